@@ -1,0 +1,24 @@
+/** @file
+ * qels: signal-processing primitives for x86-64 with SSE3. This is the one header to include.
+ *
+ * A name joins `qels`, the operation, the element types (source first) and the modifiers:
+ * `_I` works in place, `Sfs` takes an integer scale factor, `_L` takes 64-bit lengths.
+ *
+ * Unless a function says otherwise:
+ * - arrays belong to the caller and may lie at any byte address;
+ * - lengths count elements and must be at least 1;
+ * - a null pointer gives ::qelStatusNullPointer, then a bad length ::qelStatusBadLength, and
+ *   nothing is written on an error;
+ * - a scaled integer result is the exact result times 2^-scaleFactor, rounded to nearest with ties
+ *   to even and saturated;
+ * - the call allocates nothing, takes no lock and leaves the floating-point modes as they were.
+ */
+#ifndef QELS_H
+#define QELS_H
+
+#include "qels/memory.h"
+#include "qels/status.h"
+#include "qels/types.h"
+#include "qels/version.h"
+
+#endif
