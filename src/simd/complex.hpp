@@ -1,0 +1,86 @@
+// Complex lanes, interleaved (Vec<Qel32fc>) and split (Split<Vec<Qel32f>>).
+#pragma once
+
+#include "simd/shuffle.hpp"
+
+namespace qels {
+
+template <class T>
+concept FloatComplex = Complex<T> && std::floating_point<PartOf<T>>;
+
+// Real and imaginary parts kept apart: two registers, two scalars or two arrays.
+template <class V>
+struct Split {
+  V re, im;
+};
+
+template <class V>
+Split(V, V) -> Split<V>;
+
+template <class V>
+QELS_INLINE Split<V> operator+(Split<V> a, Split<V> b) {
+  return {a.re + b.re, a.im + b.im};
+}
+
+template <class V>
+QELS_INLINE Split<V> operator-(Split<V> a, Split<V> b) {
+  return {a.re - b.re, a.im - b.im};
+}
+
+// The plain four-product formula, here and below: infinities are not recovered.
+template <class V>
+QELS_INLINE Split<V> operator*(Split<V> a, Split<V> b) {
+  return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
+}
+
+template <class T, int N>
+QELS_INLINE auto asParts(Vec<T, N> z) {
+  return bitCast<PartOf<T>>(z);
+}
+
+// A register of real parts and one of imaginary parts from two registers of pairs, and back.
+template <Complex T>
+QELS_INLINE Split<Vec<PartOf<T>>> deinterleave(Vec<T, 2 * kLanes<T>> z) {
+  return {everySecond<0, PartOf<T>>(asParts(z)), everySecond<1, PartOf<T>>(asParts(z))};
+}
+
+template <class Part>
+QELS_INLINE auto interleave(Split<Vec<Part>> z) {
+  return bitCast<ComplexOf<Part>>(zip(z.re, z.im));
+}
+
+// (im, re), (re, re) and (im, im) of each element.
+QELS_INLINE Vec<Qel32fc> swapParts(Vec<Qel32fc> z) { return shuffle<1, 0, 3, 2>(asParts(z)).raw; }
+QELS_INLINE Vec<Qel64fc> swapParts(Vec<Qel64fc> z) { return reversed(asParts(z)).raw; }
+QELS_INLINE Vec<Qel32fc> realTwice(Vec<Qel32fc> z) { return _mm_moveldup_ps(z); }
+QELS_INLINE Vec<Qel64fc> realTwice(Vec<Qel64fc> z) { return _mm_movedup_pd(z); }
+QELS_INLINE Vec<Qel32fc> imagTwice(Vec<Qel32fc> z) { return _mm_movehdup_ps(z); }
+QELS_INLINE Vec<Qel64fc> imagTwice(Vec<Qel64fc> z) { return _mm_unpackhi_pd(z, z); }
+
+// (a.re - b.re, a.im + b.im)
+QELS_INLINE Vec<Qel32fc> subAdd(Vec<Qel32fc> a, Vec<Qel32fc> b) { return _mm_addsub_ps(a, b); }
+QELS_INLINE Vec<Qel64fc> subAdd(Vec<Qel64fc> a, Vec<Qel64fc> b) { return _mm_addsub_pd(a, b); }
+
+// (a.re * b.re, a.im * b.im)
+template <FloatComplex T, int N>
+QELS_INLINE Vec<T, N> mulParts(Vec<T, N> a, Vec<T, N> b) {
+  return bitCast<T>(asParts(a) * asParts(b));
+}
+
+// Flips the sign bit, so +0 becomes -0 and a NaN keeps its payload.
+template <FloatComplex T, int N>
+QELS_INLINE Vec<T, N> conj(Vec<T, N> z) {
+  return z ^ splat<N>(T{0.0, -0.0});
+}
+
+// Let b be the constant, if there is one: its two shuffles then leave the loop.
+template <FloatComplex T, int N>
+QELS_INLINE Vec<T, N> operator*(Vec<T, N> a, Vec<T, N> b) {
+  if constexpr (N > kLanes<T>) {
+    return {a.lo * b.lo, a.hi * b.hi};
+  } else {
+    return subAdd(mulParts(a, realTwice(b)), mulParts(swapParts(a), imagTwice(b)));
+  }
+}
+
+}  // namespace qels

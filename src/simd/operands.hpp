@@ -1,0 +1,149 @@
+// What a walk reads and writes: an array, a constant, an array with chosen padding, a split pair.
+//
+// An operand tells its natural step (`lanes`) and moves N elements at index i, or only the first n
+// of them:
+//   source       load<N>(i), loadPartial<N>(i, n)
+//   destination  store(i, x), storePartial(i, x, n), leadIn(); to stream, also storeStreaming(i, x)
+//                and isAligned(i)
+// A family with a layout of its own (three-byte integers, say) adds a type of this shape.
+#pragma once
+
+#include "simd/complex.hpp"
+#include "simd/memory.hpp"
+
+namespace qels {
+
+// A bare pointer given to a walk becomes one of these.
+template <class T>
+struct Array {
+  using Element = std::remove_const_t<T>;
+  static constexpr int lanes = kLanes<Element>;
+
+  T* data;
+
+  template <int N>
+  QELS_INLINE Vec<Element, N> load(Count i) const {
+    return qels::load<N>(data + i);
+  }
+  template <int N>
+  QELS_INLINE Vec<Element, N> loadPartial(Count i, Count n) const {
+    return qels::loadPartial<N>(data + i, n);
+  }
+  template <int N>
+  QELS_INLINE void store(Count i, Vec<Element, N> x) const {
+    qels::store(data + i, x);
+  }
+  template <int N>
+  QELS_INLINE void storePartial(Count i, Vec<Element, N> x, Count n) const {
+    qels::storePartial(data + i, x, n);
+  }
+  template <int N>
+  QELS_INLINE void storeStreaming(Count i, Vec<Element, N> x) const {
+    qels::storeStreaming(data + i, x);
+  }
+
+  // The elements before a register boundary; none if the elements straddle it.
+  QELS_INLINE Count leadIn() const {
+    const auto bytes = static_cast<Qel64u>(bytesToBoundary(data, kRegisterBytes));
+    return bytes % sizeof(T) == 0 ? static_cast<Count>(bytes / sizeof(T)) : 0;
+  }
+  QELS_INLINE bool isAligned(Count i) const {
+    return bytesToBoundary(data + i, kRegisterBytes) == 0;
+  }
+};
+
+// One value in every lane, so that a kernel on two arrays also serves an array and a constant.
+template <class T>
+struct Broadcast {
+  using Element = T;
+  static constexpr int lanes = kLanes<T>;
+
+  T value;
+
+  template <int N>
+  QELS_INLINE Vec<T, N> load(Count /*i*/) const {
+    return splat<N>(value);
+  }
+  template <int N>
+  QELS_INLINE Vec<T, N> loadPartial(Count i, Count /*n*/) const {
+    return load<N>(i);
+  }
+};
+
+template <class T>
+Broadcast(T) -> Broadcast<T>;
+
+// A source whose idle lanes hold `padding` where a zero would do harm, as among divisors.
+template <class T>
+struct Padded {
+  using Element = T;
+  static constexpr int lanes = kLanes<T>;
+
+  const T* data;
+  T padding;
+
+  template <int N>
+  QELS_INLINE Vec<T, N> load(Count i) const {
+    return qels::load<N>(data + i);
+  }
+  template <int N>
+  QELS_INLINE Vec<T, N> loadPartial(Count i, Count n) const {
+    return qels::loadPartial<N>(data + i, n) | without(splat<N>(padding), firstLanes<T, N>(n));
+  }
+};
+
+template <class T>
+Padded(const T*, T) -> Padded<T>;
+
+// Two arrays that move as one Split of vectors. A walk takes Split{pRe, pIm} for this.
+template <class T>
+struct SplitArrays {
+  using Element = std::remove_const_t<T>;
+  static constexpr int lanes = kLanes<Element>;
+
+  Array<T> re, im;
+
+  template <int N>
+  QELS_INLINE Split<Vec<Element, N>> load(Count i) const {
+    return {re.template load<N>(i), im.template load<N>(i)};
+  }
+  template <int N>
+  QELS_INLINE Split<Vec<Element, N>> loadPartial(Count i, Count n) const {
+    return {re.template loadPartial<N>(i, n), im.template loadPartial<N>(i, n)};
+  }
+  template <int N>
+  QELS_INLINE void store(Count i, Split<Vec<Element, N>> z) const {
+    re.store(i, z.re);
+    im.store(i, z.im);
+  }
+  template <int N>
+  QELS_INLINE void storePartial(Count i, Split<Vec<Element, N>> z, Count n) const {
+    re.storePartial(i, z.re, n);
+    im.storePartial(i, z.im, n);
+  }
+  template <int N>
+  QELS_INLINE void storeStreaming(Count i, Split<Vec<Element, N>> z) const {
+    re.storeStreaming(i, z.re);
+    im.storeStreaming(i, z.im);
+  }
+
+  QELS_INLINE Count leadIn() const { return re.leadIn(); }
+  QELS_INLINE bool isAligned(Count i) const { return re.isAligned(i) && im.isAligned(i); }
+};
+
+template <class T>
+QELS_INLINE Array<T> asOperand(T* data) {
+  return {data};
+}
+
+template <class T>
+QELS_INLINE SplitArrays<T> asOperand(Split<T*> data) {
+  return {{data.re}, {data.im}};
+}
+
+template <class Operand>
+QELS_INLINE Operand asOperand(Operand operand) {
+  return operand;
+}
+
+}  // namespace qels
