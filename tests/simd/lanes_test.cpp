@@ -1,0 +1,119 @@
+#include "simd/convert.hpp"
+#include "simd/elementwise.hpp"
+#include "simd/scaling.hpp"
+#include "support/control_word.hpp"
+#include "support/elementwise.hpp"
+#include "support/scaling.hpp"
+
+namespace qels::test {
+namespace {
+
+// A lane operation, run through the walk, agrees with a scalar rule.
+template <class Dst, Walk walk = Walk{}, class Op, class Rule, class... Src>
+void expectLanes(Op op, Rule rule, const std::vector<Src>&... sources) {
+  expectElementwise([op](const Src*... src, Dst* dst,
+                         int len) { return elementwise<walk>(op, dst, len, src...); },
+                    mapped<Dst>(rule, sources...), sources...);
+}
+
+template <class T>
+void expectShifts() {
+  const auto x = edgyIntegers<T>(kSourceLen);
+  for (int n = 1; n < static_cast<int>(8 * sizeof(T)); ++n) {
+    SCOPED_TRACE(n);
+    expectLanes<T>([n](Vec<T> v) { return roundedShift(v, n); },
+                   [n](T v) { return scaled<T>(v, n); }, x);
+    expectLanes<T>([n](Vec<T> v) { return roundedShiftWithHeadroom(v >> 1, n); },
+                   [n](T v) { return scaled<T>(v >> 1, n); }, x);
+    expectLanes<T>([n](Vec<T> v) { return saturatedShift(v, n + 1); },
+                   [n](T v) { return scaled<T>(v, -n - 1); }, x);
+  }
+}
+
+TEST(Scaling, LanesFollowTheExactRule) {
+  expectShifts<Qel16s>();
+  expectShifts<Qel16u>();
+  expectShifts<Qel32s>();
+}
+
+TEST(Scaling, ScalarsFollowTheExactRule) {
+  for (const Qel64s x : edgyIntegers<Qel64s>(300)) {
+    for (const int sf : {INT32_MIN, -64, -63, -32, -31, -9, -1, 0, 1, 2, 31, 63, 64, INT32_MAX}) {
+      for (const auto mode : {qelRoundTowardZero, qelRoundNearestEven, qelRoundHalfAway}) {
+        ASSERT_EQ(scaleRounded<Qel64s>(Int128{x}, sf, mode), scaled<Qel64s>(x, sf, mode));
+        ASSERT_EQ(scaleRounded<Qel64u>(Int128{x}, sf, mode), scaled<Qel64u>(x, sf, mode));
+        ASSERT_EQ(scaleRounded<Qel32s>(x >> 3, sf, mode), scaled<Qel32s>(x >> 3, sf, mode));
+      }
+    }
+  }
+}
+
+template <class To, class From>
+void expectWidening() {
+  expectLanes<To>([](auto v) { return convert<To>(v); }, [](From v) { return static_cast<To>(v); },
+                  edgyIntegers<From>(kSourceLen));
+}
+
+template <class To>
+void expectNarrowing() {
+  expectLanes<To>([](auto v) { return narrow<To>(v); }, saturated<To>,
+                  edgyIntegers<Qel32s>(kSourceLen));
+}
+
+TEST(Walk, ChangesWidthInBothDirections) {
+  expectWidening<Qel64f, Qel8s>();
+  expectWidening<Qel32f, Qel16u>();
+  expectNarrowing<Qel8u>();
+  expectNarrowing<Qel16u>();
+  expectLanes<Qel8s>([](auto v) { return narrow<Qel8s>(truncateToInt(v)); },
+                     [](Qel64f v) { return saturated<Qel8s>(static_cast<int>(v)); },
+                     noise<Qel64f>(kSourceLen, 1, -200, 200));
+}
+
+template <class T>
+void expectComplexProduct() {
+  const auto a = noise<T>(kSourceLen, 1);
+  const auto b = noise<T>(kSourceLen, 2);
+  const auto rule = [](T x, T y) {
+    return T{x.re * y.re - x.im * y.im, x.re * y.im + x.im * y.re};
+  };
+  expectLanes<T, Walk{.streamFrom = 100}>([](auto x, auto y) { return x * y; }, rule, a, b);
+  expectLanes<T, Walk{.minLanes = 2 * kLanes<T>}>(
+      [](auto x, auto y) { return interleave(deinterleave(x) * deinterleave(y)); }, rule, a, b);
+}
+
+TEST(Walk, MultipliesComplexLanesInterleavedAndSplit) {
+  expectComplexProduct<Qel32fc>();
+  expectComplexProduct<Qel64fc>();
+}
+
+TEST(Walk, PadsIdleLanesAsAsked) {
+  const Guarded<Qel32s> x(std::vector<Qel32s>(7, 5), 1);
+  bool sawZero = false;
+  const auto note = [&](Vec<Qel32s> v) {
+    sawZero |= any(v == Vec<Qel32s>{});
+    return v;
+  };
+  transform(note, x.data(), 7, Padded{x.data(), 1});
+  EXPECT_FALSE(sawZero);
+  transform(note, x.data(), 7, x.data());
+  EXPECT_TRUE(sawZero);
+}
+
+TEST(ControlWord, GuardSetsItsFieldAndGivesTheCallersBack) {
+  volatile float x = 2.75F;
+  const auto rounded = [&x] { return _mm_cvtss_si32(_mm_set_ss(x)); };
+  for (const unsigned modes : {0U, kRoundUp | kDenormalsAreZero, kRoundTowardZero | kFlushToZero}) {
+    EXPECT_EQ(underModes(modes, [&] { return withRounding(mxcsr::kNearest, rounded); }), 3);
+    EXPECT_EQ(underModes(modes, [&] { return withRounding(mxcsr::kTowardZero, rounded); }), 2);
+  }
+}
+
+TEST(ControlWord, RestoringThroughTheRoundingSetterKeepsFlags) {
+  ownsRestoreMxcsr(0x7FA0);
+  EXPECT_EQ(ownsSetMxcsrRounding(0x1F80), 0x7FA0U);
+  EXPECT_EQ(ownsGetMxcsr(), 0x1FA0U);
+}
+
+}  // namespace
+}  // namespace qels::test
