@@ -6,6 +6,7 @@
 # qelst3.def        the DLL's exports with their ordinals
 # qelst3.map        the shared object's version script
 # export_names.inc  the names as string literals, for the tests
+# export_doors.inc  the functions with their declared parameters, for the tests
 # bodies/qels/*.h   what the library's own sources get for #include "qels/<family>.h": the public
 #                   header, with each qelsX bound to the symbol qelsX_body. Sources define and call
 #                   exports by their real names, and never pass through a stub.
@@ -22,11 +23,15 @@ file(GLOB headers RELATIVE ${HEADERS} ${HEADERS}/*.h)
 foreach(header IN LISTS headers)
   file(READ ${HEADERS}/${header} text)
   # A declaration starts a line with its result type; comments start with a slash or a blank.
-  string(REGEX MATCHALL "\n[A-Za-z][A-Za-z0-9* ]*[ \n]qels[A-Za-z0-9_]+\\(" declarations "${text}")
+  string(REGEX MATCHALL "\n[A-Za-z][A-Za-z0-9* ]*[ \n]qels[A-Za-z0-9_]+\\([^)]*\\)"
+         declarations "${text}")
   set(bindings "#pragma once\n")
   foreach(declaration IN LISTS declarations)
-    string(REGEX MATCH "qels[A-Za-z0-9_]+" name "${declaration}")
+    string(REGEX REPLACE "[ \n]+" " " declaration "${declaration}")
+    string(REGEX MATCH "(qels[A-Za-z0-9_]+)\\((.*)\\)" name "${declaration}")
+    set(name ${CMAKE_MATCH_1})
     list(APPEND exports ${name})
+    string(APPEND doors "{\"${name}\", \"${CMAKE_MATCH_2}\", ${name}},\n")
     string(APPEND bindings "#pragma redefine_extname ${name} ${name}_body\n")
   endforeach()
   emit(bodies/qels/${header} "${bindings}#include \"${HEADERS}/${header}\"\n")
@@ -60,3 +65,4 @@ emit(stubs.S "  .text\n${stubs}\n  .data\n  .p2align 3\nownsExportTable:\n${tabl
 emit(qelst3.def "LIBRARY qelst3.dll\nEXPORTS\n${ordinals}")
 emit(qelst3.map "{\n  global:\n${globals}  local: *;\n};\n")
 emit(export_names.inc "${literals}")
+emit(export_doors.inc "${doors}")

@@ -35,6 +35,9 @@ function(qels_compile_as_library target)
   target_compile_options(${target} PRIVATE
     -fno-exceptions -fno-rtti -fno-math-errno -fno-strict-aliasing
     -ffunction-sections -falign-loops=32 -Wshadow)
+  if(NOT QELS_SANITIZE)  # callers' real-time threads have small stacks
+    target_compile_options(${target} PRIVATE -Wframe-larger-than=22000)
+  endif()
   set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
 endfunction()
 
