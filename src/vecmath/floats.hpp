@@ -30,6 +30,9 @@ inline constexpr T kInfinity = std::numeric_limits<T>::infinity();
 template <class T>
 inline constexpr T kSmallestNormal = std::numeric_limits<T>::min();
 
+template <class T>
+inline constexpr T kHalfPi = static_cast<T>(0x1.921fb54442d18p0);
+
 // What the processor makes of an invalid operation. A compiler would fold 0.0 / 0.0 to the other
 // sign.
 template <class T>
