@@ -93,7 +93,7 @@ struct Low {
   static Floats quotient(Floats n, Floats d) { return n * roughReciprocal(d); }
 };
 
-// 0.83 ulp.
+// 0.85 ulp.
 struct High : Atan2Kernel<8, -124> {
   static constexpr Sum<Qel32f> kPi{0x1.921fcp1F, -0x1.5777a6p-20F};
 

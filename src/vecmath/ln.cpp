@@ -42,7 +42,7 @@ Qel32f lnOfSubnormal(Qel32f x) {
   return static_cast<Qel32f>((((series * (u * u) + coarse.head) + coarse.tail) + r.head) + r.tail);
 }
 
-// 1.0 ulp.
+// 0.51 ulp.
 Qel64f lnOfSubnormal(Qel64f x) {
   constexpr int kLift = 60;
   const auto [coarse, r, series] = scalarLn(x * powerOfTwo(kLift), kLift);
@@ -85,7 +85,7 @@ struct Default32 {
                                        -0x1.36d444p-3F};
 };
 
-// 0.91 ulp.
+// 0.94 ulp.
 struct High32 {
   static constexpr int kBlock = 32;
   static constexpr Qel32f kMinusLn2[] = {-0x1.7f7d1cp-20F, -0x1.62e4p-1F};

@@ -45,8 +45,8 @@ QELS_INLINE Sum<Doubles> log2Of(Doubles x) {
                                 0x1.7a334ddfc9f86p-5,  -0x1.b4ea0e9419f52p-6};
   constexpr int kRowBits = 10;
   // From the middle row on, the table's logarithms are negative and the exponent one higher.
-  constexpr Qel64u kToNextBinade =
-      kHiddenBit<Qel64f> / 2 + (kHiddenBit < Qel64f >>> (kRowBits + 1));
+  constexpr Qel64u kHalfRow = Qel64u{1} << (kFractionBits<Qel64f> - kRowBits - 1);
+  constexpr Qel64u kToNextBinade = kHiddenBit<Qel64f> / 2 + kHalfRow;
   const Vec<Qel64u> row = (leadingFraction(x, kRowBits + 1) + 1) >> 1;
   const Doubles exponent =
       toDoubles((bitsOf(x) + kToNextBinade) >> kFractionBits<Qel64f>, kBias<Qel64f>);

@@ -46,7 +46,7 @@ struct InverseRootKernel : Kernel<Qel64f, 16> {
   static constexpr auto special = ownsVecPowInvSqrtSpecial_64f;
 };
 
-// 2.0 ulp.
+// 1.68 ulp.
 struct Default : InverseRootKernel<-1020> {
   static Doubles compute(Doubles x) {
     const Doubles y = inverseRootSeed(x);

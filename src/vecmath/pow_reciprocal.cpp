@@ -21,7 +21,7 @@ QELS_INLINE Doubles reciprocalSeed(Doubles x) {
   return fromBits(bitCast<Qel64u>(moved) & 0xFFFFFFFF00000000);
 }
 
-// 1/x = y (1 + e + e^2 + ...) with e = 1 - x y. Four terms: 1.5 ulp; two: 5e-11 relative.
+// 1/x = y (1 + e + e^2 + ...) with e = 1 - x y. Four terms: 1.72 ulp; two: 3.2e-11 relative.
 template <int Terms>
 struct BySeries : Kernel<Qel64f, 16> {
   static Doubles isOrdinary(Doubles x) { return isWithin(abs(x), 0x1p-1021, 0x1p1022); }

@@ -23,6 +23,7 @@ QELS_INLINE Reduced reduce(Doubles x) {
   return {u, fromBits(field << kFractionBits<Qel64f>), {head, tail}};
 }
 
+// 0.76 ulp, since a subnormal result is rounded twice.
 QelStatusCode ownsVecPowThreeHalvesSpecial_64f(const Qel64f* pX, Qel64f* pY) {
   constexpr Qel64f kSeries[] = {1.5,
                                 0.375,
@@ -47,7 +48,7 @@ QelStatusCode ownsVecPowThreeHalvesSpecial_64f(const Qel64f* pX, Qel64f* pY) {
 
 constexpr Qel64f kLowestOrdinary = 0x1p-646;
 
-// By the table: 0.53 ulp.
+// By the table: 0.56 ulp.
 struct High : Kernel<Qel64f, 8> {
   static constexpr Qel64f kSeries[] = {1.5,
                                        0.375000000000011,
@@ -66,8 +67,8 @@ struct High : Kernel<Qel64f, 8> {
   static constexpr auto special = ownsVecPowThreeHalvesSpecial_64f;
 };
 
-// x sqrt(x), from the estimate and one correction of second order: 1.3e-10 relative. A step of
-// Newton's after it gives 2.4 ulp.
+// x sqrt(x), from the estimate and one correction of second order: 4.4e-11 relative. A step of
+// Newton's after it gives 2.53 ulp.
 template <bool WithNewtonStep>
 struct ByEstimate : Kernel<Qel64f, 16> {
   static Doubles isOrdinary(Doubles x) { return isWithin(x, kLowestOrdinary, 0x1.00001p681); }

@@ -52,7 +52,7 @@ void expectAngles(const std::vector<Qel32f>& y, const std::vector<Qel32f>& x,
 }
 
 TEST(Atan2, KeepsItsAccuracyInEveryQuadrant) {
-  const std::array<Bound, kVariants> bounds{3.6, 1.3, relative(2.4e-4)};
+  const std::array<Bound, kVariants> bounds{3.6, 0.95, relative(2.4e-4)};
   expectAngles(eitherSign(1e-3F, 4.0F, 1), eitherSign(1e-3F, 4.0F, 2), bounds);
   expectAngles(eitherSign(kTiny<Qel32f>, kMax<Qel32f>, 1),
                eitherSign(kTiny<Qel32f>, kMax<Qel32f>, 2), bounds);

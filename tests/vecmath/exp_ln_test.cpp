@@ -14,9 +14,8 @@ Real logarithm(Real x) { return std::log(x); }
 TEST(Exp, KeepsItsAccuracyFromUnderflowToOverflow) {
   for (const auto& x : {eitherSign(1e-6F, 88.72F), noise<Qel32f>(kSamples, 1, -104, -87)}) {
     expectAccuracy<Qel32f>(exponential, x,
-                           {{ownsVecExp_32f, 3.0}, {kExp32[1], 0.76}, {kExp32[2], relative(2e-4)}});
+                           {{ownsVecExp_32f, 3.0}, {kExp32[1], 0.6}, {kExp32[2], relative(2e-4)}});
   }
-  expectAccuracy<Qel32f>(exponential, eitherSign(1e-6F, 87.0F), {{kExp32[1], 0.6}});
   expectAccuracy<Qel64f>(exponential, eitherSign(1e-9, 708.39),
                          {{ownsVecExp_64f, 3.1}, {kExp64[1], 0.55}, {kExp64[2], relative(3.4e-9)}});
   for (const auto& x : {noise<Qel64f>(kSamples, 1, -746, -708.4), magnitudes(708.4, 709.78)}) {

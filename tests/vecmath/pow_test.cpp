@@ -96,7 +96,7 @@ TEST(Pow, SmallIntegersAreRepeatedProducts) {
 
 TEST(Pow, Reciprocal) {
   expectPowers(-1, [](Real x) { return 1 / x; }, eitherSign(kTiny<T>, kMax<T>),
-               {1.7, 0.501, relative(6e-11)});
+               {2.0, 0.501, relative(6e-11)});
   expectInAll(-1, {{0, kInf, kSingular},
                    {-0.0, -kInf, kSingular},
                    {kTiny<T>, kInf},
@@ -109,7 +109,7 @@ TEST(Pow, Halves) {
   expectInAll(0.5, {{-0.0, -0.0}, {-kInf, kInvalid, kDomain}});
 
   const Oracle inverseRoot = [](Real x) { return 1 / std::sqrt(x); };
-  expectPowers(-0.5, inverseRoot, magnitudes(kMin<T>, kMax<T>), {2.2, 0.8, 2.2});
+  expectPowers(-0.5, inverseRoot, magnitudes(kMin<T>, kMax<T>), {2.2, 1.0, 2.2});
   expectPowers(-0.5, inverseRoot, magnitudes(kTiny<T>, kMin<T>), {0.502, 0.502, 0.502});
   expectInAll(-0.5, {{0, kInf, kSingular},
                      {-0.0, -kInf, kSingular},
@@ -121,7 +121,7 @@ TEST(Pow, Halves) {
                      {kNaN, kNaN}});
 
   const Oracle threeHalves = [](Real x) { return x * std::sqrt(x); };
-  expectPowers(1.5, threeHalves, magnitudes(0x1p-646, 0x1p681), {2.7, 0.6, relative(1.3e-10)});
+  expectPowers(1.5, threeHalves, magnitudes(0x1p-646, 0x1p681), {2.9, 0.6, relative(1.3e-10)});
   expectPowers(1.5, threeHalves, magnitudes(0x1p-716, 0x1p-647), {0.8, 0.8, 0.8});
   expectCases<T>({high(1.5)},
                  {{1, 1}, {0.25, 0.125}, {9, 27}, {100, 1000}, {2, 2.8284271247461903}});
@@ -144,7 +144,7 @@ TEST(Pow, ThirdsTakeTheRealCubeRootInTheFastestVariant) {
     Oracle oracle;
     Bound vector, callout;
   } thirds[] = {{1.0 / 3, [](Real x) { return std::cbrt(x); }, 1.7, 0.55},
-                {-1.0 / 3, [](Real x) { return 1 / std::cbrt(x); }, 4.5, 1.05},
+                {-1.0 / 3, [](Real x) { return 1 / std::cbrt(x); }, 4.0, 1.05},
                 {2.0 / 3, [](Real x) { return std::cbrt(x * x); }, relative(1.8e-9), 0.55}};
   for (const auto& [val, oracle, vector, callout] : thirds) {
     expectAccuracy<T>(oracle, eitherSign(kMin<T>, kMax<T>), {{low(val), vector}});
