@@ -17,6 +17,7 @@
 #define QELS_H
 
 #include "qels/add.h"
+#include "qels/iir.h"
 #include "qels/memory.h"
 #include "qels/multiply.h"
 #include "qels/status.h"

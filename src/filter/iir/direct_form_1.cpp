@@ -1,0 +1,80 @@
+#include "filter/iir/direct_form_1.hpp"
+
+namespace qels::iir {
+namespace {
+
+// This many sections in one loop hide each other's waits; each still sees the same samples.
+constexpr int kSectionsAtOnce = 4;
+
+template <class T>
+QELS_INLINE void remember(SectionHistory<T>& history, T input, T output) {
+  history = {{history.inputs.newer, input}, {history.outputs.newer, output}};
+}
+
+QELS_INLINE Qel32f advance(const SectionTaps<Qel32f>& t, SectionHistory<Qel32f>& h, Qel32f x) {
+  const Qel32f fed = (t.b0 * x + t.b1 * h.inputs.newer) + t.b2 * h.inputs.older;
+  const Qel32f y = (fed - t.a1 * h.outputs.newer) - t.a2 * h.outputs.older;
+  remember(h, x, y);
+  return y;
+}
+
+template <int Sections>
+void ownsIIRBiQuadDF1_32f(const Qel32f* src, Qel32f* dst, Count len,
+                          const SectionTaps<Qel32f>* taps, SectionHistory<Qel32f>* delay) {
+  SectionHistory<Qel32f> history[Sections];
+#pragma GCC unroll 4
+  for (int s = 0; s < Sections; ++s) history[s] = delay[s];
+  for (Count i = 0; i < len; ++i) {
+    Qel32f value = loadOne(src + i);
+#pragma GCC unroll 4
+    for (int s = 0; s < Sections; ++s) value = advance(taps[s], history[s], value);
+    storeOne(dst + i, value);
+  }
+#pragma GCC unroll 4
+  for (int s = 0; s < Sections; ++s) delay[s] = history[s];
+}
+
+}  // namespace
+
+void filterSingleDF1(const Record<Qel32f>& record, const Qel32f* src, Qel32f* dst, Count len) {
+  for (int s = 0; s < record.numBq; s += kSectionsAtOnce, src = dst) {
+    const SectionTaps<Qel32f>* taps = record.sectionTaps() + s;
+    auto* delay = reinterpret_cast<SectionHistory<Qel32f>*>(record.pDlyLine) + s;
+    switch (record.numBq - s) {
+      case 1:
+        return ownsIIRBiQuadDF1_32f<1>(src, dst, len, taps, delay);
+      case 2:
+        return ownsIIRBiQuadDF1_32f<2>(src, dst, len, taps, delay);
+      case 3:
+        return ownsIIRBiQuadDF1_32f<3>(src, dst, len, taps, delay);
+      default:
+        ownsIIRBiQuadDF1_32f<kSectionsAtOnce>(src, dst, len, taps, delay);
+    }
+  }
+}
+
+void deriveTransposedDelay(const Record<Qel64f>& record) {
+  for (int s = 0; s < record.numBq; ++s) {
+    const SectionTaps<Qel64f>& t = record.sectionTaps()[s];
+    const auto [x, y] = record.sectionHistory()[s];
+    Qel64f* d = record.sectionDelay(s);
+    d[0] = t.b1 * x.newer + t.b2 * x.older - t.a1 * y.newer - t.a2 * y.older;
+    d[1] = t.b2 * x.newer - t.a2 * y.newer;
+  }
+}
+
+Vec<Qel64f> oneWithHistory(const Record<Qel64f>& record, Vec<Qel64f> x) {
+  Qel64f u = lane<0>(x);
+  for (int s = 0; s < record.numBq; ++s) {
+    const SectionTaps<Qel64f>& t = record.sectionTaps()[s];
+    Qel64f* d = record.sectionDelay(s);
+    const Qel64f y = t.b0 * u + d[0];
+    d[0] = t.b1 * u + d[1] - t.a1 * y;
+    d[1] = t.b2 * u - t.a2 * y;
+    remember(record.sectionHistory()[s], u, y);
+    u = y;
+  }
+  return splat(u);
+}
+
+}  // namespace qels::iir
