@@ -16,7 +16,9 @@
 #ifndef QELS_H
 #define QELS_H
 
+#include "qels/convert.h"
 #include "qels/memory.h"
+#include "qels/rearrange.h"
 #include "qels/status.h"
 #include "qels/types.h"
 #include "qels/version.h"
