@@ -17,6 +17,7 @@
 #define QELS_H
 
 #include "qels/memory.h"
+#include "qels/statistics.h"
 #include "qels/status.h"
 #include "qels/types.h"
 #include "qels/version.h"
