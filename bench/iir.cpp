@@ -83,8 +83,7 @@ Comparison compare(const std::string& name, double floor, QelStatusCode (*size)(
     const Buffer<T> delay(Order * Sections);
     const Buffer<D> src(signal<D>());
     const Buffer<D> dst(kLen);
-    repeat(state,
-           [&] { plainLoop<T, Order, Sections, D>(src, dst, opaque(kLen), taps, delay); });
+    repeat(state, [&] { plainLoop<T, Order, Sections, D>(src, dst, opaque(kLen), taps, delay); });
   };
   return {name + ", 4096", ours, "plain loop", peer, floor};
 }

@@ -17,12 +17,13 @@
  * integers, and a decaying output passes through slow subnormal numbers unless the caller flushes
  * them.
  *
- * **Accuracy.** A call is cut into blocks of 1,024 samples. A block longer than four times the order
- * (or the number of sections) is filtered several outputs at a time, a shorter one sample by sample,
- * so the last bits depend on the lengths of the calls. With poles close together or close to the
- * unit circle the first method is 10 to 60 times less accurate than the second, and it can diverge:
- * a Butterworth low-pass of order 6 at 0.05 of the Nyquist frequency does, as one section in single
- * precision. Give such narrow-band filters as biquads, or give them a double-precision state.
+ * **Accuracy.** A call is cut into blocks of 1,024 samples. A block longer than four times the
+ * order (or the number of sections) is filtered several outputs at a time, a shorter one sample by
+ * sample, so the last bits depend on the lengths of the calls. With poles close together or close
+ * to the unit circle the first method is 10 to 60 times less accurate than the second, and it can
+ * diverge: a Butterworth low-pass of order 6 at 0.05 of the Nyquist frequency does, as one section
+ * in single precision. Give such narrow-band filters as biquads, or give them a double-precision
+ * state.
  */
 #ifndef QELS_IIR_H
 #define QELS_IIR_H
@@ -86,18 +87,30 @@ QelStatusCode qelsIIRGetStateSize64f_BiQuad_DF1_32s(int numBq, int* pBufferSize)
  * Returns what the size query does, or ::qelStatusZeroDivisor if a0 is zero. After that error
  * `*ppState` is set and the filters accept the state, but their output has no meaning.
  * @{ */
-QelStatusCode qelsIIRInit_32f(QelsIIRState** ppState, const Qel32f* pTaps, int order, const Qel32f* pDlyLine, Qel8u* pBuf);
-QelStatusCode qelsIIRInit_32fc(QelsIIRState** ppState, const Qel32fc* pTaps, int order, const Qel32fc* pDlyLine, Qel8u* pBuf);
-QelStatusCode qelsIIRInit_64f(QelsIIRState** ppState, const Qel64f* pTaps, int order, const Qel64f* pDlyLine, Qel8u* pBuf);
-QelStatusCode qelsIIRInit_64fc(QelsIIRState** ppState, const Qel64fc* pTaps, int order, const Qel64fc* pDlyLine, Qel8u* pBuf);
-QelStatusCode qelsIIRInit32f_16s(QelsIIRState** ppState, const Qel32f* pTaps, int order, const Qel32f* pDlyLine, Qel8u* pBuf);
-QelStatusCode qelsIIRInit32fc_16sc(QelsIIRState** ppState, const Qel32fc* pTaps, int order, const Qel32fc* pDlyLine, Qel8u* pBuf);
-QelStatusCode qelsIIRInit64f_32f(QelsIIRState** ppState, const Qel64f* pTaps, int order, const Qel64f* pDlyLine, Qel8u* pBuf);
-QelStatusCode qelsIIRInit64f_32s(QelsIIRState** ppState, const Qel64f* pTaps, int order, const Qel64f* pDlyLine, Qel8u* pBuf);
-QelStatusCode qelsIIRInit64f_16s(QelsIIRState** ppState, const Qel64f* pTaps, int order, const Qel64f* pDlyLine, Qel8u* pBuf);
-QelStatusCode qelsIIRInit64fc_32fc(QelsIIRState** ppState, const Qel64fc* pTaps, int order, const Qel64fc* pDlyLine, Qel8u* pBuf);
-QelStatusCode qelsIIRInit64fc_32sc(QelsIIRState** ppState, const Qel64fc* pTaps, int order, const Qel64fc* pDlyLine, Qel8u* pBuf);
-QelStatusCode qelsIIRInit64fc_16sc(QelsIIRState** ppState, const Qel64fc* pTaps, int order, const Qel64fc* pDlyLine, Qel8u* pBuf);
+QelStatusCode qelsIIRInit_32f(QelsIIRState** ppState, const Qel32f* pTaps, int order,
+                              const Qel32f* pDlyLine, Qel8u* pBuf);
+QelStatusCode qelsIIRInit_32fc(QelsIIRState** ppState, const Qel32fc* pTaps, int order,
+                               const Qel32fc* pDlyLine, Qel8u* pBuf);
+QelStatusCode qelsIIRInit_64f(QelsIIRState** ppState, const Qel64f* pTaps, int order,
+                              const Qel64f* pDlyLine, Qel8u* pBuf);
+QelStatusCode qelsIIRInit_64fc(QelsIIRState** ppState, const Qel64fc* pTaps, int order,
+                               const Qel64fc* pDlyLine, Qel8u* pBuf);
+QelStatusCode qelsIIRInit32f_16s(QelsIIRState** ppState, const Qel32f* pTaps, int order,
+                                 const Qel32f* pDlyLine, Qel8u* pBuf);
+QelStatusCode qelsIIRInit32fc_16sc(QelsIIRState** ppState, const Qel32fc* pTaps, int order,
+                                   const Qel32fc* pDlyLine, Qel8u* pBuf);
+QelStatusCode qelsIIRInit64f_32f(QelsIIRState** ppState, const Qel64f* pTaps, int order,
+                                 const Qel64f* pDlyLine, Qel8u* pBuf);
+QelStatusCode qelsIIRInit64f_32s(QelsIIRState** ppState, const Qel64f* pTaps, int order,
+                                 const Qel64f* pDlyLine, Qel8u* pBuf);
+QelStatusCode qelsIIRInit64f_16s(QelsIIRState** ppState, const Qel64f* pTaps, int order,
+                                 const Qel64f* pDlyLine, Qel8u* pBuf);
+QelStatusCode qelsIIRInit64fc_32fc(QelsIIRState** ppState, const Qel64fc* pTaps, int order,
+                                   const Qel64fc* pDlyLine, Qel8u* pBuf);
+QelStatusCode qelsIIRInit64fc_32sc(QelsIIRState** ppState, const Qel64fc* pTaps, int order,
+                                   const Qel64fc* pDlyLine, Qel8u* pBuf);
+QelStatusCode qelsIIRInit64fc_16sc(QelsIIRState** ppState, const Qel64fc* pTaps, int order,
+                                   const Qel64fc* pDlyLine, Qel8u* pBuf);
 /** @} */
 
 /** @name Init, biquad cascade
@@ -111,18 +124,30 @@ QelStatusCode qelsIIRInit64fc_16sc(QelsIIRState** ppState, const Qel64fc* pTaps,
  * Returns what qelsIIRInit_32f() does; ::qelStatusZeroDivisor stands for a section whose a0 **or
  * b0** is zero.
  * @{ */
-QelStatusCode qelsIIRInit_BiQuad_32f(QelsIIRState** ppState, const Qel32f* pTaps, int numBq, const Qel32f* pDlyLine, Qel8u* pBuf);
-QelStatusCode qelsIIRInit_BiQuad_32fc(QelsIIRState** ppState, const Qel32fc* pTaps, int numBq, const Qel32fc* pDlyLine, Qel8u* pBuf);
-QelStatusCode qelsIIRInit_BiQuad_64f(QelsIIRState** ppState, const Qel64f* pTaps, int numBq, const Qel64f* pDlyLine, Qel8u* pBuf);
-QelStatusCode qelsIIRInit_BiQuad_64fc(QelsIIRState** ppState, const Qel64fc* pTaps, int numBq, const Qel64fc* pDlyLine, Qel8u* pBuf);
-QelStatusCode qelsIIRInit32f_BiQuad_16s(QelsIIRState** ppState, const Qel32f* pTaps, int numBq, const Qel32f* pDlyLine, Qel8u* pBuf);
-QelStatusCode qelsIIRInit32fc_BiQuad_16sc(QelsIIRState** ppState, const Qel32fc* pTaps, int numBq, const Qel32fc* pDlyLine, Qel8u* pBuf);
-QelStatusCode qelsIIRInit64f_BiQuad_32f(QelsIIRState** ppState, const Qel64f* pTaps, int numBq, const Qel64f* pDlyLine, Qel8u* pBuf);
-QelStatusCode qelsIIRInit64f_BiQuad_32s(QelsIIRState** ppState, const Qel64f* pTaps, int numBq, const Qel64f* pDlyLine, Qel8u* pBuf);
-QelStatusCode qelsIIRInit64f_BiQuad_16s(QelsIIRState** ppState, const Qel64f* pTaps, int numBq, const Qel64f* pDlyLine, Qel8u* pBuf);
-QelStatusCode qelsIIRInit64fc_BiQuad_32fc(QelsIIRState** ppState, const Qel64fc* pTaps, int numBq, const Qel64fc* pDlyLine, Qel8u* pBuf);
-QelStatusCode qelsIIRInit64fc_BiQuad_32sc(QelsIIRState** ppState, const Qel64fc* pTaps, int numBq, const Qel64fc* pDlyLine, Qel8u* pBuf);
-QelStatusCode qelsIIRInit64fc_BiQuad_16sc(QelsIIRState** ppState, const Qel64fc* pTaps, int numBq, const Qel64fc* pDlyLine, Qel8u* pBuf);
+QelStatusCode qelsIIRInit_BiQuad_32f(QelsIIRState** ppState, const Qel32f* pTaps, int numBq,
+                                     const Qel32f* pDlyLine, Qel8u* pBuf);
+QelStatusCode qelsIIRInit_BiQuad_32fc(QelsIIRState** ppState, const Qel32fc* pTaps, int numBq,
+                                      const Qel32fc* pDlyLine, Qel8u* pBuf);
+QelStatusCode qelsIIRInit_BiQuad_64f(QelsIIRState** ppState, const Qel64f* pTaps, int numBq,
+                                     const Qel64f* pDlyLine, Qel8u* pBuf);
+QelStatusCode qelsIIRInit_BiQuad_64fc(QelsIIRState** ppState, const Qel64fc* pTaps, int numBq,
+                                      const Qel64fc* pDlyLine, Qel8u* pBuf);
+QelStatusCode qelsIIRInit32f_BiQuad_16s(QelsIIRState** ppState, const Qel32f* pTaps, int numBq,
+                                        const Qel32f* pDlyLine, Qel8u* pBuf);
+QelStatusCode qelsIIRInit32fc_BiQuad_16sc(QelsIIRState** ppState, const Qel32fc* pTaps, int numBq,
+                                          const Qel32fc* pDlyLine, Qel8u* pBuf);
+QelStatusCode qelsIIRInit64f_BiQuad_32f(QelsIIRState** ppState, const Qel64f* pTaps, int numBq,
+                                        const Qel64f* pDlyLine, Qel8u* pBuf);
+QelStatusCode qelsIIRInit64f_BiQuad_32s(QelsIIRState** ppState, const Qel64f* pTaps, int numBq,
+                                        const Qel64f* pDlyLine, Qel8u* pBuf);
+QelStatusCode qelsIIRInit64f_BiQuad_16s(QelsIIRState** ppState, const Qel64f* pTaps, int numBq,
+                                        const Qel64f* pDlyLine, Qel8u* pBuf);
+QelStatusCode qelsIIRInit64fc_BiQuad_32fc(QelsIIRState** ppState, const Qel64fc* pTaps, int numBq,
+                                          const Qel64fc* pDlyLine, Qel8u* pBuf);
+QelStatusCode qelsIIRInit64fc_BiQuad_32sc(QelsIIRState** ppState, const Qel64fc* pTaps, int numBq,
+                                          const Qel64fc* pDlyLine, Qel8u* pBuf);
+QelStatusCode qelsIIRInit64fc_BiQuad_16sc(QelsIIRState** ppState, const Qel64fc* pTaps, int numBq,
+                                          const Qel64fc* pDlyLine, Qel8u* pBuf);
 /** @} */
 
 /** @name Init, biquad cascade in direct form I
@@ -131,13 +156,15 @@ QelStatusCode qelsIIRInit64fc_BiQuad_16sc(QelsIIRState** ppState, const Qel64fc*
  *
  * - `pDlyLine` (in): x[-2], x[-1], y[-2], y[-1] of each section; null for zeros.
  * @{ */
-QelStatusCode qelsIIRInit_BiQuad_DF1_32f(QelsIIRState** ppState, const Qel32f* pTaps, int numBq, const Qel32f* pDlyLine, Qel8u* pBuf);
-QelStatusCode qelsIIRInit64f_BiQuad_DF1_32s(QelsIIRState** ppState, const Qel64f* pTaps, int numBq, const Qel32s* pDlyLine, Qel8u* pBuf);
+QelStatusCode qelsIIRInit_BiQuad_DF1_32f(QelsIIRState** ppState, const Qel32f* pTaps, int numBq,
+                                         const Qel32f* pDlyLine, Qel8u* pBuf);
+QelStatusCode qelsIIRInit64f_BiQuad_DF1_32s(QelsIIRState** ppState, const Qel64f* pTaps, int numBq,
+                                            const Qel32s* pDlyLine, Qel8u* pBuf);
 /** @} */
 
 /** @name Reading the delay line
- * Copies the filter's memory. In transposed form, with the taps divided by a0 and t the last sample,
- * element k of a section is the sum over i > k of `b[i] x[t+k+1-i] - a[i] y[t+k+1-i]`.
+ * Copies the filter's memory. In transposed form, with the taps divided by a0 and t the last
+ * sample, element k of a section is the sum over i > k of `b[i] x[t+k+1-i] - a[i] y[t+k+1-i]`.
  *
  * - `pState` (in): a state of the function's types. qelsIIRGetDlyLine_32f() also takes one in
  *   direct form I. For 32-bit integers that form has its own function, which gives the unscaled
@@ -217,18 +244,27 @@ QelStatusCode qelsIIR64fc_32fc_I(Qel32fc* pSrcDst, int len, QelsIIRState* pState
  *
  * A NaN gives the lowest integer with a single-precision state and the highest with a double one.
  * @{ */
-QelStatusCode qelsIIR32f_16s_Sfs(const Qel16s* pSrc, Qel16s* pDst, int len, QelsIIRState* pState, int scaleFactor);
+QelStatusCode qelsIIR32f_16s_Sfs(const Qel16s* pSrc, Qel16s* pDst, int len, QelsIIRState* pState,
+                                 int scaleFactor);
 QelStatusCode qelsIIR32f_16s_ISfs(Qel16s* pSrcDst, int len, QelsIIRState* pState, int scaleFactor);
-QelStatusCode qelsIIR32fc_16sc_Sfs(const Qel16sc* pSrc, Qel16sc* pDst, int len, QelsIIRState* pState, int scaleFactor);
-QelStatusCode qelsIIR32fc_16sc_ISfs(Qel16sc* pSrcDst, int len, QelsIIRState* pState, int scaleFactor);
-QelStatusCode qelsIIR64f_32s_Sfs(const Qel32s* pSrc, Qel32s* pDst, int len, QelsIIRState* pState, int scaleFactor);
+QelStatusCode qelsIIR32fc_16sc_Sfs(const Qel16sc* pSrc, Qel16sc* pDst, int len,
+                                   QelsIIRState* pState, int scaleFactor);
+QelStatusCode qelsIIR32fc_16sc_ISfs(Qel16sc* pSrcDst, int len, QelsIIRState* pState,
+                                    int scaleFactor);
+QelStatusCode qelsIIR64f_32s_Sfs(const Qel32s* pSrc, Qel32s* pDst, int len, QelsIIRState* pState,
+                                 int scaleFactor);
 QelStatusCode qelsIIR64f_32s_ISfs(Qel32s* pSrcDst, int len, QelsIIRState* pState, int scaleFactor);
-QelStatusCode qelsIIR64f_16s_Sfs(const Qel16s* pSrc, Qel16s* pDst, int len, QelsIIRState* pState, int scaleFactor);
+QelStatusCode qelsIIR64f_16s_Sfs(const Qel16s* pSrc, Qel16s* pDst, int len, QelsIIRState* pState,
+                                 int scaleFactor);
 QelStatusCode qelsIIR64f_16s_ISfs(Qel16s* pSrcDst, int len, QelsIIRState* pState, int scaleFactor);
-QelStatusCode qelsIIR64fc_32sc_Sfs(const Qel32sc* pSrc, Qel32sc* pDst, int len, QelsIIRState* pState, int scaleFactor);
-QelStatusCode qelsIIR64fc_32sc_ISfs(Qel32sc* pSrcDst, int len, QelsIIRState* pState, int scaleFactor);
-QelStatusCode qelsIIR64fc_16sc_Sfs(const Qel16sc* pSrc, Qel16sc* pDst, int len, QelsIIRState* pState, int scaleFactor);
-QelStatusCode qelsIIR64fc_16sc_ISfs(Qel16sc* pSrcDst, int len, QelsIIRState* pState, int scaleFactor);
+QelStatusCode qelsIIR64fc_32sc_Sfs(const Qel32sc* pSrc, Qel32sc* pDst, int len,
+                                   QelsIIRState* pState, int scaleFactor);
+QelStatusCode qelsIIR64fc_32sc_ISfs(Qel32sc* pSrcDst, int len, QelsIIRState* pState,
+                                    int scaleFactor);
+QelStatusCode qelsIIR64fc_16sc_Sfs(const Qel16sc* pSrc, Qel16sc* pDst, int len,
+                                   QelsIIRState* pState, int scaleFactor);
+QelStatusCode qelsIIR64fc_16sc_ISfs(Qel16sc* pSrcDst, int len, QelsIIRState* pState,
+                                    int scaleFactor);
 /** @} */
 
 /** @name Filtering several channels
@@ -244,10 +280,15 @@ QelStatusCode qelsIIR64fc_16sc_ISfs(Qel16sc* pSrcDst, int len, QelsIIRState* pSt
  * channel's own pointers and state are checked when its turn comes, so those before it have been
  * filtered by then.
  * @{ */
-QelStatusCode qelsIIR_32f_P(const Qel32f* const* ppSrc, Qel32f* const* ppDst, int len, int nChannels, QelsIIRState* const* ppState);
-QelStatusCode qelsIIR_32f_IP(Qel32f* const* ppSrcDst, int len, int nChannels, QelsIIRState* const* ppState);
-QelStatusCode qelsIIR64f_32s_PSfs(const Qel32s* const* ppSrc, Qel32s* const* ppDst, int len, int nChannels, QelsIIRState* const* ppState, const int* pScaleFactor);
-QelStatusCode qelsIIR64f_32s_IPSfs(Qel32s* const* ppSrcDst, int len, int nChannels, QelsIIRState* const* ppState, const int* pScaleFactor);
+QelStatusCode qelsIIR_32f_P(const Qel32f* const* ppSrc, Qel32f* const* ppDst, int len,
+                            int nChannels, QelsIIRState* const* ppState);
+QelStatusCode qelsIIR_32f_IP(Qel32f* const* ppSrcDst, int len, int nChannels,
+                             QelsIIRState* const* ppState);
+QelStatusCode qelsIIR64f_32s_PSfs(const Qel32s* const* ppSrc, Qel32s* const* ppDst, int len,
+                                  int nChannels, QelsIIRState* const* ppState,
+                                  const int* pScaleFactor);
+QelStatusCode qelsIIR64f_32s_IPSfs(Qel32s* const* ppSrcDst, int len, int nChannels,
+                                   QelsIIRState* const* ppState, const int* pScaleFactor);
 /** @} */
 
 /** @name Size of a zero-phase state
@@ -268,9 +309,12 @@ QelStatusCode qelsIIRIIRGetStateSize64f_32f(int order, int* pBufferSize);
  * Also returns ::qelStatusZeroDivisor if a0 + ... + aN is zero. The zero-phase filter refuses a
  * state whose Init failed.
  * @{ */
-QelStatusCode qelsIIRIIRInit_32f(QelsIIRState** ppState, const Qel32f* pTaps, int order, const Qel32f* pDlyLine, Qel8u* pBuffer);
-QelStatusCode qelsIIRIIRInit_64f(QelsIIRState** ppState, const Qel64f* pTaps, int order, const Qel64f* pDlyLine, Qel8u* pBuffer);
-QelStatusCode qelsIIRIIRInit64f_32f(QelsIIRState** ppState, const Qel64f* pTaps, int order, const Qel64f* pDlyLine, Qel8u* pBuffer);
+QelStatusCode qelsIIRIIRInit_32f(QelsIIRState** ppState, const Qel32f* pTaps, int order,
+                                 const Qel32f* pDlyLine, Qel8u* pBuffer);
+QelStatusCode qelsIIRIIRInit_64f(QelsIIRState** ppState, const Qel64f* pTaps, int order,
+                                 const Qel64f* pDlyLine, Qel8u* pBuffer);
+QelStatusCode qelsIIRIIRInit64f_32f(QelsIIRState** ppState, const Qel64f* pTaps, int order,
+                                    const Qel64f* pDlyLine, Qel8u* pBuffer);
 /** @} */
 
 /** @name The delay line of a zero-phase state

@@ -12,7 +12,8 @@ QelStatusCode qelsIIR_32f_I(Qel32f* pSrcDst, int len, QelsIIRState* pState) {
   return filter<Qel32f>(pSrcDst, pSrcDst, len, pState);
 }
 
-QelStatusCode qelsIIR32f_16s_Sfs(const Qel16s* pSrc, Qel16s* pDst, int len, QelsIIRState* pState, int scaleFactor) {
+QelStatusCode qelsIIR32f_16s_Sfs(const Qel16s* pSrc, Qel16s* pDst, int len, QelsIIRState* pState,
+                                 int scaleFactor) {
   return filter<Qel32f>(pSrc, pDst, len, pState, scaleFactor);
 }
 
@@ -20,10 +21,12 @@ QelStatusCode qelsIIR32f_16s_ISfs(Qel16s* pSrcDst, int len, QelsIIRState* pState
   return filter<Qel32f>(pSrcDst, pSrcDst, len, pState, scaleFactor);
 }
 
-QelStatusCode qelsIIR_32f_P(const Qel32f* const* ppSrc, Qel32f* const* ppDst, int len, int nChannels, QelsIIRState* const* ppState) {
+QelStatusCode qelsIIR_32f_P(const Qel32f* const* ppSrc, Qel32f* const* ppDst, int len,
+                            int nChannels, QelsIIRState* const* ppState) {
   return filterChannels<Qel32f>(ppSrc, ppDst, len, nChannels, ppState);
 }
 
-QelStatusCode qelsIIR_32f_IP(Qel32f* const* ppSrcDst, int len, int nChannels, QelsIIRState* const* ppState) {
+QelStatusCode qelsIIR_32f_IP(Qel32f* const* ppSrcDst, int len, int nChannels,
+                             QelsIIRState* const* ppState) {
   return filterChannels<Qel32f>(ppSrcDst, ppSrcDst, len, nChannels, ppState);
 }

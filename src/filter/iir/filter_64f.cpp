@@ -20,7 +20,8 @@ QelStatusCode qelsIIR64f_32f_I(Qel32f* pSrcDst, int len, QelsIIRState* pState) {
   return filter<Qel64f>(pSrcDst, pSrcDst, len, pState);
 }
 
-QelStatusCode qelsIIR64f_32s_Sfs(const Qel32s* pSrc, Qel32s* pDst, int len, QelsIIRState* pState, int scaleFactor) {
+QelStatusCode qelsIIR64f_32s_Sfs(const Qel32s* pSrc, Qel32s* pDst, int len, QelsIIRState* pState,
+                                 int scaleFactor) {
   return filter<Qel64f>(pSrc, pDst, len, pState, scaleFactor);
 }
 
@@ -28,7 +29,8 @@ QelStatusCode qelsIIR64f_32s_ISfs(Qel32s* pSrcDst, int len, QelsIIRState* pState
   return filter<Qel64f>(pSrcDst, pSrcDst, len, pState, scaleFactor);
 }
 
-QelStatusCode qelsIIR64f_16s_Sfs(const Qel16s* pSrc, Qel16s* pDst, int len, QelsIIRState* pState, int scaleFactor) {
+QelStatusCode qelsIIR64f_16s_Sfs(const Qel16s* pSrc, Qel16s* pDst, int len, QelsIIRState* pState,
+                                 int scaleFactor) {
   return filter<Qel64f>(pSrc, pDst, len, pState, scaleFactor);
 }
 
@@ -36,10 +38,13 @@ QelStatusCode qelsIIR64f_16s_ISfs(Qel16s* pSrcDst, int len, QelsIIRState* pState
   return filter<Qel64f>(pSrcDst, pSrcDst, len, pState, scaleFactor);
 }
 
-QelStatusCode qelsIIR64f_32s_PSfs(const Qel32s* const* ppSrc, Qel32s* const* ppDst, int len, int nChannels, QelsIIRState* const* ppState, const int* pScaleFactor) {
+QelStatusCode qelsIIR64f_32s_PSfs(const Qel32s* const* ppSrc, Qel32s* const* ppDst, int len,
+                                  int nChannels, QelsIIRState* const* ppState,
+                                  const int* pScaleFactor) {
   return filterChannels<Qel64f>(ppSrc, ppDst, len, nChannels, ppState, pScaleFactor);
 }
 
-QelStatusCode qelsIIR64f_32s_IPSfs(Qel32s* const* ppSrcDst, int len, int nChannels, QelsIIRState* const* ppState, const int* pScaleFactor) {
+QelStatusCode qelsIIR64f_32s_IPSfs(Qel32s* const* ppSrcDst, int len, int nChannels,
+                                   QelsIIRState* const* ppState, const int* pScaleFactor) {
   return filterChannels<Qel64f>(ppSrcDst, ppSrcDst, len, nChannels, ppState, pScaleFactor);
 }

@@ -20,18 +20,22 @@ QelStatusCode qelsIIR64fc_32fc_I(Qel32fc* pSrcDst, int len, QelsIIRState* pState
   return filter<Qel64fc>(pSrcDst, pSrcDst, len, pState);
 }
 
-QelStatusCode qelsIIR64fc_32sc_Sfs(const Qel32sc* pSrc, Qel32sc* pDst, int len, QelsIIRState* pState, int scaleFactor) {
+QelStatusCode qelsIIR64fc_32sc_Sfs(const Qel32sc* pSrc, Qel32sc* pDst, int len,
+                                   QelsIIRState* pState, int scaleFactor) {
   return filter<Qel64fc>(pSrc, pDst, len, pState, scaleFactor);
 }
 
-QelStatusCode qelsIIR64fc_32sc_ISfs(Qel32sc* pSrcDst, int len, QelsIIRState* pState, int scaleFactor) {
+QelStatusCode qelsIIR64fc_32sc_ISfs(Qel32sc* pSrcDst, int len, QelsIIRState* pState,
+                                    int scaleFactor) {
   return filter<Qel64fc>(pSrcDst, pSrcDst, len, pState, scaleFactor);
 }
 
-QelStatusCode qelsIIR64fc_16sc_Sfs(const Qel16sc* pSrc, Qel16sc* pDst, int len, QelsIIRState* pState, int scaleFactor) {
+QelStatusCode qelsIIR64fc_16sc_Sfs(const Qel16sc* pSrc, Qel16sc* pDst, int len,
+                                   QelsIIRState* pState, int scaleFactor) {
   return filter<Qel64fc>(pSrc, pDst, len, pState, scaleFactor);
 }
 
-QelStatusCode qelsIIR64fc_16sc_ISfs(Qel16sc* pSrcDst, int len, QelsIIRState* pState, int scaleFactor) {
+QelStatusCode qelsIIR64fc_16sc_ISfs(Qel16sc* pSrcDst, int len, QelsIIRState* pState,
+                                    int scaleFactor) {
   return filter<Qel64fc>(pSrcDst, pSrcDst, len, pState, scaleFactor);
 }

@@ -56,7 +56,8 @@ struct Ids {
 template <class T, class D>
 inline constexpr Ids kIds{};
 template <>
-inline constexpr Ids kIds<Qel32f, Qel32f>{qelRecIIR_32f, qelRecIIR_BiQuad_32f, qelRecIIR_BiQuad_DF1_32f};
+inline constexpr Ids kIds<Qel32f, Qel32f>{qelRecIIR_32f, qelRecIIR_BiQuad_32f,
+                                          qelRecIIR_BiQuad_DF1_32f};
 template <>
 inline constexpr Ids kIds<Qel32fc, Qel32fc>{qelRecIIR_32fc, qelRecIIR_BiQuad_32fc};
 template <>
@@ -70,7 +71,8 @@ inline constexpr Ids kIds<Qel32fc, Qel16sc>{qelRecIIR32fc_16sc, qelRecIIR32fc_Bi
 template <>
 inline constexpr Ids kIds<Qel64f, Qel32f>{qelRecIIR64f_32f, qelRecIIR64f_BiQuad_32f};
 template <>
-inline constexpr Ids kIds<Qel64f, Qel32s>{qelRecIIR64f_32s, qelRecIIR64f_BiQuad_32s, qelRecIIR64f_BiQuad_DF1_32s};
+inline constexpr Ids kIds<Qel64f, Qel32s>{qelRecIIR64f_32s, qelRecIIR64f_BiQuad_32s,
+                                          qelRecIIR64f_BiQuad_DF1_32s};
 template <>
 inline constexpr Ids kIds<Qel64f, Qel16s>{qelRecIIR64f_16s, qelRecIIR64f_BiQuad_16s};
 template <>

@@ -122,7 +122,8 @@ QELS_INLINE Vec<Qel32fc> oneSection(const SectionTaps<Qel32fc>& t, Qel32fc* d, V
   const Vec<Qel32fc> b0 = loadLow<1>(&t.b0);
   const Vec<Qel32fc> b = load(&t.b1);
   const Vec<Qel32fc> y = (mulParts(realTwice(b0), u) + loadLow<1>(d)) + mulParts(imagTwice(b0), iu);
-  const Vec<Qel32fc> fed = addToFirst(mulParts(realTwice(b), u), d + 1) + mulParts(imagTwice(b), iu);
+  const Vec<Qel32fc> fed =
+      addToFirst(mulParts(realTwice(b), u), d + 1) + mulParts(imagTwice(b), iu);
   storeAligned(d, fed - zip(y, y).lo * load(&t.a1));
   return y;
 }

@@ -10,10 +10,10 @@ namespace qels::iir {
 inline constexpr Count kRecordAlignment = 32;
 
 template <class T, Form form>
-inline constexpr bool kIsSingleDF1 = form == Form::BiQuadDF1 && std::same_as<T, Qel32f>;
+inline constexpr bool kIsSingleDF1 = form == Form::BiQuadDF1&& std::same_as<T, Qel32f>;
 
 template <class T, Form form>
-inline constexpr bool kIsDoubleDF1 = form == Form::BiQuadDF1 && std::same_as<T, Qel64f>;
+inline constexpr bool kIsDoubleDF1 = form == Form::BiQuadDF1&& std::same_as<T, Qel64f>;
 
 template <class T, Form form>
 inline constexpr Count kHeaderBytes = kIsDoubleDF1<T, form>      ? 96

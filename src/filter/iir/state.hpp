@@ -37,7 +37,9 @@ struct SectionHistory {
 // numerator sums of a step: (1, h1, h2, h3), (0, 1, h1, h2), (0, 0, 1, h1), where h is the impulse
 // response of the recursion. The complex kernels find the rest in the rows that they have.
 template <class T>
-inline constexpr int kImpulseRows = !Complex<T> ? 3 : std::same_as<T, Qel32fc> ? 1 : 0;
+inline constexpr int kImpulseRows = !Complex<T>                ? 3
+                                    : std::same_as<T, Qel32fc> ? 1
+                                                               : 0;
 
 // A section's entry in the per-sample table.
 template <class T>
@@ -92,14 +94,12 @@ struct Record {
   T* pNumBuf;        // the numerator sums of a block
   T* pOutBuf;        // the samples of a block as T, where the data are of another type
   Qel32u zeroPhase;  // 1 in a ZeroPhaseRecord
-  T* pExtra;  // zero phase: the initial conditions; double direct form I: the SectionHistory
+  T* pExtra;         // zero phase: the initial conditions; double direct form I: the SectionHistory
 
   SectionTaps<T>* sectionTaps() const { return reinterpret_cast<SectionTaps<T>*>(pTaps); }
   T* sectionDelay(int s) const { return pDlyLine + kSectionOrder * s; }
   Factor<T>* sectionPairs(int s) const { return pNumPairs + (kSectionOrder + 1) * s; }
-  Row<T>* sectionLookAhead(int s) const {
-    return pLookAhead + (kSectionOrder + kImpulseRows<T>)*s;
-  }
+  Row<T>* sectionLookAhead(int s) const { return pLookAhead + (kSectionOrder + kImpulseRows<T>)*s; }
   SampleSection<T>* sampleSections() const { return static_cast<SampleSection<T>*>(pPerSample); }
   SectionHistory<T>* sectionHistory() const { return reinterpret_cast<SectionHistory<T>*>(pExtra); }
 };

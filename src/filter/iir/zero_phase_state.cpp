@@ -96,16 +96,20 @@ QelStatusCode qelsIIRIIRGetStateSize64f_32f(int order, int* pBufferSize) {
   return reportSize(order, zeroPhaseSize<Qel64f, Qel32f>(order), pBufferSize);
 }
 
-QelStatusCode qelsIIRIIRInit_32f(QelsIIRState** ppState, const Qel32f* pTaps, int order, const Qel32f* pDlyLine, Qel8u* pBuffer) {
+QelStatusCode qelsIIRIIRInit_32f(QelsIIRState** ppState, const Qel32f* pTaps, int order,
+                                 const Qel32f* pDlyLine, Qel8u* pBuffer) {
   return initZeroPhase<Qel32f, Qel32f>(qelsIIRInit_32f, ppState, pTaps, order, pDlyLine, pBuffer);
 }
 
-QelStatusCode qelsIIRIIRInit_64f(QelsIIRState** ppState, const Qel64f* pTaps, int order, const Qel64f* pDlyLine, Qel8u* pBuffer) {
+QelStatusCode qelsIIRIIRInit_64f(QelsIIRState** ppState, const Qel64f* pTaps, int order,
+                                 const Qel64f* pDlyLine, Qel8u* pBuffer) {
   return initZeroPhase<Qel64f, Qel64f>(qelsIIRInit_64f, ppState, pTaps, order, pDlyLine, pBuffer);
 }
 
-QelStatusCode qelsIIRIIRInit64f_32f(QelsIIRState** ppState, const Qel64f* pTaps, int order, const Qel64f* pDlyLine, Qel8u* pBuffer) {
-  return initZeroPhase<Qel64f, Qel32f>(qelsIIRInit64f_32f, ppState, pTaps, order, pDlyLine, pBuffer);
+QelStatusCode qelsIIRIIRInit64f_32f(QelsIIRState** ppState, const Qel64f* pTaps, int order,
+                                    const Qel64f* pDlyLine, Qel8u* pBuffer) {
+  return initZeroPhase<Qel64f, Qel32f>(qelsIIRInit64f_32f, ppState, pTaps, order, pDlyLine,
+                                       pBuffer);
 }
 
 QelStatusCode qelsIIRIIRGetDlyLine_32f(const QelsIIRState* pState, Qel32f* pDlyLine) {

@@ -28,9 +28,9 @@ struct Channels {
                      : qelsIIR_32f_P(src.as<Qel32f*>(), dst.as<Qel32f*>(), len, count, state);
     }
     const Guarded<int> factors({std::begin(kScaleFactors), std::end(kScaleFactors)}, 1);
-    return inPlace
-               ? qelsIIR64f_32s_IPSfs(src.as<Qel32s*>(), len, count, state, factors)
-               : qelsIIR64f_32s_PSfs(src.as<Qel32s*>(), dst.as<Qel32s*>(), len, count, state, factors);
+    return inPlace ? qelsIIR64f_32s_IPSfs(src.as<Qel32s*>(), len, count, state, factors)
+                   : qelsIIR64f_32s_PSfs(src.as<Qel32s*>(), dst.as<Qel32s*>(), len, count, state,
+                                         factors);
   }
 
   void expectFiltered(int count, bool inPlace = false) const {

@@ -34,8 +34,12 @@ Signal decode(const std::vector<Qel8u>& bytes) {
 template <class T>
 Element element() {
   const auto describe = []<class Part>(Part) {
-    return Element{sizeof(T),  HasParts<T>, std::is_integral_v<Part>,
-                   static_cast<Real>(std::numeric_limits<Part>::max()), encode<T>, decode<T>};
+    return Element{sizeof(T),
+                   HasParts<T>,
+                   std::is_integral_v<Part>,
+                   static_cast<Real>(std::numeric_limits<Part>::max()),
+                   encode<T>,
+                   decode<T>};
   };
   if constexpr (HasParts<T>) {
     return describe(T{}.re);
@@ -75,7 +79,10 @@ QelStatusCode callScaled(int scaleFactor, Arg... args) {
 
 template <class T, class D, auto filter, auto inPlace>
 Types types(const char* name, std::vector<FormFunctions> forms) {
-  return {name, element<T>(), element<D>(), std::move(forms),
+  return {name,
+          element<T>(),
+          element<D>(),
+          std::move(forms),
           [](const void* src, void* dst, int len, QelsIIRState* state, int scaleFactor) {
             return callScaled<filter>(scaleFactor, Any{src}, Any{dst}, len, state);
           },
@@ -104,27 +111,90 @@ int blockSize(Kind kind, int n) {
 
 std::span<const Types> allTypes() {
   static const Types kTypes[] = {
-types<Qel32f, Qel32f, qelsIIR_32f, qelsIIR_32f_I>("32f", {form<Qel32f, qelsIIRGetStateSize_32f, qelsIIRInit_32f, qelsIIRGetDlyLine_32f, qelsIIRSetDlyLine_32f>(), form<Qel32f, qelsIIRGetStateSize_BiQuad_32f, qelsIIRInit_BiQuad_32f, qelsIIRGetDlyLine_32f, qelsIIRSetDlyLine_32f>(), form<Qel32f, qelsIIRGetStateSize_BiQuad_DF1_32f, qelsIIRInit_BiQuad_DF1_32f, qelsIIRGetDlyLine_32f, qelsIIRSetDlyLine_32f>()}),
-types<Qel32fc, Qel32fc, qelsIIR_32fc, qelsIIR_32fc_I>("32fc", {form<Qel32fc, qelsIIRGetStateSize_32fc, qelsIIRInit_32fc, qelsIIRGetDlyLine_32fc, qelsIIRSetDlyLine_32fc>(), form<Qel32fc, qelsIIRGetStateSize_BiQuad_32fc, qelsIIRInit_BiQuad_32fc, qelsIIRGetDlyLine_32fc, qelsIIRSetDlyLine_32fc>()}),
-types<Qel64f, Qel64f, qelsIIR_64f, qelsIIR_64f_I>("64f", {form<Qel64f, qelsIIRGetStateSize_64f, qelsIIRInit_64f, qelsIIRGetDlyLine_64f, qelsIIRSetDlyLine_64f>(), form<Qel64f, qelsIIRGetStateSize_BiQuad_64f, qelsIIRInit_BiQuad_64f, qelsIIRGetDlyLine_64f, qelsIIRSetDlyLine_64f>()}),
-types<Qel64fc, Qel64fc, qelsIIR_64fc, qelsIIR_64fc_I>("64fc", {form<Qel64fc, qelsIIRGetStateSize_64fc, qelsIIRInit_64fc, qelsIIRGetDlyLine_64fc, qelsIIRSetDlyLine_64fc>(), form<Qel64fc, qelsIIRGetStateSize_BiQuad_64fc, qelsIIRInit_BiQuad_64fc, qelsIIRGetDlyLine_64fc, qelsIIRSetDlyLine_64fc>()}),
-types<Qel32f, Qel16s, qelsIIR32f_16s_Sfs, qelsIIR32f_16s_ISfs>("32f_16s", {form<Qel32f, qelsIIRGetStateSize32f_16s, qelsIIRInit32f_16s, qelsIIRGetDlyLine32f_16s, qelsIIRSetDlyLine32f_16s>(), form<Qel32f, qelsIIRGetStateSize32f_BiQuad_16s, qelsIIRInit32f_BiQuad_16s, qelsIIRGetDlyLine32f_16s, qelsIIRSetDlyLine32f_16s>()}),
-types<Qel32fc, Qel16sc, qelsIIR32fc_16sc_Sfs, qelsIIR32fc_16sc_ISfs>("32fc_16sc", {form<Qel32fc, qelsIIRGetStateSize32fc_16sc, qelsIIRInit32fc_16sc, qelsIIRGetDlyLine32fc_16sc, qelsIIRSetDlyLine32fc_16sc>(), form<Qel32fc, qelsIIRGetStateSize32fc_BiQuad_16sc, qelsIIRInit32fc_BiQuad_16sc, qelsIIRGetDlyLine32fc_16sc, qelsIIRSetDlyLine32fc_16sc>()}),
-types<Qel64f, Qel32f, qelsIIR64f_32f, qelsIIR64f_32f_I>("64f_32f", {form<Qel64f, qelsIIRGetStateSize64f_32f, qelsIIRInit64f_32f, qelsIIRGetDlyLine64f_32f, qelsIIRSetDlyLine64f_32f>(), form<Qel64f, qelsIIRGetStateSize64f_BiQuad_32f, qelsIIRInit64f_BiQuad_32f, qelsIIRGetDlyLine64f_32f, qelsIIRSetDlyLine64f_32f>()}),
-types<Qel64f, Qel32s, qelsIIR64f_32s_Sfs, qelsIIR64f_32s_ISfs>("64f_32s", {form<Qel64f, qelsIIRGetStateSize64f_32s, qelsIIRInit64f_32s, qelsIIRGetDlyLine64f_32s, qelsIIRSetDlyLine64f_32s>(), form<Qel64f, qelsIIRGetStateSize64f_BiQuad_32s, qelsIIRInit64f_BiQuad_32s, qelsIIRGetDlyLine64f_32s, qelsIIRSetDlyLine64f_32s>(), form<Qel32s, qelsIIRGetStateSize64f_BiQuad_DF1_32s, qelsIIRInit64f_BiQuad_DF1_32s, qelsIIRGetDlyLine64f_DF1_32s, qelsIIRSetDlyLine64f_DF1_32s>()}),
-types<Qel64f, Qel16s, qelsIIR64f_16s_Sfs, qelsIIR64f_16s_ISfs>("64f_16s", {form<Qel64f, qelsIIRGetStateSize64f_16s, qelsIIRInit64f_16s, qelsIIRGetDlyLine64f_16s, qelsIIRSetDlyLine64f_16s>(), form<Qel64f, qelsIIRGetStateSize64f_BiQuad_16s, qelsIIRInit64f_BiQuad_16s, qelsIIRGetDlyLine64f_16s, qelsIIRSetDlyLine64f_16s>()}),
-types<Qel64fc, Qel32fc, qelsIIR64fc_32fc, qelsIIR64fc_32fc_I>("64fc_32fc", {form<Qel64fc, qelsIIRGetStateSize64fc_32fc, qelsIIRInit64fc_32fc, qelsIIRGetDlyLine64fc_32fc, qelsIIRSetDlyLine64fc_32fc>(), form<Qel64fc, qelsIIRGetStateSize64fc_BiQuad_32fc, qelsIIRInit64fc_BiQuad_32fc, qelsIIRGetDlyLine64fc_32fc, qelsIIRSetDlyLine64fc_32fc>()}),
-types<Qel64fc, Qel32sc, qelsIIR64fc_32sc_Sfs, qelsIIR64fc_32sc_ISfs>("64fc_32sc", {form<Qel64fc, qelsIIRGetStateSize64fc_32sc, qelsIIRInit64fc_32sc, qelsIIRGetDlyLine64fc_32sc, qelsIIRSetDlyLine64fc_32sc>(), form<Qel64fc, qelsIIRGetStateSize64fc_BiQuad_32sc, qelsIIRInit64fc_BiQuad_32sc, qelsIIRGetDlyLine64fc_32sc, qelsIIRSetDlyLine64fc_32sc>()}),
-types<Qel64fc, Qel16sc, qelsIIR64fc_16sc_Sfs, qelsIIR64fc_16sc_ISfs>("64fc_16sc", {form<Qel64fc, qelsIIRGetStateSize64fc_16sc, qelsIIRInit64fc_16sc, qelsIIRGetDlyLine64fc_16sc, qelsIIRSetDlyLine64fc_16sc>(), form<Qel64fc, qelsIIRGetStateSize64fc_BiQuad_16sc, qelsIIRInit64fc_BiQuad_16sc, qelsIIRGetDlyLine64fc_16sc, qelsIIRSetDlyLine64fc_16sc>()}),
+      types<Qel32f, Qel32f, qelsIIR_32f, qelsIIR_32f_I>(
+          "32f", {form<Qel32f, qelsIIRGetStateSize_32f, qelsIIRInit_32f, qelsIIRGetDlyLine_32f,
+                       qelsIIRSetDlyLine_32f>(),
+                  form<Qel32f, qelsIIRGetStateSize_BiQuad_32f, qelsIIRInit_BiQuad_32f,
+                       qelsIIRGetDlyLine_32f, qelsIIRSetDlyLine_32f>(),
+                  form<Qel32f, qelsIIRGetStateSize_BiQuad_DF1_32f, qelsIIRInit_BiQuad_DF1_32f,
+                       qelsIIRGetDlyLine_32f, qelsIIRSetDlyLine_32f>()}),
+      types<Qel32fc, Qel32fc, qelsIIR_32fc, qelsIIR_32fc_I>(
+          "32fc", {form<Qel32fc, qelsIIRGetStateSize_32fc, qelsIIRInit_32fc, qelsIIRGetDlyLine_32fc,
+                        qelsIIRSetDlyLine_32fc>(),
+                   form<Qel32fc, qelsIIRGetStateSize_BiQuad_32fc, qelsIIRInit_BiQuad_32fc,
+                        qelsIIRGetDlyLine_32fc, qelsIIRSetDlyLine_32fc>()}),
+      types<Qel64f, Qel64f, qelsIIR_64f, qelsIIR_64f_I>(
+          "64f", {form<Qel64f, qelsIIRGetStateSize_64f, qelsIIRInit_64f, qelsIIRGetDlyLine_64f,
+                       qelsIIRSetDlyLine_64f>(),
+                  form<Qel64f, qelsIIRGetStateSize_BiQuad_64f, qelsIIRInit_BiQuad_64f,
+                       qelsIIRGetDlyLine_64f, qelsIIRSetDlyLine_64f>()}),
+      types<Qel64fc, Qel64fc, qelsIIR_64fc, qelsIIR_64fc_I>(
+          "64fc", {form<Qel64fc, qelsIIRGetStateSize_64fc, qelsIIRInit_64fc, qelsIIRGetDlyLine_64fc,
+                        qelsIIRSetDlyLine_64fc>(),
+                   form<Qel64fc, qelsIIRGetStateSize_BiQuad_64fc, qelsIIRInit_BiQuad_64fc,
+                        qelsIIRGetDlyLine_64fc, qelsIIRSetDlyLine_64fc>()}),
+      types<Qel32f, Qel16s, qelsIIR32f_16s_Sfs, qelsIIR32f_16s_ISfs>(
+          "32f_16s", {form<Qel32f, qelsIIRGetStateSize32f_16s, qelsIIRInit32f_16s,
+                           qelsIIRGetDlyLine32f_16s, qelsIIRSetDlyLine32f_16s>(),
+                      form<Qel32f, qelsIIRGetStateSize32f_BiQuad_16s, qelsIIRInit32f_BiQuad_16s,
+                           qelsIIRGetDlyLine32f_16s, qelsIIRSetDlyLine32f_16s>()}),
+      types<Qel32fc, Qel16sc, qelsIIR32fc_16sc_Sfs, qelsIIR32fc_16sc_ISfs>(
+          "32fc_16sc",
+          {form<Qel32fc, qelsIIRGetStateSize32fc_16sc, qelsIIRInit32fc_16sc,
+                qelsIIRGetDlyLine32fc_16sc, qelsIIRSetDlyLine32fc_16sc>(),
+           form<Qel32fc, qelsIIRGetStateSize32fc_BiQuad_16sc, qelsIIRInit32fc_BiQuad_16sc,
+                qelsIIRGetDlyLine32fc_16sc, qelsIIRSetDlyLine32fc_16sc>()}),
+      types<Qel64f, Qel32f, qelsIIR64f_32f, qelsIIR64f_32f_I>(
+          "64f_32f", {form<Qel64f, qelsIIRGetStateSize64f_32f, qelsIIRInit64f_32f,
+                           qelsIIRGetDlyLine64f_32f, qelsIIRSetDlyLine64f_32f>(),
+                      form<Qel64f, qelsIIRGetStateSize64f_BiQuad_32f, qelsIIRInit64f_BiQuad_32f,
+                           qelsIIRGetDlyLine64f_32f, qelsIIRSetDlyLine64f_32f>()}),
+      types<Qel64f, Qel32s, qelsIIR64f_32s_Sfs, qelsIIR64f_32s_ISfs>(
+          "64f_32s",
+          {form<Qel64f, qelsIIRGetStateSize64f_32s, qelsIIRInit64f_32s, qelsIIRGetDlyLine64f_32s,
+                qelsIIRSetDlyLine64f_32s>(),
+           form<Qel64f, qelsIIRGetStateSize64f_BiQuad_32s, qelsIIRInit64f_BiQuad_32s,
+                qelsIIRGetDlyLine64f_32s, qelsIIRSetDlyLine64f_32s>(),
+           form<Qel32s, qelsIIRGetStateSize64f_BiQuad_DF1_32s, qelsIIRInit64f_BiQuad_DF1_32s,
+                qelsIIRGetDlyLine64f_DF1_32s, qelsIIRSetDlyLine64f_DF1_32s>()}),
+      types<Qel64f, Qel16s, qelsIIR64f_16s_Sfs, qelsIIR64f_16s_ISfs>(
+          "64f_16s", {form<Qel64f, qelsIIRGetStateSize64f_16s, qelsIIRInit64f_16s,
+                           qelsIIRGetDlyLine64f_16s, qelsIIRSetDlyLine64f_16s>(),
+                      form<Qel64f, qelsIIRGetStateSize64f_BiQuad_16s, qelsIIRInit64f_BiQuad_16s,
+                           qelsIIRGetDlyLine64f_16s, qelsIIRSetDlyLine64f_16s>()}),
+      types<Qel64fc, Qel32fc, qelsIIR64fc_32fc, qelsIIR64fc_32fc_I>(
+          "64fc_32fc",
+          {form<Qel64fc, qelsIIRGetStateSize64fc_32fc, qelsIIRInit64fc_32fc,
+                qelsIIRGetDlyLine64fc_32fc, qelsIIRSetDlyLine64fc_32fc>(),
+           form<Qel64fc, qelsIIRGetStateSize64fc_BiQuad_32fc, qelsIIRInit64fc_BiQuad_32fc,
+                qelsIIRGetDlyLine64fc_32fc, qelsIIRSetDlyLine64fc_32fc>()}),
+      types<Qel64fc, Qel32sc, qelsIIR64fc_32sc_Sfs, qelsIIR64fc_32sc_ISfs>(
+          "64fc_32sc",
+          {form<Qel64fc, qelsIIRGetStateSize64fc_32sc, qelsIIRInit64fc_32sc,
+                qelsIIRGetDlyLine64fc_32sc, qelsIIRSetDlyLine64fc_32sc>(),
+           form<Qel64fc, qelsIIRGetStateSize64fc_BiQuad_32sc, qelsIIRInit64fc_BiQuad_32sc,
+                qelsIIRGetDlyLine64fc_32sc, qelsIIRSetDlyLine64fc_32sc>()}),
+      types<Qel64fc, Qel16sc, qelsIIR64fc_16sc_Sfs, qelsIIR64fc_16sc_ISfs>(
+          "64fc_16sc",
+          {form<Qel64fc, qelsIIRGetStateSize64fc_16sc, qelsIIRInit64fc_16sc,
+                qelsIIRGetDlyLine64fc_16sc, qelsIIRSetDlyLine64fc_16sc>(),
+           form<Qel64fc, qelsIIRGetStateSize64fc_BiQuad_16sc, qelsIIRInit64fc_BiQuad_16sc,
+                qelsIIRGetDlyLine64fc_16sc, qelsIIRSetDlyLine64fc_16sc>()}),
   };
   return kTypes;
 }
 
 std::span<const Types> zeroPhaseTypes() {
   static const Types kTypes[] = {
-types<Qel32f, Qel32f, qelsIIRIIR_32f, qelsIIRIIR_32f_I>("32f", {form<Qel32f, qelsIIRIIRGetStateSize_32f, qelsIIRIIRInit_32f, qelsIIRIIRGetDlyLine_32f, qelsIIRIIRSetDlyLine_32f>()}),
-types<Qel64f, Qel64f, qelsIIRIIR_64f, qelsIIRIIR_64f_I>("64f", {form<Qel64f, qelsIIRIIRGetStateSize_64f, qelsIIRIIRInit_64f, qelsIIRIIRGetDlyLine_64f, qelsIIRIIRSetDlyLine_64f>()}),
-types<Qel64f, Qel32f, qelsIIRIIR64f_32f, qelsIIRIIR64f_32f_I>("64f_32f", {form<Qel64f, qelsIIRIIRGetStateSize64f_32f, qelsIIRIIRInit64f_32f, qelsIIRIIRGetDlyLine64f_32f, qelsIIRIIRSetDlyLine64f_32f>()}),
+      types<Qel32f, Qel32f, qelsIIRIIR_32f, qelsIIRIIR_32f_I>(
+          "32f", {form<Qel32f, qelsIIRIIRGetStateSize_32f, qelsIIRIIRInit_32f,
+                       qelsIIRIIRGetDlyLine_32f, qelsIIRIIRSetDlyLine_32f>()}),
+      types<Qel64f, Qel64f, qelsIIRIIR_64f, qelsIIRIIR_64f_I>(
+          "64f", {form<Qel64f, qelsIIRIIRGetStateSize_64f, qelsIIRIIRInit_64f,
+                       qelsIIRIIRGetDlyLine_64f, qelsIIRIIRSetDlyLine_64f>()}),
+      types<Qel64f, Qel32f, qelsIIRIIR64f_32f, qelsIIRIIR64f_32f_I>(
+          "64f_32f", {form<Qel64f, qelsIIRIIRGetStateSize64f_32f, qelsIIRIIRInit64f_32f,
+                           qelsIIRIIRGetDlyLine64f_32f, qelsIIRIIRSetDlyLine64f_32f>()}),
   };
   return kTypes;
 }
