@@ -127,7 +127,10 @@ struct Row {
     return row;
   }
 
-  QELS_INLINE T first() const { return lane<0>(weights[0].values); }
+  QELS_INLINE T operator[](int output) const {
+    const Vec<T>& values = weights[output / kLanes<T>].values;
+    return loadOne(reinterpret_cast<const T*>(&values) + output % kLanes<T>);
+  }
 };
 
 }  // namespace qels::iir

@@ -1,10 +1,13 @@
 #include "filter/iir/direct_form_1.hpp"
 
+#include <algorithm>
+
 namespace qels::iir {
 namespace {
 
-// This many sections in one loop hide each other's waits; each still sees the same samples.
-constexpr int kSectionsAtOnce = 4;
+// Sections in one loop fill each other's waits, and each still sees the same samples. More than
+// three do not fit the registers, and one alone is no faster than two.
+constexpr int sectionsAtOnce(int left) { return left == 4 ? 2 : std::min(left, 3); }
 
 template <class T>
 QELS_INLINE void remember(SectionHistory<T>& history, T input, T output) {
@@ -22,34 +25,29 @@ template <int Sections>
 void ownsIIRBiQuadDF1_32f(const Qel32f* src, Qel32f* dst, Count len,
                           const SectionTaps<Qel32f>* taps, SectionHistory<Qel32f>* delay) {
   SectionHistory<Qel32f> history[Sections];
-#pragma GCC unroll 4
+#pragma GCC unroll 3
   for (int s = 0; s < Sections; ++s) history[s] = delay[s];
   for (Count i = 0; i < len; ++i) {
     Qel32f value = loadOne(src + i);
-#pragma GCC unroll 4
+#pragma GCC unroll 3
     for (int s = 0; s < Sections; ++s) value = advance(taps[s], history[s], value);
     storeOne(dst + i, value);
   }
-#pragma GCC unroll 4
+#pragma GCC unroll 3
   for (int s = 0; s < Sections; ++s) delay[s] = history[s];
 }
 
 }  // namespace
 
 void filterSingleDF1(const Record<Qel32f>& record, const Qel32f* src, Qel32f* dst, Count len) {
-  for (int s = 0; s < record.numBq; s += kSectionsAtOnce, src = dst) {
-    const SectionTaps<Qel32f>* taps = record.sectionTaps() + s;
-    auto* delay = reinterpret_cast<SectionHistory<Qel32f>*>(record.pDlyLine) + s;
-    switch (record.numBq - s) {
-      case 1:
-        return ownsIIRBiQuadDF1_32f<1>(src, dst, len, taps, delay);
-      case 2:
-        return ownsIIRBiQuadDF1_32f<2>(src, dst, len, taps, delay);
-      case 3:
-        return ownsIIRBiQuadDF1_32f<3>(src, dst, len, taps, delay);
-      default:
-        ownsIIRBiQuadDF1_32f<kSectionsAtOnce>(src, dst, len, taps, delay);
-    }
+  auto* delay = reinterpret_cast<SectionHistory<Qel32f>*>(record.pDlyLine);
+  for (int s = 0; s < record.numBq; src = dst) {
+    const int sections = sectionsAtOnce(record.numBq - s);
+    const auto kernel = sections == 1   ? ownsIIRBiQuadDF1_32f<1>
+                        : sections == 2 ? ownsIIRBiQuadDF1_32f<2>
+                                        : ownsIIRBiQuadDF1_32f<3>;
+    kernel(src, dst, len, record.sectionTaps() + s, delay + s);
+    s += sections;
   }
 }
 

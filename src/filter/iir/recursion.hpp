@@ -136,13 +136,13 @@ void recursionSteps(const T* w, Output out, Count len, const Row<T>* rows, int o
   }
 }
 
-// The plain recursion, for outputs `from` to len - 1 of a pass.
+// The plain recursion, for outputs `from` to len - 1 of a pass. Row k - 1 starts with c_k.
 template <class T, class Output>
 void recursionTail(const T* w, Output out, Count from, Count len, const Row<T>* rows, int order) {
   for (Count i = from; i < len; ++i) {
     T sum = w[i];
     for (int k = order; k > 0; --k) {
-      sum = sum + rows[k - 1].first() * loadOne(out.y + order + i - k);
+      sum = sum + rows[k - 1][0] * loadOne(out.y + order + i - k);
     }
     out.putOne(order + i, splat(sum));
   }

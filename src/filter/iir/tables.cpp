@@ -109,10 +109,7 @@ void buildSectionRows(T c1, T c2, Row<T>* rows) {
 // The impulse response continues as the row of the newest output does.
 template <class T>
 void buildImpulseRows(Row<T>* rows, int order) {
-  const auto h = [rows](int m) {
-    const Vec<T>& values = rows[0].weights[(m - 1) / kLanes<T>].values;
-    return loadOne(reinterpret_cast<const T*>(&values) + (m - 1) % kLanes<T>);
-  };
+  const auto h = [rows](int m) { return rows[0][m - 1]; };
   T one{};
   *partsOf(&one) = 1;
   const Row<T> impulse[] = {Row<T>::of(one, h(1), h(2), h(3)), Row<T>::of({}, one, h(1), h(2)),

@@ -52,13 +52,18 @@ void expectAssociation(Kind kind, int n) {
   const Filter filter(kind, given);
   const std::vector<Z<Part>> taps(given.begin(), given.end());
   std::vector<Z<Part>> delay(kind.delayLen(n));
-  for (const ComplexReal x : kind.types.data.noise(40)) {
-    Z<Part> value(x);
-    for (std::size_t s = 0; s < taps.size() / each; ++s) {
-      const Z<Part>* b = &taps[s * each];
-      value = oneSection(kind, n, b, b + each / 2, &delay[s * kind.delayLen(1)], value);
+  for (int call = 0; call < 8; ++call) {
+    const Signal x = kind.types.data.noise(4 * n, call);  // the longest that goes sample by sample
+    Signal expected;
+    for (const ComplexReal sample : x) {
+      Z<Part> value(sample);
+      for (std::size_t s = 0; s < taps.size() / each; ++s) {
+        const Z<Part>* b = &taps[s * each];
+        value = oneSection(kind, n, b, b + each / 2, &delay[s * kind.delayLen(1)], value);
+      }
+      expected.push_back(exact(value));
     }
-    ASSERT_TRUE(equal(filter.run({x}), {exact(value)})) << kind.name() << ", n = " << n;
+    ASSERT_TRUE(equal(filter.run(x), expected)) << kind.name() << ", n = " << n;
   }
 }
 
@@ -71,17 +76,21 @@ TEST(IirPerSample, KeepsTheOrderOfItsSums) {
   }
 }
 
-TEST(IirSingleDF1, GivesTheSameBitsHoweverTheSignalIsCut) {
-  const Kind kind{typesNamed("32f"), kDF1};
-  const Signal x = kind.types.data.noise(1100);
+void expectSameBitsWhenCut(Kind kind, std::initializer_list<int> ends) {
+  const Signal x = kind.types.data.noise(std::max(ends));
   const Filter inPieces(kind, stableTaps(kind, 6));
   Signal y;
-  for (const int end : {1, 3, 50, 1100}) {
-    for (const ComplexReal value : inPieces.run({x.begin() + y.size(), x.begin() + end})) {
-      y.push_back(value);
-    }
+  for (const int end : ends) {
+    const Signal piece = inPieces.run({x.begin() + y.size(), x.begin() + end});
+    y.insert(y.end(), piece.begin(), piece.end());
   }
-  EXPECT_TRUE(equal(Filter(kind, stableTaps(kind, 6)).run(x), y));
+  EXPECT_TRUE(equal(Filter(kind, stableTaps(kind, 6)).run(x), y)) << kind.name();
+}
+
+TEST(IirBlocks, Hold1024SamplesExceptInTheSingleDirectFormIWhereNoCutShows) {
+  expectSameBitsWhenCut({typesNamed("32f"), kArbitrary}, {1024, 2048, 2060});
+  expectSameBitsWhenCut({typesNamed("64fc"), kBiQuad}, {1024, 1100});
+  expectSameBitsWhenCut({typesNamed("32f"), kDF1}, {1, 3, 50, 1100});
 }
 
 }  // namespace
