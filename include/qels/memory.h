@@ -1,5 +1,5 @@
 /** @file
- * Allocating, copying and filling arrays.
+ * Allocating, copying and filling arrays, and copying strings of bits.
  *
  * Copies and fills move bits, not values: NaN payloads, signed zeros and subnormals pass unchanged.
  */

@@ -3,6 +3,7 @@
 #include "frame/memory/fill.hpp"
 #include "qels/logic.h"
 #include "simd/byte_shift.hpp"
+#include "simd/saturation.hpp"
 #include "simd/transform.hpp"
 #include "support/checks.hpp"
 
@@ -15,12 +16,11 @@ template <Toward side, class T>
 QelStatusCode shift(const T* pSrc, int count, T* pDst, int len) {
   if (const auto status = checkArrays(len, pSrc, pDst)) return status;
   if (count < 0) return qelStatusNegativeShift;
-  constexpr int kBits = 8 * sizeof(T);
   // An arithmetic shift by the width or more leaves the sign, in the lanes as everywhere.
   constexpr bool kBringsZeros = side == Toward::left || std::is_unsigned_v<T>;
   if (count == 0) {
     if (pSrc != pDst) copyElements(pSrc, pDst, len);
-  } else if (kBringsZeros && count >= kBits) {
+  } else if (kBringsZeros && count >= kBitsOf<T>) {
     zeroElements(pDst, len);
   } else {
     transform([count](Vec<T> x) { return side == Toward::left ? x << count : x >> count; }, pDst,
