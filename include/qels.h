@@ -16,12 +16,12 @@
 #ifndef QELS_H
 #define QELS_H
 
-#include "qels/convert.h"
-#include "qels/memory.h"
-#include "qels/rearrange.h"
 #include "qels/add.h"
+#include "qels/convert.h"
+#include "qels/logic.h"
 #include "qels/memory.h"
 #include "qels/multiply.h"
+#include "qels/rearrange.h"
 #include "qels/statistics.h"
 #include "qels/status.h"
 #include "qels/types.h"
