@@ -16,6 +16,9 @@
 #ifndef QELS_H
 #define QELS_H
 
+#include "qels/convert.h"
+#include "qels/memory.h"
+#include "qels/rearrange.h"
 #include "qels/add.h"
 #include "qels/memory.h"
 #include "qels/multiply.h"
