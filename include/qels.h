@@ -16,14 +16,14 @@
 #ifndef QELS_H
 #define QELS_H
 
+#include "qels/add.h"
 #include "qels/convert.h"
 #include "qels/memory.h"
-#include "qels/rearrange.h"
-#include "qels/add.h"
-#include "qels/memory.h"
 #include "qels/multiply.h"
+#include "qels/rearrange.h"
 #include "qels/status.h"
 #include "qels/types.h"
 #include "qels/version.h"
+#include "qels/wavelet.h"
 
 #endif
