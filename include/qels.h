@@ -21,6 +21,7 @@
 #include "qels/memory.h"
 #include "qels/multiply.h"
 #include "qels/rearrange.h"
+#include "qels/statistics.h"
 #include "qels/status.h"
 #include "qels/types.h"
 #include "qels/version.h"
