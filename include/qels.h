@@ -26,5 +26,6 @@
 #include "qels/status.h"
 #include "qels/types.h"
 #include "qels/version.h"
+#include "qels/wavelet.h"
 
 #endif
