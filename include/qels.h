@@ -19,6 +19,7 @@
 #include "qels/add.h"
 #include "qels/convert.h"
 #include "qels/iir.h"
+#include "qels/fir.h"
 #include "qels/logic.h"
 #include "qels/memory.h"
 #include "qels/multiply.h"
@@ -27,5 +28,6 @@
 #include "qels/status.h"
 #include "qels/types.h"
 #include "qels/version.h"
+#include "qels/wavelet.h"
 
 #endif
