@@ -356,6 +356,51 @@ QelStatusCode qelsIIRIIR64f_32f(const Qel32f* pSrc, Qel32f* pDst, int len, QelsI
 QelStatusCode qelsIIRIIR64f_32f_I(Qel32f* pSrcDst, int len, QelsIIRState* pState);
 /** @} */
 
+/** Reports the size of the block that qelsIIRSparseInit_32f() needs.
+ *
+ * - `nzTapsLen1`, `nzTapsLen2` (in): the numbers of feed-forward and of feedback taps.
+ * - `order1`, `order2` (in): at least the highest position of each. Init cannot check this.
+ * - `pStateSize` (out): the size in bytes.
+ *
+ * Returns ::qelStatusOk, ::qelStatusNullPointer, ::qelStatusBadFilterOrder if `nzTapsLen1` < 1 or
+ * `nzTapsLen2` < 0, ::qelStatusBadTapPositions if an order is negative, or ::qelStatusPlanTooLarge
+ * if the size would exceed 2^31 - 1.
+ */
+QelStatusCode qelsIIRSparseGetStateSize_32f(int nzTapsLen1, int nzTapsLen2, int order1, int order2,
+                                            int* pStateSize);
+
+/** Builds the state of a filter with few taps at any delays:
+ *
+ *     y[n] = sum of b[j] x[n - p[j]] + sum of a[j] y[n - q[j]]
+ *
+ * Unlike those of the other filters, the feedback taps are **added**.
+ *
+ * - `ppState` (out): the state, which is `pBuffer` rounded up to a multiple of 16.
+ * - `pNZTaps` (in): the `nzTapsLen1` taps b, then the `nzTapsLen2` taps a.
+ * - `pNZTapPos` (in): their positions, each list strictly increasing: p from 0 up, then q from 1
+ * up.
+ * - `pDlyLine` (in): x[-1], x[-2], ... back to the last p, then y[-1], y[-2], ... back to the last
+ *   q; null for zeros.
+ * - `pBuffer` (out): a block of the reported size, at any address.
+ *
+ * Returns ::qelStatusOk, ::qelStatusNullPointer, ::qelStatusBadFilterOrder if either list is empty,
+ * ::qelStatusBadTapPositions or ::qelStatusPlanTooLarge.
+ */
+QelStatusCode qelsIIRSparseInit_32f(QelsIIRSparseState_32f** ppState, const Qel32f* pNZTaps,
+                                    const Qel32s* pNZTapPos, int nzTapsLen1, int nzTapsLen2,
+                                    const Qel32f* pDlyLine, Qel8u* pBuffer);
+
+/** Filters the next `len` samples. Each output adds its feed-forward and then its feedback terms,
+ * from the highest position to the lowest, so the bits do not depend on the lengths of the calls.
+ *
+ * - `pSrc` (in), `pDst` (out): `len` elements each. The arrays must not overlap.
+ * - `pState` (in, out): from qelsIIRSparseInit_32f(); nothing checks that it is.
+ *
+ * Returns ::qelStatusOk, ::qelStatusNullPointer, or ::qelStatusBadLength if `len` < 1.
+ */
+QelStatusCode qelsIIRSparse_32f(const Qel32f* pSrc, Qel32f* pDst, int len,
+                                QelsIIRSparseState_32f* pState);
+
 QELS_END_DECLS
 
 #endif

@@ -2,7 +2,7 @@
 #include "filter/iir/zero_phase.hpp"
 
 #include "filter/iir/delay.hpp"
-#include "qels/rearrange.h"
+#include "frame/complex/flip.hpp"
 #include "support/checks.hpp"
 
 namespace qels::iir {
@@ -10,11 +10,6 @@ namespace {
 
 template <class D>
 using OrdinaryFilter = QelStatusCode (*)(const D*, D*, int, QelsIIRState*);
-
-void flip(const Qel32f* src, Qel32f* dst, int len) { qelsFlip_32f(src, dst, len); }
-void flip(const Qel64f* src, Qel64f* dst, int len) { qelsFlip_64f(src, dst, len); }
-void flip(Qel32f* srcDst, int len) { qelsFlip_32f_I(srcDst, len); }
-void flip(Qel64f* srcDst, int len) { qelsFlip_64f_I(srcDst, len); }
 
 template <class T, class D>
 class ZeroPhaseFilter {
@@ -35,10 +30,10 @@ class ZeroPhaseFilter {
     extendRight(src + len - 1, input + margin_ + len);
     startPass(record_.pDlyLine, input[0]);
     pass(input, output, extended);
-    flip(output, input, extended);
+    ownsFlip(output, input, extended);
     startPass(record_.pExtra, input[0]);
     pass(input, output, extended);
-    flip(output + margin_, dst, len);
+    ownsFlip(output + margin_, dst, len);
   }
 
   // The signal stays in the caller's arrays, and the delay line joins it to its extensions. The
@@ -52,12 +47,12 @@ class ZeroPhaseFilter {
     extendRight(src + len - 1, input);  // while the signal is still there, if src is dst
     pass(src, dst, len);
     pass(input, output, margin_);
-    flip(output, margin_);
-    flip(dst, len);
+    ownsFlip(output, output, margin_);
+    ownsFlip(dst, dst, len);
     startPass(record_.pExtra, output[0]);
     pass(output, input, margin_);
     pass(dst, dst, len);
-    flip(dst, len);
+    ownsFlip(dst, dst, len);
   }
 
  private:
