@@ -10,10 +10,10 @@ namespace qels::iir {
 inline constexpr Count kRecordAlignment = 32;
 
 template <class T, Form form>
-inline constexpr bool kIsSingleDF1 = form == Form::BiQuadDF1&& std::same_as<T, Qel32f>;
+inline constexpr bool kIsSingleDF1 = (form == Form::BiQuadDF1) && std::same_as<T, Qel32f>;
 
 template <class T, Form form>
-inline constexpr bool kIsDoubleDF1 = form == Form::BiQuadDF1&& std::same_as<T, Qel64f>;
+inline constexpr bool kIsDoubleDF1 = (form == Form::BiQuadDF1) && std::same_as<T, Qel64f>;
 
 template <class T, Form form>
 inline constexpr Count kHeaderBytes = kIsDoubleDF1<T, form>      ? 96
@@ -41,7 +41,7 @@ constexpr Count reportedSize(Count n) {
     if constexpr (std::same_as<T, Qel32f>) return common + 32 * n + 168;
     if constexpr (std::same_as<T, Qel32fc>) return common + 128 * n + 432;
     if constexpr (std::same_as<T, Qel64f>) return common + 48 * n + 176;
-    return common + (224 + 16 * kWorkAreas<T, D>)*n + 224;
+    return common + n * (224 + 16 * kWorkAreas<T, D>)+224;
   } else if constexpr (form == Form::BiQuad) {
     const Count common = front + region(2 * n) + work;
     if constexpr (std::same_as<T, Qel32f>) return common + 160 * n + 104;
@@ -79,7 +79,7 @@ constexpr void layOutArbitraryTables(Record<T>& record, Layout& layout, Count n)
 template <class T>
 constexpr void layOutSectionTables(Record<T>& record, Layout& layout, Count n) {
   record.pNumPairs = layout.take<Factor<T>>((kSectionOrder + 1) * n, kRegionAlignment<T>);
-  record.pLookAhead = layout.take<Row<T>>((kSectionOrder + kImpulseRows<T>)*n);
+  record.pLookAhead = layout.take<Row<T>>(n * (kSectionOrder + kImpulseRows<T>));
   record.pPerSample = layout.take<SampleSection<T>>(n);
 }
 

@@ -99,7 +99,9 @@ struct Record {
   SectionTaps<T>* sectionTaps() const { return reinterpret_cast<SectionTaps<T>*>(pTaps); }
   T* sectionDelay(int s) const { return pDlyLine + kSectionOrder * s; }
   Factor<T>* sectionPairs(int s) const { return pNumPairs + (kSectionOrder + 1) * s; }
-  Row<T>* sectionLookAhead(int s) const { return pLookAhead + (kSectionOrder + kImpulseRows<T>)*s; }
+  Row<T>* sectionLookAhead(int s) const {
+    return pLookAhead + s * (kSectionOrder + kImpulseRows<T>);
+  }
   SampleSection<T>* sampleSections() const { return static_cast<SampleSection<T>*>(pPerSample); }
   SectionHistory<T>* sectionHistory() const { return reinterpret_cast<SectionHistory<T>*>(pExtra); }
 };
