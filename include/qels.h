@@ -18,11 +18,13 @@
 
 #include "qels/add.h"
 #include "qels/convert.h"
+#include "qels/fft.h"
 #include "qels/fir.h"
 #include "qels/logic.h"
 #include "qels/memory.h"
 #include "qels/multiply.h"
 #include "qels/rearrange.h"
+#include "qels/spectrum.h"
 #include "qels/statistics.h"
 #include "qels/status.h"
 #include "qels/types.h"
