@@ -20,6 +20,7 @@
 #include "qels/convert.h"
 #include "qels/fft.h"
 #include "qels/fir.h"
+#include "qels/iir.h"
 #include "qels/logic.h"
 #include "qels/memory.h"
 #include "qels/multiply.h"
