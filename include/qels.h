@@ -16,7 +16,9 @@
 #ifndef QELS_H
 #define QELS_H
 
+#include "qels/extrema.h"
 #include "qels/memory.h"
+#include "qels/sort.h"
 #include "qels/statistics.h"
 #include "qels/status.h"
 #include "qels/types.h"
