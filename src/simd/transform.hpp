@@ -18,10 +18,20 @@ namespace qels {
 
 inline constexpr Count kNeverStream = kHighest<Count>;
 
+// Asks for the sources' cache lines ahead of the loads, in the blocks and the streaming loop.
+struct Prefetch {
+  int bytesAhead = 0;        // 0: no hints
+  Count from = 0;            // the length, in elements, from which they are given
+  int sources = 1;           // how many of the sources, counted from the first
+  bool nonTemporal = false;  // for data that is read once and should not displace other lines
+};
+
 struct Walk {
   int blockBytes = 64;              // of the narrowest operand, in one turn of the main loop
   Count streamFrom = kNeverStream;  // the length, in elements, from which stores pass the caches
   int minLanes = 1;                 // a longer step, for an operation that narrows on its way
+  int alignedSources = 0;           // how many source arrays must be aligned too, to stream
+  Prefetch prefetch = {};
 };
 
 namespace detail {
@@ -29,31 +39,58 @@ namespace detail {
 // Shorter arrays are done before an aligned destination has paid for its lead-in.
 inline constexpr int kStepsWorthAligning = 16;
 
+template <class Src>
+QELS_INLINE bool isAlignedArray(Src src, Count i) {
+  if constexpr (requires { src.isAligned(i); }) return src.isAligned(i);
+  return false;
+}
+
+template <Walk walk, int Position = 0, class Src, class... More>
+QELS_INLINE void prefetchAhead(Count i, Src src, More... more) {
+  constexpr int kLocality = walk.prefetch.nonTemporal ? 0 : 3;
+  // A hint never faults, so it may point past the array's end.
+  __builtin_prefetch(reinterpret_cast<const Qel8u*>(src.data + i) + walk.prefetch.bytesAhead, 0,
+                     kLocality);
+  if constexpr (Position + 1 < walk.prefetch.sources) prefetchAhead<walk, Position + 1>(i, more...);
+}
+
+template <int Block, int Step, class Op, class Dst, class... Src>
+QELS_INLINE void transformBlock(Op& op, Dst dst, Count i, Src... src) {
+#pragma GCC unroll 16
+  for (int k = 0; k < Block; k += Step) dst.store(i + k, op(src.template load<Step>(i + k)...));
+}
+
 template <Walk walk, class Op, class Dst, class... Src>
 QELS_INLINE void transformOperands(Op& op, Dst dst, Count len, Src... src) {
   constexpr int kStep = std::max({walk.minLanes, Dst::lanes, Src::lanes...});
   constexpr int kUnroll = std::max(1, walk.blockBytes / kRegisterBytes);
   constexpr int kBlock = kUnroll * kStep;
+  constexpr bool kPrefetches = walk.prefetch.bytesAhead != 0;
 
   Count i = 0;
   if (len >= kStepsWorthAligning * kStep && (i = dst.leadIn()) != 0) [[unlikely]] {
     dst.storePartial(0, op(src.template loadPartial<kStep>(0, i)...), i);
   }
   if constexpr (walk.streamFrom != kNeverStream) {
-    if (len >= walk.streamFrom && dst.isAligned(i)) {
+    if (len >= walk.streamFrom && dst.isAligned(i) &&
+        (0 + ... + isAlignedArray(src, i)) >= walk.alignedSources) {
       for (; i <= len - kStep; i += kStep) {
+        if constexpr (kPrefetches) prefetchAhead<walk>(i, src...);
         dst.storeStreaming(i, op(src.template load<kStep>(i)...));
       }
       _mm_sfence();
     }
   }
-  if constexpr (kUnroll > 1) {
-    for (; i <= len - kBlock; i += kBlock) {
-#pragma GCC unroll 16
-      for (int k = 0; k < kBlock; k += kStep) {
-        dst.store(i + k, op(src.template load<kStep>(i + k)...));
+  if constexpr (kPrefetches && walk.prefetch.from < walk.streamFrom) {
+    if (len >= walk.prefetch.from) {
+      for (; i <= len - kBlock; i += kBlock) {
+        prefetchAhead<walk>(i, src...);
+        transformBlock<kBlock, kStep>(op, dst, i, src...);
       }
     }
+  }
+  if constexpr (kUnroll > 1) {
+    for (; i <= len - kBlock; i += kBlock) transformBlock<kBlock, kStep>(op, dst, i, src...);
   }
 #pragma GCC unroll 1
   for (; i <= len - kStep; i += kStep) dst.store(i, op(src.template load<kStep>(i)...));

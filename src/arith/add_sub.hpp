@@ -1,0 +1,69 @@
+// Sums and differences of integer lanes, as operations for arith/scale.hpp. Complex elements go by
+// parts.
+//
+// The exact result is one bit wider than its operands. Signed lanes are not widened for that: the
+// result's upper bits are the floor of its half, and its lower bits are the wrapped result.
+#pragma once
+
+#include "arith/scale.hpp"
+
+namespace qels {
+
+template <class T>
+struct Sum {
+  using Part = PartOf<T>;
+  static constexpr int kMaxScale = kBitsOf<Part> + std::is_unsigned_v<Part>;
+
+  template <int N>
+  QELS_INLINE static Vec<T, N> saturated(Vec<T, N> a, Vec<T, N> b) {
+    return bitCast<T>(addSaturated(asParts(a), asParts(b)));
+  }
+
+  template <int N>
+  QELS_INLINE static Vec<T, N> shifted(int count, Vec<T, N> a, Vec<T, N> b) {
+    const auto x = asParts(a);
+    const auto y = asParts(b);
+    if constexpr (std::is_unsigned_v<Part>) {
+      using Exact = SignedOfSize<2 * sizeof(Part)>;
+      return narrow<T>(roundedShiftWithHeadroom(convert<Exact>(x) + convert<Exact>(y), count));
+    } else {
+      const auto half = (x & y) + ((x ^ y) >> 1);
+      const auto floor = half >> (count - 1);
+      return bitCast<T>(floor - roundsUp(floor, x + y, count));
+    }
+  }
+};
+
+// a - b. An unsigned difference is clipped at 0 before it is scaled.
+template <class T>
+struct Difference {
+  using Part = PartOf<T>;
+  static constexpr int kMaxScale = kBitsOf<Part>;
+
+  QELS_INLINE static Vec<T> saturated(Vec<T> a, Vec<T> b) {
+    return bitCast<T>(subSaturated(asParts(a), asParts(b)));
+  }
+
+  QELS_INLINE static Vec<T> shifted(int count, Vec<T> a, Vec<T> b) {
+    const auto x = asParts(a);
+    const auto y = asParts(b);
+    if constexpr (std::same_as<T, Qel8u>) {
+      return narrow<T>(roundedShiftWithHeadroom(convert<Qel16s>(subSaturated(x, y)), count));
+    } else if constexpr (std::same_as<T, Qel16u>) {
+      const auto exact = subSaturated(x, y);
+      return (exact >> count) - roundsUp(exact >> count, exact, count);
+    } else {
+      const auto half = ((x ^ y) >> 1) - without(y, x);
+      const auto floor = half >> (count - 1);
+      const auto up = roundsUp(floor, x - y, count);
+      // Half of the largest difference is a tie that would round beyond the range.
+      if constexpr (sizeof(Part) == 2) {
+        return bitCast<T>(subSaturated(floor, up));
+      } else {
+        return bitCast<T>(floor - without(up, floor == splat(kHighest<Part>)));
+      }
+    }
+  }
+};
+
+}  // namespace qels

@@ -1,0 +1,49 @@
+// How the arithmetic kernels walk memory. None of this shows in a result.
+#pragma once
+
+#include "simd/transform.hpp"
+
+namespace qels {
+
+inline constexpr int kBlockBytes = 2 * kRegisterBytes;
+
+// Light operations take two registers a turn; those that widen have enough to do with one.
+inline constexpr Walk kTwoRegisters{.blockBytes = kBlockBytes};
+inline constexpr Walk kOneRegister{.blockBytes = kRegisterBytes};
+
+// A call is long once its arrays together pass this size. Its results would then only push each
+// other out of the caches.
+inline constexpr Count kLongCallBytes = 1024 * 1024;
+
+// The elements of T in the most blocks that each of `arrays` arrays has in a call that is not long.
+template <class T>
+constexpr Count longCallLimit(int arrays) {
+  return kLongCallBytes / arrays / kBlockBytes * kBlockBytes / sizeof(T);
+}
+
+// Streams the results of a long call, if `alignedSources` of the sources are aligned as they are.
+template <class T>
+constexpr Walk streamingWalk(int arrays, int alignedSources = 0) {
+  return {.blockBytes = kBlockBytes,
+          .streamFrom = longCallLimit<T>(arrays) + kBlockBytes / static_cast<Count>(sizeof(T)),
+          .alignedSources = alignedSources};
+}
+
+// In place, with a second array as the first source.
+inline constexpr Walk kAccumulatingWalk{.blockBytes = kBlockBytes, .prefetch = {.bytesAhead = 64}};
+
+// In place, with a constant. The stores hit lines that were just loaded, so streaming them gains
+// nothing; a long call asks for its lines as ones that need not stay.
+template <class T>
+constexpr Walk updatingWalk(int bytesAhead = kBlockBytes) {
+  return {
+      .blockBytes = kBlockBytes,
+      .prefetch = {.bytesAhead = bytesAhead, .from = longCallLimit<T>(1) + 1, .nonTemporal = true}};
+}
+
+// Two 16-bit sources and a 32-bit destination.
+inline constexpr Count kLongWideningCall = longCallLimit<Qel32s>(1) + kLanes<Qel16s>;
+inline constexpr Prefetch kWideningPrefetch{
+    .bytesAhead = kBlockBytes, .from = kLongWideningCall, .sources = 2};
+
+}  // namespace qels

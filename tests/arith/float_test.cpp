@@ -1,0 +1,196 @@
+// Floating-point sums, differences and products, held bit for bit against scalar IEEE arithmetic.
+#include <functional>
+
+#include "arith/forms.hpp"
+
+namespace qels::test {
+namespace {
+
+template <class T>
+using Oracle = T (*)(T, T);
+
+template <class T>
+T sum(T a, T b) {
+  return onParts(std::plus<>{}, a, b);
+}
+
+template <class T>
+T product(T a, T b) {
+  if constexpr (HasParts<T>) {
+    return {a.re * b.re - a.im * b.im, a.im * b.re + a.re * b.im};
+  } else {
+    return a * b;
+  }
+}
+
+template <class T>
+void expectArrays(Oracle<T> oracle, OnArrays<T, T, T> f, OnArraysInPlace<T, T> inPlace) {
+  const auto a = awkwardFloats<T>(1);
+  const auto b = awkwardFloats<T>(2);
+  const Sample<T, T, T> sample{a, b, mapped<T>(oracle, a, b)};
+  expectForm(f, sample);
+  expectForm(inPlace, sample);
+
+  const Guarded<T> both(a);
+  EXPECT_EQ(inPlace(both, both, kSourceLen), qelStatusOk);
+  EXPECT_TRUE(sameValues(both.values(), mapped<T>(oracle, a, a)));
+  if (HasParts<T> && oracle != product<T>) return expectLengthFirst(f, inPlace);
+  expectRefusals(f);
+  expectRefusals(inPlace);
+}
+
+template <class T, class Len, class InPlaceLen>
+void expectConstant(Oracle<T> oracle, OnConstant<T, T, Len> f,
+                    OnConstantInPlace<T, T, InPlaceLen> inPlace) {
+  const auto a = awkwardFloats<T>(1);
+  std::vector<T> constants = {a.back()};
+  if constexpr (HasParts<T>) constants.insert(constants.end(), {{0, 0}, {1, 0}});  // no shortcuts
+  for (const T val : constants) {
+    const Sample<T, T, T> sample{a, {val}, mapped<T>(oracle, a, std::vector(a.size(), val))};
+    expectForm(f, sample);
+    expectForm(inPlace, sample);
+  }
+  expectRefusals(f);
+  expectRefusals(inPlace);
+}
+
+TEST(Float, Adds) {
+  expectArrays<Qel32f>(sum, qelsAdd_32f, qelsAdd_32f_I);
+  expectArrays<Qel64f>(sum, qelsAdd_64f, qelsAdd_64f_I);
+  expectArrays<Qel32fc>(sum, qelsAdd_32fc, qelsAdd_32fc_I);
+  expectArrays<Qel64fc>(sum, qelsAdd_64fc, qelsAdd_64fc_I);
+  expectConstant<Qel32f>(sum, qelsAddC_32f, qelsAddC_32f_I);
+  expectConstant<Qel64f>(sum, qelsAddC_64f, qelsAddC_64f_I);
+  expectConstant<Qel32fc>(sum, qelsAddC_32fc, qelsAddC_32fc_I);
+  expectConstant<Qel64fc>(sum, qelsAddC_64fc, qelsAddC_64fc_I);
+}
+
+TEST(Float, Multiplies) {
+  expectArrays<Qel32f>(product, qelsMul_32f, qelsMul_32f_I);
+  expectArrays<Qel64f>(product, qelsMul_64f, qelsMul_64f_I);
+  expectArrays<Qel32fc>(product, qelsMul_32fc, qelsMul_32fc_I);
+  expectArrays<Qel64fc>(product, qelsMul_64fc, qelsMul_64fc_I);
+  expectConstant<Qel32f>(product, qelsMulC_32f, qelsMulC_32f_I);
+  expectConstant<Qel64f>(product, qelsMulC_64f, qelsMulC_64f_I);
+  expectConstant<Qel32fc>(product, qelsMulC_32fc, qelsMulC_32fc_I);
+  expectConstant<Qel64fc>(product, qelsMulC_64fc, qelsMulC_64fc_I);
+  expectConstant<Qel32f>(product, qelsMulC_32f_L, qelsMulC_32f_I);
+  expectConstant<Qel64f>(product, qelsMulC_64f_L, qelsMulC_64f_I_L);
+  expectConstant<Qel32fc>(product, qelsMulC_32fc_L, qelsMulC_32fc_I_L);
+  expectConstant<Qel64fc>(product, qelsMulC_64fc_L, qelsMulC_64fc_I_L);
+}
+
+TEST(Float, MultipliesRealByComplex) {
+  const auto x = awkwardFloats<Qel32f>(1);
+  const auto z = awkwardFloats<Qel32fc>(2);
+  const auto oracle = [](Qel32f a, Qel32fc b) { return Qel32fc{a * b.re, a * b.im}; };
+  const Sample<Qel32f, Qel32fc, Qel32fc> sample{x, z, mapped<Qel32fc>(oracle, x, z)};
+  expectForm(qelsMul_32f32fc, sample);
+  expectForm(qelsMul_32f32fc_I, sample);
+  expectRefusals(qelsMul_32f32fc);
+  expectRefusals(qelsMul_32f32fc_I);
+}
+
+// With this constant every element keeps its bits, or else becomes +0.
+template <class T>
+void expectShortcut(OnConstant<T, T, int> f, OnConstantInPlace<T, T, int> inPlace, T val,
+                    bool keeps) {
+  auto data = awkwardFloats<T>(1);
+  data.back() = std::numeric_limits<T>::signaling_NaN();
+  const auto expected = keeps ? data : std::vector<T>(kSourceLen);
+  const Guarded<T> src(data, 1);
+  const Guarded<T> dst(kSourceLen, 3);
+  EXPECT_EQ(f(src, val, dst, kSourceLen), qelStatusOk);
+  EXPECT_TRUE(sameBits(dst.values(), expected));
+  EXPECT_EQ(inPlace(val, src, kSourceLen), qelStatusOk);
+  EXPECT_TRUE(sameBits(src.values(), expected));
+}
+
+TEST(Float, TrivialRealConstantsCopyOrClear) {
+  expectShortcut(qelsAddC_32f, qelsAddC_32f_I, 0.0F, true);
+  expectShortcut(qelsAddC_64f, qelsAddC_64f_I, -0.0, true);
+  expectShortcut(qelsMulC_32f, qelsMulC_32f_I, 1.0F, true);
+  expectShortcut(qelsMulC_64f, qelsMulC_64f_I, -0.0, false);
+}
+
+template <class T>
+T accumulatedFirst(T x, T y, T z) {
+  if constexpr (HasParts<T>) {
+    return {x.re * y.re + z.re - x.im * y.im, x.im * y.re + z.im + x.re * y.im};
+  } else {
+    return x * y + z;
+  }
+}
+
+template <class T>
+void expectAddProduct(OnArrays<T, T, T> f) {
+  const auto x = awkwardFloats<T>(1);
+  const auto y = awkwardFloats<T>(2);
+  const auto z = noise<T>(kSourceLen, 3);
+  expectInPlace(f, mapped<T>(accumulatedFirst<T>, x, y, z), z, x, y);
+  expectRefusals(f);
+}
+
+template <class T>
+void expectAddProductC(OnConstant<T, T, int> f) {
+  const auto x = awkwardFloats<T>(1);
+  const auto z = noise<T>(kSourceLen, 3);
+  for (const T val : {T{0}, x.back()}) {
+    expectInPlace([=](T* src, T* srcDst, int len) { return f(src, val, srcDst, len); },
+                  mapped<T>(accumulatedFirst<T>, x, std::vector(x.size(), val), z), z, x);
+  }
+  expectRefusals(f);
+}
+
+TEST(Float, AccumulatesRoundedProducts) {
+  expectAddProduct(qelsAddProduct_32f);
+  expectAddProduct(qelsAddProduct_64f);
+  expectAddProduct(qelsAddProduct_64fc);
+  expectAddProductC(qelsAddProductC_32f);
+  expectAddProductC(qelsAddProductC_64f);
+}
+
+TEST(Float, AddProduct32fcFinishesTheProductFirstInUnalignedBlocks) {
+  // The two orders part here: the accumulator is absorbed by 2^24 only if it is added first.
+  const Qel32fc x{0x1p12F, 0x1p12F};
+  const Qel32fc z{1, 0};
+  const struct {
+    Shape shape;
+    int blocksBegin, blocksEnd;
+  } cases[] = {{{70, 0, 0}, 0, 0}, {{70, 8, 8}, 0, 0},  {{4, 0, 8}, 0, 0},  {{5, 8, 0}, 1, 5},
+               {{7, 0, 8}, 0, 4},  {{71, 8, 0}, 1, 69}, {{71, 4, 4}, 0, 68}};
+  for (const auto& [shape, begin, end] : cases) {
+    const Guarded<Qel32fc> src(std::vector(shape.len, x), shape.srcOffset);
+    const Guarded<Qel32fc> srcDst(std::vector(shape.len, z), shape.dstOffset);
+    std::vector expected(shape.len, accumulatedFirst(x, x, z));
+    std::fill(expected.begin() + begin, expected.begin() + end, sum(product(x, x), z));
+    EXPECT_EQ(qelsAddProduct_32fc(src, src, srcDst, shape.len), qelStatusOk);
+    EXPECT_TRUE(sameBits(srcDst.values(), expected)) << shape;
+  }
+  expectRefusals(qelsAddProduct_32fc);
+}
+
+// Beyond 1 MiB the walks stream or prefetch.
+template <class T>
+void expectLongCall(Oracle<T> oracle, OnArrays<T, T, T> f, OnConstantInPlace<T, T, int> inPlace) {
+  constexpr int kLen = (1 << 20) / sizeof(T) + 37;
+  const auto a = noise<T>(kLen);
+  const auto val = std::vector(kLen, a[0]);
+  const auto expected = mapped<T>(oracle, a, val);
+  const int offset = sizeof(T) % 16;
+  const Guarded<T> src(a, offset);
+  const Guarded<T> dst(kLen, offset);
+  EXPECT_EQ(f(src, Guarded(val, offset), dst, kLen), qelStatusOk);
+  EXPECT_TRUE(sameBits(dst.values(), expected));
+  EXPECT_EQ(inPlace(a[0], src, kLen), qelStatusOk);
+  EXPECT_TRUE(sameBits(src.values(), expected));
+}
+
+TEST(Float, LongCallsGiveTheSameResults) {
+  expectLongCall<Qel32f>(sum, qelsAdd_32f, qelsAddC_32f_I);
+  expectLongCall<Qel64f>(product, qelsMul_64f, qelsMulC_64f_I);
+  expectLongCall<Qel32fc>(product, qelsMul_32fc, qelsMulC_32fc_I);
+}
+
+}  // namespace
+}  // namespace qels::test
