@@ -22,6 +22,7 @@
 #include "qels/add.h"
 #include "qels/convert.h"
 #include "qels/fir.h"
+#include "qels/iir.h"
 #include "qels/logic.h"
 #include "qels/memory.h"
 #include "qels/multiply.h"
