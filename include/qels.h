@@ -16,17 +16,16 @@
 #ifndef QELS_H
 #define QELS_H
 
-#include "qels/extrema.h"
-#include "qels/memory.h"
-#include "qels/sort.h"
 #include "qels/add.h"
 #include "qels/convert.h"
+#include "qels/extrema.h"
 #include "qels/fir.h"
 #include "qels/iir.h"
 #include "qels/logic.h"
 #include "qels/memory.h"
 #include "qels/multiply.h"
 #include "qels/rearrange.h"
+#include "qels/sort.h"
 #include "qels/statistics.h"
 #include "qels/status.h"
 #include "qels/types.h"

@@ -1,6 +1,7 @@
 // Counts of zero crossings, and of the elements in a range.
 #include "qels/statistics.h"
 #include "simd/exact_sum.hpp"
+#include "simd/sign_mask.hpp"
 #include "stats/result.hpp"
 
 namespace qels {
@@ -20,14 +21,14 @@ Qel64s countPairs(const T* src, Count len, Hits hitsOf) {
 
 constexpr auto kNegativeProduct = []<class T>(Vec<T> a, Vec<T> b) {
   if constexpr (std::integral<T>) {
-    return Vec<T>{_mm_mulhi_epi16(a, b)} < Vec<T>{};
+    return negativeLanes(Vec<T>{_mm_mulhi_epi16(a, b)});
   } else {
     return hits(a * b < Vec<T>{});
   }
 };
 
 constexpr auto kSignBitsDiffer = []<class T>(Vec<T> a, Vec<T> b) {
-  return bitCast<SignedOfSize<sizeof(T)>>(a ^ b) >> (8 * sizeof(T) - 1);
+  return negativeLanes(bitCast<SignedOfSize<sizeof(T)>>(a ^ b));
 };
 
 // |sgn(a) - sgn(b)|: the changes of being negative and of being positive, as which a NaN counts.

@@ -2,6 +2,7 @@
 #include "qels/extrema.h"
 #include "simd/transform.hpp"
 #include "support/checks.hpp"
+#include "support/overlap.hpp"
 
 namespace qels {
 namespace {
@@ -11,9 +12,7 @@ constexpr auto kSmaller = [](auto a, auto b) { return min(a, b); };
 
 template <class T>
 bool overlapsPartly(const T* a, const T* b, Count len) {
-  const auto x = reinterpret_cast<std::uintptr_t>(a);
-  const auto y = reinterpret_cast<std::uintptr_t>(b);
-  return x != y && std::max(x, y) - std::min(x, y) < static_cast<Qel64u>(bytesOf<T>(len));
+  return a != b && overlap(a, len, b, len);
 }
 
 template <class Choose, class T>

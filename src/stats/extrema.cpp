@@ -66,10 +66,12 @@ QelStatusCode extremum(const T* pSrc, int len, T* pValue) {
                  [=] { return extremeKey<Keeping, Key>(pSrc, len, loadOne(pSrc)); });
 }
 
+constexpr Count kChunkBytes = 8192;
+
 // The inner loop keeps no indices: only the last chunk that raised the extreme is searched.
 template <class Keeping, class Key, class T>
 QelStatusCode extremumAndIndex(const T* pSrc, int len, T* pValue, int* pIndx) {
-  constexpr Count kChunk = 8192 / sizeof(T);
+  constexpr Count kChunk = kChunkBytes / sizeof(T);
   if (pIndx == nullptr) return extremum<Keeping, Key>(pSrc, len, pValue);
   if (const auto status = checkArrays(len, pSrc, pValue)) return status;
 

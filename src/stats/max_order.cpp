@@ -2,6 +2,7 @@
 // floating-point modes play no part.
 #include "qels/extrema.h"
 #include "simd/reduce.hpp"
+#include "simd/sign_mask.hpp"
 #include "support/checks.hpp"
 
 namespace qels {
@@ -23,8 +24,7 @@ struct Merging {
 template <std::integral T>
 Order ownsMaxOrder(const T* src, Count len) {
   const auto magnitude = [](Vec<T> x) {
-    const Vec<T> sign = x >> (8 * sizeof(T) - 1);
-    return bitCast<std::make_unsigned_t<T>>((x ^ sign) - sign);
+    return bitCast<std::make_unsigned_t<T>>(negatedWhere(negativeLanes(x), x));
   };
   const auto bits = reduce<kLanes<T>, Merging, 1>(Terms(magnitude, len, src), magnitude(Vec<T>{}));
   return {static_cast<int>(std::bit_width(foldLanes<Merging>(bits)))};

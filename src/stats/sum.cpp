@@ -123,7 +123,7 @@ Qel64fc ownsSum(const Qel64fc* src, Count len) {
   return {lane<0>(sum), lane<1>(sum)};
 }
 
-// Means.
+// From a sum to a scaled result or a mean.
 
 // (sum * 2^-scaleFactor) / divisor in the caller's rounding mode. A sum of 16-bit values is below
 // 2^47, so only the division and the conversion round.
@@ -138,8 +138,9 @@ Result scaledQuotient(Split<Qel64s> sum, int scaleFactor, Qel64f divisor = 1) {
           scaledQuotient<PartOf<Result>>(sum.im, scaleFactor, divisor)};
 }
 
+// For Qel16s and Qel16sc.
 template <class T>
-requires std::same_as<PartOf<T>, Qel16s> T ownsMean(const T* src, Count len, int scaleFactor) {
+T ownsMean(const T* src, Count len, int scaleFactor) {
   return scaledQuotient<T>(ownsSum(src, len), scaleFactor, static_cast<Qel64f>(len));
 }
 
