@@ -18,6 +18,7 @@
 
 #include "qels/add.h"
 #include "qels/convert.h"
+#include "qels/extrema.h"
 #include "qels/fft.h"
 #include "qels/fir.h"
 #include "qels/iir.h"
@@ -25,6 +26,7 @@
 #include "qels/memory.h"
 #include "qels/multiply.h"
 #include "qels/rearrange.h"
+#include "qels/sort.h"
 #include "qels/spectrum.h"
 #include "qels/statistics.h"
 #include "qels/status.h"
