@@ -17,9 +17,11 @@
 #define QELS_H
 
 #include "qels/add.h"
+#include "qels/divide.h"
 #include "qels/memory.h"
 #include "qels/multiply.h"
 #include "qels/status.h"
+#include "qels/subtract.h"
 #include "qels/types.h"
 #include "qels/version.h"
 

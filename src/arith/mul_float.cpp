@@ -3,9 +3,8 @@
 
 #include <functional>
 
+#include "arith/trivial_factor.hpp"
 #include "arith/walks.hpp"
-#include "frame/memory/copy.hpp"
-#include "frame/memory/fill.hpp"
 #include "qels/multiply.h"
 #include "simd/elementwise.hpp"
 
@@ -13,6 +12,8 @@ namespace qels {
 namespace {
 
 constexpr std::multiplies<> kTimes;
+
+// Which products stream their long calls, and which prefetch.
 
 template <class T>
 constexpr Walk kMulWalk = kTwoRegisters;
@@ -45,12 +46,7 @@ constexpr Walk kMulCInPlaceWalk<Qel32fc> = streamingWalk<Qel32fc>(1);
 
 template <Walk walk, class T>
 QELS_INLINE void scaleElements(const T* src, T val, T* dst, Count len) {
-  if constexpr (!Complex<T>) {
-    if (val == 1) [[unlikely]]
-      return copyElements(src, dst, len);
-    if (val == 0) [[unlikely]]
-      return zeroElements(dst, len);
-  }
+  if (settleTrivialFactor(src, val, dst, len)) return;
   transform<walk>(kTimes, dst, len, src, Broadcast{val});
 }
 

@@ -61,6 +61,14 @@ QELS_INLINE Vec<T, N> roundsUp(Vec<T, N> floor, Vec<T, N> lowBits, int count) {
   return bitCast<T>(beyondHalf > Vec<Signed, N>{});
 }
 
+// roundedShift for a count up to the whole width of unsigned lanes. The result fits a signed lane,
+// unless x is the largest value and the count 1.
+template <std::unsigned_integral T, int N>
+QELS_INLINE Vec<T, N> shiftDown(Vec<T, N> x, int count) {
+  const auto floor = x >> count;
+  return floor - roundsUp(floor, x, count);
+}
+
 // Floating-point lanes held to the range of the integer type To. A NaN becomes the upper bound.
 template <std::integral To, std::floating_point T, int N>
 QELS_INLINE Vec<T, N> clampedTo(Vec<T, N> x) {
