@@ -51,6 +51,48 @@ void expectForm(OnConstantInPlace<Val, T, Len, Rest...> f, const Sample<T, Val, 
   expectInPlace(call, s.expected, s.first);
 }
 
+// One call over a whole sample, at odd addresses.
+template <class Dst>
+struct Outcome {
+  QelStatusCode status;
+  std::vector<Dst> values;
+};
+
+template <class A, class B, class Dst, class... Rest>
+Outcome<Dst> run(OnArrays<A, B, Dst, Rest...> f, const std::vector<A>& a, const std::vector<B>& b,
+                 Rest... rest) {
+  const Guarded<Dst> dst(a.size(), 1);
+  return {f(Guarded(a, 3), Guarded(b, 5), dst, a.size(), rest...), dst.values()};
+}
+
+template <class A, class Dst, class... Rest>
+Outcome<Dst> run(OnArraysInPlace<A, Dst, Rest...> f, const std::vector<A>& a,
+                 const std::vector<Dst>& b, Rest... rest) {
+  const Guarded<Dst> srcDst(b, 1);
+  return {f(Guarded(a, 3), srcDst, a.size(), rest...), srcDst.values()};
+}
+
+template <class T, class Dst, class Len, class... Rest>
+Outcome<Dst> run(OnConstant<T, Dst, Len, Rest...> f, const std::vector<T>& a,
+                 const std::vector<T>& val, Rest... rest) {
+  const Guarded<Dst> dst(a.size(), 1);
+  return {f(Guarded(a, 3), val[0], dst, a.size(), rest...), dst.values()};
+}
+
+template <class Val, class T, class Len, class... Rest>
+Outcome<T> run(OnConstantInPlace<Val, T, Len, Rest...> f, const std::vector<T>& a,
+               const std::vector<Val>& val, Rest... rest) {
+  const Guarded<T> srcDst(a, 1);
+  return {f(val[0], srcDst, a.size(), rest...), srcDst.values()};
+}
+
+template <class Dst>
+testing::AssertionResult gives(const Outcome<Dst>& outcome, const std::vector<Dst>& expected,
+                               QelStatusCode status = qelStatusOk) {
+  if (outcome.status == status) return sameValues(outcome.values, expected);
+  return testing::AssertionFailure() << "the status is " << outcome.status << ", not " << status;
+}
+
 // In every form the length follows the last pointer.
 template <class... Arg>
 void expectRefusals(QelStatusCode (*f)(Arg...)) {
