@@ -17,12 +17,17 @@
 #define QELS_H
 
 #include "qels/add.h"
+#include "qels/convert.h"
 #include "qels/divide.h"
+#include "qels/logic.h"
 #include "qels/memory.h"
 #include "qels/multiply.h"
+#include "qels/rearrange.h"
+#include "qels/statistics.h"
 #include "qels/status.h"
 #include "qels/subtract.h"
 #include "qels/types.h"
 #include "qels/version.h"
+#include "qels/wavelet.h"
 
 #endif

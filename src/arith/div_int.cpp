@@ -7,6 +7,7 @@
 #include "arith/scale.hpp"
 #include "qels/divide.h"
 #include "qels/multiply.h"
+#include "simd/float_to_int.hpp"
 #include "support/control_word.hpp"
 #include "support/scaling.hpp"
 
@@ -34,19 +35,8 @@ constexpr Scales kScales<Qel32s>{-63, kNeverSingle, 32};
 template <>
 constexpr Scales kScales<Qel32s, Qel16s>{-30, kNeverSingle, 31};
 
-struct InCurrentMode {
-  template <class Dst, class Real, int N>
-  QELS_INLINE static Vec<Dst, N> round(Vec<Real, N> q) {
-    return roundSaturated<Dst>(q);
-  }
-};
-
-struct HalfAway {
-  template <class Dst, class Real, int N>
-  QELS_INLINE static Vec<Dst, N> round(Vec<Real, N> q) {
-    return narrow<Dst>(truncateToInt(clampedTo<Dst>(q + (signOf(q) | splat<N>(Real{0.5})))));
-  }
-};
+// Asked for nearest-even, a conversion in fact follows the control word.
+constexpr QelRounding kCurrentMode = qelRoundNearestEven;
 
 // The bound of Dst on the dividend's side, or 0 for a dividend of 0.
 template <class Dst, class Dividend, int N>
@@ -58,14 +48,14 @@ QELS_INLINE Vec<Dst, N> overZero(Vec<Dividend, N> y) {
   }
 }
 
-template <class Real, class Rounding, class Divisors, class Dividends, class Dst>
+template <class Real, QelRounding mode, class Divisors, class Dividends, class Dst>
 [[gnu::noinline]] QelStatusCode divideIn(Real factor, Divisors divisors, Dividends dividends,
                                          Dst* dst, Count len) {
   const auto quotient = [factor](Vec<Dst> d, auto y, bool& zeroSeen) {
     const Vec<Dst> zero = d == Vec<Dst>{};
     // Taking the mask away turns each zero into a 1.
-    const auto exact = convert<Real>(y) * splat<kLanes<Dst>>(factor) / convert<Real>(d - zero);
-    const Vec<Dst> rounded = Rounding::template round<Dst>(exact);
+    const auto q = convert<Real>(y) * splat<kLanes<Dst>>(factor) / convert<Real>(d - zero);
+    const Vec<Dst> rounded = roundClamped<Dst, mode>(q);
     if (!any(zero)) [[likely]]
       return rounded;
     zeroSeen = true;
@@ -75,7 +65,8 @@ template <class Real, class Rounding, class Divisors, class Dividends, class Dst
 }
 
 // Above the range the factor is 0: zero divisors still need their values and their warning.
-template <Scales scales, class Rounding = InCurrentMode, class Divisors, class Dividends, class Dst>
+template <Scales scales, QelRounding mode = kCurrentMode, class Divisors, class Dividends,
+          class Dst>
 QelStatusCode divideScaled(Divisors divisors, Dividends dividends, Dst* dst, Count len,
                            int scaleFactor) {
   const Qel64f factor =
@@ -83,11 +74,11 @@ QelStatusCode divideScaled(Divisors divisors, Dividends dividends, Dst* dst, Cou
   constexpr bool kAlwaysSingle = scales.singleFrom == scales.saturating;
   if constexpr (scales.singleFrom != kNeverSingle) {
     if (kAlwaysSingle || scaleFactor >= scales.singleFrom) {
-      return divideIn<Qel32f, Rounding>(static_cast<Qel32f>(factor), divisors, dividends, dst, len);
+      return divideIn<Qel32f, mode>(static_cast<Qel32f>(factor), divisors, dividends, dst, len);
     }
   }
   if constexpr (!kAlwaysSingle)
-    return divideIn<Qel64f, Rounding>(factor, divisors, dividends, dst, len);
+    return divideIn<Qel64f, mode>(factor, divisors, dividends, dst, len);
 }
 
 template <class Dst, class Dividend>
@@ -109,14 +100,15 @@ QelStatusCode divideRounding(const T* pSrc1, const T* pSrc2, T* pDst, int len, Q
     case qelRoundNearestEven:
       return withRounding(mxcsr::kNearest, inCurrentMode);
     case qelRoundHalfAway:
-      return divideScaled<kWithHalves, HalfAway>(asDivisors(pSrc1), pSrc2, pDst, len, scaleFactor);
+      return divideScaled<kWithHalves, qelRoundHalfAway>(asDivisors(pSrc1), pSrc2, pDst, len,
+                                                         scaleFactor);
   }
   return qelStatusBadRoundMode;
 }
 
 QelStatusCode divideConstant(const Qel16u* pSrc, Qel16u val, Qel16u* pDst, int len) {
   if (const auto status = checkArrays(len, pSrc, pDst)) return status;
-  return divideIn<Qel32f, InCurrentMode>(1, asDivisors(pSrc), Broadcast{val}, pDst, len);
+  return divideIn<Qel32f, kCurrentMode>(1, asDivisors(pSrc), Broadcast{val}, pDst, len);
 }
 
 template <std::unsigned_integral T>
@@ -133,7 +125,7 @@ QelStatusCode ownsDivC(const Qel16s* src, Qel16s val, Qel16s* dst, int len, int 
   const auto scale = powerOfTwo<Qel32f>(-std::max(scaleFactor, kScales<Qel16s>.saturating));
   const auto reciprocal = splat<kLanes<Qel16s>>(scale / static_cast<Qel32f>(val));
   const auto quotient = [reciprocal](Vec<Qel16s> y) {
-    return roundSaturated<Qel16s>(convert<Qel32f>(y) * reciprocal);
+    return roundClamped<Qel16s>(convert<Qel32f>(y) * reciprocal);
   };
   transform<kOneRegister>(quotient, dst, len, src);
   return qelStatusOk;

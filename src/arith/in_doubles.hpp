@@ -3,6 +3,7 @@
 #pragma once
 
 #include "arith/scale.hpp"
+#include "simd/float_to_int.hpp"
 #include "support/control_word.hpp"
 #include "support/scaling.hpp"
 
@@ -21,7 +22,7 @@ QelStatusCode elementwiseInDoubles(ScaledValue scaledValue, int scaleFactor, Qel
   }
   const auto factor = powerOfTwo<Qel64f>(-std::max(scaleFactor, kSaturatingScale<Qel32s>));
   const auto op = [=](auto... x) {
-    return roundSaturated<Qel32s>(scaledValue(splat<4>(factor), convert<Qel64f>(x)...));
+    return roundClamped<Qel32s>(scaledValue(splat<4>(factor), convert<Qel64f>(x)...));
   };
   withRounding(mxcsr::kNearest, [=] { transform<kOneRegister>(op, dst, len, src...); });
   return qelStatusOk;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "arith/scale.hpp"
-#include "arith/trivial_factor.hpp"
+#include "arith/trivial_constants.hpp"
 #include "qels/add.h"
 #include "qels/divide.h"
 #include "qels/multiply.h"
@@ -71,9 +71,12 @@ struct Factor {
 QelStatusCode multiply(Factor factor, Qel64s* pSrcDst, Count len, int scaleFactor) {
   if (const auto status = checkArrays(len, pSrcDst)) return status;
   const int shift = saturate<int>(Qel64s{scaleFactor} - factor.exponent);
-  if (settleTrivialFactor(pSrcDst, factor.mantissa, pSrcDst, len, shift)) return qelStatusOk;
-  const auto productAt = [=](Count n) { return Int128{loadOne(pSrcDst + n)} * factor.mantissa; };
-  storeScaled<kMaxProductScale>(productAt, pSrcDst, len, shift);
+  if (isTrivialFactor(factor.mantissa, shift)) {
+    multiplyTrivially(pSrcDst, factor.mantissa, pSrcDst, len);
+  } else {
+    const auto productAt = [=](Count n) { return Int128{loadOne(pSrcDst + n)} * factor.mantissa; };
+    storeScaled<kMaxProductScale>(productAt, pSrcDst, len, shift);
+  }
   return qelStatusOk;
 }
 

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "arith/trivial_factor.hpp"
+#include "arith/trivial_constants.hpp"
 #include "arith/walks.hpp"
 #include "qels/multiply.h"
 #include "simd/elementwise.hpp"
@@ -46,7 +46,8 @@ constexpr Walk kMulCInPlaceWalk<Qel32fc> = streamingWalk<Qel32fc>(1);
 
 template <Walk walk, class T>
 QELS_INLINE void scaleElements(const T* src, T val, T* dst, Count len) {
-  if (settleTrivialFactor(src, val, dst, len)) return;
+  if (isTrivialFactor(val)) [[unlikely]]
+    return multiplyTrivially(src, val, dst, len);
   transform<walk>(kTimes, dst, len, src, Broadcast{val});
 }
 
@@ -112,8 +113,9 @@ QelStatusCode multiplyByConstant(const T* pSrc, T val, T* pDst, Count len) {
   return qelStatusOk;
 }
 
+// Short calls are common here, and feel even one more call: the kernel is inlined.
 template <class T>
-QelStatusCode multiplyByConstantInPlace(T val, T* pSrcDst, Count len) {
+[[gnu::flatten]] QelStatusCode multiplyByConstantInPlace(T val, T* pSrcDst, Count len) {
   if (const auto status = checkArrays(len, pSrcDst)) return status;
   ownsMulC_I(val, pSrcDst, len);
   return qelStatusOk;

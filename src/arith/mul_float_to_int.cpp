@@ -4,7 +4,7 @@
 #include "arith/walks.hpp"
 #include "qels/multiply.h"
 #include "simd/elementwise.hpp"
-#include "simd/saturation.hpp"
+#include "simd/float_to_int.hpp"
 #include "support/control_word.hpp"
 #include "support/scaling.hpp"
 
@@ -19,7 +19,7 @@ constexpr int kMaxScale = 126;
 template <class Real>
 void multiplyToNearest(const Qel32f* src, Real factor, Qel16s* dst, Count len) {
   const auto product = [factor](Vec<Qel32f, 8> x) {
-    return roundSaturated<Qel16s>(convert<Real>(x) * splat<8>(factor));
+    return roundClamped<Qel16s>(convert<Real>(x) * splat<8>(factor));
   };
   withRounding(mxcsr::kNearest, [=] { transform<kTwoRegisters>(product, dst, len, src); });
 }

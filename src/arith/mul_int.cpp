@@ -1,6 +1,6 @@
 // Products of 8- and 16-bit integer arrays.
 #include "arith/int_products.hpp"
-#include "arith/trivial_factor.hpp"
+#include "arith/trivial_constants.hpp"
 #include "qels/multiply.h"
 
 namespace qels {
@@ -29,7 +29,9 @@ QelStatusCode multiply(const T* pSrc1, const T* pSrc2, T* pDst, int len, int sca
 template <class T>
 QelStatusCode multiplyByConstant(const T* pSrc, T val, T* pDst, int len, int scaleFactor) {
   if (const auto status = checkArrays(len, pSrc, pDst)) return status;
-  if (!settleTrivialFactor(pSrc, val, pDst, len, scaleFactor)) {
+  if (isTrivialFactor(val, scaleFactor)) {
+    multiplyTrivially(pSrc, val, pDst, len);
+  } else {
     transformScaled<Product<T>>(scaleFactor, pDst, len, Broadcast{val}, pSrc);
   }
   return qelStatusOk;

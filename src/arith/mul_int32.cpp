@@ -1,7 +1,7 @@
 // Products of 32-bit integer arrays. SSE3 has no signed 32-bit multiply: two real arrays are
 // multiplied in double precision, and the other forms exactly, in scalar 64-bit integers.
 #include "arith/in_doubles.hpp"
-#include "arith/trivial_factor.hpp"
+#include "arith/trivial_constants.hpp"
 #include "qels/multiply.h"
 
 namespace qels {
@@ -68,9 +68,12 @@ QelStatusCode multiply(const Qel32sc* pSrc1, const Qel32sc* pSrc2, Qel32sc* pDst
 template <class T>
 QelStatusCode multiplyByConstant(const T* pSrc, T val, T* pDst, Count len, int scaleFactor) {
   if (const auto status = checkArrays(len, pSrc, pDst)) return status;
-  if (settleTrivialFactor(pSrc, val, pDst, len, scaleFactor)) return qelStatusOk;
-  const auto factorAt = [val](Count /*n*/) { return val; };
-  multiplyExactly(pSrc, factorAt, pDst, len, scaleFactor);
+  if (isTrivialFactor(val, scaleFactor)) {
+    multiplyTrivially(pSrc, val, pDst, len);
+  } else {
+    const auto factorAt = [val](Count /*n*/) { return val; };
+    multiplyExactly(pSrc, factorAt, pDst, len, scaleFactor);
+  }
   return qelStatusOk;
 }
 

@@ -69,17 +69,4 @@ QELS_INLINE Vec<T, N> shiftDown(Vec<T, N> x, int count) {
   return floor - roundsUp(floor, x, count);
 }
 
-// Floating-point lanes held to the range of the integer type To. A NaN becomes the upper bound.
-template <std::integral To, std::floating_point T, int N>
-QELS_INLINE Vec<T, N> clampedTo(Vec<T, N> x) {
-  static_assert(sizeof(To) < sizeof(T), "the bounds must be exact in T");
-  return max(min(x, splat<N>(T{kHighest<To>})), splat<N>(T{kLowest<To>}));
-}
-
-// To the integer type To, saturated, in the current rounding mode.
-template <std::integral To, std::floating_point T, int N>
-QELS_INLINE Vec<To, N> roundSaturated(Vec<T, N> x) {
-  return narrow<To>(roundToInt(clampedTo<To>(x)));
-}
-
 }  // namespace qels

@@ -1,0 +1,136 @@
+#include "frame/convert/float_to_int.hpp"
+
+#include "frame/convert/float_scaling.hpp"
+#include "frame/convert/rounding_mode.hpp"
+#include "qels/convert.h"
+#include "simd/float_to_int.hpp"
+#include "simd/transform.hpp"
+#include "support/checks.hpp"
+#include "support/control_word.hpp"
+
+namespace qels {
+namespace {
+
+template <class From, class To>
+constexpr ScaleLimits kLimits = sizeof(From) == 8 && sizeof(To) <= 2 ? ScaleLimits{-1008, 1022}
+                                                                     : kAllScales<From>;
+
+// The table in convert.h.
+template <class From, class To>
+constexpr NaNGives nanResult(QelRounding mode, bool scales) {
+  constexpr bool kFromDouble = sizeof(From) == 8;
+  if (sizeof(To) == 8) return NaNGives::lowest;
+  if (kFromDouble && std::same_as<To, Qel16s>) return NaNGives::highest;
+  if (mode != qelRoundHalfAway) return NaNGives::zero;
+  if (kFromDouble) return sizeof(To) == 4 || scales ? NaNGives::highest : NaNGives::zero;
+  if (sizeof(To) == 4) return NaNGives::bySign;
+  return std::same_as<To, Qel16u> ? NaNGives::zero : NaNGives::highest;
+}
+
+template <QelRounding mode, class From, class To, class Scale>
+void convertScaled(const From* src, To* dst, Count len, Scale scale) {
+  const auto toIntegers = [scale](auto x) {
+    return roundSaturated<To, mode, nanResult<From, To>(mode, Scale::scales)>(scale(x));
+  };
+  constexpr Walk kFourSourceRegisters{.blockBytes = 64 * sizeof(To) / sizeof(From)};
+  transform<kFourSourceRegisters>(toIntegers, dst, len, src);
+}
+
+// Returns the control word as it was. Truncation ignores the rounding field, and doubles take
+// their half in the caller's mode.
+template <class From>
+Qel32u setRoundingFor(QelRounding mode) {
+  if (mode == qelRoundNearestEven) return ownsSetMxcsrRounding(mxcsr::kNearest);
+  if (mode == qelRoundTowardZero || sizeof(From) == 8) return ownsGetMxcsr();
+  return ownsSetMxcsrRounding(mxcsr::kTowardZero);
+}
+
+template <class From, class To>
+QelStatusCode toInteger(const From* pSrc, To* pDst, Count len, QelRounding mode, int scaleFactor) {
+  if (const auto status = checkArrays(len, pSrc, pDst)) return status;
+  if (sizeof(To) == 8 && (mode < qelRoundTowardZero || mode > qelRoundHalfAway)) {
+    return qelStatusRoundModeOutOfRange;
+  }
+  ownsConvert(pSrc, pDst, len, mode, scaleFactor);
+  return qelStatusOk;
+}
+
+}  // namespace
+
+template <class From, class To>
+void ownsConvert(const From* src, To* dst, Count len, QelRounding mode, int scaleFactor) {
+  const Qel32u callers = setRoundingFor<From>(mode);
+  runOutOfLine([=] {
+    forMode(mode, [&](auto fixed) {
+      forScaling<From, kLimits<From, To>>(scaleFactor, [&](auto scale) {
+        convertScaled<decltype(fixed)::value>(src, dst, len, scale);
+      });
+    });
+  });
+  // Saturation is silent, so the invalid flag that it raises goes back with the rounding field.
+  if ((ownsGetMxcsr() ^ callers) & (mxcsr::kRounding | mxcsr::kInvalidFlag)) {
+    ownsRestoreMxcsr(callers);
+  }
+}
+
+template void ownsConvert(const Qel32f*, Qel8s*, Count, QelRounding, int);
+template void ownsConvert(const Qel32f*, Qel8u*, Count, QelRounding, int);
+template void ownsConvert(const Qel32f*, Qel16s*, Count, QelRounding, int);
+template void ownsConvert(const Qel32f*, Qel16u*, Count, QelRounding, int);
+template void ownsConvert(const Qel32f*, Qel32s*, Count, QelRounding, int);
+template void ownsConvert(const Qel64f*, Qel8s*, Count, QelRounding, int);
+template void ownsConvert(const Qel64f*, Qel8u*, Count, QelRounding, int);
+template void ownsConvert(const Qel64f*, Qel16s*, Count, QelRounding, int);
+template void ownsConvert(const Qel64f*, Qel16u*, Count, QelRounding, int);
+template void ownsConvert(const Qel64f*, Qel32s*, Count, QelRounding, int);
+template void ownsConvert(const Qel64f*, Qel64s*, Count, QelRounding, int);
+
+}  // namespace qels
+
+using namespace qels;
+
+QelStatusCode qelsConvert_32f8s_Sfs(const Qel32f* pSrc, Qel8s* pDst, int len, QelRounding rndMode,
+                                    int scaleFactor) {
+  return toInteger(pSrc, pDst, len, rndMode, scaleFactor);
+}
+QelStatusCode qelsConvert_32f8u_Sfs(const Qel32f* pSrc, Qel8u* pDst, int len, QelRounding rndMode,
+                                    int scaleFactor) {
+  return toInteger(pSrc, pDst, len, rndMode, scaleFactor);
+}
+QelStatusCode qelsConvert_32f16s_Sfs(const Qel32f* pSrc, Qel16s* pDst, int len, QelRounding rndMode,
+                                     int scaleFactor) {
+  return toInteger(pSrc, pDst, len, rndMode, scaleFactor);
+}
+QelStatusCode qelsConvert_32f16u_Sfs(const Qel32f* pSrc, Qel16u* pDst, int len, QelRounding rndMode,
+                                     int scaleFactor) {
+  return toInteger(pSrc, pDst, len, rndMode, scaleFactor);
+}
+QelStatusCode qelsConvert_32f32s_Sfs(const Qel32f* pSrc, Qel32s* pDst, int len, QelRounding rndMode,
+                                     int scaleFactor) {
+  return toInteger(pSrc, pDst, len, rndMode, scaleFactor);
+}
+
+QelStatusCode qelsConvert_64f8s_Sfs(const Qel64f* pSrc, Qel8s* pDst, int len, QelRounding rndMode,
+                                    int scaleFactor) {
+  return toInteger(pSrc, pDst, len, rndMode, scaleFactor);
+}
+QelStatusCode qelsConvert_64f8u_Sfs(const Qel64f* pSrc, Qel8u* pDst, int len, QelRounding rndMode,
+                                    int scaleFactor) {
+  return toInteger(pSrc, pDst, len, rndMode, scaleFactor);
+}
+QelStatusCode qelsConvert_64f16s_Sfs(const Qel64f* pSrc, Qel16s* pDst, int len, QelRounding rndMode,
+                                     int scaleFactor) {
+  return toInteger(pSrc, pDst, len, rndMode, scaleFactor);
+}
+QelStatusCode qelsConvert_64f16u_Sfs(const Qel64f* pSrc, Qel16u* pDst, int len, QelRounding rndMode,
+                                     int scaleFactor) {
+  return toInteger(pSrc, pDst, len, rndMode, scaleFactor);
+}
+QelStatusCode qelsConvert_64f32s_Sfs(const Qel64f* pSrc, Qel32s* pDst, int len, QelRounding rndMode,
+                                     int scaleFactor) {
+  return toInteger(pSrc, pDst, len, rndMode, scaleFactor);
+}
+QelStatusCode qelsConvert_64f64s_Sfs(const Qel64f* pSrc, Qel64s* pDst, Qel32u len,
+                                     QelRounding rndMode, int scaleFactor) {
+  return toInteger(pSrc, pDst, len, rndMode, scaleFactor);
+}

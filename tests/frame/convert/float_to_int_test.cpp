@@ -1,0 +1,105 @@
+#include "conversion.hpp"
+
+namespace qels::test {
+namespace {
+
+// What a NaN gives.
+struct NaNs {
+  Qel64s plain;           // toward zero and to nearest
+  Qel64s halfAway;        // with a scale factor of 0
+  Qel64s halfAwayScaled;  // with any other
+  bool bySign = false;    // half away, a negative NaN gives the complement
+};
+
+template <class To, class From>
+To expectedOf(From x, QelRounding mode, int scaleFactor, NaNs nans) {
+  const bool halfAway = mode != qelRoundTowardZero && mode != qelRoundNearestEven;
+  if (std::isnan(x)) {
+    if (!halfAway) return static_cast<To>(nans.plain);
+    const Qel64s result = scaleFactor == 0 ? nans.halfAway : nans.halfAwayScaled;
+    return static_cast<To>(nans.bySign && std::signbit(x) ? ~result : result);
+  }
+  if (sizeof(From) == 8 && sizeof(To) <= 2) scaleFactor = std::clamp(scaleFactor, -1008, 1022);
+  const Real y = std::ldexp(Real{x}, -std::clamp(scaleFactor, -5000, 5000));
+  if (halfAway && std::abs(y) == 0.49999999999999994) return saturated<To>(y > 0 ? 1 : -1);
+  return scaledFloat<To>(x, scaleFactor, mode);
+}
+
+template <class From, class To, class Length>
+void expectRule(QelStatusCode (*convert)(const From*, To*, Length, QelRounding, int), NaNs nans) {
+  for (const int scaleFactor :
+       {0,    1,    -3,   126,  127,   128,   150,   -127,  -128,      -149,
+        -170, 1022, 1023, 1100, -1023, -1024, -1074, -1100, INT32_MAX, INT32_MIN}) {
+    const auto src = awkwardFloats<From>(scaleFactor);
+    for (const QelRounding mode : {kModes[0], kModes[1], kModes[2], kUnknownMode}) {
+      if (sizeof(To) == 8 && mode == kUnknownMode) continue;
+      SCOPED_TRACE(testing::Message() << "mode " << mode << ", scale factor " << scaleFactor);
+      const auto expected =
+          mapped<To>([&](From x) { return expectedOf<To>(x, mode, scaleFactor, nans); }, src);
+      const auto conversion = with(convert, mode, scaleFactor);
+      ASSERT_TRUE(sameBits(convertedInPlace(conversion, src), expected));
+      if (scaleFactor == 0 || scaleFactor == 1) expectElementwise(conversion, expected, src);
+      if (sizeof(From) == 8 && mode != qelRoundNearestEven) continue;
+      for (const unsigned modes : {kRoundUp, kRoundDown | kFlushToZero}) {
+        ASSERT_TRUE(sameBits(converted(conversion, src, modes), expected)) << modes;
+      }
+    }
+  }
+  expectNullThenLength(convert, 2);
+}
+
+TEST(FloatToInt, SinglesFollowTheRuleAtEveryScaleFactor) {
+  expectRule(qelsConvert_32f8s_Sfs, {0, 127, 127});
+  expectRule(qelsConvert_32f8u_Sfs, {0, 255, 255});
+  expectRule(qelsConvert_32f16s_Sfs, {0, 32767, 32767});
+  expectRule(qelsConvert_32f16u_Sfs, {0, 0, 0});
+  expectRule(qelsConvert_32f32s_Sfs, {0, INT32_MAX, INT32_MAX, true});
+}
+
+TEST(FloatToInt, DoublesFollowTheRuleAtEveryScaleFactor) {
+  expectRule(qelsConvert_64f8s_Sfs, {0, 0, 127});
+  expectRule(qelsConvert_64f8u_Sfs, {0, 0, 255});
+  expectRule(qelsConvert_64f16s_Sfs, {32767, 32767, 32767});
+  expectRule(qelsConvert_64f16u_Sfs, {0, 0, 65535});
+  expectRule(qelsConvert_64f32s_Sfs, {0, INT32_MAX, INT32_MAX});
+  expectRule(qelsConvert_64f64s_Sfs, {INT64_MIN, INT64_MIN, INT64_MIN});
+}
+
+TEST(FloatToInt, To64BitsRefusesUnknownModesLast) {
+  const Qel64f one = 1;
+  const Guarded<Qel64s> dst(1);
+  for (const QelRounding mode : {kUnknownMode, static_cast<QelRounding>(3)}) {
+    EXPECT_EQ(qelsConvert_64f64s_Sfs(&one, dst, 0, mode, 0), qelStatusBadLength);
+    EXPECT_EQ(qelsConvert_64f64s_Sfs(&one, dst, UINT32_MAX, mode, 0), qelStatusRoundModeOutOfRange);
+  }
+  EXPECT_TRUE(dst.untouched());
+}
+
+constexpr unsigned kInvalidFlag = 1;
+
+TEST(FloatToInt, KeepsDenormalsAreZeroAndTheInvalidFlag) {
+  const std::vector<Qel32f> src{NAN, -3e9F, 2.5F};
+  Qel16s dst[3];
+  for (const QelRounding mode : kModes) {
+    for (const unsigned modes : {0U, kRoundUp, kRoundTowardZero | kInvalidFlag}) {
+      const unsigned word = underModes(modes | kDenormalsAreZero, [&] {
+        qelsConvert_32f16s_Sfs(src.data(), dst, 3, mode, 0);
+        return _mm_getcsr();
+      });
+      EXPECT_EQ(word & kInvalidFlag, modes & kInvalidFlag);
+    }
+  }
+}
+
+TEST(FloatToInt, InPlaceResultsAreNotTakenForNaNs) {
+  // Packed, the pair (5, -3) has the pattern of a NaN.
+  const Guarded memory(std::vector<Qel32f>{5, -3, 5, -3});
+  underModes(kInvalidFlag, [&] {
+    return qelsConvert_32f16s_Sfs(memory, memory.as<Qel16s>(), 4, qelRoundNearestEven, 0);
+  });
+  const Qel16s expected[] = {5, -3, 5, -3};
+  EXPECT_EQ(std::memcmp(memory.data(), expected, sizeof expected), 0);
+}
+
+}  // namespace
+}  // namespace qels::test
