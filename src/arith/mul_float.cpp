@@ -21,7 +21,7 @@ template <>
 constexpr Walk kMulWalk<Qel64f>{
     .blockBytes = kBlockBytes,
     .streamFrom = longCallLimit<Qel64f>(3),
-    .prefetch = {.bytesAhead = 64, .from = longCallLimit<Qel64f>(3), .sources = 2}};
+    .prefetch = {.bytesAhead = kLineBytes, .from = longCallLimit<Qel64f>(3), .sources = 2}};
 template <>
 constexpr Walk kMulWalk<Qel32fc> = streamingWalk<Qel32fc>(3, 2);
 template <>
@@ -40,7 +40,7 @@ constexpr Walk kMulCWalk = sizeof(PartOf<T>) == 4 ? streamingWalk<T>(2, 1) : kTw
 template <class T>
 constexpr Walk kMulCInPlaceWalk = updatingWalk<T>();
 template <>
-constexpr Walk kMulCInPlaceWalk<Qel32f> = updatingWalk<Qel32f>(64);
+constexpr Walk kMulCInPlaceWalk<Qel32f> = updatingWalk<Qel32f>(kLineBytes);
 template <>
 constexpr Walk kMulCInPlaceWalk<Qel32fc> = streamingWalk<Qel32fc>(1);
 
