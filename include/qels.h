@@ -19,6 +19,7 @@
 #include "qels/add.h"
 #include "qels/convert.h"
 #include "qels/divide.h"
+#include "qels/fir.h"
 #include "qels/logic.h"
 #include "qels/memory.h"
 #include "qels/multiply.h"
