@@ -77,8 +77,9 @@ QelStatusCode divideScaled(Divisors divisors, Dividends dividends, Dst* dst, Cou
       return divideIn<Qel32f, mode>(static_cast<Qel32f>(factor), divisors, dividends, dst, len);
     }
   }
-  if constexpr (!kAlwaysSingle)
+  if constexpr (!kAlwaysSingle) {
     return divideIn<Qel64f, mode>(factor, divisors, dividends, dst, len);
+  }
 }
 
 template <class Dst, class Dividend>
@@ -108,7 +109,7 @@ QelStatusCode divideRounding(const T* pSrc1, const T* pSrc2, T* pDst, int len, Q
 
 QelStatusCode divideConstant(const Qel16u* pSrc, Qel16u val, Qel16u* pDst, int len) {
   if (const auto status = checkArrays(len, pSrc, pDst)) return status;
-  return divideIn<Qel32f, kCurrentMode>(1, asDivisors(pSrc), Broadcast{val}, pDst, len);
+  return divideIn<Qel32f, kCurrentMode>(1.0F, asDivisors(pSrc), Broadcast{val}, pDst, len);
 }
 
 template <std::unsigned_integral T>

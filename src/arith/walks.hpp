@@ -36,8 +36,7 @@ inline constexpr int kLineBytes = 2 * kBlockBytes;
 inline constexpr Walk kAccumulatingWalk{.blockBytes = kLineBytes,
                                         .prefetch = {.bytesAhead = kLineBytes}};
 
-// In place, with a constant. The stores hit lines that were just loaded, so streaming them gains
-// nothing; a long call asks for its lines as ones that need not stay.
+// In place, with a constant. A long call asks for its lines as ones that need not stay.
 template <class T>
 constexpr Walk updatingWalk(int bytesAhead = kBlockBytes) {
   return {

@@ -48,8 +48,8 @@ T byConstant(T y, T val, int scaleFactor) {
   return Quotient(val, y, scaleFactor);
 }
 
-template <class A, class B, class Dst, class... Form>
-void expectArrays(ScaledOracle<A, B, Dst> oracle, Form... forms) {
+template <class A, class B, class Dst, class... Export>
+void expectArrays(ScaledOracle<A, B, Dst> oracle, Export... forms) {
   expectScaled<kWarns>(oracle, forms...);
   (expectRefusals(forms), ...);
 

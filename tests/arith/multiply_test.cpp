@@ -22,14 +22,14 @@ Qel32s productInDoubles(Qel32s a, Qel32s b, int scaleFactor) {
   return scaled<Qel32s>(to53Bits(Exact{a} * b), scaleFactor);
 }
 
-template <class A, class B, class Dst, class... Form>
-void expectArrays(ScaledOracle<A, B, Dst> oracle, Form... forms) {
+template <class A, class B, class Dst, class... Export>
+void expectArrays(ScaledOracle<A, B, Dst> oracle, Export... forms) {
   expectScaled(oracle, forms...);
   (expectRefusals(forms), ...);
 }
 
-template <class T, class... Form>
-void expectConstant(Form... forms) {
+template <class T, class... Export>
+void expectConstant(Export... forms) {
   expectScaledConstant(constantsFor<T>(), product<T>, forms...);
 }
 

@@ -63,39 +63,41 @@ std::vector<Dst> expectedOf(ScaledOracle<A, B, Dst> oracle, const std::vector<A>
   return expected;
 }
 
-template <class Form, class A, class B, class Dst>
-void expectAtScale(Form f, const Sample<A, B, Dst>& sample, int scaleFactor, QelStatusCode status) {
-  ASSERT_TRUE(gives(run(f, sample.first, sample.second, scaleFactor), sample.expected, status))
+template <class A, class B, class Dst>
+void expectAtScale(const Form<A, B, Dst>& form, const Sample<A, B, Dst>& sample, int scaleFactor,
+                   QelStatusCode status) {
+  ASSERT_TRUE(gives(form.run(sample.first, sample.second), sample.expected, status))
       << "scale factor " << scaleFactor << ", second operand from " << shown(sample.second[0]);
-  if (isTypical(scaleFactor)) expectForm(f, sample, scaleFactor);
+  if (isTypical(scaleFactor)) form.expectInEveryShape(sample);
 }
 
 // The forms on two arrays. The data hold zeros, so a division warns.
-template <QelStatusCode Status = qelStatusOk, class A, class B, class Dst, class... Form>
-void expectScaled(ScaledOracle<A, B, Dst> oracle, Form... forms) {
+template <QelStatusCode Status = qelStatusOk, class A, class B, class Dst, class... Export>
+void expectScaled(ScaledOracle<A, B, Dst> oracle, Export... forms) {
   Sample<A, B, Dst> sample{tieProne<A>(1500, 1), tieProne<B>(1500, 2), {}};
   for (const int scaleFactor : scaleFactorsFor<B>()) {
     sample.expected = expectedOf(oracle, sample.first, sample.second, scaleFactor);
-    (expectAtScale(forms, sample, scaleFactor, Status), ...);
+    (expectAtScale(formOf(forms, scaleFactor), sample, scaleFactor, Status), ...);
   }
 }
 
 // The forms on an array and a constant.
-template <class T, class... Form>
-void expectScaledConstant(const std::vector<T>& constants, ScaledOracle<T> oracle, Form... forms) {
+template <class T, class... Export>
+void expectScaledConstant(const std::vector<T>& constants, ScaledOracle<T> oracle,
+                          Export... forms) {
   const auto data = tieProne<T>(kSourceLen, 3);
   for (const T val : constants) {
     for (const int scaleFactor : scaleFactorsFor<T>()) {
       const Sample<T, T, T> sample{data, {val}, expectedOf(oracle, data, {val}, scaleFactor)};
-      (expectAtScale(forms, sample, scaleFactor, qelStatusOk), ...);
+      (expectAtScale(formOf(forms, scaleFactor), sample, scaleFactor, qelStatusOk), ...);
     }
   }
   (expectRefusals(forms), ...);
 }
 
 // A form without a scale factor.
-template <class A, class B, class Dst, class Form>
-void expectUnscaled(ScaledOracle<A, B, Dst> oracle, Form f, int secondLen = kSourceLen) {
+template <class A, class B, class Dst, class Export>
+void expectUnscaled(ScaledOracle<A, B, Dst> oracle, Export f, int secondLen = kSourceLen) {
   const auto a = tieProne<A>(kSourceLen, 1);
   const auto b = secondLen == 1 ? std::vector<B>{3} : tieProne<B>(secondLen, 2);
   expectForm(f, Sample<A, B, Dst>{a, b, expectedOf(oracle, a, b, 0)});
