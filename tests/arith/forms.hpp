@@ -55,6 +55,9 @@ struct Form {
 };
 
 template <class T>
+concept Value = !std::is_pointer_v<T>;
+
+template <class T>
 T* filledFrom(T* dst, const T* src, int len) {
   return static_cast<T*>(
       std::memcpy(static_cast<void*>(dst), static_cast<const void*>(src), len * sizeof(T)));
@@ -85,7 +88,7 @@ Form<T, T, Dst> formOf(OnConstant<T, Dst, Len, Rest...> f, Rest... rest) {
   }};
 }
 
-template <class Val, class T, class Len, class... Rest>
+template <Value Val, class T, class Len, class... Rest>
 Form<T, Val, T> formOf(OnConstantInPlace<Val, T, Len, Rest...> f, Rest... rest) {
   return {[=](const T* a, const Val* val, T* dst, int len) {
     return f(firstAt(val), filledFrom(dst, a, len), len, rest...);
