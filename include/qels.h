@@ -18,6 +18,7 @@
 
 #include "qels/add.h"
 #include "qels/convert.h"
+#include "qels/divide.h"
 #include "qels/extrema.h"
 #include "qels/fft.h"
 #include "qels/fir.h"
@@ -30,6 +31,7 @@
 #include "qels/spectrum.h"
 #include "qels/statistics.h"
 #include "qels/status.h"
+#include "qels/subtract.h"
 #include "qels/types.h"
 #include "qels/version.h"
 #include "qels/wavelet.h"
