@@ -117,8 +117,8 @@ QelStatusCode qelsSqrt_16sc_Sfs(const Qel16sc* pSrc, Qel16sc* pDst, int len, int
 QelStatusCode qelsSqrt_16sc_ISfs(Qel16sc* pSrcDst, int len, int scaleFactor);
 /** @} */
 
-/** `pDst[n]` is the real cube root of `pSrc[n]`, within 3 units in the last place. Zeros, infinities
- * and NaNs give themselves. */
+/** `pDst[n]` is the real cube root of `pSrc[n]`, within 3 units in the last place. Zeros,
+ * infinities and NaNs give themselves. */
 QelStatusCode qelsCubrt_32f(const Qel32f* pSrc, Qel32f* pDst, int len);
 
 /** `pDst[n]` is the real cube root of `pSrc[n]` times 2^-scaleFactor. The root is taken in single
@@ -203,8 +203,8 @@ QelStatusCode qelsSumLn_64f(const Qel64f* pSrc, int len, Qel64f* pSum);
 /** @} */
 
 /** @name Arctan
- * `pDst[n] = arctan(pSrc[n])`, from -pi/2 to pi/2, within 3 (single) or 1 (double) units in the last
- * place whatever the caller's modes.
+ * `pDst[n] = arctan(pSrc[n])`, from -pi/2 to pi/2, within 3 (single) or 1 (double) units in the
+ * last place whatever the caller's modes.
  * @{ */
 QelStatusCode qelsArctan_32f(const Qel32f* pSrc, Qel32f* pDst, int len);
 QelStatusCode qelsArctan_32f_I(Qel32f* pSrcDst, int len);
@@ -221,13 +221,17 @@ QelStatusCode qelsArctan_64f_I(Qel64f* pSrcDst, int len);
  *
  * After the usual checks, returns ::qelStatusZeroDivisor if `vDiv` is zero or subnormal.
  * @{ */
-QelStatusCode qelsNormalize_32f(const Qel32f* pSrc, Qel32f* pDst, int len, Qel32f vSub, Qel32f vDiv);
+QelStatusCode qelsNormalize_32f(const Qel32f* pSrc, Qel32f* pDst, int len, Qel32f vSub,
+                                Qel32f vDiv);
 QelStatusCode qelsNormalize_32f_I(Qel32f* pSrcDst, int len, Qel32f vSub, Qel32f vDiv);
-QelStatusCode qelsNormalize_64f(const Qel64f* pSrc, Qel64f* pDst, int len, Qel64f vSub, Qel64f vDiv);
+QelStatusCode qelsNormalize_64f(const Qel64f* pSrc, Qel64f* pDst, int len, Qel64f vSub,
+                                Qel64f vDiv);
 QelStatusCode qelsNormalize_64f_I(Qel64f* pSrcDst, int len, Qel64f vSub, Qel64f vDiv);
-QelStatusCode qelsNormalize_32fc(const Qel32fc* pSrc, Qel32fc* pDst, int len, Qel32fc vSub, Qel32f vDiv);
+QelStatusCode qelsNormalize_32fc(const Qel32fc* pSrc, Qel32fc* pDst, int len, Qel32fc vSub,
+                                 Qel32f vDiv);
 QelStatusCode qelsNormalize_32fc_I(Qel32fc* pSrcDst, int len, Qel32fc vSub, Qel32f vDiv);
-QelStatusCode qelsNormalize_64fc(const Qel64fc* pSrc, Qel64fc* pDst, int len, Qel64fc vSub, Qel64f vDiv);
+QelStatusCode qelsNormalize_64fc(const Qel64fc* pSrc, Qel64fc* pDst, int len, Qel64fc vSub,
+                                 Qel64f vDiv);
 QelStatusCode qelsNormalize_64fc_I(Qel64fc* pSrcDst, int len, Qel64fc vSub, Qel64f vDiv);
 /** @} */
 
@@ -241,10 +245,14 @@ QelStatusCode qelsNormalize_64fc_I(Qel64fc* pSrcDst, int len, Qel64fc vSub, Qel6
  *
  * After the usual checks, returns ::qelStatusZeroDivisor if `vDiv` is 0.
  * @{ */
-QelStatusCode qelsNormalize_16s_Sfs(const Qel16s* pSrc, Qel16s* pDst, int len, Qel16s vSub, int vDiv, int scaleFactor);
-QelStatusCode qelsNormalize_16s_ISfs(Qel16s* pSrcDst, int len, Qel16s vSub, int vDiv, int scaleFactor);
-QelStatusCode qelsNormalize_16sc_Sfs(const Qel16sc* pSrc, Qel16sc* pDst, int len, Qel16sc vSub, int vDiv, int scaleFactor);
-QelStatusCode qelsNormalize_16sc_ISfs(Qel16sc* pSrcDst, int len, Qel16sc vSub, int vDiv, int scaleFactor);
+QelStatusCode qelsNormalize_16s_Sfs(const Qel16s* pSrc, Qel16s* pDst, int len, Qel16s vSub,
+                                    int vDiv, int scaleFactor);
+QelStatusCode qelsNormalize_16s_ISfs(Qel16s* pSrcDst, int len, Qel16s vSub, int vDiv,
+                                     int scaleFactor);
+QelStatusCode qelsNormalize_16sc_Sfs(const Qel16sc* pSrc, Qel16sc* pDst, int len, Qel16sc vSub,
+                                     int vDiv, int scaleFactor);
+QelStatusCode qelsNormalize_16sc_ISfs(Qel16sc* pSrcDst, int len, Qel16sc vSub, int vDiv,
+                                      int scaleFactor);
 /** @} */
 
 QELS_END_DECLS

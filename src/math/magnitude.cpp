@@ -58,7 +58,8 @@ QelStatusCode ownsMagnitude_Sfs(const Qel32sc* pSrc, Qel32s* pDst, int len, int 
 
 using namespace qels;
 
-QelStatusCode qelsMagnitude_16s32f(const Qel16s* pSrcRe, const Qel16s* pSrcIm, Qel32f* pDst, int len) {
+QelStatusCode qelsMagnitude_16s32f(const Qel16s* pSrcRe, const Qel16s* pSrcIm, Qel32f* pDst,
+                                   int len) {
   return ownsMagnitude_16s32f(InPairs{pSrcRe, pSrcIm}, pDst, len);
 }
 QelStatusCode qelsMagnitude_16sc32f(const Qel16sc* pSrc, Qel32f* pDst, int len) {
@@ -77,7 +78,8 @@ QelStatusCode qelsMagnitude_64fc(const Qel64fc* pSrc, Qel64f* pDst, int len) {
   return ownsVecHypot_64f(partsOf(pSrc), pDst, len);
 }
 
-QelStatusCode qelsMagnitude_16s_Sfs(const Qel16s* pSrcRe, const Qel16s* pSrcIm, Qel16s* pDst, int len, int scaleFactor) {
+QelStatusCode qelsMagnitude_16s_Sfs(const Qel16s* pSrcRe, const Qel16s* pSrcIm, Qel16s* pDst,
+                                    int len, int scaleFactor) {
   return ownsMagnitude_Sfs(InPairs{pSrcRe, pSrcIm}, pDst, len, scaleFactor);
 }
 QelStatusCode qelsMagnitude_16sc_Sfs(const Qel16sc* pSrc, Qel16s* pDst, int len, int scaleFactor) {

@@ -47,40 +47,48 @@ QelStatusCode ownsNormalize_Sfs(const T* pSrc, T* pDst, int len, T vSub, int vDi
 
 using namespace qels;
 
-QelStatusCode qelsNormalize_32f(const Qel32f* pSrc, Qel32f* pDst, int len, Qel32f vSub, Qel32f vDiv) {
+QelStatusCode qelsNormalize_32f(const Qel32f* pSrc, Qel32f* pDst, int len, Qel32f vSub,
+                                Qel32f vDiv) {
   return ownsNormalize(pSrc, pDst, len, vSub, vDiv);
 }
 QelStatusCode qelsNormalize_32f_I(Qel32f* pSrcDst, int len, Qel32f vSub, Qel32f vDiv) {
   return ownsNormalize(pSrcDst, pSrcDst, len, vSub, vDiv);
 }
-QelStatusCode qelsNormalize_64f(const Qel64f* pSrc, Qel64f* pDst, int len, Qel64f vSub, Qel64f vDiv) {
+QelStatusCode qelsNormalize_64f(const Qel64f* pSrc, Qel64f* pDst, int len, Qel64f vSub,
+                                Qel64f vDiv) {
   return ownsNormalize(pSrc, pDst, len, vSub, vDiv);
 }
 QelStatusCode qelsNormalize_64f_I(Qel64f* pSrcDst, int len, Qel64f vSub, Qel64f vDiv) {
   return ownsNormalize(pSrcDst, pSrcDst, len, vSub, vDiv);
 }
-QelStatusCode qelsNormalize_32fc(const Qel32fc* pSrc, Qel32fc* pDst, int len, Qel32fc vSub, Qel32f vDiv) {
+QelStatusCode qelsNormalize_32fc(const Qel32fc* pSrc, Qel32fc* pDst, int len, Qel32fc vSub,
+                                 Qel32f vDiv) {
   return ownsNormalize(pSrc, pDst, len, vSub, vDiv);
 }
 QelStatusCode qelsNormalize_32fc_I(Qel32fc* pSrcDst, int len, Qel32fc vSub, Qel32f vDiv) {
   return ownsNormalize(pSrcDst, pSrcDst, len, vSub, vDiv);
 }
-QelStatusCode qelsNormalize_64fc(const Qel64fc* pSrc, Qel64fc* pDst, int len, Qel64fc vSub, Qel64f vDiv) {
+QelStatusCode qelsNormalize_64fc(const Qel64fc* pSrc, Qel64fc* pDst, int len, Qel64fc vSub,
+                                 Qel64f vDiv) {
   return ownsNormalize(pSrc, pDst, len, vSub, vDiv);
 }
 QelStatusCode qelsNormalize_64fc_I(Qel64fc* pSrcDst, int len, Qel64fc vSub, Qel64f vDiv) {
   return ownsNormalize(pSrcDst, pSrcDst, len, vSub, vDiv);
 }
 
-QelStatusCode qelsNormalize_16s_Sfs(const Qel16s* pSrc, Qel16s* pDst, int len, Qel16s vSub, int vDiv, int scaleFactor) {
+QelStatusCode qelsNormalize_16s_Sfs(const Qel16s* pSrc, Qel16s* pDst, int len, Qel16s vSub,
+                                    int vDiv, int scaleFactor) {
   return ownsNormalize_Sfs(pSrc, pDst, len, vSub, vDiv, scaleFactor);
 }
-QelStatusCode qelsNormalize_16s_ISfs(Qel16s* pSrcDst, int len, Qel16s vSub, int vDiv, int scaleFactor) {
+QelStatusCode qelsNormalize_16s_ISfs(Qel16s* pSrcDst, int len, Qel16s vSub, int vDiv,
+                                     int scaleFactor) {
   return ownsNormalize_Sfs(pSrcDst, pSrcDst, len, vSub, vDiv, scaleFactor);
 }
-QelStatusCode qelsNormalize_16sc_Sfs(const Qel16sc* pSrc, Qel16sc* pDst, int len, Qel16sc vSub, int vDiv, int scaleFactor) {
+QelStatusCode qelsNormalize_16sc_Sfs(const Qel16sc* pSrc, Qel16sc* pDst, int len, Qel16sc vSub,
+                                     int vDiv, int scaleFactor) {
   return ownsNormalize_Sfs(pSrc, pDst, len, vSub, vDiv, scaleFactor);
 }
-QelStatusCode qelsNormalize_16sc_ISfs(Qel16sc* pSrcDst, int len, Qel16sc vSub, int vDiv, int scaleFactor) {
+QelStatusCode qelsNormalize_16sc_ISfs(Qel16sc* pSrcDst, int len, Qel16sc vSub, int vDiv,
+                                      int scaleFactor) {
   return ownsNormalize_Sfs(pSrcDst, pSrcDst, len, vSub, vDiv, scaleFactor);
 }

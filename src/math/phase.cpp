@@ -1,4 +1,5 @@
-// atan2(im, re): the arctangent of the smaller part over the larger, unfolded from the first octant.
+// atan2(im, re): the arctangent of the smaller part over the larger, unfolded from the first
+// octant.
 #include <numbers>
 
 #include "math/blocks.hpp"
@@ -31,11 +32,11 @@ QELS_INLINE Vec<Qel32f> arctangent(Vec<Qel32f> t) {
 
 // This one is within 2.75e-15, which it reaches at t = 1.
 QELS_INLINE Vec<Qel64f> arctangent(Vec<Qel64f> t) {
-  static constexpr Qel64f kAbove[] = {8.6230699e-16,       0.10446061975454465,
-                                      0.18615749847026156, 0.10477690485043023,
+  static constexpr Qel64f kAbove[] = {8.6230699e-16,        0.10446061975454465,
+                                      0.18615749847026156,  0.10477690485043023,
                                       0.020223169232592816, 0.0009414835173563631};
-  static constexpr Qel64f kBelow[] = {0.3133818592645407,  0.7465016109179713,
-                                      0.62792517112745,    0.22195595522024278,
+  static constexpr Qel64f kBelow[] = {0.3133818592645407,   0.7465016109179713,
+                                      0.62792517112745,     0.22195595522024278,
                                       0.030253417424014557, 0.001063583575029237};
   const auto z = t * t;
   return t - t * horner(z, kAbove) * (1 / horner(z, kBelow));
@@ -131,7 +132,7 @@ Vec<Qel16s> magnifiedPhases(Vec<Qel16sc, 8> z, Qel32f factor) {
   Qel16sc elements[8];
   Qel32f phases[8];
   store(elements, z);
-  std::transform(elements, std::end(elements), phases, [](Qel16sc element) {
+  std::transform(elements, elements + z.lanes, phases, [](Qel16sc element) {
     return static_cast<Qel32f>(std::atan2(element.im, element.re));
   });
   return roundSaturated<Qel16s, qelRoundHalfAway>(load<8>(phases) * factor);
@@ -181,7 +182,8 @@ QelStatusCode qelsPhase_64fc(const Qel64fc* pSrc, Qel64f* pDst, int len) {
   return ownsPhase(inParts(pSrc), pDst, len);
 }
 
-QelStatusCode qelsPhase_16s_Sfs(const Qel16s* pSrcRe, const Qel16s* pSrcIm, Qel16s* pDst, int len, int scaleFactor) {
+QelStatusCode qelsPhase_16s_Sfs(const Qel16s* pSrcRe, const Qel16s* pSrcIm, Qel16s* pDst, int len,
+                                int scaleFactor) {
   return ownsPhase_Sfs(InPairs{pSrcRe, pSrcIm}, pDst, len, scaleFactor);
 }
 QelStatusCode qelsPhase_16sc_Sfs(const Qel16sc* pSrc, Qel16s* pDst, int len, int scaleFactor) {

@@ -104,37 +104,50 @@ QelStatusCode cartToPolar(Half magnitudes, Half phases, T* pDstMagn, T* pDstPhas
 
 using namespace qels;
 
-QelStatusCode qelsPolarToCart_32f(const Qel32f* pSrcMagn, const Qel32f* pSrcPhase, Qel32f* pDstRe, Qel32f* pDstIm, int len) {
+QelStatusCode qelsPolarToCart_32f(const Qel32f* pSrcMagn, const Qel32f* pSrcPhase, Qel32f* pDstRe,
+                                  Qel32f* pDstIm, int len) {
   return ownsPolarToCart(pSrcMagn, pSrcPhase, Split{pDstRe, pDstIm}, len);
 }
-QelStatusCode qelsPolarToCart_32fc(const Qel32f* pSrcMagn, const Qel32f* pSrcPhase, Qel32fc* pDst, int len) {
+QelStatusCode qelsPolarToCart_32fc(const Qel32f* pSrcMagn, const Qel32f* pSrcPhase, Qel32fc* pDst,
+                                   int len) {
   return ownsPolarToCart(pSrcMagn, pSrcPhase, pDst, len);
 }
-QelStatusCode qelsPolarToCart_64f(const Qel64f* pSrcMagn, const Qel64f* pSrcPhase, Qel64f* pDstRe, Qel64f* pDstIm, int len) {
+QelStatusCode qelsPolarToCart_64f(const Qel64f* pSrcMagn, const Qel64f* pSrcPhase, Qel64f* pDstRe,
+                                  Qel64f* pDstIm, int len) {
   return ownsPolarToCart(pSrcMagn, pSrcPhase, Split{pDstRe, pDstIm}, len);
 }
-QelStatusCode qelsPolarToCart_64fc(const Qel64f* pSrcMagn, const Qel64f* pSrcPhase, Qel64fc* pDst, int len) {
+QelStatusCode qelsPolarToCart_64fc(const Qel64f* pSrcMagn, const Qel64f* pSrcPhase, Qel64fc* pDst,
+                                   int len) {
   return ownsPolarToCart(pSrcMagn, pSrcPhase, pDst, len);
 }
 
-QelStatusCode qelsPolarToCart_16sc_Sfs(const Qel16s* pSrcMagn, const Qel16s* pSrcPhase, Qel16sc* pDst, int len, int magnScaleFactor, int phaseScaleFactor) {
+QelStatusCode qelsPolarToCart_16sc_Sfs(const Qel16s* pSrcMagn, const Qel16s* pSrcPhase,
+                                       Qel16sc* pDst, int len, int magnScaleFactor,
+                                       int phaseScaleFactor) {
   return ownsPolarToCart_Sfs(pSrcMagn, pSrcPhase, pDst, len, magnScaleFactor, phaseScaleFactor);
 }
 
-QelStatusCode qelsCartToPolar_32f(const Qel32f* pSrcRe, const Qel32f* pSrcIm, Qel32f* pDstMagn, Qel32f* pDstPhase, int len) {
+QelStatusCode qelsCartToPolar_32f(const Qel32f* pSrcRe, const Qel32f* pSrcIm, Qel32f* pDstMagn,
+                                  Qel32f* pDstPhase, int len) {
   return cartToPolar(qelsMagnitude_32f, qelsPhase_32f, pDstMagn, pDstPhase, len, pSrcRe, pSrcIm);
 }
-QelStatusCode qelsCartToPolar_32fc(const Qel32fc* pSrc, Qel32f* pDstMagn, Qel32f* pDstPhase, int len) {
+QelStatusCode qelsCartToPolar_32fc(const Qel32fc* pSrc, Qel32f* pDstMagn, Qel32f* pDstPhase,
+                                   int len) {
   return cartToPolar(qelsMagnitude_32fc, qelsPhase_32fc, pDstMagn, pDstPhase, len, pSrc);
 }
-QelStatusCode qelsCartToPolar_64f(const Qel64f* pSrcRe, const Qel64f* pSrcIm, Qel64f* pDstMagn, Qel64f* pDstPhase, int len) {
+QelStatusCode qelsCartToPolar_64f(const Qel64f* pSrcRe, const Qel64f* pSrcIm, Qel64f* pDstMagn,
+                                  Qel64f* pDstPhase, int len) {
   return cartToPolar(qelsMagnitude_64f, qelsPhase_64f, pDstMagn, pDstPhase, len, pSrcRe, pSrcIm);
 }
-QelStatusCode qelsCartToPolar_64fc(const Qel64fc* pSrc, Qel64f* pDstMagn, Qel64f* pDstPhase, int len) {
+QelStatusCode qelsCartToPolar_64fc(const Qel64fc* pSrc, Qel64f* pDstMagn, Qel64f* pDstPhase,
+                                   int len) {
   return cartToPolar(qelsMagnitude_64fc, qelsPhase_64fc, pDstMagn, pDstPhase, len, pSrc);
 }
 
-QelStatusCode qelsCartToPolar_16sc_Sfs(const Qel16sc* pSrc, Qel16s* pDstMagn, Qel16s* pDstPhase, int len, int magnScaleFactor, int phaseScaleFactor) {
-  if (const auto status = qelsMagnitude_16sc_Sfs(pSrc, pDstMagn, len, magnScaleFactor)) { return status; }
-return qelsPhase_16sc_Sfs(pSrc, pDstPhase, len, phaseScaleFactor);
+QelStatusCode qelsCartToPolar_16sc_Sfs(const Qel16sc* pSrc, Qel16s* pDstMagn, Qel16s* pDstPhase,
+                                       int len, int magnScaleFactor, int phaseScaleFactor) {
+  if (const auto status = qelsMagnitude_16sc_Sfs(pSrc, pDstMagn, len, magnScaleFactor)) {
+    return status;
+  }
+  return qelsPhase_16sc_Sfs(pSrc, pDstPhase, len, phaseScaleFactor);
 }

@@ -38,28 +38,33 @@ QelStatusCode ownsPowerSpectr_Sfs(Src src, Qel16s* pDst, int len, int scaleFacto
 
 using namespace qels;
 
-QelStatusCode qelsPowerSpectr_16s32f(const Qel16s* pSrcRe, const Qel16s* pSrcIm, Qel32f* pDst, int len) {
+QelStatusCode qelsPowerSpectr_16s32f(const Qel16s* pSrcRe, const Qel16s* pSrcIm, Qel32f* pDst,
+                                     int len) {
   return ownsPowerSpectr_16s32f(InPairs{pSrcRe, pSrcIm}, pDst, len);
 }
 QelStatusCode qelsPowerSpectr_16sc32f(const Qel16sc* pSrc, Qel32f* pDst, int len) {
   return ownsPowerSpectr_16s32f(pSrc, pDst, len);
 }
-QelStatusCode qelsPowerSpectr_32f(const Qel32f* pSrcRe, const Qel32f* pSrcIm, Qel32f* pDst, int len) {
+QelStatusCode qelsPowerSpectr_32f(const Qel32f* pSrcRe, const Qel32f* pSrcIm, Qel32f* pDst,
+                                  int len) {
   return ownsPowerSpectr(Split{pSrcRe, pSrcIm}, pDst, len);
 }
 QelStatusCode qelsPowerSpectr_32fc(const Qel32fc* pSrc, Qel32f* pDst, int len) {
   return ownsPowerSpectr(inParts(pSrc), pDst, len);
 }
-QelStatusCode qelsPowerSpectr_64f(const Qel64f* pSrcRe, const Qel64f* pSrcIm, Qel64f* pDst, int len) {
+QelStatusCode qelsPowerSpectr_64f(const Qel64f* pSrcRe, const Qel64f* pSrcIm, Qel64f* pDst,
+                                  int len) {
   return ownsPowerSpectr(Split{pSrcRe, pSrcIm}, pDst, len);
 }
 QelStatusCode qelsPowerSpectr_64fc(const Qel64fc* pSrc, Qel64f* pDst, int len) {
   return ownsPowerSpectr(inParts(pSrc), pDst, len);
 }
 
-QelStatusCode qelsPowerSpectr_16s_Sfs(const Qel16s* pSrcRe, const Qel16s* pSrcIm, Qel16s* pDst, int len, int scaleFactor) {
+QelStatusCode qelsPowerSpectr_16s_Sfs(const Qel16s* pSrcRe, const Qel16s* pSrcIm, Qel16s* pDst,
+                                      int len, int scaleFactor) {
   return ownsPowerSpectr_Sfs(InPairs{pSrcRe, pSrcIm}, pDst, len, scaleFactor);
 }
-QelStatusCode qelsPowerSpectr_16sc_Sfs(const Qel16sc* pSrc, Qel16s* pDst, int len, int scaleFactor) {
+QelStatusCode qelsPowerSpectr_16sc_Sfs(const Qel16sc* pSrc, Qel16s* pDst, int len,
+                                       int scaleFactor) {
   return ownsPowerSpectr_Sfs(pSrc, pDst, len, scaleFactor);
 }

@@ -52,9 +52,9 @@ QELS_INLINE Vec<Qel32s> roundedRoots(Vec<Qel32u> n, Scale scale) {
   const auto y = inverseRootEstimateOfWhole(x);
   // For roots up to 256 the bare estimate is near enough.
   constexpr bool kSmall = Bits == 16 && !std::same_as<Scale, ShiftLeft>;
-  const auto q = truncateToInt(
-      kSmall ? x * y * factorOf(scale)
-             : min(refinedRoot(x, y, factorOf(scale)), splat<Qel32f>(kHighest<To>)));
+  const auto q =
+      truncateToInt(kSmall ? x * y * factorOf(scale)
+                           : min(refinedRoot(x, y, factorOf(scale)), splat<Qel32f>(kHighest<To>)));
   return q - (excessOverMidpoint<To>(scale, bitCast<Qel32s>(n), q) > Vec<Qel32s>{});
 }
 

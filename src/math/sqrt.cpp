@@ -7,18 +7,20 @@
 namespace qels {
 namespace {
 
+// Four registers share one test for elements that the estimate cannot take.
+constexpr Walk kStepsOfSixteen{
+    .blockBytes = kRegisterBytes, .minLanes = 16, .prefetch = {.bytesAhead = 96}};
+
 // Both kernels tell whether an element was negative; -0 and NaNs are not.
 bool ownsSqrt(const Qel32f* src, Qel32f* dst, Count len) {
-  constexpr int kBlock = 16;
-  constexpr Walk kWalk{
-      .blockBytes = kRegisterBytes, .minLanes = kBlock, .prefetch = {.bytesAhead = 96}};
   return withoutTraps([=] {
     bool negativeSeen = false;
-    const auto exactRoots = [&negativeSeen](Vec<Qel32f, kBlock> x) {
-      negativeSeen |= any(x < Vec<Qel32f, kBlock>{});
+    const auto exactRoots = [&negativeSeen](auto x) {
+      negativeSeen |= any(x < decltype(x){});
       return sqrt(x);
     };
-    transform<kWalk>([exactRoots](auto x) { return quickRoots(x, exactRoots); }, dst, len, src);
+    transform<kStepsOfSixteen>([exactRoots](auto x) { return quickRoots(x, exactRoots); }, dst, len,
+                               src);
     return negativeSeen;
   });
 }

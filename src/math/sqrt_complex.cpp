@@ -71,12 +71,8 @@ using namespace qels;
 QelStatusCode qelsSqrt_32fc(const Qel32fc* pSrc, Qel32fc* pDst, int len) {
   return ownsSqrt(pSrc, pDst, len);
 }
-QelStatusCode qelsSqrt_32fc_I(Qel32fc* pSrcDst, int len) {
-  return ownsSqrt(pSrcDst, pSrcDst, len);
-}
+QelStatusCode qelsSqrt_32fc_I(Qel32fc* pSrcDst, int len) { return ownsSqrt(pSrcDst, pSrcDst, len); }
 QelStatusCode qelsSqrt_64fc(const Qel64fc* pSrc, Qel64fc* pDst, int len) {
   return ownsSqrt(pSrc, pDst, len);
 }
-QelStatusCode qelsSqrt_64fc_I(Qel64fc* pSrcDst, int len) {
-  return ownsSqrt(pSrcDst, pSrcDst, len);
-}
+QelStatusCode qelsSqrt_64fc_I(Qel64fc* pSrcDst, int len) { return ownsSqrt(pSrcDst, pSrcDst, len); }

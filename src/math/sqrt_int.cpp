@@ -67,8 +67,8 @@ QelStatusCode ownsSqrt_Sfs(const From* pSrc, To* pDst, int len, int scaleFactor)
   return any(negatives) ? qelStatusNegativeSqrtInput : qelStatusOk;
 }
 
-// Complex elements: the root is (sqrt((|z| + re) / 2), sqrt((|z| - re) / 2)), with the sign of im on
-// its second part. `part` makes one of them from re or -re.
+// Complex elements: the root is (sqrt((|z| + re) / 2), sqrt((|z| - re) / 2)), with the sign of im
+// on its second part. `part` makes one of them from re or -re.
 template <class Part>
 QELS_INLINE Vec<Qel16sc> complexRoots(Vec<Qel16sc> z, Part part) {
   const auto [re, im] = widenedParts(z);

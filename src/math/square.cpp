@@ -33,27 +33,19 @@ using namespace qels;
 QelStatusCode qelsSqr_32f(const Qel32f* pSrc, Qel32f* pDst, int len) {
   return ownsSqr(pSrc, pDst, len);
 }
-QelStatusCode qelsSqr_32f_I(Qel32f* pSrcDst, int len) {
-  return ownsSqr(pSrcDst, pSrcDst, len);
-}
+QelStatusCode qelsSqr_32f_I(Qel32f* pSrcDst, int len) { return ownsSqr(pSrcDst, pSrcDst, len); }
 QelStatusCode qelsSqr_64f(const Qel64f* pSrc, Qel64f* pDst, int len) {
   return ownsSqr(pSrc, pDst, len);
 }
-QelStatusCode qelsSqr_64f_I(Qel64f* pSrcDst, int len) {
-  return ownsSqr(pSrcDst, pSrcDst, len);
-}
+QelStatusCode qelsSqr_64f_I(Qel64f* pSrcDst, int len) { return ownsSqr(pSrcDst, pSrcDst, len); }
 QelStatusCode qelsSqr_32fc(const Qel32fc* pSrc, Qel32fc* pDst, int len) {
   return ownsSqr(pSrc, pDst, len);
 }
-QelStatusCode qelsSqr_32fc_I(Qel32fc* pSrcDst, int len) {
-  return ownsSqr(pSrcDst, pSrcDst, len);
-}
+QelStatusCode qelsSqr_32fc_I(Qel32fc* pSrcDst, int len) { return ownsSqr(pSrcDst, pSrcDst, len); }
 QelStatusCode qelsSqr_64fc(const Qel64fc* pSrc, Qel64fc* pDst, int len) {
   return ownsSqr(pSrc, pDst, len);
 }
-QelStatusCode qelsSqr_64fc_I(Qel64fc* pSrcDst, int len) {
-  return ownsSqr(pSrcDst, pSrcDst, len);
-}
+QelStatusCode qelsSqr_64fc_I(Qel64fc* pSrcDst, int len) { return ownsSqr(pSrcDst, pSrcDst, len); }
 
 QelStatusCode qelsSqr_8u_Sfs(const Qel8u* pSrc, Qel8u* pDst, int len, int scaleFactor) {
   return ownsSqr_Sfs(pSrc, pDst, len, scaleFactor);

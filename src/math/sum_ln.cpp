@@ -114,7 +114,9 @@ class Exponents {
     count_ += N;
     return significand(x);
   }
-  QELS_INLINE Count sum() const { return static_cast<Count>(sumLanes(fields_)) - count_ * kBias<T>; }
+  QELS_INLINE Count sum() const {
+    return static_cast<Count>(sumLanes(fields_)) - count_ * kBias<T>;
+  }
 
  private:
   Vec<Bits<T>> fields_{};

@@ -66,19 +66,22 @@ QelStatusCode ownsThreshold_LTAbs(const T* pSrc, T* pDst, int len, T level) {
 
 using namespace qels;
 
-QelStatusCode qelsThreshold_16s(const Qel16s* pSrc, Qel16s* pDst, int len, Qel16s level, QelRelation relOp) {
+QelStatusCode qelsThreshold_16s(const Qel16s* pSrc, Qel16s* pDst, int len, Qel16s level,
+                                QelRelation relOp) {
   return ownsThreshold(pSrc, pDst, len, level, relOp);
 }
 QelStatusCode qelsThreshold_16s_I(Qel16s* pSrcDst, int len, Qel16s level, QelRelation relOp) {
   return ownsThreshold(pSrcDst, pSrcDst, len, level, relOp);
 }
-QelStatusCode qelsThreshold_32f(const Qel32f* pSrc, Qel32f* pDst, int len, Qel32f level, QelRelation relOp) {
+QelStatusCode qelsThreshold_32f(const Qel32f* pSrc, Qel32f* pDst, int len, Qel32f level,
+                                QelRelation relOp) {
   return ownsThreshold(pSrc, pDst, len, level, relOp);
 }
 QelStatusCode qelsThreshold_32f_I(Qel32f* pSrcDst, int len, Qel32f level, QelRelation relOp) {
   return ownsThreshold(pSrcDst, pSrcDst, len, level, relOp);
 }
-QelStatusCode qelsThreshold_64f(const Qel64f* pSrc, Qel64f* pDst, int len, Qel64f level, QelRelation relOp) {
+QelStatusCode qelsThreshold_64f(const Qel64f* pSrc, Qel64f* pDst, int len, Qel64f level,
+                                QelRelation relOp) {
   return ownsThreshold(pSrc, pDst, len, level, relOp);
 }
 QelStatusCode qelsThreshold_64f_I(Qel64f* pSrcDst, int len, Qel64f level, QelRelation relOp) {

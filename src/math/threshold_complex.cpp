@@ -84,7 +84,8 @@ QELS_INLINE Split<Vec<T>> ownsThresholdScale(Split<Vec<T>> z, T level) {
   results.re = select(silent, splat(level), results.re);
   lost = without(lost, silent);
   if (!any(lost)) return results;
-  return redoLanes(lost, z, results, [level](Qel64fc x) { return heldToLevel<relation>(x, level); });
+  return redoLanes(lost, z, results,
+                   [level](Qel64fc x) { return heldToLevel<relation>(x, level); });
 }
 
 // For the other levels. Only an element whose m is in range is sure to compare rightly.
@@ -124,19 +125,22 @@ QelStatusCode ownsThreshold(const T* pSrc, T* pDst, int len, PartOf<T> level, Qe
 
 using namespace qels;
 
-QelStatusCode qelsThreshold_16sc(const Qel16sc* pSrc, Qel16sc* pDst, int len, Qel16s level, QelRelation relOp) {
+QelStatusCode qelsThreshold_16sc(const Qel16sc* pSrc, Qel16sc* pDst, int len, Qel16s level,
+                                 QelRelation relOp) {
   return ownsThreshold(pSrc, pDst, len, level, relOp);
 }
 QelStatusCode qelsThreshold_16sc_I(Qel16sc* pSrcDst, int len, Qel16s level, QelRelation relOp) {
   return ownsThreshold(pSrcDst, pSrcDst, len, level, relOp);
 }
-QelStatusCode qelsThreshold_32fc(const Qel32fc* pSrc, Qel32fc* pDst, int len, Qel32f level, QelRelation relOp) {
+QelStatusCode qelsThreshold_32fc(const Qel32fc* pSrc, Qel32fc* pDst, int len, Qel32f level,
+                                 QelRelation relOp) {
   return ownsThreshold(pSrc, pDst, len, level, relOp);
 }
 QelStatusCode qelsThreshold_32fc_I(Qel32fc* pSrcDst, int len, Qel32f level, QelRelation relOp) {
   return ownsThreshold(pSrcDst, pSrcDst, len, level, relOp);
 }
-QelStatusCode qelsThreshold_64fc(const Qel64fc* pSrc, Qel64fc* pDst, int len, Qel64f level, QelRelation relOp) {
+QelStatusCode qelsThreshold_64fc(const Qel64fc* pSrc, Qel64fc* pDst, int len, Qel64f level,
+                                 QelRelation relOp) {
   return ownsThreshold(pSrc, pDst, len, level, relOp);
 }
 QelStatusCode qelsThreshold_64fc_I(Qel64fc* pSrcDst, int len, Qel64f level, QelRelation relOp) {

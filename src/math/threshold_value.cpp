@@ -83,124 +83,152 @@ QelStatusCode replaceByMagnitude(const T* pSrc, T* pDst, int len, PartOf<T> leve
 
 using namespace qels;
 
-QelStatusCode qelsThreshold_LTVal_16s(const Qel16s* pSrc, Qel16s* pDst, int len, Qel16s level, Qel16s value) {
+QelStatusCode qelsThreshold_LTVal_16s(const Qel16s* pSrc, Qel16s* pDst, int len, Qel16s level,
+                                      Qel16s value) {
   return ownsThreshold_LTVal(pSrc, pDst, len, level, value);
 }
 QelStatusCode qelsThreshold_LTVal_16s_I(Qel16s* pSrcDst, int len, Qel16s level, Qel16s value) {
   return ownsThreshold_LTVal(pSrcDst, pSrcDst, len, level, value);
 }
-QelStatusCode qelsThreshold_LTVal_32f(const Qel32f* pSrc, Qel32f* pDst, int len, Qel32f level, Qel32f value) {
+QelStatusCode qelsThreshold_LTVal_32f(const Qel32f* pSrc, Qel32f* pDst, int len, Qel32f level,
+                                      Qel32f value) {
   return ownsThreshold_LTVal(pSrc, pDst, len, level, value);
 }
 QelStatusCode qelsThreshold_LTVal_32f_I(Qel32f* pSrcDst, int len, Qel32f level, Qel32f value) {
   return ownsThreshold_LTVal(pSrcDst, pSrcDst, len, level, value);
 }
-QelStatusCode qelsThreshold_LTVal_64f(const Qel64f* pSrc, Qel64f* pDst, int len, Qel64f level, Qel64f value) {
+QelStatusCode qelsThreshold_LTVal_64f(const Qel64f* pSrc, Qel64f* pDst, int len, Qel64f level,
+                                      Qel64f value) {
   return ownsThreshold_LTVal(pSrc, pDst, len, level, value);
 }
 QelStatusCode qelsThreshold_LTVal_64f_I(Qel64f* pSrcDst, int len, Qel64f level, Qel64f value) {
   return ownsThreshold_LTVal(pSrcDst, pSrcDst, len, level, value);
 }
-QelStatusCode qelsThreshold_GTVal_16s(const Qel16s* pSrc, Qel16s* pDst, int len, Qel16s level, Qel16s value) {
+QelStatusCode qelsThreshold_GTVal_16s(const Qel16s* pSrc, Qel16s* pDst, int len, Qel16s level,
+                                      Qel16s value) {
   return ownsThreshold_GTVal(pSrc, pDst, len, level, value);
 }
 QelStatusCode qelsThreshold_GTVal_16s_I(Qel16s* pSrcDst, int len, Qel16s level, Qel16s value) {
   return ownsThreshold_GTVal(pSrcDst, pSrcDst, len, level, value);
 }
-QelStatusCode qelsThreshold_GTVal_32f(const Qel32f* pSrc, Qel32f* pDst, int len, Qel32f level, Qel32f value) {
+QelStatusCode qelsThreshold_GTVal_32f(const Qel32f* pSrc, Qel32f* pDst, int len, Qel32f level,
+                                      Qel32f value) {
   return ownsThreshold_GTVal(pSrc, pDst, len, level, value);
 }
 QelStatusCode qelsThreshold_GTVal_32f_I(Qel32f* pSrcDst, int len, Qel32f level, Qel32f value) {
   return ownsThreshold_GTVal(pSrcDst, pSrcDst, len, level, value);
 }
-QelStatusCode qelsThreshold_GTVal_64f(const Qel64f* pSrc, Qel64f* pDst, int len, Qel64f level, Qel64f value) {
+QelStatusCode qelsThreshold_GTVal_64f(const Qel64f* pSrc, Qel64f* pDst, int len, Qel64f level,
+                                      Qel64f value) {
   return ownsThreshold_GTVal(pSrc, pDst, len, level, value);
 }
 QelStatusCode qelsThreshold_GTVal_64f_I(Qel64f* pSrcDst, int len, Qel64f level, Qel64f value) {
   return ownsThreshold_GTVal(pSrcDst, pSrcDst, len, level, value);
 }
 
-QelStatusCode qelsThreshold_LTVal_16sc(const Qel16sc* pSrc, Qel16sc* pDst, int len, Qel16s level, Qel16sc value) {
+QelStatusCode qelsThreshold_LTVal_16sc(const Qel16sc* pSrc, Qel16sc* pDst, int len, Qel16s level,
+                                       Qel16sc value) {
   return replaceByMagnitude<qelRelationLT>(pSrc, pDst, len, level, value);
 }
 QelStatusCode qelsThreshold_LTVal_16sc_I(Qel16sc* pSrcDst, int len, Qel16s level, Qel16sc value) {
   return replaceByMagnitude<qelRelationLT>(pSrcDst, pSrcDst, len, level, value);
 }
-QelStatusCode qelsThreshold_LTVal_32fc(const Qel32fc* pSrc, Qel32fc* pDst, int len, Qel32f level, Qel32fc value) {
+QelStatusCode qelsThreshold_LTVal_32fc(const Qel32fc* pSrc, Qel32fc* pDst, int len, Qel32f level,
+                                       Qel32fc value) {
   return replaceByMagnitude<qelRelationLT>(pSrc, pDst, len, level, value);
 }
 QelStatusCode qelsThreshold_LTVal_32fc_I(Qel32fc* pSrcDst, int len, Qel32f level, Qel32fc value) {
   return replaceByMagnitude<qelRelationLT>(pSrcDst, pSrcDst, len, level, value);
 }
-QelStatusCode qelsThreshold_LTVal_64fc(const Qel64fc* pSrc, Qel64fc* pDst, int len, Qel64f level, Qel64fc value) {
+QelStatusCode qelsThreshold_LTVal_64fc(const Qel64fc* pSrc, Qel64fc* pDst, int len, Qel64f level,
+                                       Qel64fc value) {
   return replaceByMagnitude<qelRelationLT>(pSrc, pDst, len, level, value);
 }
 QelStatusCode qelsThreshold_LTVal_64fc_I(Qel64fc* pSrcDst, int len, Qel64f level, Qel64fc value) {
   return replaceByMagnitude<qelRelationLT>(pSrcDst, pSrcDst, len, level, value);
 }
-QelStatusCode qelsThreshold_GTVal_16sc(const Qel16sc* pSrc, Qel16sc* pDst, int len, Qel16s level, Qel16sc value) {
+QelStatusCode qelsThreshold_GTVal_16sc(const Qel16sc* pSrc, Qel16sc* pDst, int len, Qel16s level,
+                                       Qel16sc value) {
   return replaceByMagnitude<qelRelationGT>(pSrc, pDst, len, level, value);
 }
 QelStatusCode qelsThreshold_GTVal_16sc_I(Qel16sc* pSrcDst, int len, Qel16s level, Qel16sc value) {
   return replaceByMagnitude<qelRelationGT>(pSrcDst, pSrcDst, len, level, value);
 }
-QelStatusCode qelsThreshold_GTVal_32fc(const Qel32fc* pSrc, Qel32fc* pDst, int len, Qel32f level, Qel32fc value) {
+QelStatusCode qelsThreshold_GTVal_32fc(const Qel32fc* pSrc, Qel32fc* pDst, int len, Qel32f level,
+                                       Qel32fc value) {
   return replaceByMagnitude<qelRelationGT>(pSrc, pDst, len, level, value);
 }
 QelStatusCode qelsThreshold_GTVal_32fc_I(Qel32fc* pSrcDst, int len, Qel32f level, Qel32fc value) {
   return replaceByMagnitude<qelRelationGT>(pSrcDst, pSrcDst, len, level, value);
 }
-QelStatusCode qelsThreshold_GTVal_64fc(const Qel64fc* pSrc, Qel64fc* pDst, int len, Qel64f level, Qel64fc value) {
+QelStatusCode qelsThreshold_GTVal_64fc(const Qel64fc* pSrc, Qel64fc* pDst, int len, Qel64f level,
+                                       Qel64fc value) {
   return replaceByMagnitude<qelRelationGT>(pSrc, pDst, len, level, value);
 }
 QelStatusCode qelsThreshold_GTVal_64fc_I(Qel64fc* pSrcDst, int len, Qel64f level, Qel64fc value) {
   return replaceByMagnitude<qelRelationGT>(pSrcDst, pSrcDst, len, level, value);
 }
 
-QelStatusCode qelsThreshold_LTValGTVal_16s(const Qel16s* pSrc, Qel16s* pDst, int len, Qel16s levelLT, Qel16s valueLT, Qel16s levelGT, Qel16s valueGT) {
+QelStatusCode qelsThreshold_LTValGTVal_16s(const Qel16s* pSrc, Qel16s* pDst, int len,
+                                           Qel16s levelLT, Qel16s valueLT, Qel16s levelGT,
+                                           Qel16s valueGT) {
   return ownsThreshold_LTValGTVal(pSrc, pDst, len, levelLT, valueLT, levelGT, valueGT);
 }
-QelStatusCode qelsThreshold_LTValGTVal_16s_I(Qel16s* pSrcDst, int len, Qel16s levelLT, Qel16s valueLT, Qel16s levelGT, Qel16s valueGT) {
+QelStatusCode qelsThreshold_LTValGTVal_16s_I(Qel16s* pSrcDst, int len, Qel16s levelLT,
+                                             Qel16s valueLT, Qel16s levelGT, Qel16s valueGT) {
   return ownsThreshold_LTValGTVal(pSrcDst, pSrcDst, len, levelLT, valueLT, levelGT, valueGT);
 }
-QelStatusCode qelsThreshold_LTValGTVal_32s(const Qel32s* pSrc, Qel32s* pDst, int len, Qel32s levelLT, Qel32s valueLT, Qel32s levelGT, Qel32s valueGT) {
+QelStatusCode qelsThreshold_LTValGTVal_32s(const Qel32s* pSrc, Qel32s* pDst, int len,
+                                           Qel32s levelLT, Qel32s valueLT, Qel32s levelGT,
+                                           Qel32s valueGT) {
   return ownsThreshold_LTValGTVal(pSrc, pDst, len, levelLT, valueLT, levelGT, valueGT);
 }
-QelStatusCode qelsThreshold_LTValGTVal_32s_I(Qel32s* pSrcDst, int len, Qel32s levelLT, Qel32s valueLT, Qel32s levelGT, Qel32s valueGT) {
+QelStatusCode qelsThreshold_LTValGTVal_32s_I(Qel32s* pSrcDst, int len, Qel32s levelLT,
+                                             Qel32s valueLT, Qel32s levelGT, Qel32s valueGT) {
   return ownsThreshold_LTValGTVal(pSrcDst, pSrcDst, len, levelLT, valueLT, levelGT, valueGT);
 }
-QelStatusCode qelsThreshold_LTValGTVal_32f(const Qel32f* pSrc, Qel32f* pDst, int len, Qel32f levelLT, Qel32f valueLT, Qel32f levelGT, Qel32f valueGT) {
+QelStatusCode qelsThreshold_LTValGTVal_32f(const Qel32f* pSrc, Qel32f* pDst, int len,
+                                           Qel32f levelLT, Qel32f valueLT, Qel32f levelGT,
+                                           Qel32f valueGT) {
   return ownsThreshold_LTValGTVal(pSrc, pDst, len, levelLT, valueLT, levelGT, valueGT);
 }
-QelStatusCode qelsThreshold_LTValGTVal_32f_I(Qel32f* pSrcDst, int len, Qel32f levelLT, Qel32f valueLT, Qel32f levelGT, Qel32f valueGT) {
+QelStatusCode qelsThreshold_LTValGTVal_32f_I(Qel32f* pSrcDst, int len, Qel32f levelLT,
+                                             Qel32f valueLT, Qel32f levelGT, Qel32f valueGT) {
   return ownsThreshold_LTValGTVal(pSrcDst, pSrcDst, len, levelLT, valueLT, levelGT, valueGT);
 }
-QelStatusCode qelsThreshold_LTValGTVal_64f(const Qel64f* pSrc, Qel64f* pDst, int len, Qel64f levelLT, Qel64f valueLT, Qel64f levelGT, Qel64f valueGT) {
+QelStatusCode qelsThreshold_LTValGTVal_64f(const Qel64f* pSrc, Qel64f* pDst, int len,
+                                           Qel64f levelLT, Qel64f valueLT, Qel64f levelGT,
+                                           Qel64f valueGT) {
   return ownsThreshold_LTValGTVal(pSrc, pDst, len, levelLT, valueLT, levelGT, valueGT);
 }
-QelStatusCode qelsThreshold_LTValGTVal_64f_I(Qel64f* pSrcDst, int len, Qel64f levelLT, Qel64f valueLT, Qel64f levelGT, Qel64f valueGT) {
+QelStatusCode qelsThreshold_LTValGTVal_64f_I(Qel64f* pSrcDst, int len, Qel64f levelLT,
+                                             Qel64f valueLT, Qel64f levelGT, Qel64f valueGT) {
   return ownsThreshold_LTValGTVal(pSrcDst, pSrcDst, len, levelLT, valueLT, levelGT, valueGT);
 }
 
-QelStatusCode qelsThreshold_LTAbsVal_16s(const Qel16s* pSrc, Qel16s* pDst, int len, Qel16s level, Qel16s value) {
+QelStatusCode qelsThreshold_LTAbsVal_16s(const Qel16s* pSrc, Qel16s* pDst, int len, Qel16s level,
+                                         Qel16s value) {
   return ownsThreshold_LTAbsVal(pSrc, pDst, len, level, value);
 }
 QelStatusCode qelsThreshold_LTAbsVal_16s_I(Qel16s* pSrcDst, int len, Qel16s level, Qel16s value) {
   return ownsThreshold_LTAbsVal(pSrcDst, pSrcDst, len, level, value);
 }
-QelStatusCode qelsThreshold_LTAbsVal_32s(const Qel32s* pSrc, Qel32s* pDst, int len, Qel32s level, Qel32s value) {
+QelStatusCode qelsThreshold_LTAbsVal_32s(const Qel32s* pSrc, Qel32s* pDst, int len, Qel32s level,
+                                         Qel32s value) {
   return ownsThreshold_LTAbsVal(pSrc, pDst, len, level, value);
 }
 QelStatusCode qelsThreshold_LTAbsVal_32s_I(Qel32s* pSrcDst, int len, Qel32s level, Qel32s value) {
   return ownsThreshold_LTAbsVal(pSrcDst, pSrcDst, len, level, value);
 }
-QelStatusCode qelsThreshold_LTAbsVal_32f(const Qel32f* pSrc, Qel32f* pDst, int len, Qel32f level, Qel32f value) {
+QelStatusCode qelsThreshold_LTAbsVal_32f(const Qel32f* pSrc, Qel32f* pDst, int len, Qel32f level,
+                                         Qel32f value) {
   return ownsThreshold_LTAbsVal(pSrc, pDst, len, level, value);
 }
 QelStatusCode qelsThreshold_LTAbsVal_32f_I(Qel32f* pSrcDst, int len, Qel32f level, Qel32f value) {
   return ownsThreshold_LTAbsVal(pSrcDst, pSrcDst, len, level, value);
 }
-QelStatusCode qelsThreshold_LTAbsVal_64f(const Qel64f* pSrc, Qel64f* pDst, int len, Qel64f level, Qel64f value) {
+QelStatusCode qelsThreshold_LTAbsVal_64f(const Qel64f* pSrc, Qel64f* pDst, int len, Qel64f level,
+                                         Qel64f value) {
   return ownsThreshold_LTAbsVal(pSrc, pDst, len, level, value);
 }
 QelStatusCode qelsThreshold_LTAbsVal_64f_I(Qel64f* pSrcDst, int len, Qel64f level, Qel64f value) {
