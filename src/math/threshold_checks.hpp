@@ -1,6 +1,8 @@
 // The checks that the thresholds add to the usual ones.
 #pragma once
 
+#include <cmath>
+
 #include "qels/threshold.h"
 #include "support/checks.hpp"
 
@@ -12,12 +14,12 @@ constexpr QelStatusCode checkRelation(const T* pSrc, const T* pDst, int len, Qel
   return relOp == qelRelationLT || relOp == qelRelationGT ? qelStatusOk : qelStatusBadArgument;
 }
 
-// For a level that bounds a magnitude. -0 and a NaN pass.
+// For a level that bounds a magnitude. -0 and a NaN pass, the NaN without a trap.
 template <class T>
-constexpr QelStatusCode checkLevel(const T* pSrc, const T* pDst, int len, PartOf<T> level,
+QelStatusCode checkLevel(const T* pSrc, const T* pDst, int len, PartOf<T> level,
                                    QelRelation relOp = qelRelationLT) {
   if (const auto status = checkRelation(pSrc, pDst, len, relOp)) return status;
-  return level < 0 ? qelStatusNegativeLevel : qelStatusOk;
+  return std::isless(level, PartOf<T>{}) ? qelStatusNegativeLevel : qelStatusOk;
 }
 
 }  // namespace qels
