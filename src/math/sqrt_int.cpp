@@ -57,14 +57,13 @@ template <std::integral From, std::integral To>
 QelStatusCode ownsSqrt_Sfs(const From* pSrc, To* pDst, int len, int scaleFactor) {
   if (const auto status = checkArrays(len, pSrc, pDst)) return status;
   using Sources = Vec<From, kLanes<To>>;
-  Sources negatives{};
-  const auto radicands = [&negatives](Sources x) {
-    const Sources negative = x < Sources{};
-    negatives |= negative;
-    return convert<Qel32u>(bitCast<std::make_unsigned_t<From>>(without(x, negative)));
+  Sources anySign{};
+  const auto radicands = [&anySign](Sources x) {
+    anySign |= x;
+    return convert<Qel32u>(bitCast<std::make_unsigned_t<From>>(max(x, Sources{})));
   };
   transformRoots<kBitsOf<From>>(radicands, scaleFactor, pDst, len, pSrc);
-  return any(negatives) ? qelStatusNegativeSqrtInput : qelStatusOk;
+  return any(anySign < Sources{}) ? qelStatusNegativeSqrtInput : qelStatusOk;
 }
 
 // Complex elements: the root is (sqrt((|z| + re) / 2), sqrt((|z| - re) / 2)), with the sign of im

@@ -17,7 +17,7 @@ constexpr QelStatusCode checkRelation(const T* pSrc, const T* pDst, int len, Qel
 // For a level that bounds a magnitude. -0 and a NaN pass, the NaN without a trap.
 template <class T>
 QelStatusCode checkLevel(const T* pSrc, const T* pDst, int len, PartOf<T> level,
-                                   QelRelation relOp = qelRelationLT) {
+                         QelRelation relOp = qelRelationLT) {
   if (const auto status = checkRelation(pSrc, pDst, len, relOp)) return status;
   return std::isless(level, PartOf<T>{}) ? qelStatusNegativeLevel : qelStatusOk;
 }
