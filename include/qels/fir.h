@@ -181,7 +181,7 @@ QelStatusCode qelsFIRMRInit32f_32fc(const Qel32f* pTaps, int tapsLen, int up, in
  * The last bits of an output depend on its place in its call. The tables are padded with zero taps,
  * so an infinity or a NaN may spread to a few more outputs than the formula says. The 16-bit forms
  * filter in single precision, then round to nearest with ties to even and saturate. The real forms
- * give ::qelStatusWrongRecord for a block that holds no real polyphase tables.
+ * give ::qelStatusWrongRecord for polyphase tables that were built for complex data.
  * @{ */
 QelStatusCode qelsFIRMR_32f(const Qel32f* pSrc, Qel32f* pDst, int numIters,
                             const QelsFIRMRPlan_32f* pPlan, const Qel32f* pDlySrc, Qel32f* pDlyDst,

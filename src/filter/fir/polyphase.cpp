@@ -121,7 +121,7 @@ QELS_INLINE void ownsFIRMRKernel(const T* rows, Windows<T> x, Count len, T* dst)
   };
   Count j = 0;
   for (; j <= len - kLanes<T>; j += kLanes<T>) addSlots(j, [](const T* p) { return load(p); });
-  if (kLanes < T >> 1 && j < len) addSlots(j, [](const T* p) { return loadPartial(p, 1); });
+  if (j < len) addSlots(j, [](const T* p) { return loadPartial(p, 1); });
 #pragma GCC unroll 4
   for (int r = 0; r < kGroupOutputs; ++r) {
     const T a = sumLanes(like[r]);
@@ -194,7 +194,8 @@ void Polyphase<Tap, Sample>::filterBounded(const Sample* stream, Count streamLen
       if (sharesWindows()) {
         const Count start = cycleStart + windows[k / kGroupOutputs];
         const Group<Sample> sums = runningSums(row(k), stream + start, slotsFrom(start));
-        outputs == kGroupOutputs ? store(dst + n, sums) : storePartial(dst + n, sums, outputs);
+        if (outputs < kGroupOutputs) return storePartial(dst + n, sums, outputs);
+        store(dst + n, sums);
         continue;
       }
     }
