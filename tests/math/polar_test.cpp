@@ -180,8 +180,19 @@ TEST(CartToPolar, IntegersStopAtTheFirstFailure) {
   EXPECT_EQ(phase, 7596);
 }
 
+// Not every platform's own sine and cosine are accurate this far out.
+constexpr std::pair<float, ComplexReal> kLargePhases[] = {
+    {9388.65F, {-0.0007453718338879929, 0.999999722210376}},
+    {1e6F, {0.9367521275331447, -0.34999350217129294}},
+    {-1e8F, {-0.3633850893556905, -0.931639027109726}},
+    {1e30F, {-0.6116047854178966, -0.7911634385219837}},
+};
+
 // From here on a pair of arguments is (magnitude, phase).
 ComplexReal cartesian(Real magnitude, Real phase) {
+  for (const auto& [large, direction] : kLargePhases) {
+    if (phase == large) return magnitude * direction;
+  }
   return {magnitude * std::cos(phase), magnitude * std::sin(phase)};
 }
 
@@ -190,7 +201,7 @@ void expectPolarToCart(FromParts<Part<Z>, Z> toPairs,
                        QelStatusCode (*toParts)(const T*, const T*, T*, T*, int)) {
   expectNullThenLength(toParts, 4);
   auto src = noise<Z>(1100, 1, -7, 7);
-  src.insert(src.end(), {{1, 9388.65F}, {2, 1e6F}, {3, -1e8F}, {4, 1e30F}});
+  for (const auto& [phase, direction] : kLargePhases) src.push_back({3, static_cast<T>(phase)});
   const auto convert = splitFormOf<Z>(toPairs)();
   const auto oracle = [](Z z) { return cartesian(z.re, z.im); };
   // Each part has its bound, so their distance may be sqrt(2) of that.
