@@ -8,6 +8,8 @@ namespace qels::fft {
 using qels::loadPoints;
 using qels::storePoints;
 
+inline constexpr int kLineBytes = 64;  // of the cache
+
 // Points in blocks of one register of real parts and one of imaginary parts, so that butterflies
 // need no shuffles. A block covers the same bytes as its points do when interleaved.
 template <class T>

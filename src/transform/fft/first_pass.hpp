@@ -24,39 +24,49 @@ QELS_INLINE Values<Planar<Qel64f>, 1> blocksByLane(const Values<Vec<Qel64fc>, 2>
   return {deinterleave<Qel64fc>({results[0], results[1]})};
 }
 
-// The butterfly of x(0) ... x(Radix - 1). The results of lane l start at point place(l).
-template <int Radix, Direction dir, Eighth eighth, class T, class Input, class Place>
-QELS_INLINE void butterfliesIntoBlocks(Input x, Blocks<T> dst, Place place) {
-  using V = decltype(x(0));
-  Values<V, Radix> y;
-  butterfly<Radix, dir, eighth>(
-      x, [&](int k, V z) { y[k] = z; }, kInCacheSqrtHalf<T>);
+// Lane l of `results` becomes the points from place(l) on. Each lane's stores stay together, so that
+// the processor can merge them.
+template <class V, int N, class T, class Place>
+QELS_INLINE void storeByLane(const Values<V, N>& results, Blocks<T> dst, Place place) {
+  const auto blocks = gathered<N / kLanes<T>>([&](int block) {
+    return blocksByLane(gathered<kLanes<T>>([&](int k) { return results[block * kLanes<T> + k]; }));
+  });
   QELS_UNROLL
-  for (int k = 0; k < Radix; k += kLanes<T>) {
-    const auto blocks = blocksByLane(gathered<kLanes<T>>([&](int l) { return y[k + l]; }));
+  for (int l = 0; l < kValuesIn<V>; ++l) {
     QELS_UNROLL
-    for (int l = 0; l < kValuesIn<V>; ++l) storePoints(dst, place(l) + k, blocks[l]);
+    for (int block = 0; block < N / kLanes<T>; ++block) {
+      storePoints(dst + place(l), block * kLanes<T>, blocks[block][l]);
+    }
   }
 }
 
-// From natural order: butterfly b takes the points reversed(b) + j len / Radix. Neighbouring points
-// of the source thus belong to butterflies that lie far apart; a step takes a run of kRun of them.
+// From natural order: the butterfly of the points n + j len / Radix goes to the reversal of n. Once
+// the arrays outgrow the first cache, both sides had better move whole lines. So the source is read
+// in runs, and a step takes as many butterflies as fill a line of the destination.
 template <int Radix, Direction dir, class Data, class T>
 [[gnu::flatten, gnu::noinline]] void reorderingFirstPass(In<Data> src, Blocks<T> dst, Count len,
                                                          const Qel32s* bitRev) {
   using V = NativeForm<Data>;
   constexpr Eighth kEighth = SplitData<Data> ? Eighth::kProductFirst : Eighth::kSumFirst;
-  constexpr int kRun = 4;
-  constexpr int kSpread[kRun] = {0, 2, 1, 3};
+  constexpr int kWidth = kValuesIn<V>;
+  constexpr int kPerLine = std::max<int>(1, kLineBytes / bytesOf<ComplexOf<T>>(Radix));
+  constexpr Count kLongestRun = 16;
   const Count stride = len / Radix;
-  const Count runStride = len / kRun;
-  for (Count i = 0; i < runStride; i += Radix) {
-    const In<Data> run = src + static_cast<Qel32u>(*bitRev++) / (Radix / 2);
-    QELS_UNROLL
-    for (int first = 0; first < kRun; first += kValuesIn<V>) {
-      butterfliesIntoBlocks<Radix, dir, kEighth>(
-          [&](int j) { return loadPoints<V>(run, first + j * stride); }, dst + i,
-          [&](int l) { return kSpread[first + l] * runStride; });
+  const Count run = std::min(stride / kPerLine, kLongestRun);
+  const auto lanePlace = [&](int l) { return (kWidth == 4 ? reversedTwoBits(l) : l) * (len / kWidth); };
+
+  for (Count line = 0; line * run < stride; line += kPerLine) {
+    const Count first = bitRev[line] / (Radix / 2);
+    for (Count n = first; n < first + run; n += kWidth) {
+      Values<V, kPerLine * Radix> results;
+      QELS_UNROLL
+      for (int b = 0; b < kPerLine; ++b) {
+        const In<Data> points = src + (n + b * (stride / kPerLine));
+        butterfly<Radix, dir, kEighth>(
+            [&](int j) { return inRegisters(loadPoints<V>(points, j * stride)); },
+            [&](int k, V z) { results[b * Radix + k] = z; }, kInCacheSqrtHalf<T>);
+      }
+      storeByLane(results, dst + 2 * Count{bitRev[n]}, lanePlace);
     }
   }
 }
@@ -68,12 +78,15 @@ template <int Radix, Direction dir, class Data, class T>
   constexpr int kWidth = kValuesIn<V>;
   for (Count i = 0; i < len; i += Radix * kWidth) {
     const auto squares = gathered<Radix / kWidth>([&](int square) {
-      return transposed<V>(gathered<kWidth>(
-          [&](int l) { return loadPoints<V>(src, i + l * Radix + square * kWidth); }));
+      return transposed<V>(gathered<kWidth>([&](int l) {
+        return inRegisters(loadPoints<V>(src, i + l * Radix + square * kWidth));
+      }));
     });
-    butterfliesIntoBlocks<Radix, dir, Eighth::kSumFirst>(
+    Values<V, Radix> results;
+    butterfly<Radix, dir, Eighth::kSumFirst>(
         [&](int j) { return squares[slotOf<Radix>(j) / kWidth][slotOf<Radix>(j) % kWidth]; },
-        dst + i, [](int l) { return l * Radix; });
+        [&](int k, V z) { results[k] = z; }, kInCacheSqrtHalf<T>);
+    storeByLane(results, dst + i, [](int l) { return l * Radix; });
   }
 }
 

@@ -27,9 +27,7 @@ const Planar<T>* columnPasses(Blocks<T> tile, Matrix matrix, const Planar<T>* tw
   Count span = matrix.width;
   while (4 * span < len) {
     const int radix = matrix.passRadix(span);
-    const auto pass = radix == 8 ? twiddlePass<8, dir, T> : twiddlePass<4, dir, T>;
-    pass(tile, len, span, twiddles, kSqrtHalf<T>);
-    twiddles += twiddleGroups<T>(radix, span);
+    twiddles = twiddlePassOfRadix<dir>(radix, tile, len, span, twiddles, kSqrtHalf<T>);
     span *= radix;
   }
   lastColumnPass<dir>(tile, span, twiddles);

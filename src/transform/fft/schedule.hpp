@@ -19,6 +19,8 @@ constexpr int reversedBits(int k, int bits) {
   return result;
 }
 
+constexpr int reversedTwoBits(int k) { return (k & 1) << 1 | k >> 1; }
+
 // Orders of the complex transform, unless they say otherwise.
 template <class T>
 struct Orders {
