@@ -32,9 +32,10 @@ QELS_INLINE Square<Element> transposedSquare(Square<Element> r) {
   }
 }
 
-// Seen as kSide long rows, an array is a line of square patches. Reversal moves a patch to its partner
-// and transposes it, with rows and columns both in bit-reversed order. Patches are wide enough for
-// whole cache lines to be read and written, and are themselves moved in squares of four by four.
+// Seen as kSide long rows, an array is a line of square patches. Reversal moves a patch to its
+// partner and transposes it, with rows and columns both in bit-reversed order. Patches are wide
+// enough for whole cache lines to be read and written, and are themselves moved in squares of four
+// by four.
 template <class Element>
 struct Patch {
   static constexpr int kSide = sizeof(Element) == 16 ? 8 : 16;

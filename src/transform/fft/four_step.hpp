@@ -3,6 +3,7 @@
 // time in the work buffer.
 #pragma once
 
+#include "transform/fft/bit_reverse.hpp"
 #include "transform/fft/in_cache.hpp"
 #include "transform/fft/tiles.hpp"
 
@@ -55,6 +56,14 @@ void ownsFFTRows(const FftPlan<T>& plan, int order, int level, Out<Data> points,
     twiddles = columnPasses<dir>(tile, matrix, twiddles);
     ownsFFTScatterTile<Planar<T>>(dst + column, tile, shape);
   }
+}
+
+// From natural order. The largest in-cache order of single precision comes here too, as a single
+// row.
+template <Direction dir, class Data, class T>
+void ownsFFTLarge(const FftPlan<T>& plan, int order, In<Data> src, Out<Data> dst, T* work) {
+  bitReverse(src, dst, order, plan.bitRev, work);
+  ownsFFTRows<dir, Data>(plan, order, 0, dst, dst, work);
 }
 
 }  // namespace qels::fft

@@ -60,8 +60,7 @@ void ownsFFTInCache(const FftPlan<T>& plan, int order, In<Data> src, Out<Data> d
 template <Direction dir, class Data, class T, class Sink>
 void ownsFFTNoReorder(const FftPlan<T>& plan, int order, Out<Data> points, Sink dst, T* work) {
   const Blocks<T> data = workArea(points, true, work);
-  plainFirstPass<firstRadix<T>(Orders<T>::lastInCache), dir, Data>(asInput(points), data,
-                                                                   lengthOf(order));
+  plainFirstPass<kUsualFirstRadix<T>, dir, Data>(asInput(points), data, lengthOf(order));
   laterPasses<dir>(plan, order, data, dst);
 }
 

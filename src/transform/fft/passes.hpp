@@ -20,8 +20,10 @@ QELS_INLINE void twiddledButterflies(Source src, Sink dst, Count i, Count span, 
                                      T sqrtHalf) {
   butterfly<Radix, dir>(
       [&](int j) {
-        const auto z = inRegisters(loadPoints<Planar<T>>(src, i + slotOf<Radix>(j) * span));
- return j == 0 ? z : twiddled<dir>(z, w[j - 1]);
+        const auto z = loadPoints<Planar<T>>(src, i + slotOf<Radix>(j) * span);
+        // Beside the shuffles of an interleaving sink, a second load is cheaper than a copy.
+        if (j == 0) return std::is_pointer_v<Sink> ? z : inRegisters(z);
+        return twiddled<dir>(inRegisters(z), w[j - 1]);
       },
       [&](int k, Planar<T> z) { storePoints(dst, i + k * span, z); }, sqrtHalf);
 }
@@ -47,7 +49,7 @@ QELS_INLINE const Planar<T>* twiddlePassOfRadix(int radix, Blocks<T> data, Count
     if (radix == 8) return twiddlePass<8, dir>(data, len, anySpan, twiddles, sqrtHalf);
     twiddlePass<4, dir>(data, len, anySpan, twiddles, sqrtHalf);
   };
-  constexpr std::integral_constant<Count, firstRadix<T>(Orders<T>::lastInCache)> kShortest;
+  constexpr std::integral_constant<Count, kUsualFirstRadix<T>> kShortest;
   span == kShortest ? run(kShortest) : run(span);
   return twiddles + (radix - 1) * (span / kLanes<T>);
 }
