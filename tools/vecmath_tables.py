@@ -120,7 +120,8 @@ def ownsVecAtanBreakTab_64f(j):
 # Exponentials
 
 
-@table(128, {1: hexes("0x1.0163dap0", "0x1.3f6666p-25"), 127: hexes("0x1.fd3c22p0", "0x1.71ee3ep-25")})
+@table(128, {1: hexes("0x1.0163dap0", "0x1.3f6666p-25"),
+             127: hexes("0x1.fd3c22p0", "0x1.71ee3ep-25")})
 def ownsExpTable128_32f(j):
     """2^(j/128) as a head and a tail."""
     return pair(exp2(j, 128), digits=SINGLE)
@@ -181,8 +182,8 @@ def ln_near_one(c):
 
 @table(513, {0: (-708.3964185305813,), 512: (-709.0895657111396,)})
 def ownsLnTable513_64f(k):
-    """-ln((512 + k) / 1024) - 1023 ln 2, as a multiple of 2^-40 and a tail. Its ln 2 is the routine's
-    own pair of constants, not the true one, so that the two cancel exactly near x = 1."""
+    """-ln((512 + k) / 1024) - 1023 ln 2, as a multiple of 2^-40 and a tail. Its ln 2 is the
+    routine's own pair of constants, not the true one, so that they cancel exactly near x = 1."""
     ln2_head, ln2_tail = map(mpf, hexes("0x1.62e42fefap-1", "0x1.cf79abc9ep-40"))
     value, bias = ln_near_one(512 + k)
     head = to_places(value, 40)
@@ -216,10 +217,11 @@ def ownsPowLog2Table1025_64f(j):
     return pair(value, to_digits(value, 21, truncate))
 
 
-@table(128, {64: (1.4142135623730951, -9.667293313452913e-17)})
+@table(128, {64: (1.4142135623730951, -9.667293313452912e-17)})
 def ownsPowExp2Table128_64f(j):
-    """2^(j/128) as a head and a tail."""
-    return pair(exp2(j, 128))
+    """2^(j/128) as a head and a truncated tail."""
+    head = double(exp2(j, 128))
+    return head, to_digits(exp2(j, 128) - head, DOUBLE, truncate)
 
 
 @table(513, {212: (-0.34646676734620857,), 213: (0.3453001507447783,)})
@@ -228,7 +230,7 @@ def ownsPowLnTable513_64f(k):
     return double(ln_near_one(512 + k)[0])
 
 
-@table(2048, {0: (1,), 1: (1.000338500889739,)})
+@table(2048, {0: (1,), 1: (1.000338500889739,), 2047: (1.9993231986762945,)})
 def ownsPowExpTable2048_64f(j):
     """2^(j/2048), behind the first row scaled a little to centre the error of a linear step."""
     return double(exp2(j, 2048) * (0.9999999928394805 if j else 1))

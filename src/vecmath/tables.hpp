@@ -44,7 +44,7 @@ extern const Qel64f ownsCoshTable128_64f[128][3];
 extern const Qel64f ownsExpPairTable16_64f[16][4];
 
 // -ln((512 + k) / 1024) - 1023 ln 2, as a multiple of 2^-40 and a tail. Its ln 2 is the routine's
-// own pair of constants, not the true one, so that the two cancel exactly near x = 1.
+// own pair of constants, not the true one, so that they cancel exactly near x = 1.
 extern const Qel64f ownsLnTable513_64f[513][2];
 
 // 1 / (1 + j/64) to 11 places, and its negated logarithm as a multiple of 2^-42 and a tail.
@@ -56,7 +56,7 @@ extern const Qel64f ownsPowRcpTable1025_64f[1025];
 // log2(c / that), less 1 from row 512 on, as a head of 21 bits and a tail.
 extern const Qel64f ownsPowLog2Table1025_64f[1025][2];
 
-// 2^(j/128) as a head and a tail.
+// 2^(j/128) as a head and a truncated tail.
 extern const Qel64f ownsPowExp2Table128_64f[128][2];
 
 // -ln(c/512) for c = 512 + k up to 724, and -ln(c/1024) above.
