@@ -81,7 +81,7 @@ template <int Radix, Direction dir, class Data, class T>
     return (kWidth == 4 ? reversedTwoBits(l) : l) * (len / kWidth);
   };
 
-  // Entry k of the table is half the reversal of k among all `len` indices.
+  // Entry k of the table is half of what k becomes when all the bits of an index are reversed.
   for (Count line = 0; line * run < stride; line += kPerLine) {
     const Count first = bitRev[line] / (Radix / 2);
     for (Count n = first; n < first + run; n += kWidth) {

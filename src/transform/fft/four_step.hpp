@@ -58,8 +58,7 @@ void ownsFFTRows(const FftPlan<T>& plan, int order, int level, Out<Data> points,
   }
 }
 
-// From natural order. The largest in-cache order of single precision comes here too, as a single
-// row.
+// From natural order. Order 16 in single precision comes here too, as a matrix of one row.
 template <Direction dir, class Data, class T>
 void ownsFFTLarge(const FftPlan<T>& plan, int order, In<Data> src, Out<Data> dst, T* work) {
   bitReverse(src, dst, order, plan.bitRev, work);

@@ -48,7 +48,7 @@ constexpr int firstRadix(int order) {
   return Orders<T>::kSingle || order == 6 ? 4 : 8;
 }
 
-// What it is for every order but the lowest.
+// The first radix of every order from 7 on.
 template <class T>
 inline constexpr int kUsualFirstRadix = firstRadix<T>(Orders<T>::lastInCache);
 

@@ -263,8 +263,7 @@ TEST(LargeFft, TransformsAChirp) {
 }
 
 // From orders 25 and 23 on, the rows take four steps themselves. This needs gigabytes: ask for it
-// with
-// --gtest_also_run_disabled_tests.
+// with --gtest_also_run_disabled_tests.
 TEST(LargeFft, DISABLED_TransformsTheLongestChirps) {
   expectChirp<Single>(21, kInverseSign, false, Placing::kInPlace);
   expectChirp<Single>(22, kForwardSign, false, Placing::kApart);
