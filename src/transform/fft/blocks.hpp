@@ -1,14 +1,13 @@
 // The working layout of the passes, and the places that a pass can write to.
 #pragma once
 
+#include "arith/walks.hpp"
 #include "transform/points.hpp"
 
 namespace qels::fft {
 
 using qels::loadPoints;
 using qels::storePoints;
-
-inline constexpr int kLineBytes = 64;  // of the cache
 
 // Points in blocks of one register of real parts and one of imaginary parts, so that butterflies
 // need no shuffles. A block covers the same bytes as its points do when interleaved.
