@@ -66,19 +66,10 @@ QELS_INLINE void growHead(const Qel64f* unit, Qel64f magnitude, Qel64f coefficie
   for (int i = 2 * stride; i < count; i += stride) head[i] = oscillator();
 }
 
-// x[i] = k x[i - Lag] - x[i - 2 Lag], from the 2 Lag values before dst. The unrounded values feed
-// the recurrence; 16-bit samples are truncated from double precision and rounded from single.
-template <class Part, class Real, int Lag>
-void ownsToneRecurrence(Vec<Real, Lag> older, Vec<Real, Lag> newer, Real k, Part* dst, Count len) {
-  Oscillator<Vec<Real, Lag>> oscillator{older, newer, splat<Lag>(k)};
-  storeSequence(dst, len, [&] {
-    return toSamples<Part, std::same_as<Real, Qel64f>>(take<kLanes<Part>>(oscillator));
-  });
-}
-
-// Samples first ... first + len - 1, continued in precision Real at a lag of Lag parts.
+// Writes the head of a run of `count` parts that starts at sample `first`. Returns what continues
+// it: x[i] = k x[i - Lag] - x[i - 2 Lag], in precision Real.
 template <class Real, int Lag, class T>
-void writeRun(Tone tone, T* samples, Count first, Count len) {
+Oscillator<Vec<Real, Lag>> writeHead(Tone tone, T* samples, Count first, Count count) {
   using Part = PartOf<T>;
   constexpr int kParts = kPartsOf<T>;
   constexpr int kHead = 2 * Lag;
@@ -89,23 +80,65 @@ void writeRun(Tone tone, T* samples, Count first, Count len) {
   Qel64f head[kPaddedHead] = {};
   growHead(anchor.cosines, tone.magnitude, c, head, kHead, kParts);
   if constexpr (Complex<T>) growHead(anchor.sines, tone.magnitude, c, head + 1, kHead, kParts);
-
-  Part* const dst = partsOf(samples + first);
-  const Count count = len * kParts;
-  storeSequence(dst, std::min<Count>(count, kHead),
+  storeSequence(partsOf(samples + first), std::min<Count>(count, kHead),
                 [&] { return toSamples<Part, true>(load<kPaddedHead>(head)); });
-  if (count <= kHead) return;
+
   const auto seeds = convert<Real>(load<kHead>(head));
-  const auto k = static_cast<Real>(coefficientOfLag<Lag / kParts>(c));
-  ownsToneRecurrence(seeds.lo, seeds.hi, k, dst + kHead, count - kHead);
+  return {seeds.lo, seeds.hi, splat<Lag>(static_cast<Real>(coefficientOfLag<Lag / kParts>(c)))};
+}
+
+// Continues one tone in several runs of `len` parts, which start `stride` apart. A run waits for a
+// product and a difference at every step, and the others go on meanwhile.
+//
+// The unrounded values feed the recurrence. 16-bit samples are truncated from double precision, and
+// rounded from single.
+template <class Part, class V, int Runs>
+[[gnu::flatten]] void ownsToneRecurrence(const Oscillator<V> (&heads)[Runs], Part* dst, Count len,
+                                         Count stride) {
+  constexpr int kStep = std::max(V::lanes, kLanes<Part>);
+  constexpr bool kTruncates = std::same_as<typename V::Element, Qel64f>;
+  Oscillator<V> runs[Runs];  // a copy that no store can reach, and that so stays in registers
+#pragma GCC unroll 4
+  for (int r = 0; r < Runs; ++r) runs[r] = heads[r];
+  const auto next = [&](int r) { return toSamples<Part, kTruncates>(take<kStep>(runs[r])); };
+
+  Count i = 0;
+#pragma GCC unroll 2
+  for (; i <= len - kStep; i += kStep) {
+#pragma GCC unroll 4
+    for (int r = 0; r < Runs; ++r) store(dst + r * stride + i, next(r));
+  }
+  if (i == len) return;
+#pragma GCC unroll 4
+  for (int r = 0; r < Runs; ++r) storePartial(dst + r * stride + i, next(r), len - i);
+}
+
+// Consecutive runs of `len` samples each, from sample `first`.
+template <class Real, int Lag, int Runs, class T>
+void writeRuns(Tone tone, T* samples, Count first, Count len) {
+  constexpr int kHead = 2 * Lag;
+  const Count count = len * kPartsOf<T>;
+  Oscillator<Vec<Real, Lag>> heads[Runs];
+  for (int r = 0; r < Runs; ++r) {
+    heads[r] = writeHead<Real, Lag>(tone, samples, first + r * len, count);
+  }
+  if (count > kHead) {
+    ownsToneRecurrence(heads, partsOf(samples + first) + kHead, count - kHead, count);
+  }
 }
 
 template <class T>
 void writeInBlocks(Tone tone, T* dst, Count len) {
   using Real = PrecisionOf<T>;
+  constexpr int kLag = 2 * kLanes<Real>;
   constexpr Count kBlock = std::same_as<Real, Qel64f> ? 2048 : 1024;
-  for (Count first = 0; first < len; first += kBlock) {
-    writeRun<Real, 2 * kLanes<Real>>(tone, dst, first, std::min(kBlock, len - first));
+  constexpr int kAbreast = 2;
+  Count first = 0;
+  for (; first <= len - kAbreast * kBlock; first += kAbreast * kBlock) {
+    writeRuns<Real, kLag, kAbreast>(tone, dst, first, kBlock);
+  }
+  for (; first < len; first += kBlock) {
+    writeRuns<Real, kLag, 1>(tone, dst, first, std::min(kBlock, len - first));
   }
 }
 
@@ -124,7 +157,7 @@ QelStatusCode generateTone(T* dst, Count len, Qel64f magnitude, Qel64f frequency
   if (hint == qelPreferSpeed) {
     writeInBlocks(tone, dst, len);
   } else {
-    writeRun<Qel64f, kLanes<Qel64f>>(tone, dst, 0, len);
+    writeRuns<Qel64f, kLanes<Qel64f>, 1>(tone, dst, 0, len);
   }
   return qelStatusOk;
 }
