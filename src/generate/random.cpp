@@ -39,7 +39,7 @@ constexpr Walk kShortWalk{.blockBytes = kRegisterBytes};
 template <class Number>
 Qel64f halfSum(Number a, Number b) {
   const Number sum = a + b;
-  return std::abs(sum) < kHighest<Number> ? sum * 0.5 : a / 2 + b / 2;
+  return std::abs(sum) < kHighest<Number> ? sum * 0.5 : static_cast<Number>(a * 0.5 + b * 0.5);
 }
 
 template <class T>
