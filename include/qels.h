@@ -16,12 +16,15 @@
 #ifndef QELS_H
 #define QELS_H
 
-#include "qels/convert.h"
-#include "qels/memory.h"
-#include "qels/rearrange.h"
 #include "qels/add.h"
+#include "qels/convert.h"
+#include "qels/dct.h"
+#include "qels/dft.h"
+#include "qels/goertzel.h"
+#include "qels/hilbert.h"
 #include "qels/memory.h"
 #include "qels/multiply.h"
+#include "qels/rearrange.h"
 #include "qels/status.h"
 #include "qels/types.h"
 #include "qels/version.h"

@@ -1,0 +1,173 @@
+// The exported transforms of real signals. Every method works in Perm order; the other formats are
+// made from it, and turned into it, inside the destination.
+#include "frame/memory/copy.hpp"
+#include "qels/dft.h"
+#include "transform/dft/complex.hpp"
+#include "transform/dft/mixed/real_odd_engine.hpp"
+#include "transform/dft/real_split.hpp"
+
+namespace qels {
+namespace {
+
+enum class Format { kCcs, kPack, kPerm };
+
+template <Format format, class T>
+void fromPerm(T* spectrum, Count len) {
+  if (format == Format::kPack && len % 2 == 0) {
+    const T lastBin = loadOne(spectrum + 1);
+    moveElements(spectrum + 2, spectrum + 1, len - 2);
+    storeOne(spectrum + len - 1, lastBin);
+  } else if (format == Format::kCcs) {
+    if (len % 2 == 0) {
+      storeOne(asPoints(spectrum + len), {loadOne(spectrum + 1), 0});
+    } else {
+      moveElements(spectrum + 1, spectrum + 2, len - 1);
+    }
+    storeOne(spectrum + 1, 0);
+  }
+}
+
+// Returns where the Perm spectrum lies: in `src` if that is one already, else in `dst`.
+template <Format format, class T>
+const T* toPerm(const T* src, T* dst, Count len) {
+  if (format == Format::kPerm || (format == Format::kPack && len % 2 != 0)) return src;
+  const T* const middleBins = src + (format == Format::kCcs ? 2 : 1);
+  storeOne(dst, loadOne(src));
+  if (len % 2 == 0) {
+    const T lastBin = loadOne(middleBins + len - 2);
+    moveElements(middleBins, dst + 2, len - 2);
+    storeOne(dst + 1, lastBin);
+  } else {
+    moveElements(middleBins, dst + 1, len - 1);
+  }
+  return dst;
+}
+
+// Lengths above 16 that are no power of two, unscaled.
+
+template <class T>
+void forwardByTables(const DftPlan<T>& plan, const T* src, T* dst, Qel8u* work) {
+  const Count len = plan.len;
+  if (len % 2 == 0) {
+    complexDft<Direction::kForward, ComplexOf<T>>(plan, len / 2, asPoints(src), asPoints(dst), work);
+    ownsDFTRealSplit(asPoints(dst), len / 2, plan.splitTable);
+  } else if (plan.method == DftMethod::kMixed) {
+    ownsDFTFwdMixedOdd_R(plan.mixed, src, dst, reinterpret_cast<T*>(work));
+  } else if (plan.method == DftMethod::kDirect) {
+    ownsDFTDirectFwd_R(src, dst, len, plan.directTable, reinterpret_cast<T*>(work));
+  } else {
+    ownsDFTBluesteinFwd_R(plan, src, dst, work);
+  }
+}
+
+template <class T>
+void inverseEven(const DftPlan<T>& plan, const T* bins, T lastBin, T* dst, Qel8u* work) {
+  auto* const points = asPoints(dst);
+  ownsDFTRealMerge(asPoints(bins), lastBin, points, plan.len / 2, plan.mergeTable);
+  complexDft<Direction::kInverse, ComplexOf<T>>(plan, plan.len / 2, points, points, work);
+}
+
+template <class T>
+void inverseByTables(const DftPlan<T>& plan, const T* perm, T* dst, Qel8u* work) {
+  if (plan.len % 2 == 0) {
+    inverseEven(plan, perm, loadOne(perm + 1), dst, work);
+  } else if (plan.method == DftMethod::kMixed) {
+    ownsDFTInvMixedOdd_R(plan.mixed, perm, dst, reinterpret_cast<T*>(work));
+  } else if (plan.method == DftMethod::kDirect) {
+    ownsDFTDirectInv_R(perm, dst, plan.len, plan.directTable, reinterpret_cast<T*>(work));
+  } else {
+    ownsDFTBluesteinInv_R(plan, perm, dst, work);
+  }
+}
+
+// A plan that needs no buffer may be given none.
+Qel8u* workIn(Qel8u* pBuffer) {
+  return pBuffer != nullptr ? alignUp<Qel8u>(pBuffer, kDftAlignment) : nullptr;
+}
+
+template <Format format, class T>
+QelStatusCode forwardReal(const T* pSrc, T* pDst, const void* pPlan, Qel8u* pBuffer) {
+  if (const auto status = checkTransform<T>(pPlan, anyNull(pSrc, pDst), pBuffer)) return status;
+  const DftPlan<T>& plan = planIn<T>(pPlan);
+  if (plan.len <= kLongestShortKernel) {
+    shortDft<Direction::kForward, T>(plan.len, pSrc, pDst, plan.fwdScaled, plan.scale);
+  } else if (plan.method == DftMethod::kFft) {
+    if (const auto status = runFft<Direction::kForward, T>(plan.fftPlan, pSrc, pDst, pBuffer)) {
+      return status;
+    }
+  } else {
+    forwardByTables(plan, pSrc, pDst, workIn(pBuffer));
+    if (plan.fwdScaled) ownsMulC_I(plan.scale, pDst, plan.len);
+  }
+  fromPerm<format>(pDst, plan.len);
+  return qelStatusOk;
+}
+
+// For an even length CCS has its middle bins where Perm has them, so nothing needs to move.
+template <Format format, class T>
+QelStatusCode inverseReal(const T* pSrc, T* pDst, const void* pPlan, Qel8u* pBuffer) {
+  if (const auto status = checkTransform<T>(pPlan, anyNull(pSrc, pDst), pBuffer)) return status;
+  const DftPlan<T>& plan = planIn<T>(pPlan);
+  const Count len = plan.len;
+  if (len <= kLongestShortKernel) {
+    shortDft<Direction::kInverse, T>(len, toPerm<format>(pSrc, pDst, len), pDst, plan.invScaled,
+                                     plan.scale);
+    return qelStatusOk;
+  }
+  if (plan.method == DftMethod::kFft) {
+    using Fft = EmbeddedFft<T>;
+    const auto* fft = static_cast<const typename Fft::Plan*>(plan.fftPlan);
+    return format == Format::kCcs ? Fft::inverseFromCcs(pSrc, pDst, fft, pBuffer)
+                                  : Fft::inverse(toPerm<format>(pSrc, pDst, len), pDst, fft, pBuffer);
+  }
+  if (format == Format::kCcs && len % 2 == 0) {
+    inverseEven(plan, pSrc, loadOne(pSrc + len), pDst, workIn(pBuffer));
+  } else {
+    inverseByTables(plan, toPerm<format>(pSrc, pDst, len), pDst, workIn(pBuffer));
+  }
+  if (plan.invScaled) ownsMulC_I(plan.scale, pDst, len);
+  return qelStatusOk;
+}
+
+}  // namespace
+}  // namespace qels
+
+using namespace qels;
+
+QelStatusCode qelsDFTFwd_RToCCS_32f(const Qel32f* pSrc, Qel32f* pDst, const QelsDFTPlan_R_32f* pPlan, Qel8u* pBuffer) {
+  return forwardReal<Format::kCcs>(pSrc, pDst, pPlan, pBuffer);
+}
+QelStatusCode qelsDFTFwd_RToPack_32f(const Qel32f* pSrc, Qel32f* pDst, const QelsDFTPlan_R_32f* pPlan, Qel8u* pBuffer) {
+  return forwardReal<Format::kPack>(pSrc, pDst, pPlan, pBuffer);
+}
+QelStatusCode qelsDFTFwd_RToPerm_32f(const Qel32f* pSrc, Qel32f* pDst, const QelsDFTPlan_R_32f* pPlan, Qel8u* pBuffer) {
+  return forwardReal<Format::kPerm>(pSrc, pDst, pPlan, pBuffer);
+}
+QelStatusCode qelsDFTFwd_RToCCS_64f(const Qel64f* pSrc, Qel64f* pDst, const QelsDFTPlan_R_64f* pPlan, Qel8u* pBuffer) {
+  return forwardReal<Format::kCcs>(pSrc, pDst, pPlan, pBuffer);
+}
+QelStatusCode qelsDFTFwd_RToPack_64f(const Qel64f* pSrc, Qel64f* pDst, const QelsDFTPlan_R_64f* pPlan, Qel8u* pBuffer) {
+  return forwardReal<Format::kPack>(pSrc, pDst, pPlan, pBuffer);
+}
+QelStatusCode qelsDFTFwd_RToPerm_64f(const Qel64f* pSrc, Qel64f* pDst, const QelsDFTPlan_R_64f* pPlan, Qel8u* pBuffer) {
+  return forwardReal<Format::kPerm>(pSrc, pDst, pPlan, pBuffer);
+}
+
+QelStatusCode qelsDFTInv_CCSToR_32f(const Qel32f* pSrc, Qel32f* pDst, const QelsDFTPlan_R_32f* pPlan, Qel8u* pBuffer) {
+  return inverseReal<Format::kCcs>(pSrc, pDst, pPlan, pBuffer);
+}
+QelStatusCode qelsDFTInv_PackToR_32f(const Qel32f* pSrc, Qel32f* pDst, const QelsDFTPlan_R_32f* pPlan, Qel8u* pBuffer) {
+  return inverseReal<Format::kPack>(pSrc, pDst, pPlan, pBuffer);
+}
+QelStatusCode qelsDFTInv_PermToR_32f(const Qel32f* pSrc, Qel32f* pDst, const QelsDFTPlan_R_32f* pPlan, Qel8u* pBuffer) {
+  return inverseReal<Format::kPerm>(pSrc, pDst, pPlan, pBuffer);
+}
+QelStatusCode qelsDFTInv_CCSToR_64f(const Qel64f* pSrc, Qel64f* pDst, const QelsDFTPlan_R_64f* pPlan, Qel8u* pBuffer) {
+  return inverseReal<Format::kCcs>(pSrc, pDst, pPlan, pBuffer);
+}
+QelStatusCode qelsDFTInv_PackToR_64f(const Qel64f* pSrc, Qel64f* pDst, const QelsDFTPlan_R_64f* pPlan, Qel8u* pBuffer) {
+  return inverseReal<Format::kPack>(pSrc, pDst, pPlan, pBuffer);
+}
+QelStatusCode qelsDFTInv_PermToR_64f(const Qel64f* pSrc, Qel64f* pDst, const QelsDFTPlan_R_64f* pPlan, Qel8u* pBuffer) {
+  return inverseReal<Format::kPerm>(pSrc, pDst, pPlan, pBuffer);
+}
