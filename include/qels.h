@@ -25,8 +25,15 @@
 #include "qels/memory.h"
 #include "qels/multiply.h"
 #include "qels/rearrange.h"
+#include "qels/fir.h"
+#include "qels/logic.h"
+#include "qels/memory.h"
+#include "qels/multiply.h"
+#include "qels/rearrange.h"
+#include "qels/statistics.h"
 #include "qels/status.h"
 #include "qels/types.h"
 #include "qels/version.h"
+#include "qels/wavelet.h"
 
 #endif

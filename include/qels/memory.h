@@ -1,5 +1,5 @@
 /** @file
- * Allocating, copying and filling arrays.
+ * Allocating, copying and filling arrays, and copying strings of bits.
  *
  * Copies and fills move bits, not values: NaN payloads, signed zeros and subnormals pass unchanged.
  */
@@ -72,6 +72,24 @@ QelStatusCode qelsCopy_64s(const Qel64s* pSrc, Qel64s* pDst, int len);
 QelStatusCode qelsCopy_64sc(const Qel64sc* pSrc, Qel64sc* pDst, int len);
 QelStatusCode qelsCopy_64f(const Qel64f* pSrc, Qel64f* pDst, int len);
 QelStatusCode qelsCopy_64fc(const Qel64fc* pSrc, Qel64fc* pDst, int len);
+/** @} */
+
+/** @name Copy bits
+ * Copies a string of `len` bits, and leaves the bits around it as they were. Mind the names:
+ * qelsCopyLE_1u() counts the bits of a byte from the most significant, so that offset 0 is the mask
+ * 0x80, and qelsCopyBE_1u() from the least significant.
+ *
+ * - `pSrc` (in), `pDst` (out): the first byte of each string. The strings must not overlap.
+ * - `srcBitOffset`, `dstBitOffset` (in): where in that byte the string starts. An offset counts
+ *   modulo 8 and never moves on to another byte.
+ *
+ * Returns ::qelStatusOk, ::qelStatusNullPointer, or ::qelStatusBadLength if `len` < 1 or an offset
+ * is negative.
+ * @{ */
+QelStatusCode qelsCopyLE_1u(const Qel8u* pSrc, int srcBitOffset, Qel8u* pDst, int dstBitOffset,
+                            int len);
+QelStatusCode qelsCopyBE_1u(const Qel8u* pSrc, int srcBitOffset, Qel8u* pDst, int dstBitOffset,
+                            int len);
 /** @} */
 
 /** @name Move

@@ -53,6 +53,9 @@ QELS_INLINE void storeStreaming(T* p, Vec<T, N> x) {
 
 // 0 to 15 bytes in steps of 8, 4, 2 and 1; the rest of the register is zero.
 QELS_INLINE Vec<Qel8u> loadBytes(const void* start, Count bytes) {
+  // Compilers do not see that these are single instructions.
+  if (__builtin_constant_p(bytes) && bytes == 8) return _mm_cvtsi64_si128(loadAs<Qel64s>(start));
+  if (__builtin_constant_p(bytes) && bytes == 4) return _mm_cvtsi32_si128(loadAs<Qel32s>(start));
   const Qel8u* end = static_cast<const Qel8u*>(start) + bytes;
   Qel64u last = 0;
   if (bytes & 1) last = *--end;

@@ -24,6 +24,16 @@ requires(sizeof(T) == 4) QELS_INLINE Vec<T> shuffle(Vec<T> x, Vec<T> y) {
       Vec<Qel32f>{_mm_shuffle_ps(bitCast<Qel32f>(x), bitCast<Qel32f>(y), _MM_SHUFFLE(D, C, B, A))});
 }
 
+// N lanes, each register of which is x.
+template <int N, class T>
+QELS_INLINE Vec<T, N> repeated(Vec<T> x) {
+  if constexpr (N > kLanes<T>) {
+    return {repeated<N / 2>(x), repeated<N / 2>(x)};
+  } else {
+    return x;
+  }
+}
+
 // a0 b0 a1 b1 ...
 template <class T>
 QELS_INLINE Vec<T, 2 * kLanes<T>> zip(Vec<T> a, Vec<T> b) {

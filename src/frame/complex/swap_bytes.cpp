@@ -7,7 +7,7 @@
 namespace qels {
 namespace {
 
-// A copy of more than this many bytes streams; a swap in place has its lines in the cache anyway.
+// Aligned arrays of more bytes stream, but not in place: there the lines are in the cache anyway.
 constexpr Count kMostCachedBytes = 512 * 1024;
 
 template <class T>
@@ -91,7 +91,9 @@ QelStatusCode swapOperands(Src src, Dst dst, int len) {
   if (const auto status = checkArrays(len, src.data, dst.data)) return status;
   constexpr int kBlockBytes = ElementBytes == 3 ? kRegisterBytes : 2 * kRegisterBytes;
   constexpr Walk kCached{.blockBytes = kBlockBytes};
-  constexpr Walk kStreaming{kBlockBytes, kMostCachedBytes / ElementBytes + 1};
+  constexpr Walk kStreaming{.blockBytes = kBlockBytes,
+                            .streamFrom = kMostCachedBytes / ElementBytes + 1,
+                            .alignedSources = 1};
   constexpr auto kSwapped = [](auto x) { return swapped(x); };
   if (src.data == dst.data) {
     transform<kCached>(kSwapped, dst, len, src);

@@ -3,7 +3,7 @@
 #include "qels/convert.h"
 #include "simd/convert.hpp"
 #include "simd/elementwise.hpp"
-#include "simd/scaling.hpp"
+#include "simd/saturation.hpp"
 #include "simd/sign_mask.hpp"
 
 namespace qels {
@@ -40,8 +40,7 @@ QELS_INLINE Vec<T, N> shiftedRight(Vec<T, N> x, int count) {
 QELS_INLINE Vec<Qel32s> saturatedTo32(Vec<Qel64s, 4> x) {
   const Vec<Qel32s> lower = everySecond<0, Qel32s>(bitCast<Qel32s>(x));
   const Vec<Qel32s> upper = everySecond<1, Qel32s>(bitCast<Qel32s>(x));
-  return select(upper == negativeLanes(lower), lower,
-                negativeLanes(upper) ^ splat(kHighest<Qel32s>));
+  return select(upper == negativeLanes(lower), lower, boundBySign(upper));
 }
 
 template <Walk walk, class From, class To>
@@ -87,8 +86,8 @@ QelStatusCode scaleTo16(const Qel32s* pSrc, Qel16s* pDst, int len, int scaleFact
   const int count = std::clamp(scaleFactor, -15, 31);
   if (count == 0) return saturateTo16<kWalk>(pSrc, pDst, len);
   if (count < 0) {
-    return elementwise<kWalk>([count](auto x) { return saturatedShift(narrow<Qel16s>(x), -count); },
-                              pDst, len, pSrc);
+    return elementwise<kWalk>([count](auto x) { return shiftUp(narrow<Qel16s>(x), -count); }, pDst,
+                              len, pSrc);
   }
   return elementwise<kWalk>([count](auto x) { return narrow<Qel16s>(roundedShift(x, count)); },
                             pDst, len, pSrc);
@@ -102,7 +101,7 @@ QelStatusCode scaleTo32(const Qel64s* pSrc, Qel32s* pDst, int len, QelRounding m
   if (count == 0) {
     run([](auto x) { return saturatedTo32(x); });
   } else if (count < 0) {
-    run([count](auto x) { return saturatedShift(saturatedTo32(x), -count); });
+    run([count](auto x) { return shiftUp(saturatedTo32(x), -count); });
   } else {
     forMode(mode, [&](auto fixed) {
       run([count](auto x) {
