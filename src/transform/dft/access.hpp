@@ -1,9 +1,12 @@
 // How the DFT's kernels reach their data, at any address, beyond transform/points.hpp.
 #pragma once
 
-#include "transform/points.hpp"
+#include "transform/fft/blocks.hpp"
+#include "transform/spectrum_format.hpp"
 
 namespace qels {
+
+using fft::operator+;  // steps along split arrays as along a pointer
 
 template <class T>
 using Packed = Vec<ComplexOf<T>>;
@@ -14,16 +17,6 @@ QELS_INLINE Vec<T> loadOnce(const T* p) {
   Vec<T> x = load(p);
   asm("" : "+x"(x.raw));
   return x;
-}
-
-template <class T>
-QELS_INLINE T* advanced(T* data, Count by) {
-  return data + by;
-}
-
-template <class T>
-QELS_INLINE Split<T*> advanced(Split<T*> data, Count by) {
-  return {data.re + by, data.im + by};
 }
 
 // Exchanging the two arrays on both sides of a forward transform gives the inverse, bit for bit.
@@ -103,41 +96,22 @@ QELS_INLINE void scatterLanes(T* dst, const LaneOffsets<T>& at, Vec<T> x) {
   for (int i = 0; i < kLanes<T>; ++i) storeOne(dst + at[i], x.raw[i]);
 }
 
-// Reals, taken in pairs as complex points.
-template <class T>
-QELS_INLINE auto asPoints(T* reals) {
-  using C = ComplexOf<std::remove_const_t<T>>;
-  return reinterpret_cast<std::conditional_t<std::is_const_v<T>, const C, C>*>(reals);
-}
-
 // Bin k >= 1 of the Perm spectrum of an odd length.
 template <class T>
 QELS_INLINE auto binAt(T* spectrum, Count k) {
-  return asPoints(spectrum + 2 * k - 1);
+  return pairsOf(spectrum + 2 * k - 1);
 }
 
-// Work data in blocks: a register of real parts, then one of imaginary parts.
-
-template <class T>
-struct Blocks {
-  ComplexOf<T>* data;
-};
-
-template <class T>
-QELS_INLINE Blocks<T> advanced(Blocks<T> blocks, Count by) {
-  return {blocks.data + by};
-}
-
+// The block of work data that starts at point i.
 template <FloatComplex C>
 QELS_INLINE Planar<PartOf<C>> loadBlock(const C* work, Count i) {
   const PartOf<C>* parts = partsOf(work + i);
   return {loadOnce(parts), loadOnce(parts + kLanes<PartOf<C>>)};
 }
 
-template <class T>
-QELS_INLINE void storePoints(Blocks<T> work, Count i, Planar<T> z) {
-  store(partsOf(work.data + i), z.re);
-  store(partsOf(work.data + i) + kLanes<T>, z.im);
+template <FloatComplex C>
+QELS_INLINE fft::Blocks<PartOf<C>> asBlocks(C* work) {
+  return {partsOf(work)};
 }
 
 }  // namespace qels

@@ -16,7 +16,7 @@ struct FoldedPoint {
 QELS_INLINE FoldedPoint operator+(FoldedPoint a, FoldedPoint b) { return {a.both + b.both}; }
 
 QELS_INLINE FoldedPoint weighed(FoldedPoint pair, const Qel32f* root) {
-  const auto factors = shuffle<0, 0, 1, 1>(asParts(loadPoint(asPoints(root), 0)));
+  const auto factors = shuffle<0, 0, 1, 1>(asParts(loadPoint(pairsOf(root), 0)));
   return {mulParts(pair.both, bitCast<Qel32fc>(factors))};
 }
 
@@ -44,7 +44,7 @@ QELS_INLINE FoldedReals<C> operator+(FoldedReals<C> a, FoldedReals<C> b) {
 
 template <FloatComplex C>
 QELS_INLINE FoldedReals<C> weighed(const C& pair, const PartOf<C>* root) {
-  return {mulParts(loadPoint(&pair, 0), loadPoint(asPoints(root), 0))};
+  return {mulParts(loadPoint(&pair, 0), loadPoint(pairsOf(root), 0))};
 }
 
 // Calls emit(q, A, B) for q = 1 to len / 2, and returns output 0.
@@ -89,7 +89,7 @@ void ownsDFTDirect(In<Data> src, Out<Data> dst, Count len, DirectTable<PartOf<Da
 
 template <class T>
 void ownsDFTDirectFwd_R(const T* src, T* dst, Count len, DirectTable<T> table, T* work) {
-  auto* const pairs = asPoints(work);
+  auto* const pairs = pairsOf(work);
   for (Count j = 1; j <= len / 2; ++j) {
     const Folded<T> pair = folded(loadOne(src + j), loadOne(src + len - j));
     pairs[j - 1] = {pair.sum, pair.difference};
@@ -101,7 +101,7 @@ void ownsDFTDirectFwd_R(const T* src, T* dst, Count len, DirectTable<T> table, T
 // Each bin counts twice, once for itself and once for its conjugate.
 template <class T>
 void ownsDFTDirectInv_R(const T* src, T* dst, Count len, DirectTable<T> table, T* work) {
-  auto* const pairs = asPoints(work);
+  auto* const pairs = pairsOf(work);
   for (Count j = 1; j <= len / 2; ++j) {
     const auto bin = loadPoint(binAt(src, j), 0);
     storePoint(pairs, j - 1, bin + bin);

@@ -8,8 +8,7 @@
 #include "transform/dft/chirp.hpp"
 #include "transform/dft/mixed/planner.hpp"
 #include "transform/dft/sizes.hpp"
-#include "transform/direction.hpp"
-#include "transform/signal.hpp"
+#include "transform/fft/plan.hpp"
 
 namespace qels {
 
@@ -64,10 +63,6 @@ QelStatusCode measureDft(int len, QelScaleFlag flag, PlanSizes& sizes);
 template <class Data>
 QelStatusCode initDft(int len, QelScaleFlag flag, QelAccuracyHint hint, void* planMem,
                       Qel8u* initBuf);
-
-constexpr bool isScaleFlag(QelScaleFlag flag) {
-  return flag == qelScaleFwd || flag == qelScaleInv || flag == qelScaleSqrt || flag == qelScaleNone;
-}
 
 // Init hands back no address, so every call finds the record as Init placed it.
 template <class T>

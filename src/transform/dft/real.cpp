@@ -1,6 +1,5 @@
 // The exported transforms of real signals. Every method works in Perm order; the other formats are
 // made from it, and turned into it, inside the destination.
-#include "frame/memory/copy.hpp"
 #include "qels/dft.h"
 #include "transform/dft/complex.hpp"
 #include "transform/dft/mixed/real_odd_engine.hpp"
@@ -9,37 +8,13 @@
 namespace qels {
 namespace {
 
-enum class Format { kCcs, kPack, kPerm };
-
-template <Format format, class T>
-void fromPerm(T* spectrum, Count len) {
-  if (format == Format::kPack && len % 2 == 0) {
-    const T lastBin = loadOne(spectrum + 1);
-    moveElements(spectrum + 2, spectrum + 1, len - 2);
-    storeOne(spectrum + len - 1, lastBin);
-  } else if (format == Format::kCcs) {
-    if (len % 2 == 0) {
-      storeOne(asPoints(spectrum + len), {loadOne(spectrum + 1), 0});
-    } else {
-      moveElements(spectrum + 1, spectrum + 2, len - 1);
-    }
-    storeOne(spectrum + 1, 0);
-  }
-}
+using enum SpectrumFormat;
 
 // Returns where the Perm spectrum lies: in `src` if that is one already, else in `dst`.
-template <Format format, class T>
+template <SpectrumFormat format, class T>
 const T* toPerm(const T* src, T* dst, Count len) {
-  if (format == Format::kPerm || (format == Format::kPack && len % 2 != 0)) return src;
-  const T* const middleBins = src + (format == Format::kCcs ? 2 : 1);
-  storeOne(dst, loadOne(src));
-  if (len % 2 == 0) {
-    const T lastBin = loadOne(middleBins + len - 2);
-    moveElements(middleBins, dst + 2, len - 2);
-    storeOne(dst + 1, lastBin);
-  } else {
-    moveElements(middleBins, dst + 1, len - 1);
-  }
+  if (format == kPerm || (format == kPack && len % 2 != 0)) return src;
+  moveBins<format, kPerm>(src, dst, len);
   return dst;
 }
 
@@ -49,8 +24,8 @@ template <class T>
 void forwardByTables(const DftPlan<T>& plan, const T* src, T* dst, Qel8u* work) {
   const Count len = plan.len;
   if (len % 2 == 0) {
-    complexDft<Direction::kForward, ComplexOf<T>>(plan, len / 2, asPoints(src), asPoints(dst), work);
-    ownsDFTRealSplit(asPoints(dst), len / 2, plan.splitTable);
+    complexDft<Direction::kForward, ComplexOf<T>>(plan, len / 2, pairsOf(src), pairsOf(dst), work);
+    ownsDFTRealSplit(pairsOf(dst), len / 2, plan.splitTable);
   } else if (plan.method == DftMethod::kMixed) {
     ownsDFTFwdMixedOdd_R(plan.mixed, src, dst, reinterpret_cast<T*>(work));
   } else if (plan.method == DftMethod::kDirect) {
@@ -62,8 +37,8 @@ void forwardByTables(const DftPlan<T>& plan, const T* src, T* dst, Qel8u* work) 
 
 template <class T>
 void inverseEven(const DftPlan<T>& plan, const T* bins, T lastBin, T* dst, Qel8u* work) {
-  auto* const points = asPoints(dst);
-  ownsDFTRealMerge(asPoints(bins), lastBin, points, plan.len / 2, plan.mergeTable);
+  auto* const points = pairsOf(dst);
+  ownsDFTRealMerge(pairsOf(bins), lastBin, points, plan.len / 2, plan.mergeTable);
   complexDft<Direction::kInverse, ComplexOf<T>>(plan, plan.len / 2, points, points, work);
 }
 
@@ -85,7 +60,7 @@ Qel8u* workIn(Qel8u* pBuffer) {
   return pBuffer != nullptr ? alignUp<Qel8u>(pBuffer, kDftAlignment) : nullptr;
 }
 
-template <Format format, class T>
+template <SpectrumFormat format, class T>
 QelStatusCode forwardReal(const T* pSrc, T* pDst, const void* pPlan, Qel8u* pBuffer) {
   if (const auto status = checkTransform<T>(pPlan, anyNull(pSrc, pDst), pBuffer)) return status;
   const DftPlan<T>& plan = planIn<T>(pPlan);
@@ -99,12 +74,12 @@ QelStatusCode forwardReal(const T* pSrc, T* pDst, const void* pPlan, Qel8u* pBuf
     forwardByTables(plan, pSrc, pDst, workIn(pBuffer));
     if (plan.fwdScaled) ownsMulC_I(plan.scale, pDst, plan.len);
   }
-  fromPerm<format>(pDst, plan.len);
+  if (format != kPerm) moveBins<kPerm, format>(pDst, pDst, plan.len);
   return qelStatusOk;
 }
 
 // For an even length CCS has its middle bins where Perm has them, so nothing needs to move.
-template <Format format, class T>
+template <SpectrumFormat format, class T>
 QelStatusCode inverseReal(const T* pSrc, T* pDst, const void* pPlan, Qel8u* pBuffer) {
   if (const auto status = checkTransform<T>(pPlan, anyNull(pSrc, pDst), pBuffer)) return status;
   const DftPlan<T>& plan = planIn<T>(pPlan);
@@ -115,12 +90,11 @@ QelStatusCode inverseReal(const T* pSrc, T* pDst, const void* pPlan, Qel8u* pBuf
     return qelStatusOk;
   }
   if (plan.method == DftMethod::kFft) {
-    using Fft = EmbeddedFft<T>;
-    const auto* fft = static_cast<const typename Fft::Plan*>(plan.fftPlan);
-    return format == Format::kCcs ? Fft::inverseFromCcs(pSrc, pDst, fft, pBuffer)
-                                  : Fft::inverse(toPerm<format>(pSrc, pDst, len), pDst, fft, pBuffer);
+    const auto* fft = static_cast<const typename Fft<T>::Plan*>(plan.fftPlan);
+    return format == kCcs ? Fft<T>::inverseFromCcs(pSrc, pDst, fft, pBuffer)
+                                  : Fft<T>::inverse(toPerm<format>(pSrc, pDst, len), pDst, fft, pBuffer);
   }
-  if (format == Format::kCcs && len % 2 == 0) {
+  if (format == kCcs && len % 2 == 0) {
     inverseEven(plan, pSrc, loadOne(pSrc + len), pDst, workIn(pBuffer));
   } else {
     inverseByTables(plan, toPerm<format>(pSrc, pDst, len), pDst, workIn(pBuffer));
@@ -135,39 +109,39 @@ QelStatusCode inverseReal(const T* pSrc, T* pDst, const void* pPlan, Qel8u* pBuf
 using namespace qels;
 
 QelStatusCode qelsDFTFwd_RToCCS_32f(const Qel32f* pSrc, Qel32f* pDst, const QelsDFTPlan_R_32f* pPlan, Qel8u* pBuffer) {
-  return forwardReal<Format::kCcs>(pSrc, pDst, pPlan, pBuffer);
+  return forwardReal<SpectrumFormat::kCcs>(pSrc, pDst, pPlan, pBuffer);
 }
 QelStatusCode qelsDFTFwd_RToPack_32f(const Qel32f* pSrc, Qel32f* pDst, const QelsDFTPlan_R_32f* pPlan, Qel8u* pBuffer) {
-  return forwardReal<Format::kPack>(pSrc, pDst, pPlan, pBuffer);
+  return forwardReal<SpectrumFormat::kPack>(pSrc, pDst, pPlan, pBuffer);
 }
 QelStatusCode qelsDFTFwd_RToPerm_32f(const Qel32f* pSrc, Qel32f* pDst, const QelsDFTPlan_R_32f* pPlan, Qel8u* pBuffer) {
-  return forwardReal<Format::kPerm>(pSrc, pDst, pPlan, pBuffer);
+  return forwardReal<SpectrumFormat::kPerm>(pSrc, pDst, pPlan, pBuffer);
 }
 QelStatusCode qelsDFTFwd_RToCCS_64f(const Qel64f* pSrc, Qel64f* pDst, const QelsDFTPlan_R_64f* pPlan, Qel8u* pBuffer) {
-  return forwardReal<Format::kCcs>(pSrc, pDst, pPlan, pBuffer);
+  return forwardReal<SpectrumFormat::kCcs>(pSrc, pDst, pPlan, pBuffer);
 }
 QelStatusCode qelsDFTFwd_RToPack_64f(const Qel64f* pSrc, Qel64f* pDst, const QelsDFTPlan_R_64f* pPlan, Qel8u* pBuffer) {
-  return forwardReal<Format::kPack>(pSrc, pDst, pPlan, pBuffer);
+  return forwardReal<SpectrumFormat::kPack>(pSrc, pDst, pPlan, pBuffer);
 }
 QelStatusCode qelsDFTFwd_RToPerm_64f(const Qel64f* pSrc, Qel64f* pDst, const QelsDFTPlan_R_64f* pPlan, Qel8u* pBuffer) {
-  return forwardReal<Format::kPerm>(pSrc, pDst, pPlan, pBuffer);
+  return forwardReal<SpectrumFormat::kPerm>(pSrc, pDst, pPlan, pBuffer);
 }
 
 QelStatusCode qelsDFTInv_CCSToR_32f(const Qel32f* pSrc, Qel32f* pDst, const QelsDFTPlan_R_32f* pPlan, Qel8u* pBuffer) {
-  return inverseReal<Format::kCcs>(pSrc, pDst, pPlan, pBuffer);
+  return inverseReal<SpectrumFormat::kCcs>(pSrc, pDst, pPlan, pBuffer);
 }
 QelStatusCode qelsDFTInv_PackToR_32f(const Qel32f* pSrc, Qel32f* pDst, const QelsDFTPlan_R_32f* pPlan, Qel8u* pBuffer) {
-  return inverseReal<Format::kPack>(pSrc, pDst, pPlan, pBuffer);
+  return inverseReal<SpectrumFormat::kPack>(pSrc, pDst, pPlan, pBuffer);
 }
 QelStatusCode qelsDFTInv_PermToR_32f(const Qel32f* pSrc, Qel32f* pDst, const QelsDFTPlan_R_32f* pPlan, Qel8u* pBuffer) {
-  return inverseReal<Format::kPerm>(pSrc, pDst, pPlan, pBuffer);
+  return inverseReal<SpectrumFormat::kPerm>(pSrc, pDst, pPlan, pBuffer);
 }
 QelStatusCode qelsDFTInv_CCSToR_64f(const Qel64f* pSrc, Qel64f* pDst, const QelsDFTPlan_R_64f* pPlan, Qel8u* pBuffer) {
-  return inverseReal<Format::kCcs>(pSrc, pDst, pPlan, pBuffer);
+  return inverseReal<SpectrumFormat::kCcs>(pSrc, pDst, pPlan, pBuffer);
 }
 QelStatusCode qelsDFTInv_PackToR_64f(const Qel64f* pSrc, Qel64f* pDst, const QelsDFTPlan_R_64f* pPlan, Qel8u* pBuffer) {
-  return inverseReal<Format::kPack>(pSrc, pDst, pPlan, pBuffer);
+  return inverseReal<SpectrumFormat::kPack>(pSrc, pDst, pPlan, pBuffer);
 }
 QelStatusCode qelsDFTInv_PermToR_64f(const Qel64f* pSrc, Qel64f* pDst, const QelsDFTPlan_R_64f* pPlan, Qel8u* pBuffer) {
-  return inverseReal<Format::kPerm>(pSrc, pDst, pPlan, pBuffer);
+  return inverseReal<SpectrumFormat::kPerm>(pSrc, pDst, pPlan, pBuffer);
 }

@@ -36,7 +36,7 @@ void chirpDft(const DctPlan<T>& plan, ComplexOf<T>* points, Count filled) {
 template <class T>
 void ownsDCTFwdChirp(const DctPlan<T>& plan, const T* src, T* dst, T* work) {
   const Count len = plan.len;
-  auto* const points = asPoints(work);
+  auto* const points = pairsOf(work);
   if (len % 2 == 0) {
     reorder(src, work, len);
   } else {
@@ -57,7 +57,7 @@ template <class T>
 void ownsDCTInvChirp(const DctPlan<T>& plan, const T* src, T* dst, T* work) {
   const Count len = plan.len;
   const Count count = plan.chirp.len;
-  auto* const points = asPoints(work);
+  auto* const points = pairsOf(work);
   if (len % 2 == 0) {
     coefficientsToPerm(plan, src, work);
   } else {

@@ -30,7 +30,7 @@ QELS_INLINE Vec<T> cosineSums(const DctPlan<T>& plan, const T* terms, LaneOffset
   const Count period = 4 * plan.len;
   Vec<T> sums{};
   for (int i = 0; i < plan.len; i += 2) {
-    sums += asParts(splat(loadOne(asPoints(terms + i)))) * gatherLanes(plan.cosTable, at);
+    sums += asParts(splat(loadOne(pairsOf(terms + i)))) * gatherLanes(plan.cosTable, at);
     QELS_UNROLL
     for (int l = 0; l < kLanes<T>; ++l) {
       const Count next = at[l] + steps[l];
@@ -48,7 +48,7 @@ void ownsDCTFwdDirect(const DctPlan<T>& plan, const T* src, T* dst) {
     const T early = loadOne(src + n);
     const T late = loadOne(src + len - 1 - n);
     const bool isMiddle = 2 * n + 1 == len;
-    storeOne(asPoints(terms) + n, {isMiddle ? early : early + late, isMiddle ? 0 : early - late});
+    storeOne(pairsOf(terms) + n, {isMiddle ? early : early + late, isMiddle ? 0 : early - late});
   }
   for (int k = 0; k < len; k += kLanes<T>) {
     const auto bins = gathered<kLanes<T>>([k](int l) { return Count{k + l}; });

@@ -25,7 +25,7 @@ QELS_INLINE void forEachVector(Count first, Count end, Step step) {
 template <class T>
 void reorder(const T* samples, T* work, Count len) {
   forEachVector<T>(0, len / 2, [=](Count j) {
-    const auto pairs = loadPoints<Planar<T>>(asPoints(samples), j);
+    const auto pairs = loadPoints<Planar<T>>(pairsOf(samples), j);
     store(work + j, pairs.re);
     store(work + len - j - kLanes<T>, reversed(pairs.im));
   });
@@ -35,7 +35,7 @@ template <class T>
 void undoReorder(const T* work, T* samples, Count len) {
   forEachVector<T>(0, len / 2, [=](Count j) {
     const Planar<T> pairs{load(work + j), reversed(load(work + len - j - kLanes<T>))};
-    storePoints(asPoints(samples), j, pairs);
+    storePoints(pairsOf(samples), j, pairs);
   });
 }
 
@@ -52,7 +52,7 @@ void permToCoefficients(const DctPlan<T>& plan, const T* perm, T* dst) {
   storeOne(dst, perm[0] * plan.dcScale);
   storeOne(dst + len / 2, perm[1] * plan.dcScale);
   forEachVector<T>(1, len / 2, [=](Count k) {
-    const auto y = reflected(loadPoints<Planar<T>>(asPoints(perm), k), loadPoints<Planar<T>>(twiddles, k));
+    const auto y = reflected(loadPoints<Planar<T>>(pairsOf(perm), k), loadPoints<Planar<T>>(twiddles, k));
     store(dst + k, y.re);
     store(dst + len - k - (kLanes<T> - 1), reversed(y.im));
   });
@@ -66,7 +66,7 @@ void coefficientsToPerm(const DctPlan<T>& plan, const T* src, T* perm) {
   perm[1] = loadOne(src + len / 2) * plan.dcScale;
   forEachVector<T>(1, len / 2, [=](Count k) {
     const Planar<T> y{load(src + k), reversed(load(src + len - k - (kLanes<T> - 1)))};
-    storePoints(asPoints(perm), k, reflected(y, loadPoints<Planar<T>>(twiddles, k)));
+    storePoints(pairsOf(perm), k, reflected(y, loadPoints<Planar<T>>(twiddles, k)));
   });
 }
 

@@ -36,7 +36,7 @@ void ownsDFTMixedRec(const MixedPlan<T>& plan, int s, Source src, ComplexOf<T>* 
   if (plan.isDepthFirst(s)) {
     const QelsDFTStageRec<T>& stage = plan.stages[s];
     for (Count j = 0; j < stage.radix; ++j, work += stage.remLen) {
-      ownsDFTMixedRec<dir>(plan, s + 1, advanced(src, j * stage.prodBefore), work);
+      ownsDFTMixedRec<dir>(plan, s + 1, src + j * stage.prodBefore, work);
       runInnerStage<dir>(plan.stages[s + 1], work);
     }
     return;

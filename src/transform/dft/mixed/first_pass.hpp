@@ -32,7 +32,7 @@ template <Direction dir, class Radix, class Source, FloatComplex C>
 QELS_INLINE void transformSideBySide(Radix radix, Source src, Count first, Count second, Count step,
                                      C* work, Count gap) {
   using T = PartOf<C>;
-  const auto x = [&](Count j) { return gather(advanced(src, j * step), first, second); };
+  const auto x = [&](Count j) { return gather(src + j * step, first, second); };
   if constexpr (kFillsBlocks<T, Radix>) {
     constexpr int kRadix = Radix::size();
     Values<Vec<C>, kRadix> y;
@@ -41,7 +41,7 @@ QELS_INLINE void transformSideBySide(Radix radix, Source src, Count first, Count
     for (int q = 0; q < kRadix; q += kLanes<T>) {
       const auto blocks = blocksOf(&y[q]);
       QELS_UNROLL
-      for (int i = 0; i < kLanes<C>; ++i) storePoints(Blocks<T>{work}, i * gap + q, blocks[i]);
+      for (int i = 0; i < kLanes<C>; ++i) storePoints(asBlocks(work), i * gap + q, blocks[i]);
     }
   } else {
     butterfly<dir>(radix, x, [&](Count q, Vec<C> z) { scatter(work + q, 0, gap, z); });
@@ -56,21 +56,21 @@ QELS_INLINE void transformByFours(Source src, Count step, Qel32fc* work) {
   QELS_UNROLL
   for (int row = 0; row < Rows; row += 2) {
     const auto y = dft<4, dir>(
-        gathered<4>([&](int j) { return gather(advanced(src, (j * Rows + row) * step), 0, step); }));
+        gathered<4>([&](int j) { return gather(src + (j * Rows + row) * step, 0, step); }));
     const auto blocks = blocksOf(y.at);
     rows[row] = row == 0 ? blocks[0] : timesRoots<4 * Rows, dir>(blocks[0], 0, row);
     rows[row + 1] = timesRoots<4 * Rows, dir>(blocks[1], 0, row + 1);
   }
   const auto y = dft<Rows, dir>(rows);
   QELS_UNROLL
-  for (int q = 0; q < Rows; ++q) storePoints(Blocks<Qel32f>{work}, 4 * q, y[q]);
+  for (int q = 0; q < Rows; ++q) storePoints(asBlocks(work), 4 * q, y[q]);
 }
 
 template <Direction dir, int Rows, class Source>
 [[gnu::noinline, gnu::flatten]] void firstPassByFours(const MixedPlan<Qel32f>& plan, Source src, Qel32fc* work) {
   GatherOrder order(plan);
   for (Count left = order.transforms(); left > 0; --left, work += 4 * Rows) {
-    transformByFours<dir, Rows>(advanced(src, order.next()), order.step(), work);
+    transformByFours<dir, Rows>(src + order.next(), order.step(), work);
   }
 }
 

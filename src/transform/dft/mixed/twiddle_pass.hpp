@@ -26,7 +26,7 @@ QELS_INLINE void joinBlocks(Radix radix, Count columns, const C* twiddles, const
         },
         [&](Count row, Planar<T> z) { storePoints(dst, row * columns, z); });
     factors += (radix.size() - 1) * 2 * kLanes<T>;
-    dst = advanced(dst, kLanes<T>);
+    dst = dst + kLanes<T>;
   }
 }
 
@@ -37,7 +37,7 @@ template <Direction dir, class Radix, class T>
   const Count columns = stage.remLen;
   const ComplexOf<T>* twiddles = stage.twiddles;
   for (Count left = stage.count; left > 0; --left, work += radix.size() * columns) {
-    joinBlocks<dir>(radix, columns, twiddles, work, Blocks<T>{work});
+    joinBlocks<dir>(radix, columns, twiddles, work, asBlocks(work));
   }
 }
 
@@ -59,7 +59,7 @@ QELS_INLINE void joinColumns(Radix radix, Count columns, Factors factors, const 
         }
         return z;
       },
-      [&](Count row, Vec<C> z) { storeColumns<Width>(advanced(dst, row * columns), z); });
+      [&](Count row, Vec<C> z) { storeColumns<Width>(dst + row * columns, z); });
 }
 
 template <Direction dir, class Radix, class T, class Sink>
@@ -74,13 +74,13 @@ template <Direction dir, class Radix, class T, class Sink>
     const ComplexOf<T>* factors = twiddles;
     Count k = first;
     for (; k <= columns - kWidth; k += kWidth, factors += (radix.size() - 1) * kWidth) {
-      joinColumns<dir, kWidth>(radix, columns, factors, work + k, advanced(dst, k));
+      joinColumns<dir, kWidth>(radix, columns, factors, work + k, dst + k);
     }
     if constexpr (std::same_as<Radix, TabledRadix<Qel32f>>) {
-      if (k < columns) joinColumns<dir, 1>(radix, columns, factors, work + k, advanced(dst, k));
+      if (k < columns) joinColumns<dir, 1>(radix, columns, factors, work + k, dst + k);
     }
     work += radix.size() * columns;
-    dst = advanced(dst, radix.size() * columns);
+    dst = dst + radix.size() * columns;
   }
 }
 
