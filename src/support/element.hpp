@@ -80,13 +80,13 @@ QELS_INLINE auto partsOf(T* p) {
 template <class T>
 QELS_INLINE T loadAs(const void* p) {
   T value;
-  std::memcpy(&value, p, sizeof value);
+  std::memcpy(&value, p, sizeof value);  // NOLINT(bugprone-sizeof-expression): may be a pointer
   return value;
 }
 
 template <class T>
 QELS_INLINE void storeAs(void* p, std::type_identity_t<T> value) {
-  std::memcpy(p, &value, sizeof value);
+  std::memcpy(p, &value, sizeof value);  // NOLINT(bugprone-sizeof-expression): may be a pointer
 }
 
 template <class T>

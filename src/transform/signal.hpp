@@ -32,6 +32,17 @@ using In = typename detail::Pointers<Data>::In;
 template <class Data>
 using Out = typename detail::Pointers<Data>::Out;
 
+// A destination as a source. Only the split kind needs telling.
+template <class T>
+QELS_INLINE Split<const T*> asInput(Split<T*> arrays) {
+  return {arrays.re, arrays.im};
+}
+
+template <class Pointer>
+QELS_INLINE Pointer asInput(Pointer p) {
+  return p;
+}
+
 template <class Data>
 concept RealData = std::floating_point<Data>;
 template <class Data>

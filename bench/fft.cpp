@@ -1,0 +1,149 @@
+#include <fftw3.h>
+#include <volk/volk.h>
+
+#include "support/comparison.hpp"
+#include "transform/fft/traits.hpp"
+
+namespace qels::bench {
+namespace {
+
+// A plan with its blocks.
+template <class Data>
+class Planned {
+ public:
+  explicit Planned(int order) : order_(order), sizes_(sizesOf(order)) { init(); }
+
+  QelStatusCode init() {
+    return Fft<Data>::init(&plan_, order_, qelScaleNone, qelPreferDefault, block_, scratch_);
+  }
+  auto* plan() const { return plan_; }
+  Qel8u* work() const { return work_; }
+
+ private:
+  struct Sizes {
+    int plan, init, work;
+  };
+  static Sizes sizesOf(int order) {
+    Sizes sizes{};
+    Fft<Data>::getSize(order, qelScaleNone, qelPreferDefault, &sizes.plan, &sizes.init,
+                       &sizes.work);
+    return sizes;
+  }
+
+  int order_;
+  Sizes sizes_;
+  Buffer<Qel8u> block_{sizes_.plan}, scratch_{sizes_.init}, work_{sizes_.work};
+  typename Fft<Data>::Plan* plan_ = nullptr;
+};
+
+// Arrays have two spare elements, which CCS needs.
+template <class Data, class Plan>
+Side ours(QelStatusCode (*transform)(const Data*, Data*, const Plan*, Qel8u*), int order) {
+  return [=](State& state) {
+    const Planned<Data> fft(order);
+    const Buffer<Data> src(noise<Data>((1 << order) + 2));
+    const Buffer<Data> dst((1 << order) + 2);
+    repeat(state, [&] { return transform(src, dst, fft.plan(), fft.work()); });
+  };
+}
+
+// FFTW remembers what it has measured, so only the first turn pays for the planning.
+template <class Data, class MakePlan, class Plan>
+Side fftw(int order, MakePlan makePlan, void (*execute)(Plan), void (*destroy)(Plan)) {
+  return [=](State& state) {
+    const auto signal = noise<Data>((1 << order) + 2);
+    const Buffer<Data> src(signal), dst(signal);
+    const Plan plan = makePlan(1 << order, src, dst);
+    std::copy(signal.begin(), signal.end(), src.data());
+    repeat(state, [&] { execute(plan); });
+    destroy(plan);
+  };
+}
+
+std::string named(const std::string& function, int order) {
+  return function + ", order " + std::to_string(order);
+}
+
+Comparison complexSingle(int order) {
+  const auto plan = [](int len, const Buffer<Qel32fc>& src, const Buffer<Qel32fc>& dst) {
+    return fftwf_plan_dft_1d(len, src.as<fftwf_complex>(), dst.as<fftwf_complex>(), FFTW_FORWARD,
+                             FFTW_MEASURE);
+  };
+  return {named("qelsFFTFwd_CToC_32fc", order), ours(qelsFFTFwd_CToC_32fc, order), "FFTW",
+          fftw<Qel32fc>(order, plan, fftwf_execute, fftwf_destroy_plan), 0.9};
+}
+
+Comparison complexDouble(int order) {
+  const auto plan = [](int len, const Buffer<Qel64fc>& src, const Buffer<Qel64fc>& dst) {
+    return fftw_plan_dft_1d(len, src.as<fftw_complex>(), dst.as<fftw_complex>(), FFTW_FORWARD,
+                            FFTW_MEASURE);
+  };
+  return {named("qelsFFTFwd_CToC_64fc", order), ours(qelsFFTFwd_CToC_64fc, order), "FFTW",
+          fftw<Qel64fc>(order, plan, fftw_execute, fftw_destroy_plan), 0.9};
+}
+
+Comparison realForward(int order) {
+  const auto plan = [](int len, const Buffer<Qel32f>& src, const Buffer<Qel32f>& dst) {
+    return fftwf_plan_dft_r2c_1d(len, src, dst.as<fftwf_complex>(), FFTW_MEASURE);
+  };
+  return {named("qelsFFTFwd_RToCCS_32f", order), ours(qelsFFTFwd_RToCCS_32f, order), "FFTW r2c",
+          fftw<Qel32f>(order, plan, fftwf_execute, fftwf_destroy_plan), 0.9};
+}
+
+// FFTW is free to destroy its input, which is its faster way.
+Comparison realInverse(int order) {
+  const auto plan = [](int len, const Buffer<Qel32f>& src, const Buffer<Qel32f>& dst) {
+    return fftwf_plan_dft_c2r_1d(len, src.as<fftwf_complex>(), dst, FFTW_MEASURE);
+  };
+  return {named("qelsFFTInv_PermToR_32f", order), ours(qelsFFTInv_PermToR_32f, order), "FFTW c2r",
+          fftw<Qel32f>(order, plan, fftwf_execute, fftwf_destroy_plan), 0.9};
+}
+
+const Comparison kTransforms[] = {
+    complexSingle(4),  complexSingle(6),  complexSingle(10), complexSingle(12), complexSingle(16),
+    complexSingle(18), complexSingle(20), complexDouble(10), realForward(12),   realInverse(12)};
+
+// Factors of magnitude 1 keep the repeated product finite.
+template <class Work>
+Side onSpectra(Work work) {
+  return [work](State& state) {
+    constexpr int kLen = 4096;
+    std::vector<Qel32fc> turns(kLen / 2, {0.6F, 0.8F});
+    turns[0] = {1, 1};
+    const Buffer<Qel32fc> factors(turns);
+    const Buffer<Qel32f> spectrum(noise<Qel32f>(kLen));
+    repeat(state, [&] { work(factors.as<Qel32f>(), spectrum.data(), opaque(kLen)); });
+  };
+}
+
+const Comparison kProduct{
+    "qelsMulPerm_32f_I, 4096", onSpectra(qelsMulPerm_32f_I), "VOLK 32fc_x2_multiply_32fc",
+    onSpectra([](Qel32f* factors, Qel32f* spectrum, int len) {
+      auto* const points = reinterpret_cast<lv_32fc_t*>(spectrum);
+      volk_32fc_x2_multiply_32fc_manual(points, points, reinterpret_cast<lv_32fc_t*>(factors),
+                                        len / 2, "u_sse3");
+    }),
+    0.9};
+
+constexpr int kInitOrder = 14;
+
+const Comparison kInit{named("qelsFFTInit_R_32f", kInitOrder),
+                       [](State& state) {
+                         Planned<Qel32f> fft(kInitOrder);
+                         repeat(state, [&] { return fft.init(); });
+                       },
+                       "loop of N/2 sincosf",
+                       [](State& state) {
+                         const Buffer<Qel32fc> roots(1 << (kInitOrder - 1));
+                         repeat(state, [&] {
+                           const int len = opaque(1 << kInitOrder);
+                           const float step = 2 * std::numbers::pi_v<float> / len;
+                           for (int k = 0; k < len / 2; ++k) {
+                             sincosf(step * k, &roots[k].im, &roots[k].re);
+                           }
+                         });
+                       },
+                       1.0};
+
+}  // namespace
+}  // namespace qels::bench

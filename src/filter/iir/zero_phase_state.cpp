@@ -1,0 +1,137 @@
+// Building a zero-phase record, and access to its delay line.
+#include "filter/iir/delay.hpp"
+#include "filter/iir/sizes.hpp"
+#include "filter/iir/zero_phase.hpp"
+
+namespace qels::iir {
+namespace {
+
+template <class T>
+using OrdinaryInit = QelStatusCode (*)(QelsIIRState**, const T*, int, const T*, Qel8u*);
+
+constexpr Count workLen(Count order) { return kLongestAssembled + 2 * extensionLen(order); }
+
+template <class T, class D>
+constexpr Count zeroPhaseSize(Count order) {
+  return reportedSize<T, D, Form::Arbitrary>(order) + bytesOf<T>(order) +
+         2 * bytesOf<D>(workLen(order));
+}
+
+// The delay line in which the filter rests under a constant input of 1. A pole at z = 1 has none.
+template <class T>
+QelStatusCode findInitialConditions(const Record<T>& record) {
+  const int order = record.order;
+  const T* b = record.pTaps;
+  const T* a = b + order;
+  const auto excess = [=](int i) { return b[i + 1] - b[0] * a[i + 1]; };
+  T excessSum = excess(0);
+  T denominatorSum = 1 + a[1];
+  for (int i = 1; i < order; ++i) {
+    excessSum += excess(i);
+    denominatorSum += a[i + 1];
+  }
+  if (denominatorSum == 0) return qelStatusZeroDivisor;
+
+  T* z = record.pExtra;
+  z[0] = excessSum / denominatorSum;
+  if (order >= 2) z[1] = z[0] * (1 + a[1]) - excess(0);
+  if (order >= 3) z[order - 1] = excess(order - 1) - z[0] * a[order];
+  for (int k = order - 2; k >= 2; --k) z[k] = (excess(k) - z[0] * a[k + 1]) + z[k + 1];
+  return qelStatusOk;
+}
+
+template <class T, class D>
+QelStatusCode initZeroPhase(OrdinaryInit<T> ordinaryInit, QelsIIRState** ppState, const T* taps,
+                            int order, const T* delay, Qel8u* block) {
+  static_assert(sizeof(ZeroPhaseRecord<T, D>) <= kHeaderBytes<T, Form::Arbitrary>);
+  if (anyNull(taps, ppState, block)) return qelStatusNullPointer;
+  if (const auto status = checkSize(order, zeroPhaseSize<T, D>(order))) return status;
+  if (const auto status = ordinaryInit(ppState, taps, order, delay, block)) return status;
+
+  auto& record = *alignUp<ZeroPhaseRecord<T, D>>(block, kRecordAlignment);
+  Layout layout(&record);
+  layOut<T, D, Form::Arbitrary>(layout, order);
+  record.pExtra = layout.take<T>(order);
+  record.pWork1 = layout.take<D>(workLen(order));
+  record.pWork2 = layout.take<D>(workLen(order));
+  if (const auto status = findInitialConditions(record)) return status;
+  if (delay == nullptr) loadDelay(record, record.pExtra);
+  record.zeroPhase = 1;
+  return qelStatusOk;
+}
+
+template <class T, class D>
+QelStatusCode getZeroPhaseDelay(const QelsIIRState* state, T* values) {
+  if (anyNull(state, values)) return qelStatusNullPointer;
+  if (formOf<T, D>(state) != Form::Arbitrary) return qelStatusWrongRecord;
+  const Record<T>& record = recordOf<T>(state);
+  copyElements(record.pDlyLine, values, record.order);
+  return qelStatusOk;
+}
+
+template <class T, class D>
+QelStatusCode setZeroPhaseDelay(QelsIIRState* state, const T* values) {
+  if (anyNull(state)) return qelStatusNullPointer;
+  if (formOf<T, D>(state) != Form::Arbitrary) return qelStatusWrongRecord;
+  const Record<T>& record = recordOf<T>(state);
+  loadDelay(record, values == nullptr && record.zeroPhase == 1 ? record.pExtra : values);
+  return qelStatusOk;
+}
+
+}  // namespace
+}  // namespace qels::iir
+
+using namespace qels;
+using namespace qels::iir;
+
+QelStatusCode qelsIIRIIRGetStateSize_32f(int order, int* pBufferSize) {
+  return reportSize(order, zeroPhaseSize<Qel32f, Qel32f>(order), pBufferSize);
+}
+
+QelStatusCode qelsIIRIIRGetStateSize_64f(int order, int* pBufferSize) {
+  return reportSize(order, zeroPhaseSize<Qel64f, Qel64f>(order), pBufferSize);
+}
+
+QelStatusCode qelsIIRIIRGetStateSize64f_32f(int order, int* pBufferSize) {
+  return reportSize(order, zeroPhaseSize<Qel64f, Qel32f>(order), pBufferSize);
+}
+
+QelStatusCode qelsIIRIIRInit_32f(QelsIIRState** ppState, const Qel32f* pTaps, int order,
+                                 const Qel32f* pDlyLine, Qel8u* pBuffer) {
+  return initZeroPhase<Qel32f, Qel32f>(qelsIIRInit_32f, ppState, pTaps, order, pDlyLine, pBuffer);
+}
+
+QelStatusCode qelsIIRIIRInit_64f(QelsIIRState** ppState, const Qel64f* pTaps, int order,
+                                 const Qel64f* pDlyLine, Qel8u* pBuffer) {
+  return initZeroPhase<Qel64f, Qel64f>(qelsIIRInit_64f, ppState, pTaps, order, pDlyLine, pBuffer);
+}
+
+QelStatusCode qelsIIRIIRInit64f_32f(QelsIIRState** ppState, const Qel64f* pTaps, int order,
+                                    const Qel64f* pDlyLine, Qel8u* pBuffer) {
+  return initZeroPhase<Qel64f, Qel32f>(qelsIIRInit64f_32f, ppState, pTaps, order, pDlyLine,
+                                       pBuffer);
+}
+
+QelStatusCode qelsIIRIIRGetDlyLine_32f(const QelsIIRState* pState, Qel32f* pDlyLine) {
+  return getZeroPhaseDelay<Qel32f, Qel32f>(pState, pDlyLine);
+}
+
+QelStatusCode qelsIIRIIRSetDlyLine_32f(QelsIIRState* pState, const Qel32f* pDlyLine) {
+  return setZeroPhaseDelay<Qel32f, Qel32f>(pState, pDlyLine);
+}
+
+QelStatusCode qelsIIRIIRGetDlyLine_64f(const QelsIIRState* pState, Qel64f* pDlyLine) {
+  return getZeroPhaseDelay<Qel64f, Qel64f>(pState, pDlyLine);
+}
+
+QelStatusCode qelsIIRIIRSetDlyLine_64f(QelsIIRState* pState, const Qel64f* pDlyLine) {
+  return setZeroPhaseDelay<Qel64f, Qel64f>(pState, pDlyLine);
+}
+
+QelStatusCode qelsIIRIIRGetDlyLine64f_32f(const QelsIIRState* pState, Qel64f* pDlyLine) {
+  return getZeroPhaseDelay<Qel64f, Qel32f>(pState, pDlyLine);
+}
+
+QelStatusCode qelsIIRIIRSetDlyLine64f_32f(QelsIIRState* pState, const Qel64f* pDlyLine) {
+  return setZeroPhaseDelay<Qel64f, Qel32f>(pState, pDlyLine);
+}

@@ -1,0 +1,102 @@
+#include "filter/iir/filters.hpp"
+
+namespace qels::test {
+namespace {
+
+// Where the filter comes to rest under a constant 1.
+Signal restingDelay(const Signal& taps) {
+  Reference reference(kArbitrary, taps);
+  reference.run(Signal(1000, 1));
+  return reference.delay();
+}
+
+Signal forwardAndBackward(const Signal& taps, const Signal& forwardDelay, const Signal& resting,
+                          Signal x) {
+  const int margin = 3 * static_cast<int>(resting.size());
+  const Signal given = x;
+  for (int j = 1; j <= margin; ++j) {
+    x.insert(x.begin(), 2.0L * given.front() - given[j]);
+    x.push_back(2.0L * given.back() - given.rbegin()[j]);
+  }
+  for (const Signal* delay : {&forwardDelay, &resting}) {
+    x = Reference(kArbitrary, taps, times(*delay, x[0].real())).run(x);
+    std::reverse(x.begin(), x.end());
+  }
+  return {x.begin() + margin, x.end() - margin};
+}
+
+// The taps have an a0 other than 1.
+TEST(IirZeroPhase, RunsForwardAndBackwardFromRestAfterAFirstCallFromTheGivenDelay) {
+  for (const Types& types : zeroPhaseTypes()) {
+    for (const int order : {1, 2, 3, 6}) {
+      SCOPED_TRACE(types.name + (", order " + std::to_string(order)));
+      const Kind kind{types, kArbitrary};
+      const Signal taps = stableTaps(kind, order, order);
+      const Signal resting = restingDelay(taps);
+      const Signal given = types.state.noise(order);
+      const Real share = types.data.single() ? 4e-6L : 2e-14L;
+      EXPECT_TRUE(near(Filter(kind, taps).delay(), resting, share));
+      for (const int len : {3 * order + 1, 1024, 1025}) {
+        const Filter filter(kind, taps, given);
+        const Signal x = types.data.noise(len);
+        const Signal first = forwardAndBackward(taps, given, resting, x);
+        const Signal later = forwardAndBackward(taps, resting, resting, x);
+        EXPECT_TRUE(near(filter.run(x), first, share * peak(x)));
+        const Signal y = filter.run(x);
+        EXPECT_TRUE(near(y, later, share * peak(x)));
+        EXPECT_TRUE(equal(filter.runInPlace(x), y));
+      }
+    }
+  }
+}
+
+TEST(IirZeroPhase, SetsTheInitialConditionsForNullAndZerosInAnOrdinaryState) {
+  for (const Types& types : zeroPhaseTypes()) {
+    const Signal taps = {2, 0, 2, -1};  // rests at y = 2
+    const Filter filter({types, kArbitrary}, taps, {5});
+    EXPECT_TRUE(equal(filter.delay(), {5}));
+    filter.setDelay({7});
+    EXPECT_TRUE(equal(filter.delay(), {7}));
+    EXPECT_EQ(typesNamed(types.name).forms[kArbitrary].set(filter.state(), nullptr), qelStatusOk);
+    EXPECT_TRUE(equal(filter.delay(), {0}));
+    filter.setDelay({});
+    EXPECT_TRUE(equal(filter.delay(), {1}));
+    EXPECT_TRUE(equal(filter.run(Signal(4, 3)), Signal(4, 12)));
+
+    const Filter ordinary({typesNamed(types.name), kArbitrary}, taps, {5});
+    EXPECT_EQ(types.forms[kArbitrary].set(ordinary.state(), nullptr), qelStatusOk);
+    EXPECT_TRUE(equal(ordinary.delay(), {0}));
+  }
+}
+
+TEST(IirZeroPhase, RefusesNullThenAnyOtherStateThenAShortSignal) {
+  const Guarded<Qel8u> memory(64);
+  void* data = memory.data();
+  for (const Types& types : zeroPhaseTypes()) {
+    const Kind kind{types, kArbitrary};
+    const Filter good(kind, stableTaps(kind, 2));
+    const Filter poleAtOne(kind, {1, 1, 1, 4, -3, -1});
+    const Filter zeroA0(kind, {1, 1, 0, 1});
+    const Filter ordinary({typesNamed(types.name), kArbitrary}, stableTaps(kind, 2));
+    const Filter cascade({typesNamed(types.name), kBiQuad}, stableTaps(kind, 2));
+    EXPECT_EQ(poleAtOne.status(), qelStatusZeroDivisor);
+    EXPECT_EQ(zeroA0.status(), qelStatusZeroDivisor);
+    EXPECT_EQ(types.filter(nullptr, data, 0, cascade.state(), 0), qelStatusNullPointer);
+    EXPECT_EQ(types.filter(data, nullptr, 0, cascade.state(), 0), qelStatusNullPointer);
+    EXPECT_EQ(types.filter(data, data, 0, nullptr, 0), qelStatusNullPointer);
+    for (const Filter* other : {&poleAtOne, &zeroA0, &ordinary, &cascade}) {
+      EXPECT_EQ(types.filter(data, data, 0, other->state(), 0), qelStatusWrongRecord);
+    }
+    for (const int len : {6, 0, INT32_MIN}) {
+      EXPECT_EQ(types.filter(data, data, len, good.state(), 0), qelStatusSignalTooShort);
+    }
+    EXPECT_EQ(kind.functions().get(cascade.state(), nullptr), qelStatusNullPointer);
+    EXPECT_EQ(kind.functions().set(nullptr, nullptr), qelStatusNullPointer);
+    EXPECT_EQ(kind.functions().get(cascade.state(), data), qelStatusWrongRecord);
+    EXPECT_EQ(kind.functions().set(cascade.state(), nullptr), qelStatusWrongRecord);
+  }
+  EXPECT_TRUE(memory.untouched());
+}
+
+}  // namespace
+}  // namespace qels::test
