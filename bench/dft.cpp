@@ -55,7 +55,8 @@ std::string named(const std::string& function, int len) {
 
 Comparison complexSingle(int len, double floor) {
   const auto plan = [len](const Buffer<Qel32fc>& src, const Buffer<Qel32fc>& dst) {
-    return fftwf_plan_dft_1d(len, src.as<fftwf_complex>(), dst.as<fftwf_complex>(), FFTW_FORWARD, FFTW_MEASURE);
+    return fftwf_plan_dft_1d(len, src.as<fftwf_complex>(), dst.as<fftwf_complex>(), FFTW_FORWARD,
+                             FFTW_MEASURE);
   };
   return {named("qelsDFTFwd_CToC_32fc", len),
           dft(len, qelsDFTGetSize_C_32fc, qelsDFTInit_C_32fc, qelsDFTFwd_CToC_32fc), "FFTW",
@@ -64,7 +65,8 @@ Comparison complexSingle(int len, double floor) {
 
 Comparison complexDouble(int len, double floor) {
   const auto plan = [len](const Buffer<Qel64fc>& src, const Buffer<Qel64fc>& dst) {
-    return fftw_plan_dft_1d(len, src.as<fftw_complex>(), dst.as<fftw_complex>(), FFTW_FORWARD, FFTW_MEASURE);
+    return fftw_plan_dft_1d(len, src.as<fftw_complex>(), dst.as<fftw_complex>(), FFTW_FORWARD,
+                            FFTW_MEASURE);
   };
   return {named("qelsDFTFwd_CToC_64fc", len),
           dft(len, qelsDFTGetSize_C_64fc, qelsDFTInit_C_64fc, qelsDFTFwd_CToC_64fc), "FFTW",
@@ -80,11 +82,11 @@ Comparison realSingle(int len, double floor) {
           fftw<Qel32f>(len, plan, fftwf_execute, fftwf_destroy_plan), floor};
 }
 
-const Comparison kDfts[] = {
-    complexSingle(60, 0.75),   complexSingle(1000, 0.75),  complexSingle(1920, 0.75),
-    complexSingle(44100, 0.75), complexSingle(1001, 0.9),  complexSingle(1009, 0.9),
-    complexDouble(1200, 0.75), complexDouble(44100, 0.75), realSingle(1920, 0.8),
-    realSingle(2025, 0.9)};
+const Comparison kDfts[] = {complexSingle(60, 0.75),   complexSingle(1000, 0.75),
+                            complexSingle(1920, 0.75), complexSingle(44100, 0.75),
+                            complexSingle(1001, 0.9),  complexSingle(1009, 0.9),
+                            complexDouble(1200, 0.75), complexDouble(44100, 0.75),
+                            realSingle(1920, 0.8),     realSingle(2025, 0.9)};
 
 constexpr int kDctLen = 1024;
 
@@ -100,9 +102,9 @@ Comparison dct(const std::string& name,
     const Buffer<Qel8u> block(sizes.plan);
     Plan* plan = nullptr;
     init(&plan, kDctLen, qelPreferDefault, block, Buffer<Qel8u>(sizes.init));
-    timeOurs<Qel32f, Qel32f>(state, kDctLen, sizes.work, [&](Qel32f* src, Qel32f* dst, Qel8u* work) {
-      return transform(src, dst, plan, work);
-    });
+    timeOurs<Qel32f, Qel32f>(
+        state, kDctLen, sizes.work,
+        [&](Qel32f* src, Qel32f* dst, Qel8u* work) { return transform(src, dst, plan, work); });
   };
   const auto peerPlan = [kind](Qel32f* src, Qel32f* dst) {
     return fftwf_plan_r2r_1d(kDctLen, src, dst, kind, FFTW_MEASURE);
@@ -133,7 +135,8 @@ void hilbertByFftw(State& state) {
   const Buffer<Qel32f> src(kLen);
   const Buffer<Qel32fc> bins(kLen), dst(kLen);
   const auto forward = fftwf_plan_dft_r2c_1d(kLen, src, bins.as<fftwf_complex>(), FFTW_MEASURE);
-  const auto inverse = fftwf_plan_dft_1d(kLen, bins.as<fftwf_complex>(), dst.as<fftwf_complex>(), FFTW_BACKWARD, FFTW_MEASURE);
+  const auto inverse = fftwf_plan_dft_1d(kLen, bins.as<fftwf_complex>(), dst.as<fftwf_complex>(),
+                                         FFTW_BACKWARD, FFTW_MEASURE);
   std::copy_n(noise<Qel32f>(kLen).begin(), kLen, src.data());
   std::fill_n(bins.data(), kLen, Qel32fc{});
   repeat(state, [&] {
@@ -148,7 +151,8 @@ void hilbertByFftw(State& state) {
   fftwf_destroy_plan(inverse);
 }
 
-const Comparison kHilbert{named("qelsHilbert_32f32fc", kLen), hilbert, "FFTW r2c, weights, c2c", hilbertByFftw, 0.85};
+const Comparison kHilbert{named("qelsHilbert_32f32fc", kLen), hilbert, "FFTW r2c, weights, c2c",
+                          hilbertByFftw, 0.85};
 
 QelStatusCode scalarRecurrence(const Qel32f* src, int len, Qel32fc* value, Qel32f frequency) {
   const float theta = 2 * std::numbers::pi_v<float> * frequency;
@@ -170,7 +174,8 @@ Side oneValue(decltype(qelsGoertz_32f)* goertzel) {
   };
 }
 
-const Comparison kGoertzel{named("qelsGoertz_32f", kLen), oneValue(qelsGoertz_32f), "scalar recurrence", oneValue(scalarRecurrence), 2};
+const Comparison kGoertzel{named("qelsGoertz_32f", kLen), oneValue(qelsGoertz_32f),
+                           "scalar recurrence", oneValue(scalarRecurrence), 2};
 
 }  // namespace
 }  // namespace qels::bench

@@ -57,21 +57,28 @@ typedef struct QelsDFTPlan_R_64f QelsDFTPlan_R_64f;
  *   about half that.
  * - `flag` (in): the normalisation.
  * - `hint` (in): any value; it changes nothing.
- * - `pPlanSize`, `pInitSize`, `pWorkSize` (out): the plan, the buffer of Init and the work buffer of
- *   the transforms. The last two may be 0.
+ * - `pPlanSize`, `pInitSize`, `pWorkSize` (out): the plan, the buffer of Init and the work buffer
+ * of the transforms. The last two may be 0.
  *
  * Returns ::qelStatusOk, ::qelStatusNullPointer, ::qelStatusBadLength if `len` < 1,
  * ::qelStatusBadScaleFlag, ::qelStatusBadOrder for too long a power of two, or ::qelStatusBadLength
  * if another length is too long or a count would exceed 2^31 - 1. After the last three the outputs
  * may have been written, and mean nothing.
  * @{ */
-QelStatusCode qelsDFTGetSize_C_32fc(int len, QelScaleFlag flag, QelAccuracyHint hint, int* pPlanSize, int* pInitSize, int* pWorkSize);
-QelStatusCode qelsDFTGetSize_C_32f(int len, QelScaleFlag flag, QelAccuracyHint hint, int* pPlanSize, int* pInitSize, int* pWorkSize);
-QelStatusCode qelsDFTGetSize_R_32f(int len, QelScaleFlag flag, QelAccuracyHint hint, int* pPlanSize, int* pInitSize, int* pWorkSize);
-QelStatusCode qelsDFTGetSize_C_64fc(int len, QelScaleFlag flag, QelAccuracyHint hint, int* pPlanSize, int* pInitSize, int* pWorkSize);
-QelStatusCode qelsDFTGetSize_C_64f(int len, QelScaleFlag flag, QelAccuracyHint hint, int* pPlanSize, int* pInitSize, int* pWorkSize);
-QelStatusCode qelsDFTGetSize_R_64f(int len, QelScaleFlag flag, QelAccuracyHint hint, int* pPlanSize, int* pInitSize, int* pWorkSize);
-QelStatusCode qelsDFTGetSize_C_16fc(int len, QelScaleFlag flag, QelAccuracyHint hint, int* pPlanSize, int* pInitSize, int* pWorkSize);
+QelStatusCode qelsDFTGetSize_C_32fc(int len, QelScaleFlag flag, QelAccuracyHint hint,
+                                    int* pPlanSize, int* pInitSize, int* pWorkSize);
+QelStatusCode qelsDFTGetSize_C_32f(int len, QelScaleFlag flag, QelAccuracyHint hint, int* pPlanSize,
+                                   int* pInitSize, int* pWorkSize);
+QelStatusCode qelsDFTGetSize_R_32f(int len, QelScaleFlag flag, QelAccuracyHint hint, int* pPlanSize,
+                                   int* pInitSize, int* pWorkSize);
+QelStatusCode qelsDFTGetSize_C_64fc(int len, QelScaleFlag flag, QelAccuracyHint hint,
+                                    int* pPlanSize, int* pInitSize, int* pWorkSize);
+QelStatusCode qelsDFTGetSize_C_64f(int len, QelScaleFlag flag, QelAccuracyHint hint, int* pPlanSize,
+                                   int* pInitSize, int* pWorkSize);
+QelStatusCode qelsDFTGetSize_R_64f(int len, QelScaleFlag flag, QelAccuracyHint hint, int* pPlanSize,
+                                   int* pInitSize, int* pWorkSize);
+QelStatusCode qelsDFTGetSize_C_16fc(int len, QelScaleFlag flag, QelAccuracyHint hint,
+                                    int* pPlanSize, int* pInitSize, int* pWorkSize);
 /** @} */
 
 /** @name DFT plans
@@ -80,20 +87,27 @@ QelStatusCode qelsDFTGetSize_C_16fc(int len, QelScaleFlag flag, QelAccuracyHint 
  *
  * - `len`, `flag`, `hint` (in): as in the size query.
  * - `pPlan` (out): a block of the reported plan size.
- * - `pInitBuf` (scratch): a block of the reported Init size, free again on return. It may be null if
- *   that size is 0: up to 16 points, and for powers of two up to 1024.
+ * - `pInitBuf` (scratch): a block of the reported Init size, free again on return. It may be null
+ * if that size is 0: up to 16 points, and for powers of two up to 1024.
  *
  * Returns what the size query does, or ::qelStatusNullPointer if `pPlan` is null or a needed
  * `pInitBuf` is. A failed Init leaves no half-built plan that a transform would accept. No Init
  * changes the floating-point modes.
  * @{ */
-QelStatusCode qelsDFTInit_C_32fc(int len, QelScaleFlag flag, QelAccuracyHint hint, QelsDFTPlan_C_32fc* pPlan, Qel8u* pInitBuf);
-QelStatusCode qelsDFTInit_C_32f(int len, QelScaleFlag flag, QelAccuracyHint hint, QelsDFTPlan_C_32f* pPlan, Qel8u* pInitBuf);
-QelStatusCode qelsDFTInit_R_32f(int len, QelScaleFlag flag, QelAccuracyHint hint, QelsDFTPlan_R_32f* pPlan, Qel8u* pInitBuf);
-QelStatusCode qelsDFTInit_C_64fc(int len, QelScaleFlag flag, QelAccuracyHint hint, QelsDFTPlan_C_64fc* pPlan, Qel8u* pInitBuf);
-QelStatusCode qelsDFTInit_C_64f(int len, QelScaleFlag flag, QelAccuracyHint hint, QelsDFTPlan_C_64f* pPlan, Qel8u* pInitBuf);
-QelStatusCode qelsDFTInit_R_64f(int len, QelScaleFlag flag, QelAccuracyHint hint, QelsDFTPlan_R_64f* pPlan, Qel8u* pInitBuf);
-QelStatusCode qelsDFTInit_C_16fc(int len, QelScaleFlag flag, QelAccuracyHint hint, QelsDFTPlan_C_16fc* pPlan, Qel8u* pInitBuf);
+QelStatusCode qelsDFTInit_C_32fc(int len, QelScaleFlag flag, QelAccuracyHint hint,
+                                 QelsDFTPlan_C_32fc* pPlan, Qel8u* pInitBuf);
+QelStatusCode qelsDFTInit_C_32f(int len, QelScaleFlag flag, QelAccuracyHint hint,
+                                QelsDFTPlan_C_32f* pPlan, Qel8u* pInitBuf);
+QelStatusCode qelsDFTInit_R_32f(int len, QelScaleFlag flag, QelAccuracyHint hint,
+                                QelsDFTPlan_R_32f* pPlan, Qel8u* pInitBuf);
+QelStatusCode qelsDFTInit_C_64fc(int len, QelScaleFlag flag, QelAccuracyHint hint,
+                                 QelsDFTPlan_C_64fc* pPlan, Qel8u* pInitBuf);
+QelStatusCode qelsDFTInit_C_64f(int len, QelScaleFlag flag, QelAccuracyHint hint,
+                                QelsDFTPlan_C_64f* pPlan, Qel8u* pInitBuf);
+QelStatusCode qelsDFTInit_R_64f(int len, QelScaleFlag flag, QelAccuracyHint hint,
+                                QelsDFTPlan_R_64f* pPlan, Qel8u* pInitBuf);
+QelStatusCode qelsDFTInit_C_16fc(int len, QelScaleFlag flag, QelAccuracyHint hint,
+                                 QelsDFTPlan_C_16fc* pPlan, Qel8u* pInitBuf);
 /** @} */
 
 /** @name DFT of interleaved complex data
@@ -101,10 +115,14 @@ QelStatusCode qelsDFTInit_C_16fc(int len, QelScaleFlag flag, QelAccuracyHint hin
  * - `pPlan` (in): the block that Init was given.
  * - `pBuffer` (scratch): a block of the reported work size.
  * @{ */
-QelStatusCode qelsDFTFwd_CToC_32fc(const Qel32fc* pSrc, Qel32fc* pDst, const QelsDFTPlan_C_32fc* pPlan, Qel8u* pBuffer);
-QelStatusCode qelsDFTInv_CToC_32fc(const Qel32fc* pSrc, Qel32fc* pDst, const QelsDFTPlan_C_32fc* pPlan, Qel8u* pBuffer);
-QelStatusCode qelsDFTFwd_CToC_64fc(const Qel64fc* pSrc, Qel64fc* pDst, const QelsDFTPlan_C_64fc* pPlan, Qel8u* pBuffer);
-QelStatusCode qelsDFTInv_CToC_64fc(const Qel64fc* pSrc, Qel64fc* pDst, const QelsDFTPlan_C_64fc* pPlan, Qel8u* pBuffer);
+QelStatusCode qelsDFTFwd_CToC_32fc(const Qel32fc* pSrc, Qel32fc* pDst,
+                                   const QelsDFTPlan_C_32fc* pPlan, Qel8u* pBuffer);
+QelStatusCode qelsDFTInv_CToC_32fc(const Qel32fc* pSrc, Qel32fc* pDst,
+                                   const QelsDFTPlan_C_32fc* pPlan, Qel8u* pBuffer);
+QelStatusCode qelsDFTFwd_CToC_64fc(const Qel64fc* pSrc, Qel64fc* pDst,
+                                   const QelsDFTPlan_C_64fc* pPlan, Qel8u* pBuffer);
+QelStatusCode qelsDFTInv_CToC_64fc(const Qel64fc* pSrc, Qel64fc* pDst,
+                                   const QelsDFTPlan_C_64fc* pPlan, Qel8u* pBuffer);
 /** @} */
 
 /** @name DFT of complex data in two arrays
@@ -113,10 +131,14 @@ QelStatusCode qelsDFTInv_CToC_64fc(const Qel64fc* pSrc, Qel64fc* pDst, const Qel
  * - `pPlan` (in): the block that Init was given.
  * - `pBuffer` (scratch): a block of the reported work size.
  * @{ */
-QelStatusCode qelsDFTFwd_CToC_32f(const Qel32f* pSrcRe, const Qel32f* pSrcIm, Qel32f* pDstRe, Qel32f* pDstIm, const QelsDFTPlan_C_32f* pPlan, Qel8u* pBuffer);
-QelStatusCode qelsDFTInv_CToC_32f(const Qel32f* pSrcRe, const Qel32f* pSrcIm, Qel32f* pDstRe, Qel32f* pDstIm, const QelsDFTPlan_C_32f* pPlan, Qel8u* pBuffer);
-QelStatusCode qelsDFTFwd_CToC_64f(const Qel64f* pSrcRe, const Qel64f* pSrcIm, Qel64f* pDstRe, Qel64f* pDstIm, const QelsDFTPlan_C_64f* pPlan, Qel8u* pBuffer);
-QelStatusCode qelsDFTInv_CToC_64f(const Qel64f* pSrcRe, const Qel64f* pSrcIm, Qel64f* pDstRe, Qel64f* pDstIm, const QelsDFTPlan_C_64f* pPlan, Qel8u* pBuffer);
+QelStatusCode qelsDFTFwd_CToC_32f(const Qel32f* pSrcRe, const Qel32f* pSrcIm, Qel32f* pDstRe,
+                                  Qel32f* pDstIm, const QelsDFTPlan_C_32f* pPlan, Qel8u* pBuffer);
+QelStatusCode qelsDFTInv_CToC_32f(const Qel32f* pSrcRe, const Qel32f* pSrcIm, Qel32f* pDstRe,
+                                  Qel32f* pDstIm, const QelsDFTPlan_C_32f* pPlan, Qel8u* pBuffer);
+QelStatusCode qelsDFTFwd_CToC_64f(const Qel64f* pSrcRe, const Qel64f* pSrcIm, Qel64f* pDstRe,
+                                  Qel64f* pDstIm, const QelsDFTPlan_C_64f* pPlan, Qel8u* pBuffer);
+QelStatusCode qelsDFTInv_CToC_64f(const Qel64f* pSrcRe, const Qel64f* pSrcIm, Qel64f* pDstRe,
+                                  Qel64f* pDstIm, const QelsDFTPlan_C_64f* pPlan, Qel8u* pBuffer);
 /** @} */
 
 /** @name Forward DFT of a real signal
@@ -133,12 +155,18 @@ QelStatusCode qelsDFTInv_CToC_64f(const Qel64f* pSrcRe, const Qel64f* pSrcIm, Qe
  * - `pPlan` (in): the block that Init was given.
  * - `pBuffer` (scratch): a block of the reported work size.
  * @{ */
-QelStatusCode qelsDFTFwd_RToCCS_32f(const Qel32f* pSrc, Qel32f* pDst, const QelsDFTPlan_R_32f* pPlan, Qel8u* pBuffer);
-QelStatusCode qelsDFTFwd_RToPack_32f(const Qel32f* pSrc, Qel32f* pDst, const QelsDFTPlan_R_32f* pPlan, Qel8u* pBuffer);
-QelStatusCode qelsDFTFwd_RToPerm_32f(const Qel32f* pSrc, Qel32f* pDst, const QelsDFTPlan_R_32f* pPlan, Qel8u* pBuffer);
-QelStatusCode qelsDFTFwd_RToCCS_64f(const Qel64f* pSrc, Qel64f* pDst, const QelsDFTPlan_R_64f* pPlan, Qel8u* pBuffer);
-QelStatusCode qelsDFTFwd_RToPack_64f(const Qel64f* pSrc, Qel64f* pDst, const QelsDFTPlan_R_64f* pPlan, Qel8u* pBuffer);
-QelStatusCode qelsDFTFwd_RToPerm_64f(const Qel64f* pSrc, Qel64f* pDst, const QelsDFTPlan_R_64f* pPlan, Qel8u* pBuffer);
+QelStatusCode qelsDFTFwd_RToCCS_32f(const Qel32f* pSrc, Qel32f* pDst,
+                                    const QelsDFTPlan_R_32f* pPlan, Qel8u* pBuffer);
+QelStatusCode qelsDFTFwd_RToPack_32f(const Qel32f* pSrc, Qel32f* pDst,
+                                     const QelsDFTPlan_R_32f* pPlan, Qel8u* pBuffer);
+QelStatusCode qelsDFTFwd_RToPerm_32f(const Qel32f* pSrc, Qel32f* pDst,
+                                     const QelsDFTPlan_R_32f* pPlan, Qel8u* pBuffer);
+QelStatusCode qelsDFTFwd_RToCCS_64f(const Qel64f* pSrc, Qel64f* pDst,
+                                    const QelsDFTPlan_R_64f* pPlan, Qel8u* pBuffer);
+QelStatusCode qelsDFTFwd_RToPack_64f(const Qel64f* pSrc, Qel64f* pDst,
+                                     const QelsDFTPlan_R_64f* pPlan, Qel8u* pBuffer);
+QelStatusCode qelsDFTFwd_RToPerm_64f(const Qel64f* pSrc, Qel64f* pDst,
+                                     const QelsDFTPlan_R_64f* pPlan, Qel8u* pBuffer);
 /** @} */
 
 /** @name Inverse DFT to a real signal
@@ -148,12 +176,18 @@ QelStatusCode qelsDFTFwd_RToPerm_64f(const Qel64f* pSrc, Qel64f* pDst, const Qel
  * - `pPlan` (in): the block that Init was given.
  * - `pBuffer` (scratch): a block of the reported work size.
  * @{ */
-QelStatusCode qelsDFTInv_CCSToR_32f(const Qel32f* pSrc, Qel32f* pDst, const QelsDFTPlan_R_32f* pPlan, Qel8u* pBuffer);
-QelStatusCode qelsDFTInv_PackToR_32f(const Qel32f* pSrc, Qel32f* pDst, const QelsDFTPlan_R_32f* pPlan, Qel8u* pBuffer);
-QelStatusCode qelsDFTInv_PermToR_32f(const Qel32f* pSrc, Qel32f* pDst, const QelsDFTPlan_R_32f* pPlan, Qel8u* pBuffer);
-QelStatusCode qelsDFTInv_CCSToR_64f(const Qel64f* pSrc, Qel64f* pDst, const QelsDFTPlan_R_64f* pPlan, Qel8u* pBuffer);
-QelStatusCode qelsDFTInv_PackToR_64f(const Qel64f* pSrc, Qel64f* pDst, const QelsDFTPlan_R_64f* pPlan, Qel8u* pBuffer);
-QelStatusCode qelsDFTInv_PermToR_64f(const Qel64f* pSrc, Qel64f* pDst, const QelsDFTPlan_R_64f* pPlan, Qel8u* pBuffer);
+QelStatusCode qelsDFTInv_CCSToR_32f(const Qel32f* pSrc, Qel32f* pDst,
+                                    const QelsDFTPlan_R_32f* pPlan, Qel8u* pBuffer);
+QelStatusCode qelsDFTInv_PackToR_32f(const Qel32f* pSrc, Qel32f* pDst,
+                                     const QelsDFTPlan_R_32f* pPlan, Qel8u* pBuffer);
+QelStatusCode qelsDFTInv_PermToR_32f(const Qel32f* pSrc, Qel32f* pDst,
+                                     const QelsDFTPlan_R_32f* pPlan, Qel8u* pBuffer);
+QelStatusCode qelsDFTInv_CCSToR_64f(const Qel64f* pSrc, Qel64f* pDst,
+                                    const QelsDFTPlan_R_64f* pPlan, Qel8u* pBuffer);
+QelStatusCode qelsDFTInv_PackToR_64f(const Qel64f* pSrc, Qel64f* pDst,
+                                     const QelsDFTPlan_R_64f* pPlan, Qel8u* pBuffer);
+QelStatusCode qelsDFTInv_PermToR_64f(const Qel64f* pSrc, Qel64f* pDst,
+                                     const QelsDFTPlan_R_64f* pPlan, Qel8u* pBuffer);
 /** @} */
 
 /** @name DFT in half precision
@@ -164,8 +198,10 @@ QelStatusCode qelsDFTInv_PermToR_64f(const Qel64f* pSrc, Qel64f* pDst, const Qel
  * - `pPlan` (in): the block that Init was given.
  * - `pBuffer` (scratch): a block of the reported work size, which is never 0.
  * @{ */
-QelStatusCode qelsDFTFwd_CToC_16fc(const Qel16fc* pSrc, Qel16fc* pDst, const QelsDFTPlan_C_16fc* pPlan, Qel8u* pBuffer);
-QelStatusCode qelsDFTInv_CToC_16fc(const Qel16fc* pSrc, Qel16fc* pDst, const QelsDFTPlan_C_16fc* pPlan, Qel8u* pBuffer);
+QelStatusCode qelsDFTFwd_CToC_16fc(const Qel16fc* pSrc, Qel16fc* pDst,
+                                   const QelsDFTPlan_C_16fc* pPlan, Qel8u* pBuffer);
+QelStatusCode qelsDFTInv_CToC_16fc(const Qel16fc* pSrc, Qel16fc* pDst,
+                                   const QelsDFTPlan_C_16fc* pPlan, Qel8u* pBuffer);
 /** @} */
 
 /** @name DFT in half precision, without a plan

@@ -40,8 +40,10 @@ QelStatusCode qelsGoertz_32fc(const Qel32fc* pSrc, int len, Qel32fc* pVal, Qel32
  * Real samples enter with the imaginary part 1e-7, as in qelsGoertz_32f(); a large negative scale
  * factor makes that visible.
  * @{ */
-QelStatusCode qelsGoertz_16s_Sfs(const Qel16s* pSrc, int len, Qel16sc* pVal, Qel32f rFreq, int scaleFactor);
-QelStatusCode qelsGoertz_16sc_Sfs(const Qel16sc* pSrc, int len, Qel16sc* pVal, Qel32f rFreq, int scaleFactor);
+QelStatusCode qelsGoertz_16s_Sfs(const Qel16s* pSrc, int len, Qel16sc* pVal, Qel32f rFreq,
+                                 int scaleFactor);
+QelStatusCode qelsGoertz_16sc_Sfs(const Qel16sc* pSrc, int len, Qel16sc* pVal, Qel32f rFreq,
+                                  int scaleFactor);
 /** @} */
 
 /** @name Goertzel filter in double precision

@@ -26,12 +26,14 @@ typedef struct QelsHilbertPlan_64f64fc QelsHilbertPlan_64f64fc;
  * - `pPlanSize` (out): the bytes of the plan.
  * - `pBufferSize` (out): the bytes of the one buffer that serves Init and the transforms.
  *
- * Returns ::qelStatusOk, ::qelStatusNullPointer, ::qelStatusBadLength if `len` < 1 or the plan would
- * exceed 2^31 - 1 bytes, or the status with which qelsDFTGetSize_C_32fc() and its siblings refuse
- * the length. Nothing is written on an error.
+ * Returns ::qelStatusOk, ::qelStatusNullPointer, ::qelStatusBadLength if `len` < 1 or the plan
+ * would exceed 2^31 - 1 bytes, or the status with which qelsDFTGetSize_C_32fc() and its siblings
+ * refuse the length. Nothing is written on an error.
  * @{ */
-QelStatusCode qelsHilbertGetSize_32f32fc(int len, QelAccuracyHint hint, int* pPlanSize, int* pBufferSize);
-QelStatusCode qelsHilbertGetSize_64f64fc(int len, QelAccuracyHint hint, int* pPlanSize, int* pBufferSize);
+QelStatusCode qelsHilbertGetSize_32f32fc(int len, QelAccuracyHint hint, int* pPlanSize,
+                                         int* pBufferSize);
+QelStatusCode qelsHilbertGetSize_64f64fc(int len, QelAccuracyHint hint, int* pPlanSize,
+                                         int* pBufferSize);
 /** @} */
 
 /** @name Hilbert plans
@@ -43,8 +45,10 @@ QelStatusCode qelsHilbertGetSize_64f64fc(int len, QelAccuracyHint hint, int* pPl
  *
  * Returns what the size query does.
  * @{ */
-QelStatusCode qelsHilbertInit_32f32fc(int len, QelAccuracyHint hint, QelsHilbertPlan_32f32fc* pPlan, Qel8u* pBuffer);
-QelStatusCode qelsHilbertInit_64f64fc(int len, QelAccuracyHint hint, QelsHilbertPlan_64f64fc* pPlan, Qel8u* pBuffer);
+QelStatusCode qelsHilbertInit_32f32fc(int len, QelAccuracyHint hint, QelsHilbertPlan_32f32fc* pPlan,
+                                      Qel8u* pBuffer);
+QelStatusCode qelsHilbertInit_64f64fc(int len, QelAccuracyHint hint, QelsHilbertPlan_64f64fc* pPlan,
+                                      Qel8u* pBuffer);
 /** @} */
 
 /** @name Hilbert transform
@@ -54,8 +58,10 @@ QelStatusCode qelsHilbertInit_64f64fc(int len, QelAccuracyHint hint, QelsHilbert
  *
  * Returns ::qelStatusOk, ::qelStatusNullPointer, or ::qelStatusWrongRecord.
  * @{ */
-QelStatusCode qelsHilbert_32f32fc(const Qel32f* pSrc, Qel32fc* pDst, const QelsHilbertPlan_32f32fc* pPlan, Qel8u* pBuffer);
-QelStatusCode qelsHilbert_64f64fc(const Qel64f* pSrc, Qel64fc* pDst, const QelsHilbertPlan_64f64fc* pPlan, Qel8u* pBuffer);
+QelStatusCode qelsHilbert_32f32fc(const Qel32f* pSrc, Qel32fc* pDst,
+                                  const QelsHilbertPlan_32f32fc* pPlan, Qel8u* pBuffer);
+QelStatusCode qelsHilbert_64f64fc(const Qel64f* pSrc, Qel64fc* pDst,
+                                  const QelsHilbertPlan_64f64fc* pPlan, Qel8u* pBuffer);
 /** @} */
 
 QELS_END_DECLS

@@ -70,7 +70,8 @@ void ownsDFTBluestein(const DftPlan<PartOf<Data>>& plan, In<Data> src, Out<Data>
   const C* const chirp = plan.bluestein.chirp;
   C* const points = static_cast<C*>(work);
   if constexpr (SplitData<Data>) {
-    transform([](auto x, auto c) { return interleave(x * deinterleave(c)); }, points, len, src, chirp);
+    transform([](auto x, auto c) { return interleave(x * deinterleave(c)); }, points, len, src,
+              chirp);
     convolve(plan, points);
     transform([](auto z, auto c) { return deinterleave(z * c); }, dst, len, points, chirp);
     if (dir == Direction::kInverse) {
@@ -91,7 +92,8 @@ void ownsDFTBluesteinFwd_R(const DftPlan<T>& plan, const T* src, T* dst, void* w
   const Count len = plan.len;
   const C* const chirp = plan.bluestein.chirp;
   C* const points = static_cast<C*>(work);
-  transform([](Vec<T> x, auto c) { return mulParts(bitCast<C>(zip(x, x)), c); }, points, len, src, chirp);
+  transform([](Vec<T> x, auto c) { return mulParts(bitCast<C>(zip(x, x)), c); }, points, len, src,
+            chirp);
   convolve(plan, points);
   ownsMul(chirp + 1, points + 1, binAt(dst, 1), len / 2);
   storeOne(dst, chirp->re * points->re - chirp->im * points->im);
@@ -117,14 +119,18 @@ void ownsDFTBluesteinInv_R(const DftPlan<T>& plan, const T* src, T* dst, void* w
 }
 
 template void ownsDFTInitBluestein(const DftPlan<Qel32f>&, Qel8u*);
-template void ownsDFTBluestein<Qel32fc>(const DftPlan<Qel32f>&, const Qel32fc*, Qel32fc*, Direction, void*);
-template void ownsDFTBluestein<Split<Qel32f>>(const DftPlan<Qel32f>&, Split<const Qel32f*>, Split<Qel32f*>, Direction, void*);
+template void ownsDFTBluestein<Qel32fc>(const DftPlan<Qel32f>&, const Qel32fc*, Qel32fc*, Direction,
+                                        void*);
+template void ownsDFTBluestein<Split<Qel32f>>(const DftPlan<Qel32f>&, Split<const Qel32f*>,
+                                              Split<Qel32f*>, Direction, void*);
 template void ownsDFTBluesteinFwd_R(const DftPlan<Qel32f>&, const Qel32f*, Qel32f*, void*);
 template void ownsDFTBluesteinInv_R(const DftPlan<Qel32f>&, const Qel32f*, Qel32f*, void*);
 
 template void ownsDFTInitBluestein(const DftPlan<Qel64f>&, Qel8u*);
-template void ownsDFTBluestein<Qel64fc>(const DftPlan<Qel64f>&, const Qel64fc*, Qel64fc*, Direction, void*);
-template void ownsDFTBluestein<Split<Qel64f>>(const DftPlan<Qel64f>&, Split<const Qel64f*>, Split<Qel64f*>, Direction, void*);
+template void ownsDFTBluestein<Qel64fc>(const DftPlan<Qel64f>&, const Qel64fc*, Qel64fc*, Direction,
+                                        void*);
+template void ownsDFTBluestein<Split<Qel64f>>(const DftPlan<Qel64f>&, Split<const Qel64f*>,
+                                              Split<Qel64f*>, Direction, void*);
 template void ownsDFTBluesteinFwd_R(const DftPlan<Qel64f>&, const Qel64f*, Qel64f*, void*);
 template void ownsDFTBluesteinInv_R(const DftPlan<Qel64f>&, const Qel64f*, Qel64f*, void*);
 

@@ -26,7 +26,8 @@ struct Chirp {
   void build(Inner inner) const {
     fillTables();
     inner.forward(chirpSpectrum);
-    ownsMulC_I(1 / static_cast<T>(convolutionLen), partsOf(chirpSpectrum), Count{2} * convolutionLen);
+    ownsMulC_I(1 / static_cast<T>(convolutionLen), partsOf(chirpSpectrum),
+               Count{2} * convolutionLen);
   }
 
   // The first `filled` of the M points hold the chirped signal; the rest need not be cleared.

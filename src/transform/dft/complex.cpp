@@ -39,28 +39,40 @@ QelStatusCode transformComplex(In<Data> src, Out<Data> dst, const void* pPlan, Q
 
 using namespace qels;
 
-QelStatusCode qelsDFTFwd_CToC_32fc(const Qel32fc* pSrc, Qel32fc* pDst, const QelsDFTPlan_C_32fc* pPlan, Qel8u* pBuffer) {
+QelStatusCode qelsDFTFwd_CToC_32fc(const Qel32fc* pSrc, Qel32fc* pDst,
+                                   const QelsDFTPlan_C_32fc* pPlan, Qel8u* pBuffer) {
   return transformComplex<Direction::kForward, Qel32fc>(pSrc, pDst, pPlan, pBuffer);
 }
-QelStatusCode qelsDFTInv_CToC_32fc(const Qel32fc* pSrc, Qel32fc* pDst, const QelsDFTPlan_C_32fc* pPlan, Qel8u* pBuffer) {
+QelStatusCode qelsDFTInv_CToC_32fc(const Qel32fc* pSrc, Qel32fc* pDst,
+                                   const QelsDFTPlan_C_32fc* pPlan, Qel8u* pBuffer) {
   return transformComplex<Direction::kInverse, Qel32fc>(pSrc, pDst, pPlan, pBuffer);
 }
-QelStatusCode qelsDFTFwd_CToC_64fc(const Qel64fc* pSrc, Qel64fc* pDst, const QelsDFTPlan_C_64fc* pPlan, Qel8u* pBuffer) {
+QelStatusCode qelsDFTFwd_CToC_64fc(const Qel64fc* pSrc, Qel64fc* pDst,
+                                   const QelsDFTPlan_C_64fc* pPlan, Qel8u* pBuffer) {
   return transformComplex<Direction::kForward, Qel64fc>(pSrc, pDst, pPlan, pBuffer);
 }
-QelStatusCode qelsDFTInv_CToC_64fc(const Qel64fc* pSrc, Qel64fc* pDst, const QelsDFTPlan_C_64fc* pPlan, Qel8u* pBuffer) {
+QelStatusCode qelsDFTInv_CToC_64fc(const Qel64fc* pSrc, Qel64fc* pDst,
+                                   const QelsDFTPlan_C_64fc* pPlan, Qel8u* pBuffer) {
   return transformComplex<Direction::kInverse, Qel64fc>(pSrc, pDst, pPlan, pBuffer);
 }
 
-QelStatusCode qelsDFTFwd_CToC_32f(const Qel32f* pSrcRe, const Qel32f* pSrcIm, Qel32f* pDstRe, Qel32f* pDstIm, const QelsDFTPlan_C_32f* pPlan, Qel8u* pBuffer) {
-  return transformComplex<Direction::kForward, Split<Qel32f>>({pSrcRe, pSrcIm}, {pDstRe, pDstIm}, pPlan, pBuffer);
+QelStatusCode qelsDFTFwd_CToC_32f(const Qel32f* pSrcRe, const Qel32f* pSrcIm, Qel32f* pDstRe,
+                                  Qel32f* pDstIm, const QelsDFTPlan_C_32f* pPlan, Qel8u* pBuffer) {
+  return transformComplex<Direction::kForward, Split<Qel32f>>({pSrcRe, pSrcIm}, {pDstRe, pDstIm},
+                                                              pPlan, pBuffer);
 }
-QelStatusCode qelsDFTInv_CToC_32f(const Qel32f* pSrcRe, const Qel32f* pSrcIm, Qel32f* pDstRe, Qel32f* pDstIm, const QelsDFTPlan_C_32f* pPlan, Qel8u* pBuffer) {
-  return transformComplex<Direction::kInverse, Split<Qel32f>>({pSrcRe, pSrcIm}, {pDstRe, pDstIm}, pPlan, pBuffer);
+QelStatusCode qelsDFTInv_CToC_32f(const Qel32f* pSrcRe, const Qel32f* pSrcIm, Qel32f* pDstRe,
+                                  Qel32f* pDstIm, const QelsDFTPlan_C_32f* pPlan, Qel8u* pBuffer) {
+  return transformComplex<Direction::kInverse, Split<Qel32f>>({pSrcRe, pSrcIm}, {pDstRe, pDstIm},
+                                                              pPlan, pBuffer);
 }
-QelStatusCode qelsDFTFwd_CToC_64f(const Qel64f* pSrcRe, const Qel64f* pSrcIm, Qel64f* pDstRe, Qel64f* pDstIm, const QelsDFTPlan_C_64f* pPlan, Qel8u* pBuffer) {
-  return transformComplex<Direction::kForward, Split<Qel64f>>({pSrcRe, pSrcIm}, {pDstRe, pDstIm}, pPlan, pBuffer);
+QelStatusCode qelsDFTFwd_CToC_64f(const Qel64f* pSrcRe, const Qel64f* pSrcIm, Qel64f* pDstRe,
+                                  Qel64f* pDstIm, const QelsDFTPlan_C_64f* pPlan, Qel8u* pBuffer) {
+  return transformComplex<Direction::kForward, Split<Qel64f>>({pSrcRe, pSrcIm}, {pDstRe, pDstIm},
+                                                              pPlan, pBuffer);
 }
-QelStatusCode qelsDFTInv_CToC_64f(const Qel64f* pSrcRe, const Qel64f* pSrcIm, Qel64f* pDstRe, Qel64f* pDstIm, const QelsDFTPlan_C_64f* pPlan, Qel8u* pBuffer) {
-  return transformComplex<Direction::kInverse, Split<Qel64f>>({pSrcRe, pSrcIm}, {pDstRe, pDstIm}, pPlan, pBuffer);
+QelStatusCode qelsDFTInv_CToC_64f(const Qel64f* pSrcRe, const Qel64f* pSrcIm, Qel64f* pDstRe,
+                                  Qel64f* pDstIm, const QelsDFTPlan_C_64f* pPlan, Qel8u* pBuffer) {
+  return transformComplex<Direction::kInverse, Split<Qel64f>>({pSrcRe, pSrcIm}, {pDstRe, pDstIm},
+                                                              pPlan, pBuffer);
 }

@@ -30,36 +30,28 @@ QELS_INLINE Folded<Vec<Qel32fc>> unpacked(FoldedPoint pair) {
 QELS_INLINE Folded<Vec<Qel64fc>> packed(Folded<Vec<Qel64fc>> pair) { return pair; }
 QELS_INLINE Folded<Vec<Qel64fc>> unpacked(Folded<Vec<Qel64fc>> pair) { return pair; }
 
-// A real sum and difference, as the parts of one point. In memory a pair of floats takes only half
-// a register.
-template <class C>
-struct FoldedReals {
-  Vec<C> both;
+// A real sum and difference in the work buffer. Their terms are the two parts of one point.
+template <class T>
+struct RealPair {
+  T sum, difference;
 };
 
-template <class C>
-QELS_INLINE FoldedReals<C> operator+(FoldedReals<C> a, FoldedReals<C> b) {
-  return {a.both + b.both};
-}
-
-template <FloatComplex C>
-QELS_INLINE FoldedReals<C> weighed(const C& pair, const PartOf<C>* root) {
-  return {mulParts(loadPoint(&pair, 0), loadPoint(pairsOf(root), 0))};
+template <class T>
+QELS_INLINE Packed<T> weighed(const RealPair<T>& pair, const T* root) {
+  return mulParts(loadPoint(pairsOf(&pair.sum), 0), loadPoint(pairsOf(root), 0));
 }
 
 // Calls emit(q, A, B) for q = 1 to len / 2, and returns output 0.
 template <class T, class Emit>
-QELS_INLINE T realSums(T centre, const ComplexOf<T>* pairs, Count len, DirectTable<T> table,
+QELS_INLINE T realSums(T centre, const RealPair<T>* pairs, Count len, DirectTable<T> table,
                        Emit emit) {
-  using C = ComplexOf<T>;
-  const C start{centre, 0};
+  const Packed<T> start = splat(ComplexOf<T>{centre, 0});
   for (Count q = 1; q <= len / 2; ++q) {
-    const auto sums = symmetricSums<Summation::kAlternating>(FoldedReals<C>{loadPoint(&start, 0)},
-                                                             pairs, len, table, q);
-    emit(q, sums.both.raw[0], sums.both.raw[1]);
+    const auto sums = symmetricSums<Summation::kAlternating>(start, pairs, len, table, q);
+    emit(q, sums.raw[0], sums.raw[1]);
   }
   T total = centre;
-  for (Count j = 0; j < len / 2; ++j) total += pairs[j].re;
+  for (Count j = 0; j < len / 2; ++j) total += pairs[j].sum;
   return total;
 }
 
@@ -89,7 +81,7 @@ void ownsDFTDirect(In<Data> src, Out<Data> dst, Count len, DirectTable<PartOf<Da
 
 template <class T>
 void ownsDFTDirectFwd_R(const T* src, T* dst, Count len, DirectTable<T> table, T* work) {
-  auto* const pairs = pairsOf(work);
+  auto* const pairs = reinterpret_cast<RealPair<T>*>(work);
   for (Count j = 1; j <= len / 2; ++j) {
     const Folded<T> pair = folded(loadOne(src + j), loadOne(src + len - j));
     pairs[j - 1] = {pair.sum, pair.difference};
@@ -101,10 +93,10 @@ void ownsDFTDirectFwd_R(const T* src, T* dst, Count len, DirectTable<T> table, T
 // Each bin counts twice, once for itself and once for its conjugate.
 template <class T>
 void ownsDFTDirectInv_R(const T* src, T* dst, Count len, DirectTable<T> table, T* work) {
-  auto* const pairs = pairsOf(work);
+  auto* const pairs = reinterpret_cast<RealPair<T>*>(work);
   for (Count j = 1; j <= len / 2; ++j) {
-    const auto bin = loadPoint(binAt(src, j), 0);
-    storePoint(pairs, j - 1, bin + bin);
+    const auto bin = loadOne(binAt(src, j));
+    pairs[j - 1] = {bin.re + bin.re, bin.im + bin.im};
   }
   const auto storeSamples = [dst, len](Count n, T even, T odd) {
     storeOne(dst + n, even + odd);
@@ -113,15 +105,23 @@ void ownsDFTDirectInv_R(const T* src, T* dst, Count len, DirectTable<T> table, T
   storeOne(dst, realSums(loadOne(src), pairs, len, table, storeSamples));
 }
 
-template void ownsDFTDirect<Direction::kForward, Qel32fc>(const Qel32fc*, Qel32fc*, Count, DirectTable<Qel32f>, void*);
-template void ownsDFTDirect<Direction::kInverse, Qel32fc>(const Qel32fc*, Qel32fc*, Count, DirectTable<Qel32f>, void*);
-template void ownsDFTDirect<Direction::kForward, Split<Qel32f>>(Split<const Qel32f*>, Split<Qel32f*>, Count, DirectTable<Qel32f>, void*);
+template void ownsDFTDirect<Direction::kForward, Qel32fc>(const Qel32fc*, Qel32fc*, Count,
+                                                          DirectTable<Qel32f>, void*);
+template void ownsDFTDirect<Direction::kInverse, Qel32fc>(const Qel32fc*, Qel32fc*, Count,
+                                                          DirectTable<Qel32f>, void*);
+template void ownsDFTDirect<Direction::kForward, Split<Qel32f>>(Split<const Qel32f*>,
+                                                                Split<Qel32f*>, Count,
+                                                                DirectTable<Qel32f>, void*);
 template void ownsDFTDirectFwd_R(const Qel32f*, Qel32f*, Count, DirectTable<Qel32f>, Qel32f*);
 template void ownsDFTDirectInv_R(const Qel32f*, Qel32f*, Count, DirectTable<Qel32f>, Qel32f*);
 
-template void ownsDFTDirect<Direction::kForward, Qel64fc>(const Qel64fc*, Qel64fc*, Count, DirectTable<Qel64f>, void*);
-template void ownsDFTDirect<Direction::kInverse, Qel64fc>(const Qel64fc*, Qel64fc*, Count, DirectTable<Qel64f>, void*);
-template void ownsDFTDirect<Direction::kForward, Split<Qel64f>>(Split<const Qel64f*>, Split<Qel64f*>, Count, DirectTable<Qel64f>, void*);
+template void ownsDFTDirect<Direction::kForward, Qel64fc>(const Qel64fc*, Qel64fc*, Count,
+                                                          DirectTable<Qel64f>, void*);
+template void ownsDFTDirect<Direction::kInverse, Qel64fc>(const Qel64fc*, Qel64fc*, Count,
+                                                          DirectTable<Qel64f>, void*);
+template void ownsDFTDirect<Direction::kForward, Split<Qel64f>>(Split<const Qel64f*>,
+                                                                Split<Qel64f*>, Count,
+                                                                DirectTable<Qel64f>, void*);
 template void ownsDFTDirectFwd_R(const Qel64f*, Qel64f*, Count, DirectTable<Qel64f>, Qel64f*);
 template void ownsDFTDirectInv_R(const Qel64f*, Qel64f*, Count, DirectTable<Qel64f>, Qel64f*);
 

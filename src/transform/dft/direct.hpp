@@ -8,7 +8,8 @@
 
 namespace qels {
 
-// Data is interleaved or, going forward only, split. `work` starts at a multiple of 16 and holds `len` elements of Data.
+// Data is interleaved or, going forward only, split. `work` starts at a multiple of 16 and holds
+// `len` elements of Data.
 template <Direction dir, class Data>
 void ownsDFTDirect(In<Data> src, Out<Data> dst, Count len, DirectTable<PartOf<Data>> table,
                    void* work);

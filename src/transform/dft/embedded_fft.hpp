@@ -15,7 +15,7 @@ QelStatusCode measureFft(int len, PlanSizes& sizes) {
   int init = 0;
   int work = 0;
   const auto status = Fft<Data>::getSize(std::countr_zero<unsigned>(len), qelScaleNone,
-                                                 qelPreferDefault, &plan, &init, &work);
+                                         qelPreferDefault, &plan, &init, &work);
   sizes = {plan, init, work};
   return status;
 }
@@ -25,7 +25,7 @@ QelStatusCode initFft(int len, QelScaleFlag flag, QelAccuracyHint hint, void* me
                       Qel8u* initBuf) {
   typename Fft<Data>::Plan* plan = nullptr;
   return Fft<Data>::init(&plan, std::countr_zero<unsigned>(len), flag, hint,
-                                 static_cast<Qel8u*>(memory), initBuf);
+                         static_cast<Qel8u*>(memory), initBuf);
 }
 
 // The real kinds keep the spectrum in Perm order.

@@ -46,9 +46,13 @@ Values<Split<Qel32f>, kBlock + 1> rotationsOf(Root<Qel64f> root) {
           rotation(2 * c2 * c2 - 1, 2 * c2 * s2)};
 }
 
-QELS_INLINE Planar<Qel32f> loadSamples(const Qel32f* src) { return {load(src), splat(kImagOffset)}; }
+QELS_INLINE Planar<Qel32f> loadSamples(const Qel32f* src) {
+  return {load(src), splat(kImagOffset)};
+}
 
-QELS_INLINE Planar<Qel32f> loadSamples(const Qel32fc* src) { return loadPoints<Planar<Qel32f>>(src, 0); }
+QELS_INLINE Planar<Qel32f> loadSamples(const Qel32fc* src) {
+  return loadPoints<Planar<Qel32f>>(src, 0);
+}
 
 QELS_INLINE Planar<Qel32f> loadSamples(const Qel16s* src) {
   return {convert<Qel32f>(loadPartial(src, kBlock)).lo, splat(kImagOffset)};
@@ -91,14 +95,16 @@ Qel32fc hornerSum(const Sample* src, Count len, Root<Qel64f> root) {
 }
 
 template <class Sample>
-requires std::same_as<PartOf<Sample>, Qel32f> Qel32fc ownsGoertz(const Sample* src, Count len, Qel32f frequency) {
+requires std::same_as<PartOf<Sample>, Qel32f> Qel32fc ownsGoertz(const Sample* src, Count len,
+                                                                 Qel32f frequency) {
   return hornerSum(src, len, rootOf(frequency, ownsVecSinCos_64f));
 }
 
 template <class Sample>
 Qel16sc ownsGoertz(const Sample* src, Count len, Qel32f frequency, int scaleFactor) {
   const Qel32fc sum = hornerSum(src, len, rootOf(frequency, ownsVecSinCos_64f_S2));
-  const auto factor = powerOfTwo<Qel32f>(-std::clamp(scaleFactor, kMinScaleFactor, kMaxScaleFactor));
+  const auto factor =
+      powerOfTwo<Qel32f>(-std::clamp(scaleFactor, kMinScaleFactor, kMaxScaleFactor));
   const Vec<Qel32f> scaled = asParts(times(splat(sum), factor));
   return withRounding(mxcsr::kNearest, [scaled] {
     return lane<0>(bitCast<Qel16sc>(roundSaturated<Qel16s>(Vec<Qel32f, 8>{scaled, scaled})));
@@ -107,7 +113,8 @@ Qel16sc ownsGoertz(const Sample* src, Count len, Qel32f frequency, int scaleFact
 
 // q[n] = 2 cos(theta) q[n-1] + (z[n] - q[n-2]), and then exp(i theta) q[N-1] - q[N-2].
 template <class Sample>
-requires std::same_as<PartOf<Sample>, Qel64f> Qel64fc ownsGoertz(const Sample* src, Count len, Qel64f frequency) {
+requires std::same_as<PartOf<Sample>, Qel64f> Qel64fc ownsGoertz(const Sample* src, Count len,
+                                                                 Qel64f frequency) {
   const Root<Qel64f> root = rootOf(frequency, ownsVecSinCos_64f_S1);
   const auto sample = [src](Count n) {
     if constexpr (Complex<Sample>) {
@@ -143,10 +150,12 @@ QelStatusCode goertzel(const Sample* pSrc, int len, Result* pVal, Frequency rFre
 
 using namespace qels;
 
-QelStatusCode qelsGoertz_16s_Sfs(const Qel16s* pSrc, int len, Qel16sc* pVal, Qel32f rFreq, int scaleFactor) {
+QelStatusCode qelsGoertz_16s_Sfs(const Qel16s* pSrc, int len, Qel16sc* pVal, Qel32f rFreq,
+                                 int scaleFactor) {
   return goertzel(pSrc, len, pVal, rFreq, scaleFactor);
 }
-QelStatusCode qelsGoertz_16sc_Sfs(const Qel16sc* pSrc, int len, Qel16sc* pVal, Qel32f rFreq, int scaleFactor) {
+QelStatusCode qelsGoertz_16sc_Sfs(const Qel16sc* pSrc, int len, Qel16sc* pVal, Qel32f rFreq,
+                                  int scaleFactor) {
   return goertzel(pSrc, len, pVal, rFreq, scaleFactor);
 }
 QelStatusCode qelsGoertz_32f(const Qel32f* pSrc, int len, Qel32fc* pVal, Qel32f rFreq) {

@@ -49,7 +49,8 @@ QelStatusCode initHalf(int len, QelScaleFlag flag, QelAccuracyHint hint, void* p
   if (measureDft<Qel32fc>(len, flag, inner) == qelStatusOk && !withHalfParts(inner, len).fit()) {
     return qelStatusBadLength;
   }
-  auto* innerPlan = reinterpret_cast<QelsDFTPlan_C_32fc*>(static_cast<Qel8u*>(pPlan) + sizeof(HalfPlan));
+  auto* innerPlan =
+      reinterpret_cast<QelsDFTPlan_C_32fc*>(static_cast<Qel8u*>(pPlan) + sizeof(HalfPlan));
   if (const auto status = qelsDFTInit_C_32fc(len, flag, hint, innerPlan, pInitBuf)) return status;
   storeAs<HalfPlan>(pPlan, {qelRecDFT_C_16fc, innerPlan, len, static_cast<int>(inner.work),
                             static_cast<int>(inner.work + bytesOf<Qel32fc>(len))});
@@ -78,15 +79,19 @@ QelStatusCode transformHalf(decltype(qelsDFTFwd_CToC_32fc)& innerTransform, cons
 
 using namespace qels;
 
-QelStatusCode qelsDFTGetSize_C_16fc(int len, QelScaleFlag flag, QelAccuracyHint /*hint*/, int* pPlanSize, int* pInitSize, int* pWorkSize) {
+QelStatusCode qelsDFTGetSize_C_16fc(int len, QelScaleFlag flag, QelAccuracyHint /*hint*/,
+                                    int* pPlanSize, int* pInitSize, int* pWorkSize) {
   return getHalfSize(len, flag, pPlanSize, pInitSize, pWorkSize);
 }
-QelStatusCode qelsDFTInit_C_16fc(int len, QelScaleFlag flag, QelAccuracyHint hint, QelsDFTPlan_C_16fc* pPlan, Qel8u* pInitBuf) {
+QelStatusCode qelsDFTInit_C_16fc(int len, QelScaleFlag flag, QelAccuracyHint hint,
+                                 QelsDFTPlan_C_16fc* pPlan, Qel8u* pInitBuf) {
   return initHalf(len, flag, hint, pPlan, pInitBuf);
 }
-QelStatusCode qelsDFTFwd_CToC_16fc(const Qel16fc* pSrc, Qel16fc* pDst, const QelsDFTPlan_C_16fc* pPlan, Qel8u* pBuffer) {
+QelStatusCode qelsDFTFwd_CToC_16fc(const Qel16fc* pSrc, Qel16fc* pDst,
+                                   const QelsDFTPlan_C_16fc* pPlan, Qel8u* pBuffer) {
   return transformHalf(qelsDFTFwd_CToC_32fc, pSrc, pDst, pPlan, pBuffer);
 }
-QelStatusCode qelsDFTInv_CToC_16fc(const Qel16fc* pSrc, Qel16fc* pDst, const QelsDFTPlan_C_16fc* pPlan, Qel8u* pBuffer) {
+QelStatusCode qelsDFTInv_CToC_16fc(const Qel16fc* pSrc, Qel16fc* pDst,
+                                   const QelsDFTPlan_C_16fc* pPlan, Qel8u* pBuffer) {
   return transformHalf(qelsDFTInv_CToC_32fc, pSrc, pDst, pPlan, pBuffer);
 }

@@ -84,8 +84,9 @@ QelStatusCode init(int len, QelAccuracyHint hint, void* pPlan, Qel8u* pBuffer) {
   Qel8u* const realPlan = complexPlan + sizes.complexPlan;
   initDft<ComplexOf<T>>(len, qelScaleInv, hint, complexPlan, pBuffer);
   initDft<T>(len, qelScaleInv, hint, realPlan, pBuffer);
-  storeAs<HilbertPlan<T>>(pPlan, {Kind::id, len, reinterpret_cast<typename Kind::ComplexPlan*>(complexPlan),
-                                  reinterpret_cast<typename Kind::RealPlan*>(realPlan)});
+  storeAs<HilbertPlan<T>>(
+      pPlan, {Kind::id, len, reinterpret_cast<typename Kind::ComplexPlan*>(complexPlan),
+              reinterpret_cast<typename Kind::RealPlan*>(realPlan)});
   return qelStatusOk;
 }
 
@@ -111,22 +112,28 @@ QelStatusCode analyticSignal(const T* pSrc, ComplexOf<T>* pDst, const void* pPla
 
 using namespace qels;
 
-QelStatusCode qelsHilbertGetSize_32f32fc(int len, QelAccuracyHint /*hint*/, int* pPlanSize, int* pBufferSize) {
+QelStatusCode qelsHilbertGetSize_32f32fc(int len, QelAccuracyHint /*hint*/, int* pPlanSize,
+                                         int* pBufferSize) {
   return getSize<Qel32f>(len, pPlanSize, pBufferSize);
 }
-QelStatusCode qelsHilbertInit_32f32fc(int len, QelAccuracyHint hint, QelsHilbertPlan_32f32fc* pPlan, Qel8u* pBuffer) {
+QelStatusCode qelsHilbertInit_32f32fc(int len, QelAccuracyHint hint, QelsHilbertPlan_32f32fc* pPlan,
+                                      Qel8u* pBuffer) {
   return init<Qel32f>(len, hint, pPlan, pBuffer);
 }
-QelStatusCode qelsHilbert_32f32fc(const Qel32f* pSrc, Qel32fc* pDst, const QelsHilbertPlan_32f32fc* pPlan, Qel8u* pBuffer) {
+QelStatusCode qelsHilbert_32f32fc(const Qel32f* pSrc, Qel32fc* pDst,
+                                  const QelsHilbertPlan_32f32fc* pPlan, Qel8u* pBuffer) {
   return analyticSignal(pSrc, pDst, pPlan, pBuffer);
 }
 
-QelStatusCode qelsHilbertGetSize_64f64fc(int len, QelAccuracyHint /*hint*/, int* pPlanSize, int* pBufferSize) {
+QelStatusCode qelsHilbertGetSize_64f64fc(int len, QelAccuracyHint /*hint*/, int* pPlanSize,
+                                         int* pBufferSize) {
   return getSize<Qel64f>(len, pPlanSize, pBufferSize);
 }
-QelStatusCode qelsHilbertInit_64f64fc(int len, QelAccuracyHint hint, QelsHilbertPlan_64f64fc* pPlan, Qel8u* pBuffer) {
+QelStatusCode qelsHilbertInit_64f64fc(int len, QelAccuracyHint hint, QelsHilbertPlan_64f64fc* pPlan,
+                                      Qel8u* pBuffer) {
   return init<Qel64f>(len, hint, pPlan, pBuffer);
 }
-QelStatusCode qelsHilbert_64f64fc(const Qel64f* pSrc, Qel64fc* pDst, const QelsHilbertPlan_64f64fc* pPlan, Qel8u* pBuffer) {
+QelStatusCode qelsHilbert_64f64fc(const Qel64f* pSrc, Qel64fc* pDst,
+                                  const QelsHilbertPlan_64f64fc* pPlan, Qel8u* pBuffer) {
   return analyticSignal(pSrc, pDst, pPlan, pBuffer);
 }

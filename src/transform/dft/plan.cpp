@@ -195,40 +195,52 @@ template QelStatusCode initDft<Qel64f>(int, QelScaleFlag, QelAccuracyHint, void*
 
 using namespace qels;
 
-QelStatusCode qelsDFTGetSize_C_32fc(int len, QelScaleFlag flag, QelAccuracyHint /*hint*/, int* pPlanSize, int* pInitSize, int* pWorkSize) {
+QelStatusCode qelsDFTGetSize_C_32fc(int len, QelScaleFlag flag, QelAccuracyHint /*hint*/,
+                                    int* pPlanSize, int* pInitSize, int* pWorkSize) {
   return getSize<Qel32fc>(len, flag, pPlanSize, pInitSize, pWorkSize);
 }
-QelStatusCode qelsDFTGetSize_C_32f(int len, QelScaleFlag flag, QelAccuracyHint /*hint*/, int* pPlanSize, int* pInitSize, int* pWorkSize) {
+QelStatusCode qelsDFTGetSize_C_32f(int len, QelScaleFlag flag, QelAccuracyHint /*hint*/,
+                                   int* pPlanSize, int* pInitSize, int* pWorkSize) {
   return getSize<Split<Qel32f>>(len, flag, pPlanSize, pInitSize, pWorkSize);
 }
-QelStatusCode qelsDFTGetSize_R_32f(int len, QelScaleFlag flag, QelAccuracyHint /*hint*/, int* pPlanSize, int* pInitSize, int* pWorkSize) {
+QelStatusCode qelsDFTGetSize_R_32f(int len, QelScaleFlag flag, QelAccuracyHint /*hint*/,
+                                   int* pPlanSize, int* pInitSize, int* pWorkSize) {
   return getSize<Qel32f>(len, flag, pPlanSize, pInitSize, pWorkSize);
 }
-QelStatusCode qelsDFTGetSize_C_64fc(int len, QelScaleFlag flag, QelAccuracyHint /*hint*/, int* pPlanSize, int* pInitSize, int* pWorkSize) {
+QelStatusCode qelsDFTGetSize_C_64fc(int len, QelScaleFlag flag, QelAccuracyHint /*hint*/,
+                                    int* pPlanSize, int* pInitSize, int* pWorkSize) {
   return getSize<Qel64fc>(len, flag, pPlanSize, pInitSize, pWorkSize);
 }
-QelStatusCode qelsDFTGetSize_C_64f(int len, QelScaleFlag flag, QelAccuracyHint /*hint*/, int* pPlanSize, int* pInitSize, int* pWorkSize) {
+QelStatusCode qelsDFTGetSize_C_64f(int len, QelScaleFlag flag, QelAccuracyHint /*hint*/,
+                                   int* pPlanSize, int* pInitSize, int* pWorkSize) {
   return getSize<Split<Qel64f>>(len, flag, pPlanSize, pInitSize, pWorkSize);
 }
-QelStatusCode qelsDFTGetSize_R_64f(int len, QelScaleFlag flag, QelAccuracyHint /*hint*/, int* pPlanSize, int* pInitSize, int* pWorkSize) {
+QelStatusCode qelsDFTGetSize_R_64f(int len, QelScaleFlag flag, QelAccuracyHint /*hint*/,
+                                   int* pPlanSize, int* pInitSize, int* pWorkSize) {
   return getSize<Qel64f>(len, flag, pPlanSize, pInitSize, pWorkSize);
 }
 
-QelStatusCode qelsDFTInit_C_32fc(int len, QelScaleFlag flag, QelAccuracyHint hint, QelsDFTPlan_C_32fc* pPlan, Qel8u* pInitBuf) {
+QelStatusCode qelsDFTInit_C_32fc(int len, QelScaleFlag flag, QelAccuracyHint hint,
+                                 QelsDFTPlan_C_32fc* pPlan, Qel8u* pInitBuf) {
   return initDft<Qel32fc>(len, flag, hint, pPlan, pInitBuf);
 }
-QelStatusCode qelsDFTInit_C_32f(int len, QelScaleFlag flag, QelAccuracyHint hint, QelsDFTPlan_C_32f* pPlan, Qel8u* pInitBuf) {
+QelStatusCode qelsDFTInit_C_32f(int len, QelScaleFlag flag, QelAccuracyHint hint,
+                                QelsDFTPlan_C_32f* pPlan, Qel8u* pInitBuf) {
   return initDft<Split<Qel32f>>(len, flag, hint, pPlan, pInitBuf);
 }
-QelStatusCode qelsDFTInit_R_32f(int len, QelScaleFlag flag, QelAccuracyHint hint, QelsDFTPlan_R_32f* pPlan, Qel8u* pInitBuf) {
+QelStatusCode qelsDFTInit_R_32f(int len, QelScaleFlag flag, QelAccuracyHint hint,
+                                QelsDFTPlan_R_32f* pPlan, Qel8u* pInitBuf) {
   return initDft<Qel32f>(len, flag, hint, pPlan, pInitBuf);
 }
-QelStatusCode qelsDFTInit_C_64fc(int len, QelScaleFlag flag, QelAccuracyHint hint, QelsDFTPlan_C_64fc* pPlan, Qel8u* pInitBuf) {
+QelStatusCode qelsDFTInit_C_64fc(int len, QelScaleFlag flag, QelAccuracyHint hint,
+                                 QelsDFTPlan_C_64fc* pPlan, Qel8u* pInitBuf) {
   return initDft<Qel64fc>(len, flag, hint, pPlan, pInitBuf);
 }
-QelStatusCode qelsDFTInit_C_64f(int len, QelScaleFlag flag, QelAccuracyHint hint, QelsDFTPlan_C_64f* pPlan, Qel8u* pInitBuf) {
+QelStatusCode qelsDFTInit_C_64f(int len, QelScaleFlag flag, QelAccuracyHint hint,
+                                QelsDFTPlan_C_64f* pPlan, Qel8u* pInitBuf) {
   return initDft<Split<Qel64f>>(len, flag, hint, pPlan, pInitBuf);
 }
-QelStatusCode qelsDFTInit_R_64f(int len, QelScaleFlag flag, QelAccuracyHint hint, QelsDFTPlan_R_64f* pPlan, Qel8u* pInitBuf) {
+QelStatusCode qelsDFTInit_R_64f(int len, QelScaleFlag flag, QelAccuracyHint hint,
+                                QelsDFTPlan_R_64f* pPlan, Qel8u* pInitBuf) {
   return initDft<Qel64f>(len, flag, hint, pPlan, pInitBuf);
 }

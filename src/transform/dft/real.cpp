@@ -92,7 +92,7 @@ QelStatusCode inverseReal(const T* pSrc, T* pDst, const void* pPlan, Qel8u* pBuf
   if (plan.method == DftMethod::kFft) {
     const auto* fft = static_cast<const typename Fft<T>::Plan*>(plan.fftPlan);
     return format == kCcs ? Fft<T>::inverseFromCcs(pSrc, pDst, fft, pBuffer)
-                                  : Fft<T>::inverse(toPerm<format>(pSrc, pDst, len), pDst, fft, pBuffer);
+                          : Fft<T>::inverse(toPerm<format>(pSrc, pDst, len), pDst, fft, pBuffer);
   }
   if (format == kCcs && len % 2 == 0) {
     inverseEven(plan, pSrc, loadOne(pSrc + len), pDst, workIn(pBuffer));
@@ -108,40 +108,52 @@ QelStatusCode inverseReal(const T* pSrc, T* pDst, const void* pPlan, Qel8u* pBuf
 
 using namespace qels;
 
-QelStatusCode qelsDFTFwd_RToCCS_32f(const Qel32f* pSrc, Qel32f* pDst, const QelsDFTPlan_R_32f* pPlan, Qel8u* pBuffer) {
+QelStatusCode qelsDFTFwd_RToCCS_32f(const Qel32f* pSrc, Qel32f* pDst,
+                                    const QelsDFTPlan_R_32f* pPlan, Qel8u* pBuffer) {
   return forwardReal<SpectrumFormat::kCcs>(pSrc, pDst, pPlan, pBuffer);
 }
-QelStatusCode qelsDFTFwd_RToPack_32f(const Qel32f* pSrc, Qel32f* pDst, const QelsDFTPlan_R_32f* pPlan, Qel8u* pBuffer) {
+QelStatusCode qelsDFTFwd_RToPack_32f(const Qel32f* pSrc, Qel32f* pDst,
+                                     const QelsDFTPlan_R_32f* pPlan, Qel8u* pBuffer) {
   return forwardReal<SpectrumFormat::kPack>(pSrc, pDst, pPlan, pBuffer);
 }
-QelStatusCode qelsDFTFwd_RToPerm_32f(const Qel32f* pSrc, Qel32f* pDst, const QelsDFTPlan_R_32f* pPlan, Qel8u* pBuffer) {
+QelStatusCode qelsDFTFwd_RToPerm_32f(const Qel32f* pSrc, Qel32f* pDst,
+                                     const QelsDFTPlan_R_32f* pPlan, Qel8u* pBuffer) {
   return forwardReal<SpectrumFormat::kPerm>(pSrc, pDst, pPlan, pBuffer);
 }
-QelStatusCode qelsDFTFwd_RToCCS_64f(const Qel64f* pSrc, Qel64f* pDst, const QelsDFTPlan_R_64f* pPlan, Qel8u* pBuffer) {
+QelStatusCode qelsDFTFwd_RToCCS_64f(const Qel64f* pSrc, Qel64f* pDst,
+                                    const QelsDFTPlan_R_64f* pPlan, Qel8u* pBuffer) {
   return forwardReal<SpectrumFormat::kCcs>(pSrc, pDst, pPlan, pBuffer);
 }
-QelStatusCode qelsDFTFwd_RToPack_64f(const Qel64f* pSrc, Qel64f* pDst, const QelsDFTPlan_R_64f* pPlan, Qel8u* pBuffer) {
+QelStatusCode qelsDFTFwd_RToPack_64f(const Qel64f* pSrc, Qel64f* pDst,
+                                     const QelsDFTPlan_R_64f* pPlan, Qel8u* pBuffer) {
   return forwardReal<SpectrumFormat::kPack>(pSrc, pDst, pPlan, pBuffer);
 }
-QelStatusCode qelsDFTFwd_RToPerm_64f(const Qel64f* pSrc, Qel64f* pDst, const QelsDFTPlan_R_64f* pPlan, Qel8u* pBuffer) {
+QelStatusCode qelsDFTFwd_RToPerm_64f(const Qel64f* pSrc, Qel64f* pDst,
+                                     const QelsDFTPlan_R_64f* pPlan, Qel8u* pBuffer) {
   return forwardReal<SpectrumFormat::kPerm>(pSrc, pDst, pPlan, pBuffer);
 }
 
-QelStatusCode qelsDFTInv_CCSToR_32f(const Qel32f* pSrc, Qel32f* pDst, const QelsDFTPlan_R_32f* pPlan, Qel8u* pBuffer) {
+QelStatusCode qelsDFTInv_CCSToR_32f(const Qel32f* pSrc, Qel32f* pDst,
+                                    const QelsDFTPlan_R_32f* pPlan, Qel8u* pBuffer) {
   return inverseReal<SpectrumFormat::kCcs>(pSrc, pDst, pPlan, pBuffer);
 }
-QelStatusCode qelsDFTInv_PackToR_32f(const Qel32f* pSrc, Qel32f* pDst, const QelsDFTPlan_R_32f* pPlan, Qel8u* pBuffer) {
+QelStatusCode qelsDFTInv_PackToR_32f(const Qel32f* pSrc, Qel32f* pDst,
+                                     const QelsDFTPlan_R_32f* pPlan, Qel8u* pBuffer) {
   return inverseReal<SpectrumFormat::kPack>(pSrc, pDst, pPlan, pBuffer);
 }
-QelStatusCode qelsDFTInv_PermToR_32f(const Qel32f* pSrc, Qel32f* pDst, const QelsDFTPlan_R_32f* pPlan, Qel8u* pBuffer) {
+QelStatusCode qelsDFTInv_PermToR_32f(const Qel32f* pSrc, Qel32f* pDst,
+                                     const QelsDFTPlan_R_32f* pPlan, Qel8u* pBuffer) {
   return inverseReal<SpectrumFormat::kPerm>(pSrc, pDst, pPlan, pBuffer);
 }
-QelStatusCode qelsDFTInv_CCSToR_64f(const Qel64f* pSrc, Qel64f* pDst, const QelsDFTPlan_R_64f* pPlan, Qel8u* pBuffer) {
+QelStatusCode qelsDFTInv_CCSToR_64f(const Qel64f* pSrc, Qel64f* pDst,
+                                    const QelsDFTPlan_R_64f* pPlan, Qel8u* pBuffer) {
   return inverseReal<SpectrumFormat::kCcs>(pSrc, pDst, pPlan, pBuffer);
 }
-QelStatusCode qelsDFTInv_PackToR_64f(const Qel64f* pSrc, Qel64f* pDst, const QelsDFTPlan_R_64f* pPlan, Qel8u* pBuffer) {
+QelStatusCode qelsDFTInv_PackToR_64f(const Qel64f* pSrc, Qel64f* pDst,
+                                     const QelsDFTPlan_R_64f* pPlan, Qel8u* pBuffer) {
   return inverseReal<SpectrumFormat::kPack>(pSrc, pDst, pPlan, pBuffer);
 }
-QelStatusCode qelsDFTInv_PermToR_64f(const Qel64f* pSrc, Qel64f* pDst, const QelsDFTPlan_R_64f* pPlan, Qel8u* pBuffer) {
+QelStatusCode qelsDFTInv_PermToR_64f(const Qel64f* pSrc, Qel64f* pDst,
+                                     const QelsDFTPlan_R_64f* pPlan, Qel8u* pBuffer) {
   return inverseReal<SpectrumFormat::kPerm>(pSrc, pDst, pPlan, pBuffer);
 }

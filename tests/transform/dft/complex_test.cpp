@@ -9,9 +9,9 @@ const std::vector<int> kLengths = lengthsUpTo(
              212,  289,  323,  596,  2209, 2384,  // large primes: inner, outermost, both, alone
              578,  1156, 4913,                    // and inside another, in each layout
              242,  338,  484,  676,  1001, 1331, 2197,  // 11 and 13 inside, in each layout
-             500,  504,  525,  2000, 2016, 2310,  // at and above the breadth-first limits
-             6144, 6300,                          // two levels depth-first
-             604,  1009, 3127,                    // convolutions: mixed radix, FFT, by precision
+             500,  504,  525,  2000, 2016, 2310,        // at and above the breadth-first limits
+             6144, 6300,                                // two levels depth-first
+             604,  1009, 3127,  // convolutions: mixed radix, FFT, by precision
              2048,
          });
 
@@ -77,20 +77,27 @@ TEST(ComplexDft, RoundsInThePromisedOrder) {
     int len;
     Qel32u interleaved, split;
   } cases[] = {
-//CASES
+      {17, 0x54AF5AD7, 0x54AF5AD7},   {19, 0x1B14FB2F, 0x1B14FB2F},  {40, 0x4657A783, 0xE40EB31C},
+      {48, 0xFF37F481, 0xFF37F481},   {50, 0xC2F42F45, 0xC2F42F45},  {60, 0x2B14E70D, 0x2B14E70D},
+      {102, 0xF14D604E, 0xF14D604E},  {136, 0xF9757AB9, 0xEC052B7A}, {210, 0x8477110A, 0x8477110A},
+      {323, 0x294AEC7F, 0x294AEC7F},  {572, 0x6149EFC7, 0x6149EFC7}, {1001, 0xF144755A, 0xF144755A},
+      {1920, 0xF0965C91, 0x411E0E1F},
   };
   for (const auto& c : cases) {
     const auto x = noise<Qel32fc>(c.len);
     EXPECT_EQ(fingerprint(run(qelsDFTFwd_CToC_32fc, Planned(kInterleaved32, c.len), x, c.len)),
-              c.interleaved) << c.len;
-    EXPECT_EQ(fingerprint(run(qelsDFTFwd_CToC_32f, Planned(kSplit32, c.len), x, c.len)), c.split) << c.len;
+              c.interleaved)
+        << c.len;
+    EXPECT_EQ(fingerprint(run(qelsDFTFwd_CToC_32f, Planned(kSplit32, c.len), x, c.len)), c.split)
+        << c.len;
   }
 }
 
 // Column 0 is multiplied by its factors of 1 where the column count is even, so an infinity there
 // meets their zero parts. An odd count, or a large radix on interleaved data, leaves it alone.
 TEST(ComplexDft, OnlySomeStagesMultiplyTheirFirstColumn) {
-  for (const auto& [len, multiplies] : {std::pair{20, true}, {50, true}, {25, false}, {34, false}}) {
+  for (const auto& [len, multiplies] :
+       {std::pair{20, true}, {50, true}, {25, false}, {34, false}}) {
     std::vector<Qel32fc> x(len);
     x[1].re = INFINITY;
     std::vector<Qel32fc> y(len);

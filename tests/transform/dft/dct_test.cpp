@@ -22,15 +22,20 @@ struct Dct {
   }
   const Plan* build(int len, const Block& block) const {
     Plan* plan = nullptr;
-    EXPECT_EQ(init(&plan, len, qelPreferSpeed, block.data(), Block(sizesOf(len).init).data()), qelStatusOk);
+    EXPECT_EQ(init(&plan, len, qelPreferSpeed, block.data(), Block(sizesOf(len).init).data()),
+              qelStatusOk);
     return plan;
   }
 };
 
-constexpr Dct<Qel32f, QelsDCTFwdPlan_32f> kForward32{true, qelsDCTFwdGetSize_32f, qelsDCTFwdInit_32f, qelsDCTFwd_32f, qelsDCTFwd_32f_I};
-constexpr Dct<Qel32f, QelsDCTInvPlan_32f> kInverse32{false, qelsDCTInvGetSize_32f, qelsDCTInvInit_32f, qelsDCTInv_32f, qelsDCTInv_32f_I};
-constexpr Dct<Qel64f, QelsDCTFwdPlan_64f> kForward64{true, qelsDCTFwdGetSize_64f, qelsDCTFwdInit_64f, qelsDCTFwd_64f, qelsDCTFwd_64f_I};
-constexpr Dct<Qel64f, QelsDCTInvPlan_64f> kInverse64{false, qelsDCTInvGetSize_64f, qelsDCTInvInit_64f, qelsDCTInv_64f, qelsDCTInv_64f_I};
+constexpr Dct<Qel32f, QelsDCTFwdPlan_32f> kForward32{
+    true, qelsDCTFwdGetSize_32f, qelsDCTFwdInit_32f, qelsDCTFwd_32f, qelsDCTFwd_32f_I};
+constexpr Dct<Qel32f, QelsDCTInvPlan_32f> kInverse32{
+    false, qelsDCTInvGetSize_32f, qelsDCTInvInit_32f, qelsDCTInv_32f, qelsDCTInv_32f_I};
+constexpr Dct<Qel64f, QelsDCTFwdPlan_64f> kForward64{
+    true, qelsDCTFwdGetSize_64f, qelsDCTFwdInit_64f, qelsDCTFwd_64f, qelsDCTFwd_64f_I};
+constexpr Dct<Qel64f, QelsDCTInvPlan_64f> kInverse64{
+    false, qelsDCTInvGetSize_64f, qelsDCTInvInit_64f, qelsDCTInv_64f, qelsDCTInv_64f_I};
 
 // cos(pi (2n + 1) k / 2N) is the real part of a root of order 4N, so both sums are DFTs.
 std::vector<Real> referenceDct(const std::vector<Real>& x, bool isForward) {
@@ -58,7 +63,8 @@ void expectTransform(const Dct<T, Plan>& dct) {
     EXPECT_EQ(static_cast<const void*>(plan), block.data() + 63);
     const auto x = noise<T>(len, len);
     const auto y = runEveryWay(x, len, [&](const T* src, T* dst) {
-      return src == dst ? dct.inPlace(dst, plan, work.data()) : dct.transform(src, dst, plan, work.data());
+      return src == dst ? dct.inPlace(dst, plan, work.data())
+                        : dct.transform(src, dst, plan, work.data());
     });
     expectClose(y, referenceDct({x.begin(), x.end()}, dct.isForward), kEpsilon<T>);
   }
@@ -79,7 +85,13 @@ TEST(Dct, ReportsTheSizesOfEachMethod) {
     int len;
     Sizes single, twice;
   } cases[] = {
-//DCTSIZES
+      {8, {160, 0, 0}, {168, 0, 0}},
+      {3, {240, 0, 76}, {288, 0, 88}},
+      {45, {912, 0, 244}, {1632, 0, 424}},
+      {16, {464, 0, 128}, {528, 0, 192}},
+      {2048, {26176, 2240, 16512}, {50752, 4288, 32896}},
+      {46, {2216, 640, 1152}, {3792, 1152, 2176}},
+      {47, {3880, 1152, 2176}, {7056, 2176, 4224}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(kForward32.sizesOf(c.len), c.single) << c.len;
@@ -130,7 +142,8 @@ TEST(Dct, TransformsCheckArraysThenKindThenBuffer) {
   EXPECT_EQ(qelsDCTFwd_32f(nullptr, data, asForward, work.data()), qelStatusNullPointer);
   EXPECT_EQ(qelsDCTFwd_32f(data, nullptr, asForward, work.data()), qelStatusNullPointer);
   EXPECT_EQ(qelsDCTFwd_32f(data, data, asForward, nullptr), qelStatusWrongRecord);
-  EXPECT_EQ(qelsDCTInv_64f_I(data.as<Qel64f>(), reinterpret_cast<const QelsDCTInvPlan_64f*>(plan), work.data()),
+  EXPECT_EQ(qelsDCTInv_64f_I(data.as<Qel64f>(), reinterpret_cast<const QelsDCTInvPlan_64f*>(plan),
+                             work.data()),
             qelStatusWrongRecord);
   EXPECT_EQ(qelsDCTInv_32f(data, data, plan, nullptr), qelStatusNullPointer);
 

@@ -16,7 +16,8 @@ template <class Sample, class Result, class Frequency, class... More>
 Result run(Goertzel<Sample, Result, Frequency, More...> goertzel, const std::vector<Sample>& x,
            std::type_identity_t<Frequency> frequency, std::type_identity_t<More>... more) {
   const Guarded<Result> value(1, 1);
-  EXPECT_EQ(goertzel(Guarded<Sample>(x, 3), static_cast<int>(x.size()), value, frequency, more...), qelStatusOk);
+  EXPECT_EQ(goertzel(Guarded<Sample>(x, 3), static_cast<int>(x.size()), value, frequency, more...),
+            qelStatusOk);
   return value.values()[0];
 }
 
@@ -66,7 +67,8 @@ void expectScaled(Goertzel<Sample, Qel16sc, Qel32f, int> goertzel) {
     const int scaleFactor = len < 64 ? 4 : 7;
     const Real factor = std::ldexp(Real{1}, -scaleFactor);
     const Reference expected(x, frequency);
-    const ComplexReal error = exact(run(goertzel, x, frequency, scaleFactor)) - expected.sum * factor;
+    const ComplexReal error =
+        exact(run(goertzel, x, frequency, scaleFactor)) - expected.sum * factor;
     EXPECT_LE(std::max(std::abs(error.real()), std::abs(error.imag())),
               0x1p-23 * (3 + len / 4.0) * expected.absolute * factor + 0.5);
   });
@@ -118,7 +120,8 @@ TEST(Goertzel, ScalesToEvenInAnyModeAndSaturates) {
   };
   for (const unsigned modes : {0U, kRoundUp, kRoundDown, kRoundTowardZero}) {
     for (const auto& c : cases) {
-      const Qel16sc y = underModes(modes, [&] { return run(qelsGoertz_16s_Sfs, c.x, 0, c.scaleFactor); });
+      const Qel16sc y =
+          underModes(modes, [&] { return run(qelsGoertz_16s_Sfs, c.x, 0, c.scaleFactor); });
       EXPECT_TRUE(haveSameBits(y, c.expected)) << shown(y) << " for " << c.x[0];
     }
   }

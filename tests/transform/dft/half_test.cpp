@@ -54,7 +54,8 @@ TEST(HalfDft, DirectSumsMatchTheDefinition) {
   for (const int len : {4, 12, 60, 108, 540}) {
     const auto x = halfNoise(len);
     for (const int sign : {kForwardSign, kInverseSign}) {
-      const auto transform = sign == kForwardSign ? qelsDFTFwd_Direct_CToC_16fc : qelsDFTInv_Direct_CToC_16fc;
+      const auto transform =
+          sign == kForwardSign ? qelsDFTFwd_Direct_CToC_16fc : qelsDFTInv_Direct_CToC_16fc;
       const Guarded<Qel16fc> src(x, 1), dst(len, 3);
       ASSERT_EQ(transform(src, dst, len), qelStatusOk);
       EXPECT_LE(relativeError(widened(dst.values()), referenceDft(widened(x), sign)), 6e-4) << len;

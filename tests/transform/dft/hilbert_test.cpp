@@ -13,9 +13,11 @@ struct Hilbert {
 };
 
 constexpr Hilbert<Qel32f, Qel32fc, QelsHilbertPlan_32f32fc> kSingle{
-    qelsHilbertGetSize_32f32fc, qelsHilbertInit_32f32fc, qelsHilbert_32f32fc, kInterleaved32, kReal32};
+    qelsHilbertGetSize_32f32fc, qelsHilbertInit_32f32fc, qelsHilbert_32f32fc, kInterleaved32,
+    kReal32};
 constexpr Hilbert<Qel64f, Qel64fc, QelsHilbertPlan_64f64fc> kDouble{
-    qelsHilbertGetSize_64f64fc, qelsHilbertInit_64f64fc, qelsHilbert_64f64fc, kInterleaved64, kReal64};
+    qelsHilbertGetSize_64f64fc, qelsHilbertInit_64f64fc, qelsHilbert_64f64fc, kInterleaved64,
+    kReal64};
 
 template <class T>
 Spectrum analyticSignal(const std::vector<T>& x) {
@@ -38,10 +40,12 @@ void expectTransform(const Hilbert<T, C, Plan>& hilbert) {
     EXPECT_EQ(bufferSize, std::max({complex.init, complex.work, real.init, real.work}) + 16);
 
     const Block plan(planSize);
-    ASSERT_EQ(hilbert.init(len, qelPreferDefault, plan.as<Plan>(), Block(bufferSize).data()), qelStatusOk);
+    ASSERT_EQ(hilbert.init(len, qelPreferDefault, plan.as<Plan>(), Block(bufferSize).data()),
+              qelStatusOk);
     const auto x = noise<T>(len, len);
     const Guarded<C> dst(len, 5);
-    ASSERT_EQ(hilbert.transform(Guarded<T>(x, 3), dst, plan.as<Plan>(), Block(bufferSize).data()), qelStatusOk);
+    ASSERT_EQ(hilbert.transform(Guarded<T>(x, 3), dst, plan.as<Plan>(), Block(bufferSize).data()),
+              qelStatusOk);
     expectClose(dst.values(), analyticSignal(x), kEpsilon<T>, 12);
   }
 }
@@ -93,8 +97,10 @@ TEST(Hilbert, ChecksItsArgumentsAndRefusesSizesThatWouldWrap) {
 
 TEST(Hilbert, RefusesThePlanOfTheOtherPrecision) {
   const Block plan(2048), buffer(16);
-  ASSERT_EQ(qelsHilbertInit_64f64fc(1, {}, plan.as<QelsHilbertPlan_64f64fc>(), buffer.data()), qelStatusOk);
-  EXPECT_EQ(qelsHilbert_32f32fc(Guarded<Qel32f>(1), Guarded<Qel32fc>(1), plan.as<QelsHilbertPlan_32f32fc>(), buffer.data()),
+  ASSERT_EQ(qelsHilbertInit_64f64fc(1, {}, plan.as<QelsHilbertPlan_64f64fc>(), buffer.data()),
+            qelStatusOk);
+  EXPECT_EQ(qelsHilbert_32f32fc(Guarded<Qel32f>(1), Guarded<Qel32fc>(1),
+                                plan.as<QelsHilbertPlan_32f32fc>(), buffer.data()),
             qelStatusWrongRecord);
 }
 

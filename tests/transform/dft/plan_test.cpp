@@ -4,7 +4,8 @@
 namespace qels::test {
 namespace {
 
-constexpr Kind kKinds[] = {kInterleaved32, kSplit32, kReal32, kInterleaved64, kSplit64, kReal64, kHalf};
+constexpr Kind kKinds[] = {kInterleaved32, kSplit32, kReal32, kInterleaved64,
+                           kSplit64,       kReal64,  kHalf};
 constexpr auto kBadFlag = static_cast<QelScaleFlag>(3);
 
 template <class T>
@@ -53,9 +54,29 @@ TEST(DftPlan, ReportsTheSizesOfEachMethod) {
     int len;
     Sizes sizes;
   } cases[] = {
-//SIZES
+      {kInterleaved32, 8, {832, 0, 0}},  // short
+      {kInterleaved64, 8, {896, 0, 0}},
+      {kSplit32, 2048, {19648, 2240, 16512}},  // FFT
+      {kReal64, 32, {1152, 0, 0}},
+      {kInterleaved32, 17, {1152, 256, 256}},  // direct
+      {kReal32, 17, {1152, 256, 192}},
+      {kSplit64, 53, {2176, 960, 960}},
+      {kReal64, 34, {1728, 640, 384}},
+      {kReal32, 18, {960, 256, 0}},  // short, at half the length
+      {kReal64, 30, {1280, 576, 0}},
+      {kInterleaved32, 68, {1792, 640, 1280}},  // mixed radix
+      {kInterleaved64, 68, {2496, 1152, 1856}},
+      {kReal32, 2025, {25408, 16320, 16448}},
+      {kReal64, 1920, {35648, 30784, 15552}},
+      {kInterleaved32, 4913, {42944, 39424, 39680}},      // one direct table for 17, 17, 17
+      {kInterleaved32, 17986, {152640, 144000, 144320}},  // three for 23, 17, 23
+      {kSplit32, 53, {4672, 2880, 3456}},                 // convolution
+      {kInterleaved64, 97, {10496, 11840, 10112}},
+      {kReal32, 202, {8128, 6272, 6528}},
+      {kHalf, 60, {1584, 576, 1664}},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.kind.sizesOf(c.len), c.sizes) << c.kind.name << " " << c.len;
+  for (const auto& c : cases)
+    EXPECT_EQ(c.kind.sizesOf(c.len), c.sizes) << c.kind.name << " " << c.len;
 }
 
 // A refusal comes before any table is written, so a block for the record alone must do.
@@ -88,10 +109,12 @@ TEST(DftPlan, RefusesLengthsWhoseSizesWouldWrap) {
     Sizes sizes{};
     EXPECT_EQ(c.kind.query(c.len, sizes), c.status);
     const Guarded<Qel8u> initBuf(64);
-    EXPECT_EQ(c.kind.init(c.len, qelScaleNone, Block(c.kind.sizesOf(1).plan).data(), initBuf), c.status);
+    EXPECT_EQ(c.kind.init(c.len, qelScaleNone, Block(c.kind.sizesOf(1).plan).data(), initBuf),
+              c.status);
     EXPECT_TRUE(initBuf.untouched());
   }
-  for (const int len : {1 << 27, 129140163, 66000001}) EXPECT_GT(kInterleaved32.sizesOf(len).plan, 0);
+  for (const int len : {1 << 27, 129140163, 66000001})
+    EXPECT_GT(kInterleaved32.sizesOf(len).plan, 0);
   EXPECT_GT(kReal32.sizesOf(1 << 29).plan, 0);
 }
 
@@ -117,7 +140,9 @@ TEST(DftPlan, InitsCheckInTheirOrder) {
     EXPECT_EQ(kind.init(0, kBadFlag, nullptr, nullptr), qelStatusNullPointer);
     EXPECT_EQ(kind.init(0, kBadFlag, block.data(), nullptr), qelStatusBadLength);
     EXPECT_EQ(kind.init(18, kBadFlag, block.data(), nullptr), qelStatusBadScaleFlag);
-    const auto withoutBuffer = [&](int len) { return kind.init(len, qelScaleInv, block.data(), nullptr); };
+    const auto withoutBuffer = [&](int len) {
+      return kind.init(len, qelScaleInv, block.data(), nullptr);
+    };
     EXPECT_EQ(withoutBuffer(INT32_MAX), qelStatusBadLength);
     for (const int len : {17, 18, 2048, 67108859}) {
       EXPECT_EQ(withoutBuffer(len), qelStatusNullPointer) << len;
@@ -139,7 +164,8 @@ void expectTransformChecks(const Kind& kind, const Kind& other, Call call) {
   EXPECT_EQ(call(data, planned.as<void>(), nullptr), qelStatusNullPointer);
 
   // A failed Init does not leave the earlier plan's kind in front of missing tables.
-  EXPECT_EQ(kind.init(kLen, qelScaleNone, const_cast<void*>(planned.as<void>()), nullptr), qelStatusNullPointer);
+  EXPECT_EQ(kind.init(kLen, qelScaleNone, const_cast<void*>(planned.as<void>()), nullptr),
+            qelStatusNullPointer);
   EXPECT_EQ(call(data, planned.as<void>(), planned.work()), qelStatusWrongRecord);
   EXPECT_TRUE(data.untouched());
 }
@@ -164,7 +190,8 @@ void expectChecks(SplitTransform<T, Plan> transform, const Kind& kind, const Kin
     expectTransformChecks(kind, other, [&](Qel8u* data, const void* plan, Qel8u* work) {
       T* arrays[] = {&spare, &spare, &spare, &spare};
       arrays[at] = reinterpret_cast<T*>(data);
-      return transform(arrays[0], arrays[1], arrays[2], arrays[3], static_cast<const Plan*>(plan), work);
+      return transform(arrays[0], arrays[1], arrays[2], arrays[3], static_cast<const Plan*>(plan),
+                       work);
     });
   }
 }

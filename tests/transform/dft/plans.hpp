@@ -45,13 +45,20 @@ QelStatusCode initAs(int len, QelScaleFlag flag, void* plan, Qel8u* initBuf) {
   return init(len, flag, static_cast<QelAccuracyHint>(-7), static_cast<Plan*>(plan), initBuf);
 }
 
-inline constexpr Kind kHalf{"C_16fc", qelsDFTGetSize_C_16fc, initAs<QelsDFTPlan_C_16fc, qelsDFTInit_C_16fc>};
-inline constexpr Kind kInterleaved32{"C_32fc", qelsDFTGetSize_C_32fc, initAs<QelsDFTPlan_C_32fc, qelsDFTInit_C_32fc>};
-inline constexpr Kind kInterleaved64{"C_64fc", qelsDFTGetSize_C_64fc, initAs<QelsDFTPlan_C_64fc, qelsDFTInit_C_64fc>};
-inline constexpr Kind kSplit32{"C_32f", qelsDFTGetSize_C_32f, initAs<QelsDFTPlan_C_32f, qelsDFTInit_C_32f>};
-inline constexpr Kind kSplit64{"C_64f", qelsDFTGetSize_C_64f, initAs<QelsDFTPlan_C_64f, qelsDFTInit_C_64f>};
-inline constexpr Kind kReal32{"R_32f", qelsDFTGetSize_R_32f, initAs<QelsDFTPlan_R_32f, qelsDFTInit_R_32f>};
-inline constexpr Kind kReal64{"R_64f", qelsDFTGetSize_R_64f, initAs<QelsDFTPlan_R_64f, qelsDFTInit_R_64f>};
+inline constexpr Kind kHalf{"C_16fc", qelsDFTGetSize_C_16fc,
+                            initAs<QelsDFTPlan_C_16fc, qelsDFTInit_C_16fc>};
+inline constexpr Kind kInterleaved32{"C_32fc", qelsDFTGetSize_C_32fc,
+                                     initAs<QelsDFTPlan_C_32fc, qelsDFTInit_C_32fc>};
+inline constexpr Kind kInterleaved64{"C_64fc", qelsDFTGetSize_C_64fc,
+                                     initAs<QelsDFTPlan_C_64fc, qelsDFTInit_C_64fc>};
+inline constexpr Kind kSplit32{"C_32f", qelsDFTGetSize_C_32f,
+                               initAs<QelsDFTPlan_C_32f, qelsDFTInit_C_32f>};
+inline constexpr Kind kSplit64{"C_64f", qelsDFTGetSize_C_64f,
+                               initAs<QelsDFTPlan_C_64f, qelsDFTInit_C_64f>};
+inline constexpr Kind kReal32{"R_32f", qelsDFTGetSize_R_32f,
+                              initAs<QelsDFTPlan_R_32f, qelsDFTInit_R_32f>};
+inline constexpr Kind kReal64{"R_64f", qelsDFTGetSize_R_64f,
+                              initAs<QelsDFTPlan_R_64f, qelsDFTInit_R_64f>};
 
 // A block that starts one byte behind a boundary, which wastes the most. An empty one is null.
 class Block {
@@ -128,7 +135,8 @@ template <class T, class Plan, class C>
 std::vector<C> run(SplitTransform<T, Plan> transform, const Planned& planned,
                    const std::vector<C>& x, std::size_t len) {
   std::vector<T> parts(2 * len);
-  for (std::size_t n = 0; n < len; ++n) std::tie(parts[n], parts[len + n]) = std::pair(x[n].re, x[n].im);
+  for (std::size_t n = 0; n < len; ++n)
+    std::tie(parts[n], parts[len + n]) = std::pair(x[n].re, x[n].im);
   parts = runEveryWay(parts, 2 * len, [&](const T* src, T* dst) {
     return transform(src, src + len, dst, dst + len, planned.as<Plan>(), planned.work());
   });
@@ -151,8 +159,8 @@ Real rmsOf(const std::vector<T>& values) {
 
 // Within `units` epsilons in the L2 norm, and no element beyond four times that of the RMS.
 template <class T, class Reference>
-void expectClose(const std::vector<T>& actual, const std::vector<Reference>& expected,
-                 Real epsilon, Real units = 8) {
+void expectClose(const std::vector<T>& actual, const std::vector<Reference>& expected, Real epsilon,
+                 Real units = 8) {
   EXPECT_LE(relativeError(actual, expected), units * epsilon);
   EXPECT_TRUE(within(actual, expected, 4 * units * epsilon * rmsOf(expected)));
 }

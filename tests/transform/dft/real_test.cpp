@@ -4,14 +4,14 @@ namespace qels::test {
 namespace {
 
 // The sweep reaches every method for odd lengths and for halves of even ones.
-const std::vector<int> kLengths = lengthsUpTo(
-    200, {
-             289,  323,  2209, 4913,        // large primes, in the first pass and in stages
-             1001, 1155, 1573, 2197,        // 7, 11 and 13 in stages
-             495,  525,  1995, 2001, 2025,  // at and above the breadth-first limits
-             6561,                          // depth-first at several levels
-             1920, 4200, 2018, 1009, 2048,
-         });
+const std::vector<int> kLengths =
+    lengthsUpTo(200, {
+                         289,  323,  2209, 4913,  // large primes, in the first pass and in stages
+                         1001, 1155, 1573, 2197,  // 7, 11 and 13 in stages
+                         495,  525,  1995, 2001, 2025,  // at and above the breadth-first limits
+                         6561,                          // depth-first at several levels
+                         1920, 4200, 2018, 1009, 2048,
+                     });
 
 template <class T, class Plan>
 struct FormatPair {

@@ -1,8 +1,8 @@
 // The DCT of a long length that is no power of two, from a real DFT of length 2 K.
 //
-// An even signal is reordered, and K = N / 2; an odd one is followed by N zeros, and K = N. The real
-// DFT is a complex one of K points and a split step, and that one is a chirp convolution over the
-// FFT. The work buffer holds the convolution's points and then the FFT's buffer.
+// An even signal is reordered, and K = N / 2; an odd one is followed by N zeros, and K = N. The
+// real DFT is a complex one of K points and a split step, and that one is a chirp convolution over
+// the FFT. The work buffer holds the convolution's points and then the FFT's buffer.
 #pragma once
 
 #include "frame/complex/flip.hpp"
@@ -61,7 +61,9 @@ void ownsDCTInvChirp(const DctPlan<T>& plan, const T* src, T* dst, T* work) {
   if (len % 2 == 0) {
     coefficientsToPerm(plan, src, work);
   } else {
-    const auto bin = [](Vec<T> y, Planar<T> w) { return interleave(Planar<T>{y * w.re, y * w.im}); };
+    const auto bin = [](Vec<T> y, Planar<T> w) {
+      return interleave(Planar<T>{y * w.re, y * w.im});
+    };
     transform(bin, points, len, src, plan.postTwiddle);
   }
   ownsDFTRealMerge(points, work[1], points, count, plan.splitTwiddle);

@@ -73,7 +73,8 @@ void ownsDCTInvDirect(const DctPlan<T>& plan, const T* src, T* dst) {
   terms[0] = loadOne(src) * plan.dcScale;
   terms[len] = 0;
   for (int first = 0; 2 * first < len; first += kSamples) {
-    const auto steps = gathered<kLanes<T>>([first](int l) { return Count{4 * (first + l / 2) + 2}; });
+    const auto steps =
+        gathered<kLanes<T>>([first](int l) { return Count{4 * (first + l / 2) + 2}; });
     const auto at = gathered<kLanes<T>>([&](int l) { return l % 2 * steps[l] / 2; });
     const Vec<T> sums = cosineSums(plan, terms, at, steps);
     for (int i = 0, n = first; i < kSamples && 2 * n < len; ++i, ++n) {

@@ -80,7 +80,8 @@ QelStatusCode getSize(int len, int* pPlanSize, int* pInitSize, int* pWorkSize) {
 
 template <class T>
 void buildPostTwiddle(DctPlan<T>& plan, Direction dir, Count count, Layout& layout) {
-  const double gain = (dir == Direction::kForward ? 1 : 0.5) * std::numbers::sqrt2 / std::sqrt(plan.len);
+  const double gain =
+      (dir == Direction::kForward ? 1 : 0.5) * std::numbers::sqrt2 / std::sqrt(plan.len);
   plan.postTwiddle = {layout.take<T>(count), layout.take<T>(count)};
   plan.postTwiddle.re[0] = plan.dcScale;
   plan.postTwiddle.im[0] = 0;
@@ -160,28 +161,36 @@ QelStatusCode init(Direction dir, Record** ppPlan, int len, Qel8u* pPlanMem, Qel
 
 using namespace qels;
 
-QelStatusCode qelsDCTFwdGetSize_32f(int len, QelAccuracyHint /*hint*/, int* pPlanSize, int* pInitSize, int* pWorkSize) {
+QelStatusCode qelsDCTFwdGetSize_32f(int len, QelAccuracyHint /*hint*/, int* pPlanSize,
+                                    int* pInitSize, int* pWorkSize) {
   return getSize<Qel32f>(len, pPlanSize, pInitSize, pWorkSize);
 }
-QelStatusCode qelsDCTInvGetSize_32f(int len, QelAccuracyHint /*hint*/, int* pPlanSize, int* pInitSize, int* pWorkSize) {
+QelStatusCode qelsDCTInvGetSize_32f(int len, QelAccuracyHint /*hint*/, int* pPlanSize,
+                                    int* pInitSize, int* pWorkSize) {
   return getSize<Qel32f>(len, pPlanSize, pInitSize, pWorkSize);
 }
-QelStatusCode qelsDCTFwdGetSize_64f(int len, QelAccuracyHint /*hint*/, int* pPlanSize, int* pInitSize, int* pWorkSize) {
+QelStatusCode qelsDCTFwdGetSize_64f(int len, QelAccuracyHint /*hint*/, int* pPlanSize,
+                                    int* pInitSize, int* pWorkSize) {
   return getSize<Qel64f>(len, pPlanSize, pInitSize, pWorkSize);
 }
-QelStatusCode qelsDCTInvGetSize_64f(int len, QelAccuracyHint /*hint*/, int* pPlanSize, int* pInitSize, int* pWorkSize) {
+QelStatusCode qelsDCTInvGetSize_64f(int len, QelAccuracyHint /*hint*/, int* pPlanSize,
+                                    int* pInitSize, int* pWorkSize) {
   return getSize<Qel64f>(len, pPlanSize, pInitSize, pWorkSize);
 }
 
-QelStatusCode qelsDCTFwdInit_32f(QelsDCTFwdPlan_32f** ppPlan, int len, QelAccuracyHint /*hint*/, Qel8u* pPlanMem, Qel8u* pInitBuf) {
+QelStatusCode qelsDCTFwdInit_32f(QelsDCTFwdPlan_32f** ppPlan, int len, QelAccuracyHint /*hint*/,
+                                 Qel8u* pPlanMem, Qel8u* pInitBuf) {
   return init<Qel32f>(Direction::kForward, ppPlan, len, pPlanMem, pInitBuf);
 }
-QelStatusCode qelsDCTInvInit_32f(QelsDCTInvPlan_32f** ppPlan, int len, QelAccuracyHint /*hint*/, Qel8u* pPlanMem, Qel8u* pInitBuf) {
+QelStatusCode qelsDCTInvInit_32f(QelsDCTInvPlan_32f** ppPlan, int len, QelAccuracyHint /*hint*/,
+                                 Qel8u* pPlanMem, Qel8u* pInitBuf) {
   return init<Qel32f>(Direction::kInverse, ppPlan, len, pPlanMem, pInitBuf);
 }
-QelStatusCode qelsDCTFwdInit_64f(QelsDCTFwdPlan_64f** ppPlan, int len, QelAccuracyHint /*hint*/, Qel8u* pPlanMem, Qel8u* pInitBuf) {
+QelStatusCode qelsDCTFwdInit_64f(QelsDCTFwdPlan_64f** ppPlan, int len, QelAccuracyHint /*hint*/,
+                                 Qel8u* pPlanMem, Qel8u* pInitBuf) {
   return init<Qel64f>(Direction::kForward, ppPlan, len, pPlanMem, pInitBuf);
 }
-QelStatusCode qelsDCTInvInit_64f(QelsDCTInvPlan_64f** ppPlan, int len, QelAccuracyHint /*hint*/, Qel8u* pPlanMem, Qel8u* pInitBuf) {
+QelStatusCode qelsDCTInvInit_64f(QelsDCTInvPlan_64f** ppPlan, int len, QelAccuracyHint /*hint*/,
+                                 Qel8u* pPlanMem, Qel8u* pInitBuf) {
   return init<Qel64f>(Direction::kInverse, ppPlan, len, pPlanMem, pInitBuf);
 }

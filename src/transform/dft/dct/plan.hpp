@@ -1,11 +1,11 @@
 // The plan of an orthonormal DCT: type II going forward, type III going back.
 #pragma once
 
+#include "simd/complex.hpp"
+#include "support/layout.hpp"
 #include "transform/dft/chirp.hpp"
 #include "transform/dft/limits.hpp"
 #include "transform/direction.hpp"
-#include "simd/complex.hpp"
-#include "support/layout.hpp"
 
 namespace qels {
 
@@ -41,7 +41,8 @@ struct DctPlan {
   // The cosines and sines of pi k / 2N, times acScale going forward and half of it going back.
   // Entry 0 is (dcScale, 0).
   Split<T*> postTwiddle;
-  ComplexOf<T>* splitTwiddle;  // chirp: the table of the split step, or going back of the merge step
+  ComplexOf<T>*
+      splitTwiddle;  // chirp: the table of the split step, or going back of the merge step
   Chirp<T> chirp;
   void* fftPlan;  // unscaled: real for a power of two, complex for the chirp
 };

@@ -1,9 +1,9 @@
 // The steps between a DCT of even length N and a real DFT of that length.
 //
-// With the even samples ascending and the odd ones descending from the end, bin k of the DFT, turned
-// by pi k / 2N, has coefficient k of the DCT as its real part and minus coefficient N - k as its
-// imaginary part. One side of each step is the work buffer, so the last vector may overlap the one
-// before it.
+// With the even samples ascending and the odd ones descending from the end, bin k of the DFT,
+// turned by pi k / 2N, has coefficient k of the DCT as its real part and minus coefficient N - k as
+// its imaginary part. One side of each step is the work buffer, so the last vector may overlap the
+// one before it.
 #pragma once
 
 #include <algorithm>
@@ -52,7 +52,8 @@ void permToCoefficients(const DctPlan<T>& plan, const T* perm, T* dst) {
   storeOne(dst, perm[0] * plan.dcScale);
   storeOne(dst + len / 2, perm[1] * plan.dcScale);
   forEachVector<T>(1, len / 2, [=](Count k) {
-    const auto y = reflected(loadPoints<Planar<T>>(pairsOf(perm), k), loadPoints<Planar<T>>(twiddles, k));
+    const auto y =
+        reflected(loadPoints<Planar<T>>(pairsOf(perm), k), loadPoints<Planar<T>>(twiddles, k));
     store(dst + k, y.re);
     store(dst + len - k - (kLanes<T> - 1), reversed(y.im));
   });

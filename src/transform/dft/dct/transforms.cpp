@@ -44,25 +44,29 @@ QelStatusCode cosineTransform(const T* pSrc, T* pDst, const void* pPlan, Qel8u* 
 
 using namespace qels;
 
-QelStatusCode qelsDCTFwd_32f(const Qel32f* pSrc, Qel32f* pDst, const QelsDCTFwdPlan_32f* pPlan, Qel8u* pBuffer) {
+QelStatusCode qelsDCTFwd_32f(const Qel32f* pSrc, Qel32f* pDst, const QelsDCTFwdPlan_32f* pPlan,
+                             Qel8u* pBuffer) {
   return cosineTransform<Direction::kForward>(pSrc, pDst, pPlan, pBuffer);
 }
 QelStatusCode qelsDCTFwd_32f_I(Qel32f* pSrcDst, const QelsDCTFwdPlan_32f* pPlan, Qel8u* pBuffer) {
   return cosineTransform<Direction::kForward>(pSrcDst, pSrcDst, pPlan, pBuffer);
 }
-QelStatusCode qelsDCTInv_32f(const Qel32f* pSrc, Qel32f* pDst, const QelsDCTInvPlan_32f* pPlan, Qel8u* pBuffer) {
+QelStatusCode qelsDCTInv_32f(const Qel32f* pSrc, Qel32f* pDst, const QelsDCTInvPlan_32f* pPlan,
+                             Qel8u* pBuffer) {
   return cosineTransform<Direction::kInverse>(pSrc, pDst, pPlan, pBuffer);
 }
 QelStatusCode qelsDCTInv_32f_I(Qel32f* pSrcDst, const QelsDCTInvPlan_32f* pPlan, Qel8u* pBuffer) {
   return cosineTransform<Direction::kInverse>(pSrcDst, pSrcDst, pPlan, pBuffer);
 }
-QelStatusCode qelsDCTFwd_64f(const Qel64f* pSrc, Qel64f* pDst, const QelsDCTFwdPlan_64f* pPlan, Qel8u* pBuffer) {
+QelStatusCode qelsDCTFwd_64f(const Qel64f* pSrc, Qel64f* pDst, const QelsDCTFwdPlan_64f* pPlan,
+                             Qel8u* pBuffer) {
   return cosineTransform<Direction::kForward>(pSrc, pDst, pPlan, pBuffer);
 }
 QelStatusCode qelsDCTFwd_64f_I(Qel64f* pSrcDst, const QelsDCTFwdPlan_64f* pPlan, Qel8u* pBuffer) {
   return cosineTransform<Direction::kForward>(pSrcDst, pSrcDst, pPlan, pBuffer);
 }
-QelStatusCode qelsDCTInv_64f(const Qel64f* pSrc, Qel64f* pDst, const QelsDCTInvPlan_64f* pPlan, Qel8u* pBuffer) {
+QelStatusCode qelsDCTInv_64f(const Qel64f* pSrc, Qel64f* pDst, const QelsDCTInvPlan_64f* pPlan,
+                             Qel8u* pBuffer) {
   return cosineTransform<Direction::kInverse>(pSrc, pDst, pPlan, pBuffer);
 }
 QelStatusCode qelsDCTInv_64f_I(Qel64f* pSrcDst, const QelsDCTInvPlan_64f* pPlan, Qel8u* pBuffer) {

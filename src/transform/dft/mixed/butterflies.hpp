@@ -25,7 +25,8 @@ QELS_INLINE void forEachHarmonic(TabledRadix<T> radix, V centre, Fold fold, Tota
   }
   total(all);
   for (Count q = 1; q <= radix.prime / 2; ++q) {
-    const auto sums = symmetricSums<order>(Folded<V>{centre, {}}, pairs, radix.prime, radix.table, q);
+    const auto sums =
+        symmetricSums<order>(Folded<V>{centre, {}}, pairs, radix.prime, radix.table, q);
     emit(q, sums.sum, sums.difference);
   }
 }

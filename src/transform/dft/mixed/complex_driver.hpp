@@ -10,23 +10,19 @@ namespace qels {
 template <Direction dir, class T>
 QELS_INLINE void runInnerStage(const QelsDFTStageRec<T>& stage, ComplexOf<T>* work) {
   if (isBlocked<T>(stage.remLen)) {
-    withRadix<3, 4, 5, 7, 11, 13>(stage,
-                                  [&](auto radix) { blockedPass<dir>(radix, stage, work); });
+    withRadix<3, 4, 5, 7, 11, 13>(stage, [&](auto radix) { blockedPass<dir>(radix, stage, work); });
   } else {
-    withOddRadix(stage,
-                               [&](auto radix) { interleavedPass<dir>(radix, stage, work, work); });
+    withOddRadix(stage, [&](auto radix) { interleavedPass<dir>(radix, stage, work, work); });
   }
 }
 
 template <Direction dir, class T, class Sink>
 QELS_INLINE void runLastStage(const QelsDFTStageRec<T>& stage, const ComplexOf<T>* work, Sink dst) {
   if (isBlocked<T>(stage.remLen)) {
-    withRadix<3, 4, 5, 7, 11, 13>(stage, [&](auto radix) {
-      lastBlockedPass<dir>(radix, stage, work, dst);
-    });
+    withRadix<3, 4, 5, 7, 11, 13>(
+        stage, [&](auto radix) { lastBlockedPass<dir>(radix, stage, work, dst); });
   } else {
-    withOddRadix(stage,
-                               [&](auto radix) { interleavedPass<dir>(radix, stage, work, dst); });
+    withOddRadix(stage, [&](auto radix) { interleavedPass<dir>(radix, stage, work, dst); });
   }
 }
 
@@ -42,8 +38,7 @@ void ownsDFTMixedRec(const MixedPlan<T>& plan, int s, Source src, ComplexOf<T>* 
     return;
   }
   withRadix<4, 8, 16, 2, 6, 3, 5, 7, 11, 13>(
-      plan.firstPass(),
-      [&](auto radix) { firstPass<dir>(radix, plan, src, work); });
+      plan.firstPass(), [&](auto radix) { firstPass<dir>(radix, plan, src, work); });
   for (int i = plan.lastStage; i > s; --i) runInnerStage<dir>(plan.stages[i], work);
 }
 

@@ -67,7 +67,8 @@ QELS_INLINE void transformByFours(Source src, Count step, Qel32fc* work) {
 }
 
 template <Direction dir, int Rows, class Source>
-[[gnu::noinline, gnu::flatten]] void firstPassByFours(const MixedPlan<Qel32f>& plan, Source src, Qel32fc* work) {
+[[gnu::noinline, gnu::flatten]] void firstPassByFours(const MixedPlan<Qel32f>& plan, Source src,
+                                                      Qel32fc* work) {
   GatherOrder order(plan);
   for (Count left = order.transforms(); left > 0; --left, work += 4 * Rows) {
     transformByFours<dir, Rows>(src + order.next(), order.step(), work);
@@ -75,7 +76,9 @@ template <Direction dir, int Rows, class Source>
 }
 
 template <Direction dir, class Radix, class Source, FloatComplex C>
-[[gnu::noinline, gnu::flatten]] void firstPassSideBySide(Radix radix, const MixedPlan<PartOf<C>>& plan, Source src, C* work) {
+[[gnu::noinline, gnu::flatten]] void firstPassSideBySide(Radix radix,
+                                                         const MixedPlan<PartOf<C>>& plan,
+                                                         Source src, C* work) {
   GatherOrder order(plan);
   for (Count left = order.transforms(); left > 0; left -= kLanes<C>) {
     // An odd transform at the end fills both lanes, and is stored twice.
@@ -91,7 +94,8 @@ template <Direction dir, class Radix, class Source, FloatComplex C>
 // The two forms of radix 8 round differently, so it matters which transform gets which: pairs never
 // cross a group, and one that is left over goes by fours.
 template <Direction dir>
-[[gnu::noinline, gnu::flatten]] void firstPassOfEights(const MixedPlan<Qel32f>& plan, const Qel32fc* src, Qel32fc* work) {
+[[gnu::noinline, gnu::flatten]] void firstPassOfEights(const MixedPlan<Qel32f>& plan,
+                                                       const Qel32fc* src, Qel32fc* work) {
   const GatherOrder order(plan);
   constexpr FixedRadix<8> kRadix;
   for (Count group = 0; group < order.groups; ++group) {

@@ -37,7 +37,8 @@ void placeTables(MixedPlan<T>& plan, Layout& layout) {
       stage.radixTable = shares ? latest->radixTable : DirectTable<T>::take(layout, stage.radix);
       latest = &stage;
     }
-    if (i <= plan.lastStage) stage.twiddles = layout.take<ComplexOf<T>>(stage.span(), kDftAlignment);
+    if (i <= plan.lastStage)
+      stage.twiddles = layout.take<ComplexOf<T>>(stage.span(), kDftAlignment);
   }
   plan.perm = layout.take<Qel32u>(plan.innermost().count, kDftAlignment);
 }

@@ -12,8 +12,8 @@ void runStage(const QelsDFTStageRec<T>& stage, const T* src, T* dst) {
   withOddRadix(stage, [&](auto radix) { realTwiddlePass<dir>(radix, stage, src, dst); });
 }
 
-// The half spectrum of stage s, whose samples start at `src`, goes to `dst`. The stage reads `work`;
-// the passes before it alternate between that and `spare`, which may be `dst`.
+// The half spectrum of stage s, whose samples start at `src`, goes to `dst`. The stage reads
+// `work`; the passes before it alternate between that and `spare`, which may be `dst`.
 template <class T>
 void ownsDFTFwdMixedOddRec_R(const MixedPlan<T>& plan, int s, const T* src, T* dst, T* spare,
                              T* work) {
@@ -27,8 +27,7 @@ void ownsDFTFwdMixedOddRec_R(const MixedPlan<T>& plan, int s, const T* src, T* d
   } else {
     T* from = (plan.lastStage - s) % 2 == 0 ? work : spare;
     T* to = from == work ? spare : work;
-    withOddRadix(plan.firstPass(),
-                 [&](auto radix) { realFirstPass(radix, plan, src, from); });
+    withOddRadix(plan.firstPass(), [&](auto radix) { realFirstPass(radix, plan, src, from); });
     for (int i = plan.lastStage; i > s; --i, std::swap(from, to)) {
       runStage<Direction::kForward>(plan.stages[i], from, to);
     }
@@ -53,8 +52,7 @@ void ownsDFTInvMixedOddRec_R(const MixedPlan<T>& plan, int s, const T* src, T* d
     for (int i = s + 1; i <= plan.lastStage; ++i, std::swap(work, spare)) {
       runStage<Direction::kInverse>(plan.stages[i], work, spare);
     }
-    withOddRadix(plan.firstPass(),
-                 [&](auto radix) { realFinalPass(radix, plan, work, dst); });
+    withOddRadix(plan.firstPass(), [&](auto radix) { realFinalPass(radix, plan, work, dst); });
   }
 }
 

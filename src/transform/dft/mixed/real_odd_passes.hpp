@@ -51,7 +51,8 @@ QELS_INLINE void forEachLaneSet(GatherOrder order, Count radix, Visit visit) {
 }
 
 template <class Radix, class T>
-[[gnu::noinline, gnu::flatten]] void realFirstPass(Radix radix, const MixedPlan<T>& plan, const T* src, T* dst) {
+[[gnu::noinline, gnu::flatten]] void realFirstPass(Radix radix, const MixedPlan<T>& plan,
+                                                   const T* src, T* dst) {
   const GatherOrder order(plan);
   forEachLaneSet<T>(order, radix.size(), [&](const auto& samples, const auto& spectra) {
     realButterfly(
@@ -62,7 +63,8 @@ template <class Radix, class T>
 }
 
 template <class Radix, class T>
-[[gnu::noinline, gnu::flatten]] void realFinalPass(Radix radix, const MixedPlan<T>& plan, const T* src, T* dst) {
+[[gnu::noinline, gnu::flatten]] void realFinalPass(Radix radix, const MixedPlan<T>& plan,
+                                                   const T* src, T* dst) {
   const GatherOrder order(plan);
   forEachLaneSet<T>(order, radix.size(), [&](const auto& samples, const auto& spectra) {
     realInverseButterfly(
