@@ -43,7 +43,7 @@ QELS_INLINE Packed<T> weighed(const RealPair<T>& pair, const T* root) {
 
 // Calls emit(q, A, B) for q = 1 to len / 2, and returns output 0.
 template <class T, class Emit>
-QELS_INLINE T realSums(T centre, const RealPair<T>* pairs, Count len, DirectTable<T> table,
+QELS_INLINE T realSums(T centre, const RealPair<T>* pairs, Count len, const ComplexOf<T>* table,
                        Emit emit) {
   const Packed<T> start = splat(ComplexOf<T>{centre, 0});
   for (Count q = 1; q <= len / 2; ++q) {
@@ -58,7 +58,7 @@ QELS_INLINE T realSums(T centre, const RealPair<T>* pairs, Count len, DirectTabl
 }  // namespace
 
 template <Direction dir, class Data>
-void ownsDFTDirect(In<Data> src, Out<Data> dst, Count len, DirectTable<PartOf<Data>> table,
+void ownsDFTDirect(In<Data> src, Out<Data> dst, Count len, const ComplexOf<PartOf<Data>>* table,
                    void* work) {
   using V = Packed<PartOf<Data>>;
   constexpr Summation kOrder = V::lanes == 2 ? Summation::kAlternating : Summation::kCentreFirst;
@@ -80,7 +80,7 @@ void ownsDFTDirect(In<Data> src, Out<Data> dst, Count len, DirectTable<PartOf<Da
 }
 
 template <class T>
-void ownsDFTDirectFwd_R(const T* src, T* dst, Count len, DirectTable<T> table, T* work) {
+void ownsDFTDirectFwd_R(const T* src, T* dst, Count len, const ComplexOf<T>* table, T* work) {
   auto* const pairs = reinterpret_cast<RealPair<T>*>(work);
   for (Count j = 1; j <= len / 2; ++j) {
     const Folded<T> pair = folded(loadOne(src + j), loadOne(src + len - j));
@@ -92,7 +92,7 @@ void ownsDFTDirectFwd_R(const T* src, T* dst, Count len, DirectTable<T> table, T
 
 // Each bin counts twice, once for itself and once for its conjugate.
 template <class T>
-void ownsDFTDirectInv_R(const T* src, T* dst, Count len, DirectTable<T> table, T* work) {
+void ownsDFTDirectInv_R(const T* src, T* dst, Count len, const ComplexOf<T>* table, T* work) {
   auto* const pairs = reinterpret_cast<RealPair<T>*>(work);
   for (Count j = 1; j <= len / 2; ++j) {
     const auto bin = loadOne(binAt(src, j));
@@ -106,23 +106,23 @@ void ownsDFTDirectInv_R(const T* src, T* dst, Count len, DirectTable<T> table, T
 }
 
 template void ownsDFTDirect<Direction::kForward, Qel32fc>(const Qel32fc*, Qel32fc*, Count,
-                                                          DirectTable<Qel32f>, void*);
+                                                          const Qel32fc*, void*);
 template void ownsDFTDirect<Direction::kInverse, Qel32fc>(const Qel32fc*, Qel32fc*, Count,
-                                                          DirectTable<Qel32f>, void*);
+                                                          const Qel32fc*, void*);
 template void ownsDFTDirect<Direction::kForward, Split<Qel32f>>(Split<const Qel32f*>,
                                                                 Split<Qel32f*>, Count,
-                                                                DirectTable<Qel32f>, void*);
-template void ownsDFTDirectFwd_R(const Qel32f*, Qel32f*, Count, DirectTable<Qel32f>, Qel32f*);
-template void ownsDFTDirectInv_R(const Qel32f*, Qel32f*, Count, DirectTable<Qel32f>, Qel32f*);
+                                                                const Qel32fc*, void*);
+template void ownsDFTDirectFwd_R(const Qel32f*, Qel32f*, Count, const Qel32fc*, Qel32f*);
+template void ownsDFTDirectInv_R(const Qel32f*, Qel32f*, Count, const Qel32fc*, Qel32f*);
 
 template void ownsDFTDirect<Direction::kForward, Qel64fc>(const Qel64fc*, Qel64fc*, Count,
-                                                          DirectTable<Qel64f>, void*);
+                                                          const Qel64fc*, void*);
 template void ownsDFTDirect<Direction::kInverse, Qel64fc>(const Qel64fc*, Qel64fc*, Count,
-                                                          DirectTable<Qel64f>, void*);
+                                                          const Qel64fc*, void*);
 template void ownsDFTDirect<Direction::kForward, Split<Qel64f>>(Split<const Qel64f*>,
                                                                 Split<Qel64f*>, Count,
-                                                                DirectTable<Qel64f>, void*);
-template void ownsDFTDirectFwd_R(const Qel64f*, Qel64f*, Count, DirectTable<Qel64f>, Qel64f*);
-template void ownsDFTDirectInv_R(const Qel64f*, Qel64f*, Count, DirectTable<Qel64f>, Qel64f*);
+                                                                const Qel64fc*, void*);
+template void ownsDFTDirectFwd_R(const Qel64f*, Qel64f*, Count, const Qel64fc*, Qel64f*);
+template void ownsDFTDirectInv_R(const Qel64f*, Qel64f*, Count, const Qel64fc*, Qel64f*);
 
 }  // namespace qels

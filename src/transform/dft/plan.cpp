@@ -85,7 +85,7 @@ QelStatusCode layOutOwnTables(DftPlan<PartOf<Data>>& plan, Layout& layout, PlanS
   }
   if (len > DftLimits<T>::maxPrime) return layOutBluestein(plan, len, layout, sizes);
   plan.method = DftMethod::kDirect;
-  plan.directTable = DirectTable<T>::take(layout, len);
+  plan.directTable = takeDirectTable<C>(layout, len);
   sizes.work = bytesOf<Data>(plan.len);
   return qelStatusOk;
 }

@@ -44,7 +44,7 @@ struct DftPlan {
   T scale;
   int workSize;  // as reported; 0 if the transforms need no buffer
   DftMethod method;
-  DirectTable<T> directTable;
+  ComplexOf<T>* directTable;
   ComplexOf<T>* splitTable;  // these two serve real signals of even length
   ComplexOf<T>* mergeTable;
   Chirp<T> bluestein;

@@ -22,30 +22,20 @@ struct Roots {
   Roots every(Count nth) const { return {table, step * nth}; }
 };
 
-// What a butterfly of a run-time length r reads: its r roots, then 2r indices. Index n is
-// 2 (n mod r), the place of that root counted in parts, so a walk through the multiples of an
-// exponent needs no division.
-template <class T>
-struct DirectTable {
-  T* parts = nullptr;
+// A butterfly of a run-time length reads the roots of that order from a direct table. The reported
+// sizes give each of them this much room.
+template <class C>
+inline constexpr Count kDirectEntryBytes = sizeof(C) + 8;
 
-  static DirectTable take(Layout& layout, Count len) {
-    const Count bytes = bytesOf<ComplexOf<T>>(len) + bytesOf<Qel32u>(2 * len);
-    return {reinterpret_cast<T*>(layout.take<Qel8u>(bytes, kDftAlignment))};
-  }
-
-  Qel32u* indices(Count len) const { return reinterpret_cast<Qel32u*>(parts + 2 * len); }
-};
+template <class C>
+C* takeDirectTable(Layout& layout, Count len) {
+  return reinterpret_cast<C*>(layout.take<Qel8u>(len * kDirectEntryBytes<C>, kDftAlignment));
+}
 
 // `roots` are of the order `len`.
 template <class T>
-void ownsDFTDirectTable(Count len, Roots<T> roots, DirectTable<T> table) {
-  Qel32u* indices = table.indices(len);
-  for (Count k = 0; k < len; ++k) {
-    table.parts[2 * k] = roots[k].re;
-    table.parts[2 * k + 1] = roots[k].im;
-    indices[k] = indices[len + k] = static_cast<Qel32u>(2 * k);
-  }
+void ownsDFTDirectTable(Count len, Roots<T> roots, ComplexOf<T>* table) {
+  for (Count k = 0; k < len; ++k) table[k] = roots[k];
 }
 
 }  // namespace qels

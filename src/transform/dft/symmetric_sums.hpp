@@ -6,7 +6,6 @@
 #pragma once
 
 #include "transform/complex_lanes.hpp"
-#include "transform/dft/root_table.hpp"
 
 namespace qels {
 
@@ -38,27 +37,45 @@ QELS_INLINE Folded<V> weighed(Folded<V> pair, const T* root) {
   return {times(pair.sum, root[0]), times(pair.difference, root[1])};
 }
 
-// (A, B) of output q: `centre` and each weighed(pairs[j - 1], root j q). There are at least two.
-template <Summation order, class Sums, class Pair, class T>
-QELS_INLINE Sums symmetricSums(Sums centre, const Pair* pairs, Count len, DirectTable<T> table,
-                               Count q) {
-  const Qel32u* advance = table.indices(len) + q;
-  const Pair* const end = pairs + len / 2;
-  Qel32u place = 0;
-  const auto nextTerm = [&] {
-    place = advance[place / 2];
-    return weighed(*pairs++, table.parts + place);
-  };
-  Sums sum = order == Summation::kCentreLast ? nextTerm() : centre + nextTerm();
-  if constexpr (order == Summation::kAlternating) {
-    Sums evenSum = nextTerm();
-    while (end - pairs >= 2) {
-      sum = sum + nextTerm();
-      evenSum = evenSum + nextTerm();
-    }
-    sum = sum + evenSum;
+// The roots e, e + step, e + 2 step, ... of a direct table, without a division. It counts in parts,
+// which an address can scale in either precision.
+template <class T>
+class RootWalk {
+ public:
+  QELS_INLINE RootWalk(const ComplexOf<T>* roots, Count len, Count e, Count step)
+      : parts_(partsOf(roots)), place_(2 * e), step_(2 * step), stepBack_(2 * (step - len)) {}
+
+  QELS_INLINE const T* next() {
+    const T* root = parts_ + place_;
+    place_ = place_ + stepBack_ < 0 ? place_ + step_ : place_ + stepBack_;
+    return root;
   }
-  while (pairs != end) sum = sum + nextTerm();
+
+ private:
+  const T* parts_;
+  Count place_, step_, stepBack_;
+};
+
+// (A, B) of output q: `centre` and each weighed(pairs[j - 1], root j q). There are at least two.
+// The odd and the even j walk the roots apart, so that neither waits for the other's index.
+template <Summation order, class Sums, class Pair, FloatComplex C>
+QELS_INLINE Sums symmetricSums(Sums centre, const Pair* pairs, Count len, const C* roots, Count q) {
+  constexpr bool kAlternates = order == Summation::kAlternating;
+  RootWalk<PartOf<C>> odd(roots, len, q, 2 * q);
+  RootWalk<PartOf<C>> even(roots, len, 2 * q, 2 * q);
+  const Pair* const last = pairs + len / 2 - 1;
+
+  Sums sum = weighed(pairs[0], odd.next());
+  if (order != Summation::kCentreLast) sum = centre + sum;
+  Sums evenSum = weighed(pairs[1], even.next());
+  if (!kAlternates) sum = sum + evenSum;
+  Sums& evenTotal = kAlternates ? evenSum : sum;
+  for (pairs += 2; pairs < last; pairs += 2) {
+    sum = sum + weighed(pairs[0], odd.next());
+    evenTotal = evenTotal + weighed(pairs[1], even.next());
+  }
+  if (kAlternates) sum = sum + evenSum;
+  if (pairs == last) sum = sum + weighed(*last, odd.next());
   return order == Summation::kCentreLast ? sum + centre : sum;
 }
 

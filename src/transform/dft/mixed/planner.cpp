@@ -34,7 +34,8 @@ void placeTables(MixedPlan<T>& plan, Layout& layout) {
     QelsDFTStageRec<T>& stage = plan.stages[i];
     if (needsRadixTable(stage.radix)) {
       const bool shares = latest != nullptr && latest->radix == stage.radix;
-      stage.radixTable = shares ? latest->radixTable : DirectTable<T>::take(layout, stage.radix);
+      stage.radixTable =
+          shares ? latest->radixTable : takeDirectTable<ComplexOf<T>>(layout, stage.radix);
       latest = &stage;
     }
     if (i <= plan.lastStage)

@@ -16,7 +16,7 @@ struct QelsDFTStageRec {
   int remLen;      // the length of the sub-transforms that the stage joins
   int prodBefore;  // the product of the outer radices: the stride of its input in the source
   int count;       // the groups of radix * remLen points in one breadth-first run
-  DirectTable<T> radixTable;  // of a radix above 13
+  ComplexOf<T>* radixTable;  // of a radix above 13
   ComplexOf<T>* twiddles;
 
   int span() const { return radix * remLen; }

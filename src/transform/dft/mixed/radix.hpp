@@ -14,7 +14,7 @@ struct FixedRadix {
 template <class T>
 struct TabledRadix {
   Count prime;
-  DirectTable<T> table;
+  const ComplexOf<T>* table;
 
   QELS_INLINE Count size() const { return prime; }
 };
