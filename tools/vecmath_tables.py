@@ -216,10 +216,11 @@ def ownsPowLog2Table1025_64f(j):
     return pair(value, to_digits(value, 21, truncate))
 
 
-@table(128, {64: (1.4142135623730951, -9.667293313452913e-17)})
+@table(128, {64: (1.4142135623730951, -9.667293313452912e-17)})
 def ownsPowExp2Table128_64f(j):
-    """2^(j/128) as a head and a tail."""
-    return pair(exp2(j, 128))
+    """2^(j/128) as a head and a truncated tail."""
+    head = double(exp2(j, 128))
+    return head, to_digits(exp2(j, 128) - head, DOUBLE, truncate)
 
 
 @table(513, {212: (-0.34646676734620857,), 213: (0.3453001507447783,)})
@@ -228,7 +229,7 @@ def ownsPowLnTable513_64f(k):
     return double(ln_near_one(512 + k)[0])
 
 
-@table(2048, {0: (1,), 1: (1.000338500889739,)})
+@table(2048, {0: (1,), 1: (1.000338500889739,), 2047: (1.9993231986762945,)})
 def ownsPowExpTable2048_64f(j):
     """2^(j/2048), behind the first row scaled a little to centre the error of a linear step."""
     return double(exp2(j, 2048) * (0.9999999928394805 if j else 1))

@@ -30,6 +30,9 @@ inline constexpr T kInfinity = std::numeric_limits<T>::infinity();
 template <class T>
 inline constexpr T kSmallestNormal = std::numeric_limits<T>::min();
 
+template <class T>
+inline constexpr T kHalfPi = static_cast<T>(0x1.921fb54442d18p0);
+
 // What the processor makes of an invalid operation. A compiler would fold 0.0 / 0.0 to the other
 // sign.
 template <class T>
@@ -171,7 +174,9 @@ QELS_INLINE Vec<T> isPositiveNormal(Vec<T> x) {
   return isWithin(x, kSmallestNormal<T>, kInfinity<T>);
 }
 
-// The processor's estimates, good to 1.5 * 2^-12. Their last bits differ between makers.
+// The processor's estimates, good to 1.5 * 2^-12. Their last bits differ between makers. They have
+// about 12 significant bits, which keeps some products exact; an emulator's may have 24, and then
+// cost the roots and the hypotenuse up to 0.4 ulp more.
 QELS_INLINE Floats reciprocalEstimate(Floats x) { return _mm_rcp_ps(x); }
 
 QELS_INLINE Doubles reciprocalEstimate(Doubles x) {

@@ -17,10 +17,10 @@ QELS_INLINE F horner(F x, const T (&c)[N]) {
 }
 
 // The even and the odd powers as two chains in x^2, which run side by side.
-template <class F, class T, int N>
+template <int First = 0, class F, class T, int N>
 QELS_INLINE F hornerInPairs(F x, const T (&c)[N]) {
   const F square = x * x;
-  return horner<0, 2>(square, c) + x * horner<1, 2>(square, c);
+  return horner<First, 2>(square, c) + x * horner<First + 1, 2>(square, c);
 }
 
 // x - n * c, for a constant c in parts so short that the leading products are exact.

@@ -6,6 +6,10 @@
 
 namespace qels::vecmath {
 
+enum QelVecVariant { qelVecVariantDefault, qelVecVariantHigh, qelVecVariantLow };
+
+inline constexpr int kVariants = 3;
+
 // The calling forms.
 template <class T>
 using Unary = QelStatusCode(const T* pSrc, T* pDst, int len);

@@ -56,7 +56,7 @@ extern const Qel64f ownsPowRcpTable1025_64f[1025];
 // log2(c / that), less 1 from row 512 on, as a head of 21 bits and a tail.
 extern const Qel64f ownsPowLog2Table1025_64f[1025][2];
 
-// 2^(j/128) as a head and a tail.
+// 2^(j/128) as a head and a truncated tail.
 extern const Qel64f ownsPowExp2Table128_64f[128][2];
 
 // -ln(c/512) for c = 512 + k up to 724, and -ln(c/1024) above.

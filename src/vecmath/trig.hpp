@@ -10,8 +10,6 @@
 namespace qels::vecmath {
 
 template <class T>
-inline constexpr T kHalfPi = static_cast<T>(0x1.921fb54442d18p0);
-template <class T>
 inline constexpr T kInversePi = static_cast<T>(0x1.45f306dc9c883p-2);
 
 // The callout of infinities and NaNs, which leaves other results alone.

@@ -10,7 +10,7 @@ namespace qels::vecmath {
 // Returns q, from 0 to 3, with x = q pi/2 + rest modulo 2 pi and |rest| at most about pi/4.
 int ownsSinCosReduce_64f(Qel64f x, Sum<Qel64f>* pRest);
 
-// 2.9 ulp.
+// 3.1 ulp.
 QelStatusCode ownsVecSinSpecial2_64f(const Qel64f* pX, Qel64f* pY);
 QelStatusCode ownsVecCosSpecial2_64f(const Qel64f* pX, Qel64f* pY);
 

@@ -20,8 +20,8 @@ template <class T>
 using Routine = std::function<Unary<T>>;
 using Oracle = std::function<Real(Real)>;
 
-inline constexpr Qel64f kInf = std::numeric_limits<Qel64f>::infinity();
-inline constexpr Qel64f kNaN = std::numeric_limits<Qel64f>::quiet_NaN();
+inline constexpr Qel32f kInf = std::numeric_limits<Qel32f>::infinity();
+inline constexpr Qel32f kNaN = std::numeric_limits<Qel32f>::quiet_NaN();
 inline constexpr Qel64f kInvalid =
     std::bit_cast<Qel64f>(0xFFF8000000000000);  // the processor's NaN
 template <class T>
