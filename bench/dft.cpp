@@ -1,9 +1,7 @@
-#include <fftw3.h>
-
 #include <numbers>
 #include <utility>
 
-#include "support/comparison.hpp"
+#include "support/fftw.hpp"
 
 namespace qels::bench {
 namespace {
@@ -36,50 +34,26 @@ Side dft(int len, decltype(qelsDFTGetSize_C_32fc)* getSize,
   };
 }
 
-// FFTW remembers what it has measured, so only the first turn pays for the planning.
-template <class Data, class MakePlan, class Plan>
-Side fftw(int len, MakePlan makePlan, void (*execute)(Plan), void (*destroy)(Plan)) {
-  return [=](State& state) {
-    const auto signal = noise<Data>(len + 2);
-    const Buffer<Data> src(signal), dst(signal);
-    const Plan plan = makePlan(src, dst);
-    std::copy(signal.begin(), signal.end(), src.data());
-    repeat(state, [&] { execute(plan); });
-    destroy(plan);
-  };
-}
-
 std::string named(const std::string& function, int len) {
   return function + ", " + std::to_string(len);
 }
 
 Comparison complexSingle(int len, double floor) {
-  const auto plan = [len](const Buffer<Qel32fc>& src, const Buffer<Qel32fc>& dst) {
-    return fftwf_plan_dft_1d(len, src.as<fftwf_complex>(), dst.as<fftwf_complex>(), FFTW_FORWARD,
-                             FFTW_MEASURE);
-  };
   return {named("qelsDFTFwd_CToC_32fc", len),
           dft(len, qelsDFTGetSize_C_32fc, qelsDFTInit_C_32fc, qelsDFTFwd_CToC_32fc), "FFTW",
-          fftw<Qel32fc>(len, plan, fftwf_execute, fftwf_destroy_plan), floor};
+          fftwComplexSingle(len), floor};
 }
 
 Comparison complexDouble(int len, double floor) {
-  const auto plan = [len](const Buffer<Qel64fc>& src, const Buffer<Qel64fc>& dst) {
-    return fftw_plan_dft_1d(len, src.as<fftw_complex>(), dst.as<fftw_complex>(), FFTW_FORWARD,
-                            FFTW_MEASURE);
-  };
   return {named("qelsDFTFwd_CToC_64fc", len),
           dft(len, qelsDFTGetSize_C_64fc, qelsDFTInit_C_64fc, qelsDFTFwd_CToC_64fc), "FFTW",
-          fftw<Qel64fc>(len, plan, fftw_execute, fftw_destroy_plan), floor};
+          fftwComplexDouble(len), floor};
 }
 
 Comparison realSingle(int len, double floor) {
-  const auto plan = [len](const Buffer<Qel32f>& src, const Buffer<Qel32f>& dst) {
-    return fftwf_plan_dft_r2c_1d(len, src, dst.as<fftwf_complex>(), FFTW_MEASURE);
-  };
   return {named("qelsDFTFwd_RToCCS_32f", len),
           dft(len, qelsDFTGetSize_R_32f, qelsDFTInit_R_32f, qelsDFTFwd_RToCCS_32f), "FFTW r2c",
-          fftw<Qel32f>(len, plan, fftwf_execute, fftwf_destroy_plan), floor};
+          fftwRealForward(len), floor};
 }
 
 const Comparison kDfts[] = {complexSingle(60, 0.75),   complexSingle(1000, 0.75),
@@ -109,8 +83,7 @@ Comparison dct(const std::string& name,
   const auto peerPlan = [kind](Qel32f* src, Qel32f* dst) {
     return fftwf_plan_r2r_1d(kDctLen, src, dst, kind, FFTW_MEASURE);
   };
-  return {named(name, kDctLen), ours, peerName,
-          fftw<Qel32f>(kDctLen, peerPlan, fftwf_execute, fftwf_destroy_plan), 1.25};
+  return {named(name, kDctLen), ours, peerName, fftw<Qel32f>(kDctLen, peerPlan), 1.25};
 }
 
 const Comparison kDcts[] = {

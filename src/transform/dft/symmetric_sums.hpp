@@ -45,10 +45,11 @@ class RootWalk {
   QELS_INLINE RootWalk(const ComplexOf<T>* roots, Count len, Count e, Count step)
       : parts_(partsOf(roots)), place_(2 * e), step_(2 * step), stepBack_(2 * (step - len)) {}
 
-  QELS_INLINE const T* next() {
-    const T* root = parts_ + place_;
+  template <class Pair>
+  QELS_INLINE auto nextTerm(const Pair& pair) {
+    const auto term = weighed(pair, parts_ + place_);
     place_ = place_ + stepBack_ < 0 ? place_ + step_ : place_ + stepBack_;
-    return root;
+    return term;
   }
 
  private:
@@ -65,17 +66,17 @@ QELS_INLINE Sums symmetricSums(Sums centre, const Pair* pairs, Count len, const 
   RootWalk<PartOf<C>> even(roots, len, 2 * q, 2 * q);
   const Pair* const last = pairs + len / 2 - 1;
 
-  Sums sum = weighed(pairs[0], odd.next());
+  Sums sum = odd.nextTerm(pairs[0]);
   if (order != Summation::kCentreLast) sum = centre + sum;
-  Sums evenSum = weighed(pairs[1], even.next());
+  Sums evenSum = even.nextTerm(pairs[1]);
   if (!kAlternates) sum = sum + evenSum;
   Sums& evenTotal = kAlternates ? evenSum : sum;
   for (pairs += 2; pairs < last; pairs += 2) {
-    sum = sum + weighed(pairs[0], odd.next());
-    evenTotal = evenTotal + weighed(pairs[1], even.next());
+    sum = sum + odd.nextTerm(pairs[0]);
+    evenTotal = evenTotal + even.nextTerm(pairs[1]);
   }
   if (kAlternates) sum = sum + evenSum;
-  if (pairs == last) sum = sum + weighed(*last, odd.next());
+  if (pairs == last) sum = sum + odd.nextTerm(*last);
   return order == Summation::kCentreLast ? sum + centre : sum;
 }
 

@@ -145,11 +145,6 @@ std::vector<C> run(SplitTransform<T, Plan> transform, const Planned& planned,
   return y;
 }
 
-inline Real scaleOf(QelScaleFlag flag, int sign, int len) {
-  if (flag == qelScaleSqrt) return 1 / std::sqrt(static_cast<Real>(len));
-  return flag == (sign == kForwardSign ? qelScaleFwd : qelScaleInv) ? Real{1} / len : 1;
-}
-
 template <class T>
 Real rmsOf(const std::vector<T>& values) {
   Real sum = 0;

@@ -1,4 +1,4 @@
-// One stage of the complex engine. In each of `groups` groups of r rows and m columns,
+// One stage of the complex engine. In each of its groups of r rows and m columns,
 //   y[q][k] = the sum over j of x[j][k] w^(j k) exp(-2 pi i j q / r),   w = exp(-2 pi i / (r m)),
 // with both roots conjugated in the inverse. A step reads its columns before it writes them, so the
 // destination may be the work data; the last stage gives it the caller's array or arrays instead.
