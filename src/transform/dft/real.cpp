@@ -55,11 +55,6 @@ void inverseByTables(const DftPlan<T>& plan, const T* perm, T* dst, Qel8u* work)
   }
 }
 
-// A plan that needs no buffer may be given none.
-Qel8u* workIn(Qel8u* pBuffer) {
-  return pBuffer != nullptr ? alignUp<Qel8u>(pBuffer, kDftAlignment) : nullptr;
-}
-
 template <SpectrumFormat format, class T>
 QelStatusCode forwardReal(const T* pSrc, T* pDst, const void* pPlan, Qel8u* pBuffer) {
   if (const auto status = checkTransform<T>(pPlan, anyNull(pSrc, pDst), pBuffer)) return status;
@@ -71,7 +66,7 @@ QelStatusCode forwardReal(const T* pSrc, T* pDst, const void* pPlan, Qel8u* pBuf
       return status;
     }
   } else {
-    forwardByTables(plan, pSrc, pDst, workIn(pBuffer));
+    forwardByTables(plan, pSrc, pDst, alignUp<Qel8u>(pBuffer, kDftAlignment));
     if (plan.fwdScaled) ownsMulC_I(plan.scale, pDst, plan.len);
   }
   if (format != kPerm) moveBins<kPerm, format>(pDst, pDst, plan.len);
@@ -94,10 +89,11 @@ QelStatusCode inverseReal(const T* pSrc, T* pDst, const void* pPlan, Qel8u* pBuf
     return format == kCcs ? Fft<T>::inverseFromCcs(pSrc, pDst, fft, pBuffer)
                           : Fft<T>::inverse(toPerm<format>(pSrc, pDst, len), pDst, fft, pBuffer);
   }
+  auto* const work = alignUp<Qel8u>(pBuffer, kDftAlignment);
   if (format == kCcs && len % 2 == 0) {
-    inverseEven(plan, pSrc, loadOne(pSrc + len), pDst, workIn(pBuffer));
+    inverseEven(plan, pSrc, loadOne(pSrc + len), pDst, work);
   } else {
-    inverseByTables(plan, toPerm<format>(pSrc, pDst, len), pDst, workIn(pBuffer));
+    inverseByTables(plan, toPerm<format>(pSrc, pDst, len), pDst, work);
   }
   if (plan.invScaled) ownsMulC_I(plan.scale, pDst, len);
   return qelStatusOk;
