@@ -120,7 +120,8 @@ def ownsVecAtanBreakTab_64f(j):
 # Exponentials
 
 
-@table(128, {1: hexes("0x1.0163dap0", "0x1.3f6666p-25"), 127: hexes("0x1.fd3c22p0", "0x1.71ee3ep-25")})
+@table(128, {1: hexes("0x1.0163dap0", "0x1.3f6666p-25"),
+             127: hexes("0x1.fd3c22p0", "0x1.71ee3ep-25")})
 def ownsExpTable128_32f(j):
     """2^(j/128) as a head and a tail."""
     return pair(exp2(j, 128), digits=SINGLE)
@@ -181,8 +182,8 @@ def ln_near_one(c):
 
 @table(513, {0: (-708.3964185305813,), 512: (-709.0895657111396,)})
 def ownsLnTable513_64f(k):
-    """-ln((512 + k) / 1024) - 1023 ln 2, as a multiple of 2^-40 and a tail. Its ln 2 is the routine's
-    own pair of constants, not the true one, so that the two cancel exactly near x = 1."""
+    """-ln((512 + k) / 1024) - 1023 ln 2, as a multiple of 2^-40 and a tail. Its ln 2 is the
+    routine's own pair of constants, not the true one, so that they cancel exactly near x = 1."""
     ln2_head, ln2_tail = map(mpf, hexes("0x1.62e42fefap-1", "0x1.cf79abc9ep-40"))
     value, bias = ln_near_one(512 + k)
     head = to_places(value, 40)

@@ -9,6 +9,14 @@
 
 namespace qels {
 
+// a * weightA + b * weightB, exact in 32 bits: a multiply-add widens and adds in one step.
+QELS_INLINE Vec<Qel32s, 8> weightedSum(Vec<Qel16s> a, Qel16s weightA, Vec<Qel16s> b,
+                                       Qel16s weightB) {
+  const auto pairs = zip(a, b);
+  const auto weights = splat(Qel16sc{weightA, weightB});
+  return {_mm_madd_epi16(pairs.lo, weights), _mm_madd_epi16(pairs.hi, weights)};
+}
+
 template <class T>
 struct Sum {
   using Part = PartOf<T>;
@@ -50,8 +58,7 @@ struct Difference {
     if constexpr (std::same_as<T, Qel8u>) {
       return narrow<T>(roundedShiftWithHeadroom(convert<Qel16s>(subSaturated(x, y)), count));
     } else if constexpr (std::same_as<T, Qel16u>) {
-      const auto exact = subSaturated(x, y);
-      return (exact >> count) - roundsUp(exact >> count, exact, count);
+      return shiftDown(subSaturated(x, y), count);
     } else {
       const auto half = ((x ^ y) >> 1) - without(y, x);
       const auto floor = half >> (count - 1);

@@ -8,13 +8,6 @@ namespace qels {
 template <class T>
 struct Product;
 
-// Unsigned products fill their wide lanes, and the shift may take all of them.
-template <std::unsigned_integral T, int N>
-QELS_INLINE auto shiftedUnsigned(Vec<T, N> exact, int count) {
-  const auto floor = exact >> count;
-  return bitCast<std::make_signed_t<T>>(floor - roundsUp(floor, exact, count));
-}
-
 template <>
 struct Product<Qel8u> {
   static constexpr int kMaxScale = 16;
@@ -24,7 +17,7 @@ struct Product<Qel8u> {
     return narrow<Qel8u>(bitCast<Qel16s>(clipped));
   }
   QELS_INLINE static Vec<Qel8u> shifted(int count, Vec<Qel8u> a, Vec<Qel8u> b) {
-    return narrow<Qel8u>(shiftedUnsigned(widen(a) * widen(b), count));
+    return narrow<Qel8u>(bitCast<Qel16s>(shiftDown(widen(a) * widen(b), count)));
   }
 };
 
@@ -37,7 +30,7 @@ struct Product<Qel16u> {
     return a * b | (high != Vec<Qel16u>{});
   }
   QELS_INLINE static Vec<Qel16u> shifted(int count, Vec<Qel16u> a, Vec<Qel16u> b) {
-    return narrow<Qel16u>(shiftedUnsigned(wideProduct(a, b), count));
+    return narrow<Qel16u>(bitCast<Qel32s>(shiftDown(wideProduct(a, b), count)));
   }
 };
 

@@ -3,9 +3,8 @@
 
 #include <functional>
 
+#include "arith/trivial_constants.hpp"
 #include "arith/walks.hpp"
-#include "frame/memory/copy.hpp"
-#include "frame/memory/fill.hpp"
 #include "qels/multiply.h"
 #include "simd/elementwise.hpp"
 
@@ -14,13 +13,15 @@ namespace {
 
 constexpr std::multiplies<> kTimes;
 
+// Which products stream their long calls, and which prefetch.
+
 template <class T>
 constexpr Walk kMulWalk = kTwoRegisters;
 template <>
 constexpr Walk kMulWalk<Qel64f>{
     .blockBytes = kBlockBytes,
     .streamFrom = longCallLimit<Qel64f>(3),
-    .prefetch = {.bytesAhead = 64, .from = longCallLimit<Qel64f>(3), .sources = 2}};
+    .prefetch = {.bytesAhead = kLineBytes, .from = longCallLimit<Qel64f>(3), .sources = 2}};
 template <>
 constexpr Walk kMulWalk<Qel32fc> = streamingWalk<Qel32fc>(3, 2);
 template <>
@@ -39,18 +40,14 @@ constexpr Walk kMulCWalk = sizeof(PartOf<T>) == 4 ? streamingWalk<T>(2, 1) : kTw
 template <class T>
 constexpr Walk kMulCInPlaceWalk = updatingWalk<T>();
 template <>
-constexpr Walk kMulCInPlaceWalk<Qel32f> = updatingWalk<Qel32f>(64);
+constexpr Walk kMulCInPlaceWalk<Qel32f> = updatingWalk<Qel32f>(kLineBytes);
 template <>
 constexpr Walk kMulCInPlaceWalk<Qel32fc> = streamingWalk<Qel32fc>(1);
 
 template <Walk walk, class T>
 QELS_INLINE void scaleElements(const T* src, T val, T* dst, Count len) {
-  if constexpr (!Complex<T>) {
-    if (val == 1) [[unlikely]]
-      return copyElements(src, dst, len);
-    if (val == 0) [[unlikely]]
-      return zeroElements(dst, len);
-  }
+  if (isTrivialFactor(val)) [[unlikely]]
+    return multiplyTrivially(src, val, dst, len);
   transform<walk>(kTimes, dst, len, src, Broadcast{val});
 }
 
@@ -116,8 +113,9 @@ QelStatusCode multiplyByConstant(const T* pSrc, T val, T* pDst, Count len) {
   return qelStatusOk;
 }
 
+// Short calls are common here, and feel even one more call: the kernel is inlined.
 template <class T>
-QelStatusCode multiplyByConstantInPlace(T val, T* pSrcDst, Count len) {
+[[gnu::flatten]] QelStatusCode multiplyByConstantInPlace(T val, T* pSrcDst, Count len) {
   if (const auto status = checkArrays(len, pSrcDst)) return status;
   ownsMulC_I(val, pSrcDst, len);
   return qelStatusOk;

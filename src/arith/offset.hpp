@@ -3,25 +3,16 @@
 #pragma once
 
 #include "arith/scale.hpp"
-#include "frame/memory/copy.hpp"
+#include "arith/trivial_constants.hpp"
 
 namespace qels {
-
-template <class T>
-constexpr bool isRealZero(T val) {
-  if constexpr (Complex<T>) {
-    return false;
-  } else {
-    return val == 0;
-  }
-}
 
 // pDst[n] = op(pSrc[n], val), for floating-point elements.
 template <Walk walk, class Op, class T>
 QELS_INLINE QelStatusCode offset(Op op, const T* pSrc, T val, T* pDst, int len) {
   if (const auto status = checkArrays(len, pSrc, pDst)) return status;
   if (isRealZero(val)) [[unlikely]] {
-    copyElements(pSrc, pDst, len);
+    keepElements(pSrc, pDst, len);
   } else {
     transform<walk>(op, pDst, len, pSrc, Broadcast{val});
   }
@@ -33,7 +24,7 @@ template <class Op, class T>
 QelStatusCode offsetScaled(const T* pSrc, T val, T* pDst, int len, int scaleFactor) {
   if (const auto status = checkArrays(len, pSrc, pDst)) return status;
   if (scaleFactor == 0 && isRealZero(val)) {
-    copyElements(pSrc, pDst, len);
+    keepElements(pSrc, pDst, len);
   } else {
     transformScaled<Op>(scaleFactor, pDst, len, pSrc, Broadcast{val});
   }

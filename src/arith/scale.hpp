@@ -81,11 +81,15 @@ struct Narrowing {
   }
 };
 
+// An operation with a walk of its own specialises this.
+template <class Op, class Scale>
+inline constexpr Walk kScaledWalk = std::same_as<Scale, ShiftRight> ? kOneRegister : kTwoRegisters;
+
 // dst[n] = Op(src[n]...) in one of the cases. Sources are arrays or Broadcast constants.
 template <class Op, class Scale, class Dst, class... Src>
 [[gnu::noinline]] void transformInCase(Scale scale, Dst* dst, Count len, Src... src) {
-  constexpr Walk kUsual = std::same_as<Scale, ShiftRight> ? kOneRegister : kTwoRegisters;
-  transform<kUsual>([scale](auto... x) { return applyScaled<Op>(scale, x...); }, dst, len, src...);
+  const auto op = [scale](auto... x) { return applyScaled<Op>(scale, x...); };
+  transform<kScaledWalk<Op, Scale>>(op, dst, len, src...);
 }
 
 // The same for any scale factor.

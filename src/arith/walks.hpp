@@ -29,15 +29,18 @@ constexpr Walk streamingWalk(int arrays, int alignedSources = 0) {
           .alignedSources = alignedSources};
 }
 
-// In place, with a second array as the first source.
-inline constexpr Walk kAccumulatingWalk{.blockBytes = kBlockBytes, .prefetch = {.bytesAhead = 64}};
+// The walks that prefetch in place take two blocks a turn, which is one cache line and so one hint.
+inline constexpr int kLineBytes = 2 * kBlockBytes;
 
-// In place, with a constant. The stores hit lines that were just loaded, so streaming them gains
-// nothing; a long call asks for its lines as ones that need not stay.
+// In place, with a second array as the first source.
+inline constexpr Walk kAccumulatingWalk{.blockBytes = kLineBytes,
+                                        .prefetch = {.bytesAhead = kLineBytes}};
+
+// In place, with a constant. A long call asks for its lines as ones that need not stay.
 template <class T>
 constexpr Walk updatingWalk(int bytesAhead = kBlockBytes) {
   return {
-      .blockBytes = kBlockBytes,
+      .blockBytes = kLineBytes,
       .prefetch = {.bytesAhead = bytesAhead, .from = longCallLimit<T>(1) + 1, .nonTemporal = true}};
 }
 

@@ -8,7 +8,7 @@ namespace qels {
 // The groups of one block: 65,536 16-bit values, whose plain sum still fits 32 bits.
 inline constexpr Count kGroupsPerFlush = 8192;
 
-// A sum of up to 65,535 full-width 32-bit terms, with no carries to propagate. `high` sums the
+// One block's sum of full-width 32-bit terms, with no carries to propagate. `high` sums the
 // terms' upper halves. What those leave out is below 2^32 in all, so the wrapped sum tells it.
 template <class T>
 struct WideSum {

@@ -86,4 +86,11 @@ QELS_INLINE Vec<To, N> roundSaturated(Vec<T, N> x) {
   }
 }
 
+// The same for a narrower To, with both ends clamped first: no number, however low, raises the
+// invalid exception. A NaN gives the highest integer.
+template <std::integral To, QelRounding mode = qelRoundNearestEven, std::floating_point T, int N>
+QELS_INLINE Vec<To, N> roundClamped(Vec<T, N> x) {
+  return roundSaturated<To, mode, NaNGives::highest>(max(splat<N>(T{kLowest<To>}), x));
+}
+
 }  // namespace qels

@@ -61,4 +61,12 @@ QELS_INLINE Vec<T, N> roundsUp(Vec<T, N> floor, Vec<T, N> lowBits, int count) {
   return bitCast<T>(beyondHalf > Vec<Signed, N>{});
 }
 
+// roundedShift for a count up to the whole width of unsigned lanes. The result fits a signed lane,
+// unless x is the largest value and the count 1.
+template <std::unsigned_integral T, int N>
+QELS_INLINE Vec<T, N> shiftDown(Vec<T, N> x, int count) {
+  const auto floor = x >> count;
+  return floor - roundsUp(floor, x, count);
+}
+
 }  // namespace qels

@@ -210,7 +210,7 @@ auto scaledExactly(int scaleFactor) {
 
 template <auto kernel>
 auto scaledInDouble(int scaleFactor) {
-  const auto factor = powerOfTwo<Qel64f>(-std::clamp(scaleFactor, -kMaxShift, kMaxDoubleShift));
+  const Qel64f factor = factorOf(std::clamp(scaleFactor, -kMaxShift, kMaxDoubleShift));
   return [factor](const auto* a, const Qel32s* b, Count len) {
     return withRounding(mxcsr::kNearest,
                         [=] { return roundSaturated<Qel32s>(kernel(a, b, len) * factor); });

@@ -1,4 +1,5 @@
 // The angle of a point: atan(|y| / |x|), mirrored into the point's quadrant.
+#include "simd/sign_mask.hpp"
 #include "vecmath/arctangent.hpp"
 #include "vecmath/frame.hpp"
 #include "vecmath/routines.hpp"
@@ -44,7 +45,7 @@ QelStatusCode ownsVecAtan2Special_32f(const Qel32f* pY, const Qel32f* pX, Qel32f
 struct Point {
   Floats y, x;
 
-  Floats isLeft() const { return bitCast<Qel32f>(bitCast<Qel32s>(x) >> 31); }
+  Floats isLeft() const { return bitCast<Qel32f>(negativeLanes(bitCast<Qel32s>(x))); }
 
   // An angle of the first quadrant, moved to this point's.
   Floats mirror(Floats angle, Qel32f pi = 2 * kHalfPi<Qel32f>) const {

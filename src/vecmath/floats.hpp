@@ -137,6 +137,11 @@ QELS_INLINE Rounded<F> roundToSteps(F x, int k = 0) {
   return {sum - shifter, bitsOf(sum)};
 }
 
+// The significand less 1, in steps of 2^-k and to the nearest: 0 to 2^k.
+inline int nearestPart(Qel64f x, int k) {
+  return static_cast<int>(roundToSteps(significand(x) - 1, k).steps);
+}
+
 // A small unsigned integer as a double, less `offset`.
 QELS_INLINE Doubles toDoubles(Vec<Qel64u> n, Qel64f offset = 0) {
   return fromBits(n | bitsOf(0x1p52)) - (0x1p52 + offset);

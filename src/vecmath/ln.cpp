@@ -27,8 +27,7 @@ ScalarLn scalarLn(Qel64f x, int lift) {
   constexpr int kHeadPlaces = 31;
   const Qel64f m = significand(x);
   const Qel64f exponent = exponentOf(x) - lift;
-  const auto row = static_cast<Qel8u>(roundToSteps(m - 1, kRowBits).steps);
-  const auto [reciprocal, head, tail] = ownsLnTable65_64f[row];
+  const auto [reciprocal, head, tail] = ownsLnTable65_64f[nearestPart(x, kRowBits)];
   const Qel64f mHead = roundToSteps(m, kHeadPlaces).value;
   const Sum<Qel64f> r{mHead * reciprocal - 1, reciprocal * (m - mHead)};
   return {{exponent * kLn2.head + head, exponent * kLn2.tail + tail},

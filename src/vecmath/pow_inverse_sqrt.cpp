@@ -16,8 +16,7 @@ Qel64f scalarInverseRoot(Qel64f x) {
   constexpr Qel64f kSplitter = 0x1p27;
   constexpr int kRowBits = 5;
   const int parity = exponentOf(x) & 1;
-  const auto part = static_cast<Qel8u>(roundToSteps(significand(x) - 1, kRowBits).steps);
-  const Qel64f y = ownsInvSqrtSeedTable65_64f[(parity << kRowBits) + part];
+  const Qel64f y = ownsInvSqrtSeedTable65_64f[(parity << kRowBits) + nearestPart(x, kRowBits)];
   const auto [high, low] = splitOf(significand(x, powerOfTwo(parity)), kSplitter);
   const Qel64f coarse = 1 - high * (y * y);
   const Qel64f fine = low * (y * y);

@@ -41,8 +41,7 @@ Qel64f scalarInverseCbrt(Qel64f m, int p) {
                                 0x1.ff4c2cad96dcp-4,  0x1.c67d1021abd48p-4, 0x1.9b8dcfa1cbb4bp-4,
                                 0x1.76e1b29541c7ap-4};
   constexpr Qel64f kKeep16Bits = 0x1p37;
-  const auto part = static_cast<Qel8u>(roundToSteps(m - 1, kCentreBits).steps);
-  const Qel64f y = ownsInvCbrtSeedTable97_64f[(p << kCentreBits) + part];
+  const Qel64f y = ownsInvCbrtSeedTable97_64f[(p << kCentreBits) + nearestPart(m, kCentreBits)];
   const auto [high, low] = splitOf(m * powerOfTwo(p), kKeep16Bits);
   const Qel64f coarse = 1 - high * (y * y * y);
   const Qel64f fine = low * (y * y * y);

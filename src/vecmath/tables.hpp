@@ -44,7 +44,7 @@ extern const Qel64f ownsCoshTable128_64f[128][3];
 extern const Qel64f ownsExpPairTable16_64f[16][4];
 
 // -ln((512 + k) / 1024) - 1023 ln 2, as a multiple of 2^-40 and a tail. Its ln 2 is the routine's
-// own pair of constants, not the true one, so that the two cancel exactly near x = 1.
+// own pair of constants, not the true one, so that they cancel exactly near x = 1.
 extern const Qel64f ownsLnTable513_64f[513][2];
 
 // 1 / (1 + j/64) to 11 places, and its negated logarithm as a multiple of 2^-42 and a tail.

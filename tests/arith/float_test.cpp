@@ -15,6 +15,16 @@ T sum(T a, T b) {
 }
 
 template <class T>
+T difference(T a, T b) {
+  return onParts(std::minus<>{}, a, b);
+}
+
+template <class T>
+T secondMinusFirst(T a, T b) {
+  return difference(b, a);
+}
+
+template <class T>
 T product(T a, T b) {
   if constexpr (HasParts<T>) {
     return {a.re * b.re - a.im * b.im, a.im * b.re + a.re * b.im};
@@ -65,6 +75,21 @@ TEST(Float, Adds) {
   expectConstant<Qel64fc>(sum, qelsAddC_64fc, qelsAddC_64fc_I);
 }
 
+TEST(Float, Subtracts) {
+  expectArrays<Qel32f>(secondMinusFirst, qelsSub_32f, qelsSub_32f_I);
+  expectArrays<Qel64f>(secondMinusFirst, qelsSub_64f, qelsSub_64f_I);
+  expectArrays<Qel32fc>(secondMinusFirst, qelsSub_32fc, qelsSub_32fc_I);
+  expectArrays<Qel64fc>(secondMinusFirst, qelsSub_64fc, qelsSub_64fc_I);
+  expectConstant<Qel32f>(difference, qelsSubC_32f, qelsSubC_32f_I);
+  expectConstant<Qel64f>(difference, qelsSubC_64f, qelsSubC_64f_I);
+  expectConstant<Qel32fc>(difference, qelsSubC_32fc, qelsSubC_32fc_I);
+  expectConstant<Qel64fc>(difference, qelsSubC_64fc, qelsSubC_64fc_I);
+  expectConstant<Qel32f>(secondMinusFirst, qelsSubCRev_32f, qelsSubCRev_32f_I);
+  expectConstant<Qel64f>(secondMinusFirst, qelsSubCRev_64f, qelsSubCRev_64f_I);
+  expectConstant<Qel32fc>(secondMinusFirst, qelsSubCRev_32fc, qelsSubCRev_32fc_I);
+  expectConstant<Qel64fc>(secondMinusFirst, qelsSubCRev_64fc, qelsSubCRev_64fc_I);
+}
+
 TEST(Float, Multiplies) {
   expectArrays<Qel32f>(product, qelsMul_32f, qelsMul_32f_I);
   expectArrays<Qel64f>(product, qelsMul_64f, qelsMul_64f_I);
@@ -109,8 +134,41 @@ void expectShortcut(OnConstant<T, T, int> f, OnConstantInPlace<T, T, int> inPlac
 TEST(Float, TrivialRealConstantsCopyOrClear) {
   expectShortcut(qelsAddC_32f, qelsAddC_32f_I, 0.0F, true);
   expectShortcut(qelsAddC_64f, qelsAddC_64f_I, -0.0, true);
+  expectShortcut(qelsSubC_32f, qelsSubC_32f_I, -0.0F, true);
+  expectShortcut(qelsDivC_64f, qelsDivC_64f_I, 1.0, true);
+  expectShortcut(qelsDivC_32f, qelsDivC_32f_I, -INFINITY, false);
   expectShortcut(qelsMulC_32f, qelsMulC_32f_I, 1.0F, true);
   expectShortcut(qelsMulC_64f, qelsMulC_64f_I, -0.0, false);
+}
+
+TEST(Float, ScaledProductsRoundToNearestAndSaturate) {
+  auto x = awkwardFloats<Qel32f>(1);
+  for (int n = 0; n < 32; ++n) x[100 + n] = static_cast<Qel32f>(n - 16) / 6;  // ties, times 3
+  x[140] = 0x1p-125F;
+  x[141] = 0x1p127F;
+  // From -127 down, the scaled constant is beyond single precision.
+  for (const int scaleFactor : {INT32_MIN, -127, -126, -13, 0, 1, 126, INT32_MAX}) {
+    const double factor = std::ldexp(3, -std::clamp(scaleFactor, -127, 126));
+    const auto oracle = [factor](Qel32f a) {
+      const double p =
+          std::isinf(static_cast<Qel32f>(factor)) ? a * factor : a * static_cast<Qel32f>(factor);
+      return static_cast<Qel16s>(p != p ? 32767 : std::nearbyint(std::clamp(p, -32768.0, 32767.0)));
+    };
+    const Sample<Qel32f, Qel32f, Qel16s> sample{x, {3}, mapped<Qel16s>(oracle, x)};
+    expectForm(qelsMulC_32f16s_Sfs, sample, scaleFactor);
+    const auto call = [&] { return run(qelsMulC_32f16s_Sfs, x, {3}, scaleFactor); };
+    EXPECT_TRUE(gives(underModes(kRoundUp, call), sample.expected)) << scaleFactor;
+  }
+  expectRefusals(qelsMulC_32f16s_Sfs);
+}
+
+TEST(Float, UnclampedProductsFollowTheCallersMode) {
+  const std::vector<Qel32f> x{1.25F, -1.25F, 0x1p15F, -0x1p15F, 0x1p30F, INFINITY, NAN, 1.75F, 50};
+  const auto call = [&] { return run(qelsMulC_Low_32f16s, x, {2}); };
+  EXPECT_TRUE(gives(call(), {2, -2, 32767, -32768, -32768, -32768, -32768, 4, 100}));
+  EXPECT_TRUE(
+      gives(underModes(kRoundDown, call), {2, -3, 32767, -32768, -32768, -32768, -32768, 3, 100}));
+  expectRefusals(qelsMulC_Low_32f16s);
 }
 
 template <class T>

@@ -3,6 +3,8 @@
 // An export is handed over with its arguments after the length, if it has any: `rest`.
 #pragma once
 
+#include <functional>
+
 #include "support/elementwise.hpp"
 
 namespace qels::test {
@@ -24,31 +26,94 @@ struct Sample {
   std::vector<Dst> expected;
 };
 
-template <class A, class B, class Dst, class... Rest>
-void expectForm(OnArrays<A, B, Dst, Rest...> f, const Sample<A, B, Dst>& s, Rest... rest) {
-  const auto call = [=](A* a, B* b, Dst* dst, int len) { return f(a, b, dst, len, rest...); };
-  expectElementwise(call, s.expected, s.first, s.second);
+// One call over a whole sample.
+template <class Dst>
+struct Outcome {
+  QelStatusCode status;
+  std::vector<Dst> values;
+};
+
+// Any form, as a call on two arrays and a destination. A constant is the second array's first
+// element, and a form that works in place starts from a copy of its operand in the destination.
+template <class A, class B, class Dst>
+struct Form {
+  using First = std::vector<A>;
+  using Second = std::vector<B>;
+
+  std::function<QelStatusCode(const A*, const B*, Dst*, int)> call;
+
+  Outcome<Dst> run(const First& a, Second b) const {
+    b.resize(a.size());
+    const Guarded<Dst> dst(a.size(), 1);
+    return {call(Guarded(a, 3), Guarded(b, 5), dst, a.size()), dst.values()};
+  }
+
+  void expectInEveryShape(Sample<A, B, Dst> sample) const {
+    sample.second.resize(sample.first.size());
+    expectElementwise(std::cref(call), sample.expected, sample.first, sample.second);
+  }
+};
+
+template <class T>
+concept Value = !std::is_pointer_v<T>;
+
+template <class T>
+T* filledFrom(T* dst, const T* src, int len) {
+  return static_cast<T*>(
+      std::memcpy(static_cast<void*>(dst), static_cast<const void*>(src), len * sizeof(T)));
 }
 
-template <class A, class Dst, class... Rest>
-void expectForm(OnArraysInPlace<A, Dst, Rest...> f, const Sample<A, Dst, Dst>& s, Rest... rest) {
-  const auto call = [=](A* a, Dst* srcDst, int len) { return f(a, srcDst, len, rest...); };
-  expectInPlace(call, s.expected, s.second, s.first);
+template <class T>
+T firstAt(const T* array) {
+  T value;
+  return *filledFrom(&value, array, 1);
+}
+
+template <class A, class B, class Dst, class... Rest>
+Form<A, B, Dst> formOf(OnArrays<A, B, Dst, Rest...> f, Rest... rest) {
+  return {[=](const A* a, const B* b, Dst* dst, int len) { return f(a, b, dst, len, rest...); }};
+}
+
+template <class A, class T, class... Rest>
+Form<A, T, T> formOf(OnArraysInPlace<A, T, Rest...> f, Rest... rest) {
+  return {[=](const A* a, const T* b, T* dst, int len) {
+    return f(a, filledFrom(dst, b, len), len, rest...);
+  }};
 }
 
 template <class T, class Dst, class Len, class... Rest>
-void expectForm(OnConstant<T, Dst, Len, Rest...> f, const Sample<T, T, Dst>& s, Rest... rest) {
-  const auto call = [&](T* src, Dst* dst, int len) {
-    return f(src, s.second[0], dst, len, rest...);
-  };
-  expectElementwise(call, s.expected, s.first);
+Form<T, T, Dst> formOf(OnConstant<T, Dst, Len, Rest...> f, Rest... rest) {
+  return {[=](const T* a, const T* val, Dst* dst, int len) {
+    return f(a, firstAt(val), dst, len, rest...);
+  }};
 }
 
-template <class Val, class T, class Len, class... Rest>
-void expectForm(OnConstantInPlace<Val, T, Len, Rest...> f, const Sample<T, Val, T>& s,
-                Rest... rest) {
-  const auto call = [&](T* srcDst, int len) { return f(s.second[0], srcDst, len, rest...); };
-  expectInPlace(call, s.expected, s.first);
+template <Value Val, class T, class Len, class... Rest>
+Form<T, Val, T> formOf(OnConstantInPlace<Val, T, Len, Rest...> f, Rest... rest) {
+  return {[=](const T* a, const Val* val, T* dst, int len) {
+    return f(firstAt(val), filledFrom(dst, a, len), len, rest...);
+  }};
+}
+
+template <class Export, class... Rest>
+using FormOf = decltype(formOf(Export{}, Rest{}...));
+
+template <class Export, class A, class B, class Dst, class... Rest>
+void expectForm(Export f, const Sample<A, B, Dst>& sample, Rest... rest) {
+  formOf(f, rest...).expectInEveryShape(sample);
+}
+
+template <class Export, class... Rest>
+auto run(Export f, const typename FormOf<Export, Rest...>::First& a,
+         const typename FormOf<Export, Rest...>::Second& b, Rest... rest) {
+  return formOf(f, rest...).run(a, b);
+}
+
+template <class Dst>
+testing::AssertionResult gives(const Outcome<Dst>& outcome, const std::vector<Dst>& expected,
+                               QelStatusCode status = qelStatusOk) {
+  if (outcome.status == status) return sameValues(outcome.values, expected);
+  return testing::AssertionFailure() << "the status is " << outcome.status << ", not " << status;
 }
 
 // In every form the length follows the last pointer.

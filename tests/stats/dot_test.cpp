@@ -53,15 +53,6 @@ double layout16s32s(Partials<double> s, int a, int) {
   return s.deal({0}).fold(0, 2, 2).fold(0, 1)[0];
 }
 
-template <class T>
-auto part(T x, int which) {
-  if constexpr (HasParts<T>) {
-    return which == 0 ? x.re : x.im;
-  } else {
-    return x;
-  }
-}
-
 template <class Sum, class A, class B>
 std::vector<Sum> products(const std::vector<A>& a, int partA, const std::vector<B>& b, int partB) {
   return mapped<Sum>([=](A x, B y) { return Sum(part(x, partA)) * Sum(part(y, partB)); }, a, b);

@@ -2,8 +2,9 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
-#include "support/elementwise.hpp"
+#include "calls.hpp"
 
 namespace qels::test {
 
@@ -60,34 +61,6 @@ inline std::vector<int> upTo(int count) {
   return turn;
 }
 
-// What call(result) writes, to an odd address.
-template <class Result, class Call>
-Result resultOf(Call call) {
-  const Guarded<Result> result(1, 3);
-  EXPECT_EQ(call(result.data()), qelStatusOk);
-  return result.values()[0];
-}
-
-template <class T, class Result, class... More>
-Result of(QelStatusCode (*function)(const T*, int, Result*, More...),
-          const std::type_identity_t<std::vector<T>>& x, int offset,
-          std::type_identity_t<More>... more) {
-  return resultOf<Result>([&](Result* result) {
-    return function(Guarded(x, offset), static_cast<int>(x.size()), result, more...);
-  });
-}
-
-template <class A, class B, class Result, class... More>
-Result of(QelStatusCode (*function)(const A*, const B*, int, Result*, More...),
-          const std::type_identity_t<std::vector<A>>& a, int offsetA,
-          const std::type_identity_t<std::vector<B>>& b, int offsetB,
-          std::type_identity_t<More>... more) {
-  return resultOf<Result>([&](Result* result) {
-    return function(Guarded(a, offsetA), Guarded(b, offsetB), static_cast<int>(a.size()), result,
-                    more...);
-  });
-}
-
 // Noise that fills the precision of T, so that any other order of additions shows.
 template <class T>
 std::vector<T> roughNoise(int len, Qel64u seed) {
@@ -97,7 +70,28 @@ std::vector<T> roughNoise(int len, Qel64u seed) {
   });
 }
 
-inline constexpr int kScaleFactors[] = {INT32_MIN, -1100, -64, -40, -31, -9, -1,   0,        1,
-                                        2,         7,     31,  32,  40,  64, 1100, INT32_MAX};
+// The real (0) or the imaginary part (1); a real value is both.
+template <class T>
+auto part(T x, int which) {
+  if constexpr (HasParts<T>) {
+    return which == 0 ? x.re : x.im;
+  } else {
+    return x;
+  }
+}
+
+template <class Part, class T>
+std::vector<Part> partOfEach(const std::vector<T>& values, int which = 0) {
+  return mapped<Part>([which](T x) { return part(x, which); }, values);
+}
+
+// check(len, offset) holds for every length and address, and for the longer lengths as well.
+inline void expectEveryPlacing(const std::function<bool(int, int)>& check,
+                               std::vector<int> lengths = {}) {
+  for (const int len : layoutLengths()) lengths.push_back(len);
+  for (const int len : lengths) {
+    for (const int at : kOffsets) ASSERT_TRUE(check(len, at)) << "length " << len << " at +" << at;
+  }
+}
 
 }  // namespace qels::test

@@ -1,0 +1,125 @@
+#include <volk/volk.h>
+
+#include <Eigen/Core>
+
+#include "support/comparison.hpp"
+
+namespace qels::bench {
+namespace {
+
+template <class T>
+std::vector<T> operands(int len, Qel64u seed) {
+  // Floating-point values stay near 1, where repeated updates do not reach the subnormals.
+  if constexpr (sizeof(T) == 2) return noise<T>(len, seed, seed == 1 ? 1 : -30000, 30000);
+  if constexpr (std::is_same_v<T, Qel16sc>) return noise<T>(len, seed, -30000, 30000);
+  return noise<T>(len, seed, 1, 2);
+}
+
+// Both sides of each comparison get the same arrays: work(a, b, dst, len). No element of a is 0.
+template <class T, class Work>
+Side onArrays(int len, Work work) {
+  return [=](State& state) {
+    const Buffer<T> a(operands<T>(len, 1));
+    const Buffer<T> b(operands<T>(len, 2));
+    const Buffer<T> dst(operands<T>(len, 3));
+    repeat(state, [&] { work(a.data(), b.data(), dst.data(), opaque(len)); });
+  };
+}
+
+template <class T, class Ours, class Peer>
+Comparison compare(const std::string& name, int len, Ours ours, const std::string& peerName,
+                   Peer peer, double floor) {
+  return {name + ", " + std::to_string(len), onArrays<T>(len, ours), peerName,
+          onArrays<T>(len, peer), floor};
+}
+
+template <class T, class Peer>
+Comparison compareScaled(const std::string& name, int scaleFactor, int len,
+                         QelStatusCode (*ours)(const T*, const T*, T*, int, int), Peer peer,
+                         double floor) {
+  return compare<T>(
+      name + ", scale factor " + std::to_string(scaleFactor), len,
+      [=](T* a, T* b, T* dst, int n) { ours(a, b, dst, n, scaleFactor); }, "plain loop",
+      [=](T* a, T* b, T* dst, int n) {
+        const int shift = opaque(scaleFactor);
+        for (int i = 0; i < n; ++i) dst[i] = peer(a[i], b[i], shift);
+      },
+      floor);
+}
+
+Eigen::Map<Eigen::ArrayXf> mapOf(Qel32f* data, int len) { return {data, len}; }
+
+std::array<Comparison, 3> againstEigen(int len, double floor) {
+  return {
+      compare<Qel32f>(
+          "qelsAdd_32f", len, qelsAdd_32f, "Eigen",
+          [](auto* a, auto* b, auto* dst, int n) { mapOf(dst, n) = mapOf(a, n) + mapOf(b, n); },
+          floor),
+      compare<Qel32f>(
+          "qelsMulC_32f_I", len,
+          [](auto*, auto*, auto* dst, int n) { qelsMulC_32f_I(opaque(-1.0F), dst, n); }, "Eigen",
+          [](auto*, auto*, auto* dst, int n) { mapOf(dst, n) *= opaque(-1.0F); }, floor),
+      compare<Qel32f>(
+          "qelsAddProductC_32f", len,
+          [](auto* a, auto*, auto* dst, int n) { qelsAddProductC_32f(a, opaque(0.5F), dst, n); },
+          "Eigen",
+          [](auto* a, auto*, auto* dst, int n) { mapOf(dst, n) += mapOf(a, n) * opaque(0.5F); },
+          floor)};
+}
+
+const auto kLong = againstEigen(2048, 0.95);
+const auto kShort = againstEigen(64, 0.8);
+
+const Comparison kComplexProduct = compare<Qel32fc>(
+    "qelsMul_32fc", 1024, qelsMul_32fc, "VOLK 32fc_x2_multiply_32fc",
+    [](auto* a, auto* b, auto* dst, int len) {
+      const auto peers = [](Qel32fc* p) { return reinterpret_cast<lv_32fc_t*>(p); };
+      volk_32fc_x2_multiply_32fc_manual(peers(dst), peers(a), peers(b), len, "u_sse3");
+    },
+    0.95);
+
+const Comparison kQuotient = compare<Qel32f>(
+    "qelsDiv_32f", 4096, qelsDiv_32f, "plain loop",
+    [](auto* a, auto* b, auto* dst, int len) {
+      for (int i = 0; i < len; ++i) dst[i] = b[i] / a[i];
+    },
+    0.8);
+
+template <class Wide>
+Qel16s clamped(Wide x) {
+  return static_cast<Qel16s>(std::clamp<Wide>(x, INT16_MIN, INT16_MAX));
+}
+
+template <class Wide>
+Qel16s rounded(Wide x, int shift) {
+  return clamped((x + (Wide{1} << (shift - 1)) - 1 + (x >> shift & 1)) >> shift);
+}
+
+const Comparison kScaled[] = {
+    compareScaled(
+        "qelsMul_16s_Sfs", 14, 2048, qelsMul_16s_Sfs,
+        [](int a, int b, int shift) { return rounded(a * b, shift); }, 2),
+    compareScaled(
+        "qelsSub_16s_Sfs", 0, 4096, qelsSub_16s_Sfs,
+        [](int a, int b, int) { return clamped(b - a); }, 2),
+    compareScaled(
+        "qelsSub_16s_Sfs", 3, 4096, qelsSub_16s_Sfs,
+        [](int a, int b, int shift) { return rounded(b - a, shift); }, 1.25),
+    compareScaled(
+        "qelsMul_16sc_Sfs", 15, 4096, qelsMul_16sc_Sfs,
+        [](Qel16sc a, Qel16sc b, int shift) {
+          return Qel16sc{rounded(Qel64s{a.re} * b.re - Qel64s{a.im} * b.im, shift),
+                         rounded(Qel64s{a.re} * b.im + Qel64s{a.im} * b.re, shift)};
+        },
+        2),
+    compareScaled(
+        "qelsDiv_16s_Sfs", 0, 4096, qelsDiv_16s_Sfs,
+        [](int d, int y, int) {
+          const int quotient = y / d;
+          const bool away = 2 * std::abs(y % d) + (quotient & 1) > std::abs(d);
+          return clamped(quotient + away * ((y ^ d) < 0 ? -1 : 1));
+        },
+        2.5)};
+
+}  // namespace
+}  // namespace qels::bench

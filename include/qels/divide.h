@@ -1,0 +1,200 @@
+/** @file
+ * Quotients of arrays, and of an array and a constant in either order. Of two arrays, the second is
+ * divided by the first.
+ *
+ * A destination may be the very array of a source of its type; arrays must not overlap in any other
+ * way. The `_I` forms work in place: `pSrcDst` is both a source and the destination.
+ *
+ * A zero in an array of divisors is no error. Every element is computed, the call returns
+ * ::qelStatusZeroDivisorSeen, and whatever the sign of the zero its element is:
+ *
+ * | type                   | dividend > 0      | dividend < 0     | otherwise |
+ * |------------------------|-------------------|------------------|-----------|
+ * | real floating point    | +infinity         | -infinity        | NaN       |
+ * | real integer           | the largest value | the lowest value | 0         |
+ *
+ * A complex floating-point divisor is zero if `re * re + im * im` is, underflow included, and gives
+ * NaN in both parts. A complex integer divisor of zero gives (0, 0).
+ *
+ * A scaled integer result is the quotient times 2^-scaleFactor, rounded and then saturated. Unless
+ * a function says otherwise it is rounded in the caller's floating-point mode, which by default is
+ * to nearest with ties to even.
+ */
+#ifndef QELS_DIVIDE_H
+#define QELS_DIVIDE_H
+
+#include "status.h"
+
+QELS_BEGIN_DECLS
+
+/** @name Div, floating point
+ * `pDst[n] = pSrc2[n] / pSrc1[n]`; in place, `pSrcDst[n] /= pSrc[n]`.
+ *
+ * A real quotient is that of IEEE arithmetic. A complex one is the dividend times the divisor's
+ * conjugate, times the reciprocal of the divisor's squared magnitude: its error is within 5 epsilon
+ * of its magnitude, unless that first product overflows or underflows.
+ *
+ * - `pSrc1`, `pSrc` (in): `len` divisors.
+ * - `pSrc2` (in), `pSrcDst` (in, out): `len` dividends.
+ * - `pDst` (out): `len` quotients.
+ *
+ * Returns ::qelStatusOk, the warning ::qelStatusZeroDivisorSeen, ::qelStatusNullPointer, or
+ * ::qelStatusBadLength if `len` < 1.
+ * @{ */
+QelStatusCode qelsDiv_32f(const Qel32f* pSrc1, const Qel32f* pSrc2, Qel32f* pDst, int len);
+QelStatusCode qelsDiv_32f_I(const Qel32f* pSrc, Qel32f* pSrcDst, int len);
+QelStatusCode qelsDiv_64f(const Qel64f* pSrc1, const Qel64f* pSrc2, Qel64f* pDst, int len);
+QelStatusCode qelsDiv_64f_I(const Qel64f* pSrc, Qel64f* pSrcDst, int len);
+QelStatusCode qelsDiv_32fc(const Qel32fc* pSrc1, const Qel32fc* pSrc2, Qel32fc* pDst, int len);
+QelStatusCode qelsDiv_32fc_I(const Qel32fc* pSrc, Qel32fc* pSrcDst, int len);
+QelStatusCode qelsDiv_64fc(const Qel64fc* pSrc1, const Qel64fc* pSrc2, Qel64fc* pDst, int len);
+QelStatusCode qelsDiv_64fc_I(const Qel64fc* pSrc, Qel64fc* pSrcDst, int len);
+/** @} */
+
+/** @name DivC, floating point
+ * `pDst[n] = pSrc[n] / val`; in place, `pSrcDst[n] /= val`.
+ *
+ * Each element is multiplied by the rounded reciprocal of `val`, as by qelsMulC_32f() and its
+ * siblings, so the last bit may differ from the true quotient's. A real `val` of 1 copies the bits,
+ * an infinite one stores +0 everywhere, and one whose reciprocal overflows is truly divided by.
+ *
+ * - `pSrc` (in), `pDst` (out), `pSrcDst` (in, out): `len` elements each.
+ * - `val` (in): the constant.
+ *
+ * Returns ::qelStatusOk, ::qelStatusNullPointer, ::qelStatusBadLength if `len` < 1, or
+ * ::qelStatusZeroDivisor if `val` is zero.
+ * @{ */
+QelStatusCode qelsDivC_32f(const Qel32f* pSrc, Qel32f val, Qel32f* pDst, int len);
+QelStatusCode qelsDivC_32f_I(Qel32f val, Qel32f* pSrcDst, int len);
+QelStatusCode qelsDivC_64f(const Qel64f* pSrc, Qel64f val, Qel64f* pDst, int len);
+QelStatusCode qelsDivC_64f_I(Qel64f val, Qel64f* pSrcDst, int len);
+QelStatusCode qelsDivC_32fc(const Qel32fc* pSrc, Qel32fc val, Qel32fc* pDst, int len);
+QelStatusCode qelsDivC_32fc_I(Qel32fc val, Qel32fc* pSrcDst, int len);
+QelStatusCode qelsDivC_64fc(const Qel64fc* pSrc, Qel64fc val, Qel64fc* pDst, int len);
+QelStatusCode qelsDivC_64fc_I(Qel64fc val, Qel64fc* pSrcDst, int len);
+/** @} */
+
+/** @name DivCRev
+ * `pDst[n] = val / pSrc[n]`; in place, `pSrcDst[n] = val / pSrcDst[n]`.
+ * Quotients of either type are correctly rounded in the caller's mode.
+ *
+ * - `pSrc` (in), `pDst` (out), `pSrcDst` (in, out): `len` elements each.
+ * - `val` (in): the constant.
+ *
+ * Returns ::qelStatusOk, the warning ::qelStatusZeroDivisorSeen, ::qelStatusNullPointer, or
+ * ::qelStatusBadLength if `len` < 1.
+ * @{ */
+QelStatusCode qelsDivCRev_16u(const Qel16u* pSrc, Qel16u val, Qel16u* pDst, int len);
+QelStatusCode qelsDivCRev_16u_I(Qel16u val, Qel16u* pSrcDst, int len);
+QelStatusCode qelsDivCRev_32f(const Qel32f* pSrc, Qel32f val, Qel32f* pDst, int len);
+QelStatusCode qelsDivCRev_32f_I(Qel32f val, Qel32f* pSrcDst, int len);
+/** @} */
+
+/** @name Div, integers
+ * `pDst[n] = pSrc2[n] / pSrc1[n]`, scaled; in place, `pSrcDst[n] = pSrcDst[n] / pSrc[n]`, scaled.
+ *
+ * The `16sc` forms, and the `32s` forms with a negative `scaleFactor`, can be off by one next to a
+ * rounding boundary; the others are exact. Above a `scaleFactor` of 8 (`8u`), 15 (`16s`), 16
+ * (`16u`), 31 (`32s16s`) or 32 (`16sc`, `32s`) a quotient is 0 in every mode.
+ *
+ * - `pSrc1`, `pSrc` (in): `len` divisors.
+ * - `pSrc2` (in), `pSrcDst` (in, out): `len` dividends.
+ * - `pDst` (out): `len` quotients.
+ * - `scaleFactor` (in): any value.
+ *
+ * Returns ::qelStatusOk, the warning ::qelStatusZeroDivisorSeen, ::qelStatusNullPointer, or
+ * ::qelStatusBadLength if `len` < 1.
+ * @{ */
+QelStatusCode qelsDiv_8u_Sfs(const Qel8u* pSrc1, const Qel8u* pSrc2, Qel8u* pDst, int len,
+                             int scaleFactor);
+QelStatusCode qelsDiv_8u_ISfs(const Qel8u* pSrc, Qel8u* pSrcDst, int len, int scaleFactor);
+QelStatusCode qelsDiv_16u_Sfs(const Qel16u* pSrc1, const Qel16u* pSrc2, Qel16u* pDst, int len,
+                              int scaleFactor);
+QelStatusCode qelsDiv_16u_ISfs(const Qel16u* pSrc, Qel16u* pSrcDst, int len, int scaleFactor);
+QelStatusCode qelsDiv_16s_Sfs(const Qel16s* pSrc1, const Qel16s* pSrc2, Qel16s* pDst, int len,
+                              int scaleFactor);
+QelStatusCode qelsDiv_16s_ISfs(const Qel16s* pSrc, Qel16s* pSrcDst, int len, int scaleFactor);
+QelStatusCode qelsDiv_16sc_Sfs(const Qel16sc* pSrc1, const Qel16sc* pSrc2, Qel16sc* pDst, int len,
+                               int scaleFactor);
+QelStatusCode qelsDiv_16sc_ISfs(const Qel16sc* pSrc, Qel16sc* pSrcDst, int len, int scaleFactor);
+QelStatusCode qelsDiv_32s_Sfs(const Qel32s* pSrc1, const Qel32s* pSrc2, Qel32s* pDst, int len,
+                              int scaleFactor);
+QelStatusCode qelsDiv_32s_ISfs(const Qel32s* pSrc, Qel32s* pSrcDst, int len, int scaleFactor);
+QelStatusCode qelsDiv_32s16s_Sfs(const Qel16s* pSrc1, const Qel32s* pSrc2, Qel16s* pDst, int len,
+                                 int scaleFactor);
+/** @} */
+
+/** @name Div_Round
+ * `pDst[n] = pSrc2[n] / pSrc1[n]`, scaled; in place, `pSrcDst[n] = pSrcDst[n] / pSrc[n]`, scaled.
+ * The result is exactly rounded as `rndMode` says, in any floating-point mode of the caller's.
+ *
+ * - `pSrc1`, `pSrc` (in): `len` divisors.
+ * - `pSrc2` (in), `pSrcDst` (in, out): `len` dividends.
+ * - `pDst` (out): `len` quotients.
+ * - `rndMode` (in): the rounding.
+ * - `scaleFactor` (in): any value.
+ *
+ * Returns ::qelStatusOk, the warning ::qelStatusZeroDivisorSeen, ::qelStatusNullPointer,
+ * ::qelStatusBadLength if `len` < 1, or ::qelStatusBadRoundMode.
+ * @{ */
+QelStatusCode qelsDiv_Round_8u_Sfs(const Qel8u* pSrc1, const Qel8u* pSrc2, Qel8u* pDst, int len,
+                                   QelRounding rndMode, int scaleFactor);
+QelStatusCode qelsDiv_Round_8u_ISfs(const Qel8u* pSrc, Qel8u* pSrcDst, int len, QelRounding rndMode,
+                                    int scaleFactor);
+QelStatusCode qelsDiv_Round_16u_Sfs(const Qel16u* pSrc1, const Qel16u* pSrc2, Qel16u* pDst, int len,
+                                    QelRounding rndMode, int scaleFactor);
+QelStatusCode qelsDiv_Round_16u_ISfs(const Qel16u* pSrc, Qel16u* pSrcDst, int len,
+                                     QelRounding rndMode, int scaleFactor);
+QelStatusCode qelsDiv_Round_16s_Sfs(const Qel16s* pSrc1, const Qel16s* pSrc2, Qel16s* pDst, int len,
+                                    QelRounding rndMode, int scaleFactor);
+QelStatusCode qelsDiv_Round_16s_ISfs(const Qel16s* pSrc, Qel16s* pSrcDst, int len,
+                                     QelRounding rndMode, int scaleFactor);
+/** @} */
+
+/** @name DivC, integers
+ * `pDst[n] = pSrc[n] / val`, scaled; in place, `pSrcDst[n] = pSrcDst[n] / val`, scaled.
+ *
+ * The unsigned forms are exact. The `16s` and `16sc` forms multiply by a rounded reciprocal and can
+ * be off by one next to a rounding boundary: in `16s`, 91 / 14 gives 7. Above a `scaleFactor` of 8
+ * (`8u`), 15 (`16s`, `16sc`) or 16 (`16u`) a quotient is 0 in every mode. A `16u` division by 1,
+ * and a `16sc` division with a `scaleFactor` below -16, round to nearest even in every mode.
+ *
+ * - `pSrc` (in), `pDst` (out), `pSrcDst` (in, out): `len` elements each.
+ * - `val` (in): the constant.
+ * - `scaleFactor` (in): any value.
+ *
+ * Returns ::qelStatusOk, ::qelStatusNullPointer, ::qelStatusBadLength if `len` < 1, or
+ * ::qelStatusZeroDivisor if `val` is zero.
+ * @{ */
+QelStatusCode qelsDivC_8u_Sfs(const Qel8u* pSrc, Qel8u val, Qel8u* pDst, int len, int scaleFactor);
+QelStatusCode qelsDivC_8u_ISfs(Qel8u val, Qel8u* pSrcDst, int len, int scaleFactor);
+QelStatusCode qelsDivC_16u_Sfs(const Qel16u* pSrc, Qel16u val, Qel16u* pDst, int len,
+                               int scaleFactor);
+QelStatusCode qelsDivC_16u_ISfs(Qel16u val, Qel16u* pSrcDst, int len, int scaleFactor);
+QelStatusCode qelsDivC_16s_Sfs(const Qel16s* pSrc, Qel16s val, Qel16s* pDst, int len,
+                               int scaleFactor);
+QelStatusCode qelsDivC_16s_ISfs(Qel16s val, Qel16s* pSrcDst, int len, int scaleFactor);
+QelStatusCode qelsDivC_16sc_Sfs(const Qel16sc* pSrc, Qel16sc val, Qel16sc* pDst, int len,
+                                int scaleFactor);
+QelStatusCode qelsDivC_16sc_ISfs(Qel16sc val, Qel16sc* pSrcDst, int len, int scaleFactor);
+/** @} */
+
+/**
+ * `pSrcDst[n] = pSrcDst[n] / val`, scaled, and rounded to nearest in any mode of the caller's.
+ *
+ * Each element is multiplied by a 63-bit reciprocal, so unless `val` is a power of two a result can
+ * be off by one next to a tie: 9 / 3 with a `scaleFactor` of 1 gives 1. A `val` of 0 saturates
+ * every element but 0 by its sign.
+ *
+ * - `val` (in): the divisor.
+ * - `pSrcDst` (in, out): `len` elements.
+ * - `scaleFactor` (in): any value.
+ *
+ * Returns ::qelStatusOk, the warning ::qelStatusZeroDivisorSeen if `val` is 0,
+ * ::qelStatusNullPointer, or ::qelStatusBadLength if `len` is 0.
+ */
+QelStatusCode qelsDivC_64s_ISfs(Qel64s val, Qel64s* pSrcDst, Qel32u len, int scaleFactor);
+
+QELS_END_DECLS
+
+#endif

@@ -1,0 +1,147 @@
+// Quotients of complex floating-point arrays: y / d = y * conj(d) * (1 / m), with m = |d|^2. Of two
+// sources, the first holds the divisors. A divisor counts as zero if its m does, underflow
+// included.
+#include <cmath>
+
+#include "arith/quotients.hpp"
+#include "qels/divide.h"
+#include "support/checks.hpp"
+
+namespace qels {
+namespace {
+
+// Between these bounds both m and 1 / m are normal numbers.
+template <class Part>
+constexpr Part kLeastNorm = std::numeric_limits<Part>::min();
+template <class Part>
+constexpr Part kGreatestNorm = 1 / kLeastNorm<Part>;
+
+// These two serve elements and Splits of vectors alike.
+template <class Z>
+QELS_INLINE auto norm(Z d) {
+  return d.re * d.re + d.im * d.im;
+}
+
+template <class Z, class Real>
+QELS_INLINE Z conjugateProduct(Z d, Z y, Real factor) {
+  return {(d.re * y.re + d.im * y.im) * factor, (d.re * y.im - d.im * y.re) * factor};
+}
+
+template <class T>
+bool isFinite(T z) {
+  return std::isfinite(z.re) && std::isfinite(z.im);
+}
+
+// Whether the divisor, which is not zero, is finite and yet too large or too small for its m.
+template <class T>
+bool needsScaling(T d) {
+  using Part = PartOf<T>;
+  return (norm(d) < kLeastNorm<Part> || norm(d) > kGreatestNorm<Part>)&&isFinite(d);
+}
+
+// The binary exponent of the larger part; 0 if there is none.
+template <class T>
+int exponentOf(T z) {
+  int exponent = 0;
+  if (isFinite(z)) std::frexp(std::max(std::abs(z.re), std::abs(z.im)), &exponent);
+  return exponent;
+}
+
+template <class T>
+T timesPowerOfTwo(T z, int exponent) {
+  return {std::ldexp(z.re, exponent), std::ldexp(z.im, exponent)};
+}
+
+// Divides operands brought to about 1, so that only the result can overflow or underflow.
+template <class T>
+QELS_COLD T scaledQuotient(T d, T y) {
+  const int divisorExponent = exponentOf(d);
+  const int dividendExponent = exponentOf(y);
+  d = timesPowerOfTwo(d, -divisorExponent);
+  y = timesPowerOfTwo(y, -dividendExponent);
+  return timesPowerOfTwo(conjugateProduct(d, y, 1 / norm(d)), dividendExponent - divisorExponent);
+}
+
+template <class T>
+T carefulQuotient(T d, T y, bool& zeroSeen) {
+  constexpr auto kNaN = std::numeric_limits<PartOf<T>>::quiet_NaN();
+  if (norm(d) == 0) {
+    zeroSeen = true;
+    return {kNaN, kNaN};
+  }
+  return needsScaling(d) ? scaledQuotient(d, y) : conjugateProduct(d, y, 1 / norm(d));
+}
+
+// A step with an unusual divisor goes element by element; the usual ones get the same bits here.
+template <class T, int N>
+QELS_COLD Vec<T, N> carefulQuotients(Vec<T, N> d, Vec<T, N> y, bool& zeroSeen) {
+  T divisors[N];
+  T results[N];
+  store(divisors, d);
+  store(results, y);
+  for (int k = 0; k < N; ++k) results[k] = carefulQuotient(divisors[k], results[k], zeroSeen);
+  return load<N>(results);
+}
+
+template <class T, int N>
+QELS_INLINE Vec<T, N> quotients(Vec<T, N> d, Vec<T, N> y, bool& zeroSeen) {
+  using Part = PartOf<T>;
+  const auto divisors = deinterleave<T>(d);
+  const auto m = norm(divisors);
+  if (any((m < splat(kLeastNorm<Part>)) | (m > splat(kGreatestNorm<Part>)))) [[unlikely]]
+    return carefulQuotients(d, y, zeroSeen);
+  return interleave(conjugateProduct(divisors, deinterleave<T>(y), splat(Part{1}) / m));
+}
+
+template <class T>
+QelStatusCode divide(const T* pSrc1, const T* pSrc2, T* pDst, int len) {
+  if (const auto status = checkArrays(len, pSrc1, pSrc2, pDst)) return status;
+  const auto op = [](auto d, auto y, bool& zeroSeen) { return quotients(d, y, zeroSeen); };
+  return divideElements<kDivisionWalk<T>>(op, asDivisors(pSrc1), pSrc2, pDst, len);
+}
+
+template <class T>
+T reciprocalOf(T val) {
+  if (needsScaling(val)) return scaledQuotient(val, T{1, 0});
+  const auto factor = 1 / norm(val);
+  return {val.re * factor, -(factor * val.im)};
+}
+
+template <class T>
+QelStatusCode divideByConstant(const T* pSrc, T val, T* pDst, int len) {
+  if (const auto status = checkArrays(len, pSrc, pDst)) return status;
+  if (norm(val) == 0) return qelStatusZeroDivisor;
+  multiplyByReciprocal(pSrc, reciprocalOf(val), pDst, len);
+  return qelStatusOk;
+}
+
+}  // namespace
+}  // namespace qels
+
+using namespace qels;
+
+QelStatusCode qelsDiv_32fc(const Qel32fc* pSrc1, const Qel32fc* pSrc2, Qel32fc* pDst, int len) {
+  return divide(pSrc1, pSrc2, pDst, len);
+}
+QelStatusCode qelsDiv_32fc_I(const Qel32fc* pSrc, Qel32fc* pSrcDst, int len) {
+  return divide(pSrc, pSrcDst, pSrcDst, len);
+}
+QelStatusCode qelsDiv_64fc(const Qel64fc* pSrc1, const Qel64fc* pSrc2, Qel64fc* pDst, int len) {
+  return divide(pSrc1, pSrc2, pDst, len);
+}
+QelStatusCode qelsDiv_64fc_I(const Qel64fc* pSrc, Qel64fc* pSrcDst, int len) {
+  return divide(pSrc, pSrcDst, pSrcDst, len);
+}
+
+QelStatusCode qelsDivC_32fc(const Qel32fc* pSrc, Qel32fc val, Qel32fc* pDst, int len) {
+  return divideByConstant(pSrc, val, pDst, len);
+}
+QelStatusCode qelsDivC_32fc_I(Qel32fc val, Qel32fc* pSrcDst, int len) {
+  return divideByConstant(pSrcDst, val, pSrcDst, len);
+}
+QelStatusCode qelsDivC_64fc(const Qel64fc* pSrc, Qel64fc val, Qel64fc* pDst, int len) {
+  return divideByConstant(pSrc, val, pDst, len);
+}
+QelStatusCode qelsDivC_64fc_I(Qel64fc val, Qel64fc* pSrcDst, int len) {
+  return divideByConstant(pSrcDst, val, pSrcDst, len);
+}

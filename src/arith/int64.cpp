@@ -1,0 +1,147 @@
+// Arithmetic on 64-bit integers. SSE3 can neither compare nor multiply such lanes, so each exact
+// result is formed in a scalar of 128 bits.
+#include <cmath>
+
+#include "arith/scale.hpp"
+#include "arith/trivial_constants.hpp"
+#include "qels/add.h"
+#include "qels/divide.h"
+#include "qels/multiply.h"
+#include "support/scaling.hpp"
+
+namespace qels {
+namespace {
+
+// A sum has 65 bits, and half of the lowest one rounds away from zero.
+constexpr int kMaxSumScale = 65;
+constexpr int kMaxProductScale = 126;
+
+template <class T>
+T rescale(Int128 exact, NoScale /*scale*/, QelRounding /*mode*/) {
+  return saturate<T>(exact);
+}
+
+template <class T>
+T rescale(Int128 exact, ShiftRight scale, QelRounding mode) {
+  return saturate<T>(roundedShift(exact, scale.count, mode));
+}
+
+template <class T>
+T rescale(Int128 exact, ShiftLeft scale, QelRounding /*mode*/) {
+  return scaleRounded<T>(exact, -scale.count);
+}
+
+// dst[n] = exactAt(n) * 2^-scaleFactor, rounded and saturated.
+template <int MaxScale, class T, class ExactAt>
+void storeScaled(ExactAt exactAt, T* dst, Count len, int scaleFactor,
+                 QelRounding mode = qelRoundNearestEven) {
+  const auto kernel = [=](auto scale) {
+    for (Count n = 0; n < len; ++n) storeOne(dst + n, rescale<T>(exactAt(n), scale, mode));
+  };
+  withScale<MaxScale, kSaturatingScale<T>>(scaleFactor, kernel, [=] { zeroElements(dst, len); });
+}
+
+QelStatusCode add(const Qel64s* pSrc1, const Qel64s* pSrc2, Qel64s* pDst, int len,
+                  int scaleFactor) {
+  if (const auto status = checkArrays(len, pSrc1, pSrc2, pDst)) return status;
+  const auto sumAt = [=](Count n) { return Int128{loadOne(pSrc1 + n)} + loadOne(pSrc2 + n); };
+  storeScaled<kMaxSumScale>(sumAt, pDst, len, scaleFactor);
+  return qelStatusOk;
+}
+
+template <class T>
+QelStatusCode addConstant(const T* pSrc, T val, T* pDst, Count len, int scaleFactor,
+                          QelRounding rndMode) {
+  if (const auto status = checkArrays(len, pSrc, pDst)) return status;
+  if (val == 0 && scaleFactor == 0) {
+    copyElements(pSrc, pDst, len);
+  } else {
+    const auto sumAt = [=](Count n) { return Int128{loadOne(pSrc + n)} + val; };
+    storeScaled<kMaxSumScale>(sumAt, pDst, len, scaleFactor, rndMode);
+  }
+  return qelStatusOk;
+}
+
+// The constant mantissa * 2^exponent.
+struct Factor {
+  Qel64s mantissa;
+  int exponent = 0;
+};
+
+QelStatusCode multiply(Factor factor, Qel64s* pSrcDst, Count len, int scaleFactor) {
+  if (const auto status = checkArrays(len, pSrcDst)) return status;
+  const int shift = saturate<int>(Qel64s{scaleFactor} - factor.exponent);
+  if (isTrivialFactor(factor.mantissa, shift)) {
+    multiplyTrivially(pSrcDst, factor.mantissa, pSrcDst, len);
+  } else {
+    const auto productAt = [=](Count n) { return Int128{loadOne(pSrcDst + n)} * factor.mantissa; };
+    storeScaled<kMaxProductScale>(productAt, pSrcDst, len, shift);
+  }
+  return qelStatusOk;
+}
+
+// Exact. An infinity counts as 2^1024, and a NaN as a negative number beyond that.
+Factor factorOf(Qel64f val) {
+  constexpr int kFractionBits = std::numeric_limits<Qel64f>::digits - 1;
+  constexpr int kBias = std::numeric_limits<Qel64f>::max_exponent - 1;
+  constexpr Qel64s kImplicitOne = Qel64s{1} << kFractionBits;
+  const auto bits = std::bit_cast<Qel64s>(std::abs(val));
+  const int biased = static_cast<int>(bits >> kFractionBits);
+  const Qel64s mantissa = (bits & (kImplicitOne - 1)) + (biased != 0 ? kImplicitOne : 0);
+  return {std::signbit(val) || std::isnan(val) ? -mantissa : mantissa,
+          std::max(biased, 1) - kBias - kFractionBits};
+}
+
+// 1 / val to 63 bits, and exact for a power of two; val is not 0.
+Factor reciprocalOf(Qel64s val) {
+  constexpr int kQuotientBits = 64;
+  if (val == 1 || val == -1) return {val};
+  const Qel64u divisor = val < 0 ? -static_cast<Qel64u>(val) : static_cast<Qel64u>(val);
+  const int width = static_cast<int>(std::bit_width(divisor - 1));
+  // Long division of 2^(63 + width), whose first step gives a 1.
+  Qel64u quotient = 1;
+  Qel64u remainder = (Qel64u{1} << width) - divisor;
+  for (int bit = 1; bit < kQuotientBits; ++bit) {
+    remainder *= 2;
+    const bool goes = remainder >= divisor;
+    quotient = 2 * quotient + goes;
+    remainder -= goes ? divisor : 0;
+  }
+  const auto mantissa = static_cast<Qel64s>(quotient / 2 + quotient % 2);
+  return {val < 0 ? -mantissa : mantissa, 2 - kQuotientBits - width};
+}
+
+QelStatusCode divide(Qel64s val, Qel64s* pSrcDst, Count len, int scaleFactor) {
+  if (val != 0) return multiply(reciprocalOf(val), pSrcDst, len, scaleFactor);
+  if (const auto status = multiply({1}, pSrcDst, len, kSaturatingScale<Qel64s>)) return status;
+  return qelStatusZeroDivisorSeen;
+}
+
+}  // namespace
+}  // namespace qels
+
+using namespace qels;
+
+QelStatusCode qelsAdd_64s_Sfs(const Qel64s* pSrc1, const Qel64s* pSrc2, Qel64s* pDst, int len,
+                              int scaleFactor) {
+  return add(pSrc1, pSrc2, pDst, len, scaleFactor);
+}
+QelStatusCode qelsAddC_64u_Sfs(const Qel64u* pSrc, Qel64u val, Qel64u* pDst, Qel32u len,
+                               int scaleFactor, QelRounding rndMode) {
+  return addConstant(pSrc, val, pDst, len, scaleFactor, rndMode);
+}
+QelStatusCode qelsAddC_64s_Sfs(const Qel64s* pSrc, Qel64s val, Qel64s* pDst, Qel32u len,
+                               int scaleFactor, QelRounding rndMode) {
+  return addConstant(pSrc, val, pDst, len, scaleFactor, rndMode);
+}
+
+QelStatusCode qelsMulC_64s_ISfs(Qel64s val, Qel64s* pSrcDst, Qel32u len, int scaleFactor) {
+  return multiply(Factor{val}, pSrcDst, len, scaleFactor);
+}
+QelStatusCode qelsMulC_64f64s_ISfs(Qel64f val, Qel64s* pSrcDst, Qel32u len, int scaleFactor) {
+  return multiply(factorOf(val), pSrcDst, len, scaleFactor);
+}
+
+QelStatusCode qelsDivC_64s_ISfs(Qel64s val, Qel64s* pSrcDst, Qel32u len, int scaleFactor) {
+  return divide(val, pSrcDst, len, scaleFactor);
+}

@@ -1,0 +1,178 @@
+// Floating-point quotients: real ones bit for bit, complex ones within their bound.
+#include "arith/forms.hpp"
+
+namespace qels::test {
+namespace {
+
+constexpr QelStatusCode kWarns = qelStatusZeroDivisorSeen;
+
+template <class T>
+T quotient(T d, T y) {
+  using Limits = std::numeric_limits<T>;
+  if (d != 0) return y / d;
+  return y > 0 ? Limits::infinity() : y < 0 ? -Limits::infinity() : Limits::quiet_NaN();
+}
+
+// Special values in every pairing, then any bits: subnormal and huge divisors among them.
+template <class T>
+std::vector<T> anyFloats(Qel64u seed) {
+  auto values = randomBits<T>(kSourceLen, seed);
+  std::copy_n(awkwardFloats<T>(seed).begin(), 100, values.begin());
+  return values;
+}
+
+template <class T>
+void expectRealQuotients(OnArrays<T, T, T> f, OnArraysInPlace<T, T> inPlace) {
+  const auto d = anyFloats<T>(1);
+  const auto y = anyFloats<T>(2);
+  const Sample<T, T, T> sample{d, y, mapped<T>(quotient<T>, d, y)};
+  expectForm(f, sample);
+  expectForm(inPlace, sample);
+  expectRefusals(f);
+  expectRefusals(inPlace);
+
+  // A zero is reported wherever it stands, whatever its neighbours, and nothing else is.
+  std::vector<T> divisors(11, INFINITY);
+  divisors[4] = NAN;
+  const std::vector<T> dividends(11, -0.0);
+  EXPECT_EQ(run(f, divisors, dividends).status, qelStatusOk);
+  for (std::size_t n = 0; n < divisors.size(); ++n) {
+    auto withZero = divisors;
+    withZero[n] = -0.0;
+    const auto outcome = run(f, withZero, dividends);
+    EXPECT_EQ(outcome.status, kWarns) << n;
+    EXPECT_TRUE(haveSameBits(outcome.values[n], std::numeric_limits<T>::quiet_NaN())) << n;
+  }
+}
+
+TEST(DivFloat, GivesTheTrueQuotientOverTheWholeRange) {
+  expectRealQuotients(qelsDiv_32f, qelsDiv_32f_I);
+  expectRealQuotients(qelsDiv_64f, qelsDiv_64f_I);
+}
+
+TEST(DivFloat, DividesAConstant) {
+  const auto d = anyFloats<Qel32f>(1);
+  for (const Qel32f val : {1e38F, -1e-40F, 0.0F}) {
+    const auto expected = mapped<Qel32f>(quotient<Qel32f>, d, std::vector(d.size(), val));
+    EXPECT_TRUE(gives(run(qelsDivCRev_32f, d, {val}), expected, kWarns));
+    expectForm(qelsDivCRev_32f_I, Sample<Qel32f, Qel32f, Qel32f>{d, {val}, expected});
+  }
+  EXPECT_TRUE(gives(run(qelsDivCRev_32f, {4}, {1}), {0.25F}));
+  expectRefusals(qelsDivCRev_32f);
+  expectRefusals(qelsDivCRev_32f_I);
+}
+
+template <class T>
+void expectZeroRefused(OnConstant<T, T, int> f, OnConstantInPlace<T, T, int> inPlace, T zero) {
+  const Guarded<T> array(1);
+  EXPECT_EQ(f(array, zero, array, 1), qelStatusZeroDivisor);
+  EXPECT_EQ(inPlace(zero, array, 1), qelStatusZeroDivisor);
+  EXPECT_TRUE(array.untouched());
+  expectRefusals(f);
+  expectRefusals(inPlace);
+}
+
+template <class T>
+void expectByConstant(OnConstant<T, T, int> f, OnConstantInPlace<T, T, int> inPlace) {
+  const auto y = anyFloats<T>(1);
+  const auto timesThird = mapped<T>([](T x) { return x * (1 / T{3}); }, y);
+  expectForm(f, Sample<T, T, T>{y, {3}, timesThird});
+  expectForm(inPlace, Sample<T, T, T>{y, {3}, timesThird});
+  expectZeroRefused(f, inPlace, T{-0.0});
+
+  // The reciprocal of this constant overflows, toward zero to a finite number.
+  constexpr T kTiny = 6 * std::numeric_limits<T>::denorm_min();
+  const std::vector<T> tiny{0, -kTiny, 2 * kTiny};
+  const auto call = [&] { return run(inPlace, tiny, {kTiny}); };
+  EXPECT_TRUE(gives(call(), {0, -1, 2}));
+  EXPECT_TRUE(gives(underModes(kRoundTowardZero, call), {0, -1, 2}));
+}
+
+TEST(DivFloat, MultipliesByTheReciprocalOfAConstantIfThereIsOne) {
+  expectByConstant(qelsDivC_32f, qelsDivC_32f_I);
+  expectByConstant(qelsDivC_64f, qelsDivC_64f_I);
+}
+
+template <class T>
+using PartLimits = std::numeric_limits<decltype(T::re)>;
+
+// The largest error among the quotients, relative to each one's magnitude and in units of epsilon.
+template <class T>
+Real worstError(const std::vector<T>& q, const std::vector<T>& d, const std::vector<T>& y) {
+  Real worst = 0;
+  for (std::size_t n = 0; n < q.size(); ++n) {
+    const ComplexReal divisor = exact(d[n % d.size()]);
+    const ComplexReal expected = exact(y[n]) * std::conj(divisor) / std::norm(divisor);
+    const Real error = std::sqrt(std::norm(exact(q[n]) - expected) / std::norm(expected));
+    if (!(error <= worst)) worst = error;
+    if (std::isnan(worst)) break;
+  }
+  return worst / PartLimits<T>::epsilon();
+}
+
+// Binary exponents from where the squared magnitude is subnormal to the top of the range.
+template <class T>
+std::vector<int> divisorExponents() {
+  constexpr int kTop = PartLimits<T>::max_exponent;
+  return {-kTop / 2 - 8, -kTop / 2, -kTop / 4 - 1, 0,   kTop / 4 + 1,
+          kTop / 2 - 1,  kTop / 2,  kTop - 3,      kTop};
+}
+
+template <class T>
+T timesPowerOfTwo(T z, int exponent) {
+  return {std::ldexp(z.re, exponent), std::ldexp(z.im, exponent)};
+}
+
+template <class T>
+void expectComplexQuotients(OnArrays<T, T, T> f, OnArraysInPlace<T, T> inPlace) {
+  auto d = noise<T>(kSourceLen, 1, 0.5, 1);
+  auto y = noise<T>(kSourceLen, 2);
+  const auto exponents = divisorExponents<T>();
+  for (std::size_t n = 0; n < 20 * exponents.size(); ++n) {
+    const int exponent = exponents[n / 5 % exponents.size()];
+    d[n] = timesPowerOfTwo(d[n], exponent);
+    y[n] =
+        timesPowerOfTwo(y[n], exponent > PartLimits<T>::max_exponent / 2 ? exponent : exponent / 2);
+  }
+  const auto outcome = run(f, d, y);
+  EXPECT_EQ(outcome.status, qelStatusOk);
+  EXPECT_LE(worstError(outcome.values, d, y), 5);
+
+  // No element depends on its place, or on a neighbour that is zero, by underflow too, or infinite.
+  auto expected = outcome.values;
+  d[201] = {0, -0.0};
+  d[210] = {PartLimits<T>::min(), 0};
+  d[223] = {INFINITY, 1};
+  expected[201] = expected[210] = expected[223] = {NAN, NAN};
+  EXPECT_TRUE(gives(run(f, d, y), expected, kWarns));
+  expectForm(f, Sample<T, T, T>{d, y, expected});
+  expectForm(inPlace, Sample<T, T, T>{d, y, expected});
+  EXPECT_EQ(run(f, {d[223]}, {y[223]}).status, qelStatusOk);
+  expectRefusals(f);
+  expectRefusals(inPlace);
+}
+
+TEST(DivComplex, IsAccurateForAnyFiniteDivisor) {
+  expectComplexQuotients(qelsDiv_32fc, qelsDiv_32fc_I);
+  expectComplexQuotients(qelsDiv_64fc, qelsDiv_64fc_I);
+}
+
+template <class T>
+void expectByComplexConstant(OnConstant<T, T, int> f, OnConstantInPlace<T, T, int> inPlace) {
+  for (const int exponent : divisorExponents<T>()) {
+    const std::vector<T> val{timesPowerOfTwo(T{0.6F, -0.7F}, exponent)};
+    const auto y = mapped<T>([=](T z) { return timesPowerOfTwo(z, exponent / 2); }, noise<T>(37));
+    const auto outcome = run(f, y, val);
+    EXPECT_LE(worstError(outcome.values, val, y), 5) << exponent;
+    EXPECT_TRUE(gives(run(inPlace, y, val), outcome.values));
+  }
+  expectZeroRefused(f, inPlace, T{0, PartLimits<T>::min()});
+}
+
+TEST(DivComplex, IsAccurateForAnyFiniteConstant) {
+  expectByComplexConstant(qelsDivC_32fc, qelsDivC_32fc_I);
+  expectByComplexConstant(qelsDivC_64fc, qelsDivC_64fc_I);
+}
+
+}  // namespace
+}  // namespace qels::test
