@@ -33,7 +33,7 @@ typedef struct QelsDCTInvPlan_64f QelsDCTInvPlan_64f;
  *   precision, half of each.
  * - `hint` (in): any value; it changes nothing.
  * - `pPlanSize`, `pInitSize`, `pWorkSize` (out): the plan, the buffer of Init and the work buffer
- * of the transforms. The last two may be 0.
+ *   of the transforms. The last two may be 0.
  *
  * Returns ::qelStatusOk, ::qelStatusBadLength if `len` < 1 (before the pointers are looked at),
  * ::qelStatusNullPointer, or ::qelStatusBadLength if `len` is too long.
@@ -54,10 +54,10 @@ QelStatusCode qelsDCTInvGetSize_64f(int len, QelAccuracyHint hint, int* pPlanSiz
  *
  * - `ppPlan` (out): the plan to give the transforms: `pPlanMem` rounded up to a multiple of 64.
  * - `len`, `hint` (in): as in the size query. Init also takes lengths that are no power of two up
- * to twice the query's limit, for a caller who sizes the blocks itself.
+ *   to twice the query's limit, for a caller who sizes the blocks itself.
  * - `pPlanMem` (out): a block of the reported plan size.
  * - `pInitBuf` (scratch): a block of the reported Init size, free again on return. It may be null
- * if that size is 0.
+ *   if that size is 0.
  *
  * Returns ::qelStatusOk, ::qelStatusBadLength if `len` < 1 (before the pointers are looked at),
  * ::qelStatusNullPointer, ::qelStatusBadLength if `len` is too long, or ::qelStatusNullPointer if

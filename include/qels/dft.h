@@ -58,7 +58,7 @@ typedef struct QelsDFTPlan_R_64f QelsDFTPlan_R_64f;
  * - `flag` (in): the normalisation.
  * - `hint` (in): any value; it changes nothing.
  * - `pPlanSize`, `pInitSize`, `pWorkSize` (out): the plan, the buffer of Init and the work buffer
- * of the transforms. The last two may be 0.
+ *   of the transforms. The last two may be 0.
  *
  * Returns ::qelStatusOk, ::qelStatusNullPointer, ::qelStatusBadLength if `len` < 1,
  * ::qelStatusBadScaleFlag, ::qelStatusBadOrder for too long a power of two, or ::qelStatusBadLength
@@ -88,7 +88,7 @@ QelStatusCode qelsDFTGetSize_C_16fc(int len, QelScaleFlag flag, QelAccuracyHint 
  * - `len`, `flag`, `hint` (in): as in the size query.
  * - `pPlan` (out): a block of the reported plan size.
  * - `pInitBuf` (scratch): a block of the reported Init size, free again on return. It may be null
- * if that size is 0: up to 16 points, and for powers of two up to 1024.
+ *   if that size is 0: up to 16 points, and for powers of two up to 1024.
  *
  * Returns what the size query does, or ::qelStatusNullPointer if `pPlan` is null or a needed
  * `pInitBuf` is. A failed Init leaves no half-built plan that a transform would accept. No Init

@@ -94,9 +94,10 @@ Qel32fc hornerSum(const Sample* src, Count len, Root<Qel64f> root) {
   return {sum.re, sum.im};
 }
 
+// The kernels are told apart by the type of the frequency and by the scale factor.
+
 template <class Sample>
-requires std::same_as<PartOf<Sample>, Qel32f> Qel32fc ownsGoertz(const Sample* src, Count len,
-                                                                 Qel32f frequency) {
+Qel32fc ownsGoertz(const Sample* src, Count len, Qel32f frequency) {
   return hornerSum(src, len, rootOf(frequency, ownsVecSinCos_64f));
 }
 
@@ -113,8 +114,7 @@ Qel16sc ownsGoertz(const Sample* src, Count len, Qel32f frequency, int scaleFact
 
 // q[n] = 2 cos(theta) q[n-1] + (z[n] - q[n-2]), and then exp(i theta) q[N-1] - q[N-2].
 template <class Sample>
-requires std::same_as<PartOf<Sample>, Qel64f> Qel64fc ownsGoertz(const Sample* src, Count len,
-                                                                 Qel64f frequency) {
+Qel64fc ownsGoertz(const Sample* src, Count len, Qel64f frequency) {
   const Root<Qel64f> root = rootOf(frequency, ownsVecSinCos_64f_S1);
   const auto sample = [src](Count n) {
     if constexpr (Complex<Sample>) {
