@@ -149,12 +149,12 @@ class Input : public Choices {
 };
 
 // The exports that need no record, under the empty name, and the others by their record's type.
-const std::vector<const Door*>& doorsUsing(std::string_view recordType) {
+const std::vector<const Door*>& doorsUsing(const std::string& recordType) {
   static const auto kByType = [] {
-    std::map<std::string_view, std::vector<const Door*>> byType;
+    std::map<std::string, std::vector<const Door*>> byType;
     for (const Door& door : doors()) {
       if (matches("Malloc*", door.name)) continue;
-      byType[door.usesRecord() ? door.recordType() : ""].push_back(&door);
+      byType[door.usesRecord() ? door.recordType : std::string()].push_back(&door);
     }
     return byType;
   }();
@@ -173,7 +173,7 @@ void run(Input input) {
   };
   if (call(first) != qelStatusOk || !first.isInit()) return;
 
-  const auto& users = doorsUsing(first.recordType());
+  const auto& users = doorsUsing(first.recordType);
   const int spareBits = input.spareBits();
   for (int calls = 0; calls < kMaxCallsOnRecord && !input.empty(); ++calls) {
     // Most functions of the IIR state refuse any one of its kinds: go on to one that does not.

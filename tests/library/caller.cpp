@@ -15,7 +15,7 @@ constexpr Number kSizeAfterRefusal = 4096;
 constexpr std::size_t kChosenParts = 307;
 
 // The families whose destination and outgoing delay line may be the source and the incoming one.
-constexpr const char* kInPlace = "FFT*|DFT*_32*|DFT*_64*|DCT*|FIRSR*|FIRMR*|Conj*";
+constexpr const char* kInPlace = "FFT*|DFT*_32*|DFT*_64*|DCT*|FIRSR*|FIRMR*|Conj*|FilterMedian*";
 
 template <class T>
 void put(void* to, T value) {
@@ -158,6 +158,11 @@ class Caller::Frame {
       case Role::kChannels:
       case Role::kChannelRecords:
         return channelList(parameter);
+      case Role::kScalarAddress: {
+        Qel8u* const value = block(parameter.element.size());
+        storePart(parameter.element, scalars_.values.at(parameter.name), value);
+        return value;
+      }
       case Role::kReport:
         return block(parameter.element.size());
       case Role::kRecordMemory:
@@ -279,7 +284,7 @@ std::optional<QelStatusCode> Caller::call(const Door& door) {
 
 void Caller::chooseScalars(const Door& door, Scalars& scalars) {
   for (const Parameter& parameter : door.parameters) {
-    if (parameter.role != Role::kScalar || scalars.values.contains(parameter.name)) continue;
+    if (!parameter.hasValue() || scalars.values.contains(parameter.name)) continue;
     Argument narrowed;
     storePart(parameter.element, choices_.scalar(door, parameter), narrowed.data());
     scalars.values[parameter.name] = loadPart(parameter.element, narrowed.data());

@@ -98,12 +98,22 @@ Role roleOf(const Door& door, const Parameter& parameter, std::ptrdiff_t stars) 
     if (builds) return stars == 1 ? Role::kRecordMemory : Role::kRecordAddress;
     return stars == 1 ? Role::kRecord : Role::kChannelRecords;
   }
-  if (parameter.name == "pPlanMem") return Role::kRecordMemory;
+  if (matches("pPlan|pPlanMem", parameter.name)) return Role::kRecordMemory;
+  if (matches("pPhase|pTime", parameter.name)) return Role::kScalarAddress;
   if (parameter.name == "pInitBuf") return Role::kInitBuffer;
   if (matches("pBuf|pBuffer", parameter.name)) {
     return door.takes(Role::kRecordAddress) ? Role::kRecordMemory : Role::kWorkBuffer;
   }
   return stars == 1 ? Role::kArray : Role::kChannels;
+}
+
+// An Init that builds in plain bytes names its record: FIRSRInit_32f builds a QelsFIRSRPlan_32f.
+std::string recordTypeOf(const Door& door) {
+  for (const Parameter& parameter : door.parameters) {
+    if (parameter.type.starts_with("Qels")) return std::string(parameter.type);
+  }
+  if (!door.isInit()) return {};
+  return "Qels" + std::string(door.name).replace(door.name.find("Init"), 4, "Plan");
 }
 
 Door parse(const Declaration& declaration) {
@@ -123,6 +133,7 @@ Door parse(const Declaration& declaration) {
     parameter.role = roleOf(door, parameter, std::count(text.begin(), text.end(), '*'));
     door.parameters.push_back(parameter);
   }
+  door.recordType = recordTypeOf(door);
   return door;
 }
 
@@ -173,13 +184,6 @@ bool matches(Text patterns, Text text) {
 bool Door::takes(Role role) const {
   return std::any_of(parameters.begin(), parameters.end(),
                      [role](const Parameter& parameter) { return parameter.role == role; });
-}
-
-Text Door::recordType() const {
-  for (const Parameter& parameter : parameters) {
-    if (parameter.type.starts_with("Qels")) return parameter.type;
-  }
-  return {};
 }
 
 const std::vector<Door>& doors() {

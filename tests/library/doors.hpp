@@ -4,6 +4,7 @@
 #include <qels.h>
 
 #include <array>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +24,7 @@ struct Element {
 
 enum class Role {
   kScalar,
+  kScalarAddress,   // a phase or a time, which the call reads and may advance
   kArray,           // of samples, taps or results
   kChannels,        // an array of pointers to such arrays
   kReport,          // what a size query writes
@@ -42,6 +44,7 @@ struct Parameter {
   bool readOnly = false;
   Role role = Role::kScalar;
 
+  bool hasValue() const { return role == Role::kScalar || role == Role::kScalarAddress; }
   bool isLength() const {
     return role == Role::kScalar && matches("len*|*Len*|numIters|numBq|nChannels", name);
   }
@@ -56,13 +59,13 @@ struct Door {
   void (*function)();
   // An allocation is released at once, and a refused one reads as a bad length.
   QelStatusCode (*invoke)(void (*function)(), const Argument* arguments);
+  std::string recordType = {};  // empty if it has no record
   const Door* query = nullptr;  // reports the blocks of an Init, or of a function without a record
 
   bool takes(Role role) const;
   bool isQuery() const { return matches("*Get*Size*", name); }
   bool isInit() const { return takes(Role::kRecordMemory); }
   bool usesRecord() const { return takes(Role::kRecord) || takes(Role::kChannelRecords); }
-  std::string_view recordType() const;  // empty if it has no record
 };
 
 // All exports, in name order.

@@ -5,7 +5,7 @@
 namespace qels::test {
 namespace {
 
-using std::ceil, std::fabs, std::floor, std::fmod;
+using std::ceil, std::fabs, std::floor, std::fmod, std::trunc;
 
 // What a rule knows of a call.
 struct Call {
@@ -34,6 +34,29 @@ Number iirDelays(Call c) {
 }
 
 Number inverseDelays(Number len, Number offset) { return floor((len + fabs(offset) - 1) / 2); }
+
+Number rows(Number count, Number step, Number size) { return (count - 1) * step + size; }
+
+Number medianDelays(Number maskSize) { return 2 * floor((maskSize - 1) / 2); }
+
+// The span of a resampler's call, with the filter's reach on either side. A time that no array
+// could reach leaves `pSrc` nowhere to point, unless it is one that the call refuses.
+Extent span(Call c, Number reach) {
+  const Number time = c["pTime"];
+  if (!(fabs(time) < 0x1p52)) return 0;
+  if (fabs(time) > 0x1p40) return INFINITY;
+  const Number first = floor(time) - reach;
+  return {trunc(time) + c["len"] + reach - first, -first};
+}
+
+Number stretchedReach(Call c) {
+  return ceil((c["window"] / 2 + 1 / c["nStep"]) / std::fmin(c["factor"], 1));
+}
+
+Number resampled(Call c) {
+  const Number fraction = std::fmax(0, trunc(c["pTime"]) - c["pTime"]);
+  return ceil((c["len"] + fraction) * c["factor"]) + 1;
+}
 
 struct Rule {
   const char* doors;
@@ -77,6 +100,26 @@ constexpr Rule kRules[] = {
     {"TopK*", "pDst*", [](Call c) -> Extent { return c["dstLen"]; }},
     {"FindNearest*", "pTable", [](Call c) -> Extent { return c["tableLen"]; }},
 
+    {"ConvBiased*", "pSrc2", [](Call c) { return Extent(c["src2Len"], c["bias"]); }},
+    {"Convolve*", "pDst", [](Call c) -> Extent { return c["src1Len"] + c["src2Len"] - 1; }},
+    {"ConvBiased*|Convolve*|CrossCorr*", "pSrc1", [](Call c) -> Extent { return c["src1Len"]; }},
+    {"Convolve*|CrossCorr*", "pSrc2", [](Call c) -> Extent { return c["src2Len"]; }},
+    {"AutoCorr*|Sample*", "pSrc", [](Call c) -> Extent { return c["srcLen"]; }},
+    {"ConvBiased*|*Corr*", "pDst", [](Call c) -> Extent { return c["dstLen"]; }},
+    {"FilterMedian*", "pDly*", [](Call c) -> Extent { return medianDelays(c["maskSize"]); }},
+    {"SumWindow*", "pSrc", [](Call c) -> Extent { return c["len"] + c["maskSize"] - 1; }},
+    {"Pattern*", "pSrc", [](Call c) -> Extent { return rows(c["srcLen"], c["srcStep"], c["patternSize"]); }},
+    {"Pattern*", "pPattern", [](Call c) -> Extent { return rows(c["patternLen"], c["patternStep"], c["patternSize"]); }},
+    {"Pattern*", "pDst", [](Call c) -> Extent { return c["patternLen"] * c["srcLen"]; }},
+
+    {"SampleUp*", "pDst", [](Call c) -> Extent { return c["srcLen"] * c["factor"]; }},
+    {"SampleDown*", "pDst", [](Call c) -> Extent { return ceil(c["srcLen"] / std::fmax(c["factor"], 1)); }},
+    {"*FixedFilter*", "*", [](Call c) -> Extent { return c["step"] * c["height"] + 1; }},
+    {"Resample*Fixed*", "pSrc", [](Call c) { return span(c, 2 * ceil(c["filterLen"] / 4)); }},
+    {"Resample*Fixed*", "pDst", [](Call c) -> Extent { return ceil(c["len"] * c["outRate"] / c["inRate"]); }},
+    {"Resample*", "pSrc", [](Call c) { return span(c, stretchedReach(c)); }},
+    {"Resample*", "pDst", [](Call c) -> Extent { return resampled(c); }},
+
     {"WTHaar*", "*Low", [](Call c) -> Extent { return ceil(c["len"] / 2); }},
     {"WTHaar*", "*High", [](Call c) -> Extent { return floor(c["len"] / 2); }},
     {"WT*", "pTapsLow", [](Call c) -> Extent { return c["lenLow"]; }},
@@ -90,6 +133,7 @@ constexpr Rule kRules[] = {
     {"WTInv*", "pSrc*", [](Call c) -> Extent { return c["srcLen"]; }},
     {"WTInv*", "pDst", [](Call c) -> Extent { return 2 * c["srcLen"]; }},
 
+    {"*", "pDstLen", [](Call) -> Extent { return 1; }},
     {"*", "p*Src*|p*Dst*|pRef|pVals|pOutVals|pOutIndexes", [](Call c) -> Extent { return c["len"]; }},
     {"*", "*", [](Call) -> Extent { return 1; }},
 };

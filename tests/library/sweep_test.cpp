@@ -35,9 +35,9 @@ Number soundValue(const Door& door, const Parameter& parameter) {
       {"*", "relOp", qelRelationGT},
       {"*Direct*", "len", 24},
       {"*", "len|srcLen|dstLen|numIters", 37},
-      {"*", "tapsLen|order*|*Stride", 9},
-      {"*", "*Len*|len*|numBq|nChannels|up", 3},
-      {"*", "down", 2},
+      {"*", "tapsLen|order*|*Stride|window|maskSize", 9},
+      {"*", "*Len*|len*|numBq|nChannels|up|outRate", 3},
+      {"*", "down|factor|inRate", 2},
       {"*", "rHighFreq", 0.3},
       {"*", "r*Freq", 0.1},
       {"*", "*", 1},
@@ -60,14 +60,14 @@ class Sweep : public Choices {
  public:
   explicit Sweep(Setting setting) : setting_(setting) {}
 
-  // A pointer is null. A scalar has `value`, in the size query too.
-  void spoil(const Parameter* parameter, Number value) {
+  // The parameter has `value`, in the size query too; without one it is null.
+  void spoil(const Parameter* parameter, std::optional<Number> value) {
     spoilt_ = parameter;
     value_ = value;
   }
 
   Number scalar(const Door& door, const Parameter& parameter) override {
-    if (spoilt_ != nullptr && spoilt_->name == parameter.name) return value_;
+    if (value_ && spoilt_->name == parameter.name) return *value_;
     const auto [known, isNew] = sound_.try_emplace(&parameter);
     if (isNew) known->second = soundValue(door, parameter);
     return known->second;
@@ -79,7 +79,7 @@ class Sweep : public Choices {
     }
   }
 
-  bool passesNull(const Parameter& pointer) override { return &pointer == spoilt_; }
+  bool passesNull(const Parameter& pointer) override { return &pointer == spoilt_ && !value_; }
   bool worksInPlace() override { return false; }
   int offset() override { return setting_.offset; }
   Modes modes() override { return setting_.modes; }
@@ -87,7 +87,7 @@ class Sweep : public Choices {
  private:
   Setting setting_;
   const Parameter* spoilt_ = nullptr;
-  Number value_ = 0;
+  std::optional<Number> value_;
   std::map<const Parameter*, Number> sound_;
 };
 
@@ -114,7 +114,7 @@ bool isBadLength(const Door& door, const Parameter& parameter, Number value) {
 // records, so the Inits of the type are tried in turn.
 void buildRecordFor(const Door& door, Sweep& sweep, std::optional<Caller>& caller) {
   for (const Door& init : doors()) {
-    if (!init.isInit() || init.recordType() != door.recordType()) continue;
+    if (!init.isInit() || init.recordType != door.recordType) continue;
     caller.emplace(sweep, kMaxBlock);
     ASSERT_EQ(caller->call(init), qelStatusOk) << init.name;
     if (caller->call(door) != qelStatusWrongRecord) return;
@@ -129,7 +129,7 @@ void sweepDoor(const Door& door, Setting setting) {
   if (door.usesRecord()) {
     ASSERT_NO_FATAL_FAILURE(buildRecordFor(door, sweep, caller));
   }
-  const auto callWith = [&](const Parameter* spoilt, Number value = 0) {
+  const auto callWith = [&](const Parameter* spoilt, std::optional<Number> value = {}) {
     if (!door.usesRecord()) caller.emplace(sweep, kMaxBlock);
     sweep.spoil(spoilt, value);
     return caller->call(door);
@@ -141,8 +141,8 @@ void sweepDoor(const Door& door, Setting setting) {
       const auto status = callWith(&parameter);
       EXPECT_EQ(status, mayBeNull(door, parameter, *caller) ? qelStatusOk : qelStatusNullPointer)
           << "with a null " << parameter.name;
-      continue;
     }
+    if (!parameter.hasValue()) continue;
     for (const Number value : spoiltValues(parameter.element)) {
       const auto status = callWith(&parameter, value);
       if (isBadLength(door, parameter, value)) {
