@@ -65,7 +65,7 @@ class Input : public Choices {
 
   Number scalar(const Door& door, const Parameter& parameter) override {
     const Element element = parameter.element;
-    const Number value = element.kind == Element::kFloat ? real(element) : integer(element);
+    const Number value = element.kind == Element::kFloat ? real(element) : word(parameter);
     trace(door.name, parameter.name, value);
     return value;
   }
@@ -127,6 +127,18 @@ class Input : public Choices {
     }
   }
 
+  // An enumeration is mostly one of its own values, or nearly every call would end at the checks.
+  Number word(const Parameter& parameter) {
+    const bool isEnumeration = parameter.element.kind == Element::kEnumeration;
+    if (!isEnumeration && parameter.name != "algType") return integer(parameter.element);
+    const unsigned form = take(1);
+    if (form >= 0xE0) return integer(parameter.element);
+    if (parameter.type == "QelScaleFlag") return 1 << form % 4;
+    if (parameter.type == "QelRelation") return form % 2 * qelRelationGT;
+    if (parameter.type == "QelDataKind") return form % (qelKind64fc + 1);
+    return form % 3 + (isEnumeration ? 0 : form / 3 % 3 * qelCorrBiased);
+  }
+
   // Mostly small; else of any number of bits, near a power of two or not, and of either sign.
   Number integer(Element element) {
     const unsigned form = take(1);
@@ -175,7 +187,7 @@ void run(Input input) {
 
   const auto& users = doorsUsing(first.recordType);
   const int spareBits = input.spareBits();
-  for (int calls = 0; calls < kMaxCallsOnRecord && !input.empty(); ++calls) {
+  for (int calls = 0; calls < kMaxCallsOnRecord && (calls == 0 || !input.empty()); ++calls) {
     // Most functions of the IIR state refuse any one of its kinds: go on to one that does not.
     const std::size_t next = input.take(1);
     input.spareBits() = spareBits;
@@ -187,8 +199,30 @@ void run(Input input) {
   }
 }
 
+// A new input for an export that has a size query.
+void invent(std::span<Qel8u> bytes, Random& random) {
+  const auto& starts = doorsUsing("");
+  Qel16u start;
+  do {
+    start = random.bits() % starts.size();
+  } while (starts[start]->query == nullptr && !starts[start]->isQuery());
+  for (Qel8u& byte : bytes) byte = random.bits();
+  std::memcpy(bytes.data(), &start, std::min(sizeof start, bytes.size()));
+}
+
 }  // namespace
 }  // namespace qels::test
+
+extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
+
+// Left to itself the fuzzer would dwell on the element-wise functions, which are far more numerous.
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size,
+                                               std::size_t maxSize, unsigned seed) {
+  qels::test::Random random(seed);
+  if (random.bits() % 4 != 0) return LLVMFuzzerMutate(data, size, maxSize);
+  qels::test::invent({data, maxSize}, random);
+  return maxSize;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   GTEST_FLAG_SET(throw_on_failure, true);  // nothing catches it, so a failed check is a crash

@@ -86,6 +86,12 @@ void expectRoomForLengths(const Door& query, const Scalars& scalars, Number byte
   }
 }
 
+// The DCT's Init takes lengths up to twice its query's limit, in gigabytes that the caller sizes.
+bool outreachesQuery(const Door& door, const Scalars& scalars) {
+  if (!matches("DCT*", door.name)) return false;
+  return scalars.values.at("len") > 0x1p24 && scalars.values.at("len") < 0x1p26;
+}
+
 }  // namespace
 
 void storePart(Element element, Number value, Qel8u* to) {
@@ -272,7 +278,8 @@ std::optional<QelStatusCode> Caller::call(const Door& door) {
     for (const Parameter& parameter : door.query->parameters) {
       if (parameter.type == "QelDataKind") kept_.values[parameter.name] = kindOf(door.name);
     }
-    make(*door.query, kept_, /*isPrelude=*/true);
+    const bool refused = make(*door.query, kept_, /*isPrelude=*/true) < qelStatusOk;
+    if (refused && outreachesQuery(door, kept_)) return std::nullopt;
   }
   if (!door.isInit()) {
     Scalars scalars = kept_;

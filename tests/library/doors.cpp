@@ -79,8 +79,9 @@ bool matchesOne(Text pattern, Text text) {
 
 Element elementOf(Text type) {
   if (type == "QelSizeL") return {Element::kSigned, 8};
+  if (type == "int") return {Element::kSigned, 4};
   if (type == "unsigned int") return {Element::kUnsigned, 4};
-  if (!matches("Qel8*|Qel16*|Qel32*|Qel64*", type)) return {Element::kSigned, 4};
+  if (!matches("Qel8*|Qel16*|Qel32*|Qel64*", type)) return {Element::kEnumeration, 4};
   const int size = type[3] == '8' ? 1 : type[3] == '1' ? 2 : type[3] == '3' ? 4 : 8;
   const char letter = type[size == 1 ? 4 : 5];
   const auto kind = letter == 's'               ? Element::kSigned

@@ -13,9 +13,9 @@ namespace qels::test {
 // Whether `text` is one of the patterns, which are parted by '|' and may hold '*' for any run.
 bool matches(std::string_view patterns, std::string_view text);
 
-// An element type. Enumerations count as signed integers, and half precision as unsigned ones.
+// An element type. Half precision counts as unsigned integers.
 struct Element {
-  enum Kind { kSigned, kUnsigned, kFloat } kind = kUnsigned;
+  enum Kind { kSigned, kUnsigned, kFloat, kEnumeration } kind = kUnsigned;
   int partSize = 1;
   int parts = 1;
 
