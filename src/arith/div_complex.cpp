@@ -36,7 +36,8 @@ bool isFinite(T z) {
 template <class T>
 bool needsScaling(T d) {
   using Part = PartOf<T>;
-  return (norm(d) < kLeastNorm<Part> || norm(d) > kGreatestNorm<Part>)&&isFinite(d);
+  const Part m = norm(d);
+  return isFinite(d) && (m < kLeastNorm<Part> || m > kGreatestNorm<Part>);
 }
 
 // The binary exponent of the larger part; 0 if there is none.
