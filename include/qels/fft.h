@@ -87,9 +87,9 @@ QelStatusCode qelsFFTGetSize_R_64f(int order, QelScaleFlag flag, QelAccuracyHint
  * - `pInitBuf` (scratch): the Init buffer; may be null if its size is 0.
  *
  * Returns ::qelStatusOk or, in this order: ::qelStatusNullPointer for `ppPlan`,
- * ::qelStatusBadOrder,
- * ::qelStatusNullPointer for `pPlanMem`, ::qelStatusBadScaleFlag, ::qelStatusNullPointer for
- * `pInitBuf`. An error leaves `*ppPlan` alone; the last two destroy a plan that the block held.
+ * ::qelStatusBadOrder, ::qelStatusNullPointer for `pPlanMem`, ::qelStatusBadScaleFlag,
+ * ::qelStatusNullPointer for `pInitBuf`. An error leaves `*ppPlan` alone; the last two destroy a
+ * plan that the block held.
  * @{ */
 QelStatusCode qelsFFTInit_C_32fc(QelsFFTPlan_C_32fc** ppPlan, int order, QelScaleFlag flag,
                                  QelAccuracyHint hint, Qel8u* pPlanMem, Qel8u* pInitBuf);
@@ -107,7 +107,7 @@ QelStatusCode qelsFFTInit_R_64f(QelsFFTPlan_R_64f** ppPlan, int order, QelScaleF
 
 /** @name Complex transforms, interleaved
  * - `pSrc` (in), `pDst` (out), `pSrcDst` (in, out): N points in natural order. Source and
- * destination are the same array or do not overlap.
+ *   destination are the same array or do not overlap.
  * - `pPlan` (in): the plan.
  * - `pBuffer` (scratch): the work buffer; may be null if its size is 0.
  * @{ */
@@ -160,7 +160,7 @@ QelStatusCode qelsFFTInv_CToC_64f_I(Qel64f* pSrcDstRe, Qel64f* pSrcDstIm,
  *
  * - `pSrc` (in): N samples.
  * - `pDst` (out): N values for Pack and Perm; N + 2 for CCS, or 2 if N is 1. It is the source or
- * does not overlap it.
+ *   does not overlap it.
  * - `pSrcDst` (in, out): both, so for CCS it needs the longer length.
  * - `pPlan` (in): a real plan.
  * - `pBuffer` (scratch): the work buffer; may be null if its size is 0.

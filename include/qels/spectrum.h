@@ -62,7 +62,7 @@ QelStatusCode qelsConjPerm_64fc_I(Qel64fc* pSrcDst, int len);
  * bins are multiplied as reals and the others as (a + bi)(c + di) = (ac - bd) + (ad + bc)i.
  *
  * - `pSrc1`, `pSrc2`, `pSrc` (in), `pDst` (out), `pSrcDst` (in, out): N values each. Any of them
- * may be the same array; nothing else may overlap.
+ *   may be the same array; nothing else may overlap.
  * - `len` (in): N.
  *
  * Returns ::qelStatusOk, ::qelStatusNullPointer, or ::qelStatusBadLength if N < 1.

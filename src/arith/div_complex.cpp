@@ -1,8 +1,7 @@
 // Quotients of complex floating-point arrays: y / d = y * conj(d) * (1 / m), with m = |d|^2. Of two
 // sources, the first holds the divisors. A divisor counts as zero if its m does, underflow
 // included.
-#include <cmath>
-
+#include "arith/complex_range.hpp"
 #include "arith/quotients.hpp"
 #include "qels/divide.h"
 #include "support/checks.hpp"
@@ -10,26 +9,10 @@
 namespace qels {
 namespace {
 
-// Between these bounds both m and 1 / m are normal numbers.
-template <class Part>
-constexpr Part kLeastNorm = std::numeric_limits<Part>::min();
-template <class Part>
-constexpr Part kGreatestNorm = 1 / kLeastNorm<Part>;
-
-// These two serve elements and Splits of vectors alike.
-template <class Z>
-QELS_INLINE auto norm(Z d) {
-  return d.re * d.re + d.im * d.im;
-}
-
+// This serves elements and Splits of vectors alike.
 template <class Z, class Real>
 QELS_INLINE Z conjugateProduct(Z d, Z y, Real factor) {
   return {(d.re * y.re + d.im * y.im) * factor, (d.re * y.im - d.im * y.re) * factor};
-}
-
-template <class T>
-bool isFinite(T z) {
-  return std::isfinite(z.re) && std::isfinite(z.im);
 }
 
 // Whether the divisor, which is not zero, is finite and yet too large or too small for its m.
@@ -37,19 +20,6 @@ template <class T>
 bool needsScaling(T d) {
   using Part = PartOf<T>;
   return (norm(d) < kLeastNorm<Part> || norm(d) > kGreatestNorm<Part>)&&isFinite(d);
-}
-
-// The binary exponent of the larger part; 0 if there is none.
-template <class T>
-int exponentOf(T z) {
-  int exponent = 0;
-  if (isFinite(z)) std::frexp(std::max(std::abs(z.re), std::abs(z.im)), &exponent);
-  return exponent;
-}
-
-template <class T>
-T timesPowerOfTwo(T z, int exponent) {
-  return {std::ldexp(z.re, exponent), std::ldexp(z.im, exponent)};
 }
 
 // Divides operands brought to about 1, so that only the result can overflow or underflow.

@@ -276,6 +276,11 @@ QELS_INLINE bool any(Vec<T, N> mask) {
   }
 }
 
+template <class T>
+QELS_INLINE bool all(Vec<T> mask) {
+  return signBits(mask) + 1 == 1U << kLanes<T>;
+}
+
 // a < b ? a : b. So with a NaN on either side, or two zeros, the result is b.
 template <class T, int N>
 QELS_INLINE Vec<T, N> min(Vec<T, N> a, Vec<T, N> b) {

@@ -75,4 +75,10 @@ auto withRounding(Qel32u rounding, Body body) {
   return withControlBits(rounding, mxcsr::kRounding, body);
 }
 
+// Runs a kernel that meets invalid operations or divides by zero in its normal course.
+template <class Body>
+auto withoutTraps(Body body) {
+  return withControlBits(mxcsr::kAllMasks, mxcsr::kAllMasks, body);
+}
+
 }  // namespace qels

@@ -113,6 +113,19 @@ QELS_INLINE Split<V> twiddled(Split<V> z, Split<V> w) {
   }
 }
 
+// The compiler would rather load a value again for each use than copy its register, but loads are
+// what a pass is short of.
+template <class T>
+QELS_INLINE Vec<T> inRegisters(Vec<T> x) {
+  asm("" : "+x"(x.raw));
+  return x;
+}
+
+template <class T>
+QELS_INLINE Planar<T> inRegisters(Planar<T> z) {
+  return {inRegisters(z.re), inRegisters(z.im)};
+}
+
 // Value l of z times W^(k + l step), where W is the N-th root of unity of the direction. With
 // constant k and step the factors are constants too.
 

@@ -36,7 +36,7 @@ QELS_INLINE void storePoint(Split<T*> p, Count i, Vec<ComplexOf<T>> z) {
 
 // As many points as the form V holds, from point i on.
 
-template <class V, FloatComplex T>
+template <class V, class T>
 QELS_INLINE V loadPoints(const T* p, Count i) {
   if constexpr (std::same_as<V, Vec<T>>) {
     return load(p + i);
@@ -50,7 +50,7 @@ QELS_INLINE V loadPoints(Split<const T*> p, Count i) {
   return {load(p.re + i), load(p.im + i)};
 }
 
-template <FloatComplex T>
+template <class T>
 QELS_INLINE void storePoints(T* p, Count i, Vec<T> z) {
   store(p + i, z);
 }

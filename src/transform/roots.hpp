@@ -41,8 +41,7 @@ constexpr Root<long double> preciseRoot(int k, int n) {
   return smallAngleRoot(2 * std::numbers::pi_v<long double> * k / n);
 }
 
-// Results are promised with exactly these doubles, fifteen of which are a few units off the
-// nearest.
+// Results are promised with these doubles, fifteen of which are a few units off the nearest.
 struct HeldRoot {
   int k, n;
   Root<Qel64f> root;

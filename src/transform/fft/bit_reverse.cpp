@@ -8,81 +8,87 @@
 namespace qels::fft {
 namespace {
 
-// An index is two top bits, middle bits and two low bits. The sixteen elements that share their
-// middle bits, four neighbours in each quarter of the array, move together: to the reversed middle
-// bits, and transposed with rows and columns both in the order 0, 2, 1, 3.
 template <class Element>
-class Square {
- public:
-  QELS_INLINE Square(const Element* p, Count quarter)
-      : rows_(gathered<4>([&](int r) { return load<4>(p + kOrder[r] * quarter); })) {}
+using Square = Values<Vec<Element, 4>, 4>;
 
-  QELS_INLINE void storeTransposed(Element* p, Count quarter) const {
-    const auto columns = transposedRows();
-    QELS_UNROLL
-    for (int c = 0; c < 4; ++c) store(p + kOrder[c] * quarter, columns[c]);
-  }
-
- private:
-  using Rows = Values<Vec<Element, 4>, 4>;
-  static constexpr int kOrder[4] = {0, 2, 1, 3};
-
-  QELS_INLINE Rows transposedRows() const {
-    Rows r = rows_;
-    if constexpr (sizeof(Element) == 4) {
-      transpose(r[0], r[1], r[2], r[3]);
-    } else {
-      // Transpose each quadrant of two by two, then exchange the two off the diagonal.
-      for (const int top : {0, 2}) {
-        transposeQuadrant(r[top].lo, r[top + 1].lo);
-        transposeQuadrant(r[top].hi, r[top + 1].hi);
-      }
-      std::swap(r[0].hi, r[2].lo);
-      std::swap(r[1].hi, r[3].lo);
-    }
+template <class Element>
+QELS_INLINE Square<Element> transposedSquare(Square<Element> r) {
+  if constexpr (sizeof(Element) == 4) {
+    transpose(r[0], r[1], r[2], r[3]);
     return r;
+  } else {
+    // Column 0 or 1 of the two by two elements in `upper` and `lower`.
+    const auto column = [](Vec<Element, 2> upper, Vec<Element, 2> lower, int c) -> Vec<Element, 2> {
+      if constexpr (sizeof(Element) == 8) {
+        return c == 0 ? zip(upper, lower).lo : zip(upper, lower).hi;
+      } else {
+        return {c == 0 ? upper.lo : upper.hi, c == 0 ? lower.lo : lower.hi};
+      }
+    };
+    return gathered<4>([&](int c) {
+      const auto half = [&](int row) { return c < 2 ? r[row].lo : r[row].hi; };
+      return Vec<Element, 4>{column(half(0), half(1), c % 2), column(half(2), half(3), c % 2)};
+    });
   }
+}
 
-  template <class Pair>
-  QELS_INLINE static void transposeQuadrant(Pair& upper, Pair& lower) {
-    if constexpr (sizeof(Element) == 8) {
-      transpose(upper, lower);
-    } else {
-      std::swap(upper.hi, lower.lo);
+// Seen as kSide long rows, an array is a line of square patches. Reversal moves a patch to its
+// partner and transposes it, with rows and columns both in bit-reversed order. Patches are wide
+// enough for whole cache lines to be read and written, and are themselves moved in squares of four
+// by four.
+template <class Element>
+struct Patch {
+  static constexpr int kSide = sizeof(Element) == 16 ? 8 : 16;
+  static constexpr int kSquares = kSide / 4;  // along a side
+  static constexpr int kPerLine = kLineBytes / sizeof(Vec<Element, 4>);
+
+  // The plain table holds twice the start of each square's partner.
+  static Count partnerOf(Count start, const Qel32s* table) { return table[start / 4] >> 1; }
+
+  [[gnu::flatten]] static void move(const Element* src, Count srcPitch, Element* dst,
+                                    Count dstPitch) {
+    // The rows of a square lie a quarter of the patch apart.
+    const auto reversedSquare = [](int i) { return kSquares == 4 ? reversedTwoBits(i) : i; };
+    const auto row = [](int first, int r) { return first + kSquares * reversedTwoBits(r); };
+    for (int across = 0; across < kSquares; across += kPerLine) {
+      for (int down = 0; down < kSquares; ++down) {
+        const auto squares = gathered<kPerLine>([&](int n) {
+          return transposedSquare(gathered<4>([&](int r) {
+            return load<4>(src + row(reversedSquare(across + n), r) * srcPitch +
+                           4 * reversedSquare(down));
+          }));
+        });
+        QELS_UNROLL
+        for (int i = 0; i < 4 * kPerLine; ++i) {
+          const int r = i / kPerLine;
+          const int n = i % kPerLine;
+          store(dst + row(down, r) * dstPitch + 4 * (across + n), squares[n][r]);
+        }
+      }
     }
   }
-
-  Rows rows_;
 };
 
-// For squares j < len / 16, the table's entry is twice the start of the partner.
-QELS_INLINE Count partnerOf(Count start, const Qel32s* table) { return table[start / 4] >> 1; }
-
 template <class Element>
-[[gnu::flatten]] void ownsFFTBitRevInPlace(Element* data, Count len, const Qel32s* table) {
-  const Count quarter = len / 4;
-  for (Count own = quarter - 4; own >= 0; own -= 4) {
-    const Count partner = partnerOf(own, table);
-    if (partner < own) continue;
-    const Square<Element> first(data + own, quarter);
-    const Square<Element> second(data + partner, quarter);
-    first.storeTransposed(data + partner, quarter);
-    second.storeTransposed(data + own, quarter);
+void ownsFFTBitRev(const Element* src, Element* dst, Count len, const Qel32s* table) {
+  using P = Patch<Element>;
+  const Count pitch = len / P::kSide;
+  for (Count own = 0; own < pitch; own += P::kSide) {
+    P::move(src + P::partnerOf(own, table), pitch, dst + own, pitch);
   }
 }
 
 template <class Element>
-[[gnu::flatten]] void ownsFFTBitRev(const Element* src, Element* dst, Count len,
-                                    const Qel32s* table) {
-  constexpr Count kLongestScattered = 65536;
-  const Count quarter = len / 4;
-  const auto move = [&](Count from, Count to) {
-    Square<Element>(src + from, quarter).storeTransposed(dst + to, quarter);
-  };
-  if (std::same_as<Element, Qel32fc> && len > kLongestScattered) {
-    for (Count own = 0; own < quarter; own += 4) move(partnerOf(own, table), own);
-  } else {
-    for (Count own = quarter - 4; own >= 0; own -= 4) move(own, partnerOf(own, table));
+void ownsFFTBitRevInPlace(Element* data, Count len, const Qel32s* table) {
+  using P = Patch<Element>;
+  const Count pitch = len / P::kSide;
+  alignas(kLineBytes) Element spare[P::kSide * P::kSide];
+  for (Count own = 0; own < pitch; own += P::kSide) {
+    const Count partner = P::partnerOf(own, table);
+    if (partner < own) continue;
+    P::move(data + partner, pitch, spare, P::kSide);
+    if (partner != own) P::move(data + own, pitch, data + partner, pitch);
+    ownsFFTScatterTile<Vec<Element>>(data + own, spare, {P::kSide, P::kSide, pitch});
   }
 }
 
@@ -108,21 +114,15 @@ class TiledReversal {
   }
 
  private:
-  // Tiles only move bits, so real elements go two at a time.
-  using Unit = ComplexOf<PartOf<Element>>;
-  static constexpr Count kPerUnit = sizeof(Unit) / sizeof(Element);
-
-  Rectangle shape() const { return {kTileSide, kTileSide / kPerUnit, pitch_ / kPerUnit}; }
+  Rectangle shape() const { return {kTileSide, kTileSide, pitch_}; }
 
   void fetch(const Element* from, Element* tile) const {
-    ownsFFTGatherTile<Vec<Unit>>(reinterpret_cast<const Unit*>(from), reinterpret_cast<Unit*>(tile),
-                                 shape());
+    ownsFFTGatherTile<Vec<Element>>(from, tile, shape());
     ownsFFTBitRevTile(tile, kTileLength, table_ + pitch_ / kTileSide);
   }
 
   void put(Element* to, const Element* tile) const {
-    ownsFFTScatterTile<Vec<Unit>>(reinterpret_cast<Unit*>(to), reinterpret_cast<const Unit*>(tile),
-                                  shape());
+    ownsFFTScatterTile<Vec<Element>>(to, tile, shape());
   }
 
   Count pitch_;

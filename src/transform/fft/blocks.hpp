@@ -1,6 +1,7 @@
 // The working layout of the passes, and the places that a pass can write to.
 #pragma once
 
+#include "arith/walks.hpp"
 #include "transform/points.hpp"
 
 namespace qels::fft {

@@ -1,8 +1,8 @@
+// The complex FFT: the choice of method, and the exports on interleaved and split data.
 #include "transform/fft/complex.hpp"
 
 #include "qels/fft.h"
 #include "simd/elementwise.hpp"
-#include "transform/fft/bit_reverse.hpp"
 #include "transform/fft/four_step.hpp"
 
 namespace qels::fft {
@@ -13,8 +13,7 @@ void transformInPasses(const FftPlan<PartOf<Data>>& plan, int order, In<Data> sr
   using T = PartOf<Data>;
   T* const work = alignUp<T>(buffer, kFftAlignment);
   if (order <= Orders<T>::lastFused) return ownsFFTInCache<dir, Data>(plan, order, src, dst, work);
-  bitReverse(src, dst, order, plan.bitRev, work);
-  ownsFFTRows<dir, Data>(plan, order, 0, dst, dst, work);
+  ownsFFTLarge<dir, Data>(plan, order, src, dst, work);
 }
 
 // The real transforms run these at half their length.

@@ -7,56 +7,90 @@
 
 namespace qels::fft {
 
-// The next kLanes<T> results of each lane's butterfly, as one block a lane.
+// One block of results from each lane of the form V.
+template <class V>
+using LaneBlocks = Values<Planar<ScalarOf<V>>, kValuesIn<V>>;
 
-template <class T>
-QELS_INLINE auto blocksByLane(const Values<Planar<T>, kLanes<T>>& results) {
-  return transposed<Planar<T>>(results);
+// Two interleaved radix-4 butterflies. The transposition is wrapped around their last sums, and its
+// first half does the quarter turn on the way.
+template <Direction dir>
+QELS_INLINE LaneBlocks<Vec<Qel32fc>> twoButterflies(const Values<Vec<Qel32fc>, 4>& x) {
+  const Vec<Qel32f> evenSum = asParts(x[0] + x[2]);
+  const Vec<Qel32f> evenDifference = asParts(x[0] - x[2]);
+  const Vec<Qel32f> oddSum = asParts(x[1] + x[3]);
+  const Vec<Qel32f> oddDifference = asParts(x[1] - x[3]);
+  const Planar<Qel32f> even{shuffle<0, 2, 0, 2>(evenSum, evenDifference),
+                            shuffle<1, 3, 1, 3>(evenSum, evenDifference)};
+  Planar<Qel32f> odd{shuffle<0, 2, 1, 3>(oddSum, oddDifference),
+                     shuffle<1, 3, 0, 2>(oddSum, oddDifference)};
+  Vec<Qel32f>& negated = dir == Direction::kForward ? odd.im : odd.re;
+  negated = negated ^ Vec<Qel32f>{_mm_setr_ps(0.0F, 0.0F, -0.0F, -0.0F)};
+  const Planar<Qel32f> low = even + odd;
+  const Planar<Qel32f> high = even - odd;
+  return {{{shuffle<0, 2, 0, 2>(low.re, high.re), shuffle<0, 2, 0, 2>(low.im, high.im)},
+           {shuffle<1, 3, 1, 3>(low.re, high.re), shuffle<1, 3, 1, 3>(low.im, high.im)}}};
 }
 
-QELS_INLINE Values<Planar<Qel32f>, 2> blocksByLane(const Values<Vec<Qel32fc>, 4>& results) {
-  auto rows = gathered<4>([&](int k) { return asParts(results[k]); });
-  transpose(rows[0], rows[1], rows[2], rows[3]);
-  return {{{rows[0], rows[1]}, {rows[2], rows[3]}}};
-}
-
-QELS_INLINE Values<Planar<Qel64f>, 1> blocksByLane(const Values<Vec<Qel64fc>, 2>& results) {
-  return {deinterleave<Qel64fc>({results[0], results[1]})};
-}
-
-// The butterfly of x(0) ... x(Radix - 1). The results of lane l start at point place(l).
-template <int Radix, Direction dir, Eighth eighth, class T, class Input, class Place>
-QELS_INLINE void butterfliesIntoBlocks(Input x, Blocks<T> dst, Place place) {
-  using V = decltype(x(0));
-  Values<V, Radix> y;
-  butterfly<Radix, dir, eighth>(
-      x, [&](int k, V z) { y[k] = z; }, kInCacheSqrtHalf<T>);
-  QELS_UNROLL
-  for (int k = 0; k < Radix; k += kLanes<T>) {
-    const auto blocks = blocksByLane(gathered<kLanes<T>>([&](int l) { return y[k + l]; }));
-    QELS_UNROLL
-    for (int l = 0; l < kValuesIn<V>; ++l) storePoints(dst, place(l) + k, blocks[l]);
+// The butterflies of x(0) ... x(Radix - 1), block after block.
+template <int Radix, Direction dir, Eighth eighth, class V, class Input, class T = ScalarOf<V>>
+QELS_INLINE Values<LaneBlocks<V>, Radix / kLanes<T>> butterfliesAsBlocks(Input x) {
+  if constexpr (std::same_as<V, Vec<Qel32fc>>) {
+    return {twoButterflies<dir>(gathered<Radix>(x))};
+  } else {
+    Values<Values<V, kLanes<T>>, Radix / kLanes<T>> y;
+    butterfly<Radix, dir, eighth>(
+        x, [&](int k, V z) { y[k / kLanes<T>][k % kLanes<T>] = z; }, kInCacheSqrtHalf<T>);
+    return gathered<Radix / kLanes<T>>([&](int block) -> LaneBlocks<V> {
+      if constexpr (std::same_as<V, Vec<Qel64fc>>) {
+        return {deinterleave<Qel64fc>({y[block][0], y[block][1]})};
+      } else {
+        return transposed<V>(y[block]);
+      }
+    });
   }
 }
 
-// From natural order: butterfly b takes the points reversed(b) + j len / Radix. Neighbouring points
-// of the source thus belong to butterflies that lie far apart; a step takes a run of kRun of them.
+// The blocks of all the butterflies follow one another, those of lane l from place(l) on. Each
+// lane's stores stay together, so that the processor can merge them.
+template <class V, int PerButterfly, int Butterflies, class T, class Place>
+QELS_INLINE void storeByLane(const Values<Values<LaneBlocks<V>, PerButterfly>, Butterflies>& blocks,
+                             Blocks<T> dst, Place place) {
+  QELS_UNROLL
+  for (int l = 0; l < kValuesIn<V>; ++l) {
+    QELS_UNROLL
+    for (int n = 0; n < Butterflies * PerButterfly; ++n) {
+      storePoints(dst + place(l), n * kLanes<T>, blocks[n / PerButterfly][n % PerButterfly][l]);
+    }
+  }
+}
+
+// From natural order: the butterfly of the points n + j len / Radix goes to the reversal of n. Once
+// the arrays outgrow the first cache, both sides had better move whole lines. So the source is read
+// in runs, and a step takes as many butterflies as fill a line of the destination.
 template <int Radix, Direction dir, class Data, class T>
 [[gnu::flatten, gnu::noinline]] void reorderingFirstPass(In<Data> src, Blocks<T> dst, Count len,
                                                          const Qel32s* bitRev) {
   using V = NativeForm<Data>;
   constexpr Eighth kEighth = SplitData<Data> ? Eighth::kProductFirst : Eighth::kSumFirst;
-  constexpr int kRun = 4;
-  constexpr int kSpread[kRun] = {0, 2, 1, 3};
+  constexpr int kWidth = kValuesIn<V>;
+  constexpr int kPerLine = std::max<int>(1, kLineBytes / bytesOf<ComplexOf<T>>(Radix));
+  constexpr Count kLongestRun = 16;
   const Count stride = len / Radix;
-  const Count runStride = len / kRun;
-  for (Count i = 0; i < runStride; i += Radix) {
-    const In<Data> run = src + static_cast<Qel32u>(*bitRev++) / (Radix / 2);
-    QELS_UNROLL
-    for (int first = 0; first < kRun; first += kValuesIn<V>) {
-      butterfliesIntoBlocks<Radix, dir, kEighth>(
-          [&](int j) { return loadPoints<V>(run, first + j * stride); }, dst + i,
-          [&](int l) { return kSpread[first + l] * runStride; });
+  const Count run = std::min(stride / kPerLine, kLongestRun);
+  const auto lanePlace = [&](int l) {
+    return (kWidth == 4 ? reversedTwoBits(l) : l) * (len / kWidth);
+  };
+
+  // Entry k of the table is half of what k becomes when all the bits of an index are reversed.
+  for (Count line = 0; line * run < stride; line += kPerLine) {
+    const Count first = bitRev[line] / (Radix / 2);
+    for (Count n = first; n < first + run; n += kWidth) {
+      const auto results = gathered<kPerLine>([&](int b) {
+        const In<Data> points = src + (n + b * (stride / kPerLine));
+        return butterfliesAsBlocks<Radix, dir, kEighth, V>(
+            [&](int j) { return inRegisters(loadPoints<V>(points, j * stride)); });
+      });
+      storeByLane<V>(results, dst + 2 * Count{bitRev[n]}, lanePlace);
     }
   }
 }
@@ -69,11 +103,13 @@ template <int Radix, Direction dir, class Data, class T>
   for (Count i = 0; i < len; i += Radix * kWidth) {
     const auto squares = gathered<Radix / kWidth>([&](int square) {
       return transposed<V>(gathered<kWidth>(
-          [&](int l) { return loadPoints<V>(src, i + l * Radix + square * kWidth); }));
+          [&](int l) { return inRegisters(loadPoints<V>(src, i + l * Radix + square * kWidth)); }));
     });
-    butterfliesIntoBlocks<Radix, dir, Eighth::kSumFirst>(
-        [&](int j) { return squares[slotOf<Radix>(j) / kWidth][slotOf<Radix>(j) % kWidth]; },
-        dst + i, [](int l) { return l * Radix; });
+    const auto results = gathered<1>([&](int) {
+      return butterfliesAsBlocks<Radix, dir, Eighth::kSumFirst, V>(
+          [&](int j) { return squares[slotOf<Radix>(j) / kWidth][slotOf<Radix>(j) % kWidth]; });
+    });
+    storeByLane<V>(results, dst + i, [](int l) { return l * Radix; });
   }
 }
 

@@ -3,6 +3,7 @@
 // time in the work buffer.
 #pragma once
 
+#include "transform/fft/bit_reverse.hpp"
 #include "transform/fft/in_cache.hpp"
 #include "transform/fft/tiles.hpp"
 
@@ -27,9 +28,7 @@ const Planar<T>* columnPasses(Blocks<T> tile, Matrix matrix, const Planar<T>* tw
   Count span = matrix.width;
   while (4 * span < len) {
     const int radix = matrix.passRadix(span);
-    const auto pass = radix == 8 ? twiddlePass<8, dir, T> : twiddlePass<4, dir, T>;
-    pass(tile, len, span, twiddles, kSqrtHalf<T>);
-    twiddles += twiddleGroups<T>(radix, span);
+    twiddles = twiddlePassOfRadix<dir>(radix, tile, len, span, twiddles, kSqrtHalf<T>);
     span *= radix;
   }
   lastColumnPass<dir>(tile, span, twiddles);
@@ -57,6 +56,13 @@ void ownsFFTRows(const FftPlan<T>& plan, int order, int level, Out<Data> points,
     twiddles = columnPasses<dir>(tile, matrix, twiddles);
     ownsFFTScatterTile<Planar<T>>(dst + column, tile, shape);
   }
+}
+
+// From natural order. Order 16 in single precision comes here too, as a matrix of one row.
+template <Direction dir, class Data, class T>
+void ownsFFTLarge(const FftPlan<T>& plan, int order, In<Data> src, Out<Data> dst, T* work) {
+  bitReverse(src, dst, order, plan.bitRev, work);
+  ownsFFTRows<dir, Data>(plan, order, 0, dst, dst, work);
 }
 
 }  // namespace qels::fft

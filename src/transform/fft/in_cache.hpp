@@ -19,7 +19,8 @@ QELS_INLINE Blocks<T> workArea(Destination dst, bool isFree, T* work) {
 template <Direction dir, class T, class Sink>
 QELS_INLINE void lastPassOfRadix(int radix, Blocks<T> data, Sink dst, Count span,
                                  const Planar<T>* twiddles) {
-  (radix == 8 ? lastPass<8, dir, T, Sink> : lastPass<4, dir, T, Sink>)(data, dst, span, twiddles);
+  if (radix == 8) return lastPass<8, dir>(data, dst, span, twiddles);
+  lastPass<4, dir>(data, dst, span, twiddles);
 }
 
 // Every pass after the first, and the plan's scale.
@@ -30,9 +31,7 @@ QELS_INLINE void laterPasses(const FftPlan<T>& plan, int order, Blocks<T> data, 
   Count span = firstRadix<T>(order);
   int radix = passRadix<T>(order, span);
   while (radix * span < len) {
-    const auto pass = radix == 8 ? twiddlePass<8, dir, T> : twiddlePass<4, dir, T>;
-    pass(data, len, span, twiddles, kInCacheSqrtHalf<T>);
-    twiddles += twiddleGroups<T>(radix, span);
+    twiddles = twiddlePassOfRadix<dir>(radix, data, len, span, twiddles, kInCacheSqrtHalf<T>);
     span *= radix;
     radix = passRadix<T>(order, span);
   }
@@ -61,8 +60,7 @@ void ownsFFTInCache(const FftPlan<T>& plan, int order, In<Data> src, Out<Data> d
 template <Direction dir, class Data, class T, class Sink>
 void ownsFFTNoReorder(const FftPlan<T>& plan, int order, Out<Data> points, Sink dst, T* work) {
   const Blocks<T> data = workArea(points, true, work);
-  plainFirstPass<firstRadix<T>(Orders<T>::lastInCache), dir, Data>(asInput(points), data,
-                                                                   lengthOf(order));
+  plainFirstPass<kUsualFirstRadix<T>, dir, Data>(asInput(points), data, lengthOf(order));
   laterPasses<dir>(plan, order, data, dst);
 }
 

@@ -11,7 +11,7 @@ namespace qels::fft {
 // Where input j of a butterfly lies, in spans.
 template <int Radix>
 QELS_INLINE constexpr int slotOf(int j) {
-  return Radix == 4 ? (j & 1) << 1 | j >> 1 : (j & 1) << 2 | (j & 2) | j >> 2;
+  return Radix == 4 ? reversedTwoBits(j) : (j & 1) << 2 | reversedTwoBits(j >> 1);
 }
 
 // One group of butterflies at point i. w holds the factors of inputs 1, 2 ...
@@ -21,26 +21,37 @@ QELS_INLINE void twiddledButterflies(Source src, Sink dst, Count i, Count span, 
   butterfly<Radix, dir>(
       [&](int j) {
         const auto z = loadPoints<Planar<T>>(src, i + slotOf<Radix>(j) * span);
-        return j == 0 ? z : twiddled<dir>(z, w[j - 1]);
+        // Beside the shuffles of an interleaving sink, a second load is cheaper than a copy.
+        if (j == 0) return std::is_pointer_v<Sink> ? z : inRegisters(z);
+        return twiddled<dir>(inRegisters(z), w[j - 1]);
       },
       [&](int k, Planar<T> z) { storePoints(dst, i + k * span, z); }, sqrtHalf);
 }
 
-template <class T>
-constexpr Count twiddleGroups(int radix, Count span) {
-  return (radix - 1) * span / kLanes<T>;
-}
-
 // In place, on every section of Radix * span points. All sections share the factors.
-template <int Radix, Direction dir, class T>
-[[gnu::flatten, gnu::noinline]] void twiddlePass(Blocks<T> data, Count len, Count span,
+template <int Radix, Direction dir, class T, class Span = Count>
+[[gnu::flatten, gnu::noinline]] void twiddlePass(Blocks<T> data, Count len, Span span,
                                                  const Planar<T>* twiddles, T sqrtHalf) {
   for (Count section = 0; section < len; section += Radix * span) {
     const Planar<T>* w = twiddles;
-    for (Count i = section; i < section + span; i += kLanes<T>, w += Radix - 1) {
-      twiddledButterflies<Radix, dir>(data, data, i, span, w, sqrtHalf);
+    for (Count i = 0; i < span; i += kLanes<T>, w += Radix - 1) {
+      twiddledButterflies<Radix, dir>(data + section, data + section, i, span, w, sqrtHalf);
     }
   }
+}
+
+// Returns the end of the pass's factors. The shortest span, whose sections are too short for a loop
+// of their own, has a version to itself.
+template <Direction dir, class T>
+QELS_INLINE const Planar<T>* twiddlePassOfRadix(int radix, Blocks<T> data, Count len, Count span,
+                                                const Planar<T>* twiddles, T sqrtHalf) {
+  const auto run = [&](auto anySpan) {
+    if (radix == 8) return twiddlePass<8, dir>(data, len, anySpan, twiddles, sqrtHalf);
+    twiddlePass<4, dir>(data, len, anySpan, twiddles, sqrtHalf);
+  };
+  constexpr std::integral_constant<Count, kUsualFirstRadix<T>> kShortest;
+  span == kShortest ? run(kShortest) : run(span);
+  return twiddles + (radix - 1) * (span / kLanes<T>);
 }
 
 // One section, to its destination, which may be the memory of `data`.

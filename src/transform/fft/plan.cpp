@@ -30,8 +30,7 @@ constexpr bool hasRealTables(int order) {
   return RealData<Data> && order > Orders<PartOf<Data>>::lastStraightReal;
 }
 
-// The work buffer holds one thing at a time: a leaf row, a tile of columns, or two tiles to
-// reorder.
+// One thing at a time: a leaf row, a tile of columns, or two tiles to reorder.
 template <class T>
 constexpr Count workBytes(int order) {
   Count points = order >= Orders<T>::firstTiled ? 2 * kTileLength : 0;
@@ -68,8 +67,7 @@ constexpr Count layOut(FftPlan<T>& plan, Layout layout) {
   return layout.size();
 }
 
-// Other families add to the sizes, so they are fixed formulas, a little above what the layout
-// needs.
+// Other families add to the sizes, so they are fixed formulas, a little above the layout.
 
 struct Sizes {
   Count plan, init, work;

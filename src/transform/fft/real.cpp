@@ -87,8 +87,7 @@ constexpr bool isTwoLevel(Count n) {
   return 2 * n >= lengthOf(Orders<T>::firstTwoLevel);
 }
 
-// With E = a + conj b and F the turned a - conj b, the front becomes E + F and the back conj(E -
-// F).
+// With e = a + conj b, the front becomes e + f and the back conj(e - f).
 template <class T>
 QELS_INLINE Partners<T> combined(Planar<T> a, Planar<T> b, Planar<T> f) {
   const Planar<T> e{a.re + b.re, a.im - b.im};

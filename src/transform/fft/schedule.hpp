@@ -19,7 +19,9 @@ constexpr int reversedBits(int k, int bits) {
   return result;
 }
 
-// Orders of the complex transform, unless they say otherwise.
+constexpr int reversedTwoBits(int k) { return (k & 1) << 1 | k >> 1; }
+
+// The orders at which the method changes.
 template <class T>
 struct Orders {
   static constexpr bool kSingle = sizeof(T) == 4;
@@ -27,12 +29,13 @@ struct Orders {
   static constexpr int lastStraight = 5;                  // one straight-line kernel
   static constexpr int lastFused = kSingle ? 15 : 14;     // the first pass also reorders
   static constexpr int lastInCache = kSingle ? 16 : 14;   // above this, four steps
-  static constexpr int lastGathered = kSingle ? 17 : 16;  // above this, copy, then reorder in place
+  static constexpr int lastGathered = kSingle ? 17 : 16;  // then: copy, and reorder in place
   static constexpr int firstTiled = kSingle ? 20 : 19;    // reordered tile by tile
   static constexpr int highest = kSingle ? 28 : 27;       // 2^31 bytes
-  static constexpr int lastStraightReal = kSingle ? 4 : 5;  // of the real length
-  static constexpr int firstTwoLevel =
-      kSingle ? 19 : 18;  // of the real length: factors in two parts
+
+  // Orders of the real length.
+  static constexpr int lastStraightReal = kSingle ? 4 : 5;
+  static constexpr int firstTwoLevel = kSingle ? 19 : 18;  // each factor is a product of two
 };
 
 // The fine part of a two-level table of real factors has this many.
@@ -44,6 +47,10 @@ template <class T>
 constexpr int firstRadix(int order) {
   return Orders<T>::kSingle || order == 6 ? 4 : 8;
 }
+
+// The first radix of every order from 7 on.
+template <class T>
+inline constexpr int kUsualFirstRadix = firstRadix<T>(Orders<T>::lastInCache);
 
 // The radix of the in-cache pass that joins transforms of `span` points.
 template <class T>

@@ -84,8 +84,7 @@ class Circle {
   int quarterOrder_, strideOrder_;
 };
 
-// W^k, W^2k ... W^(powers k) for each group of `count` butterflies from k = first on. Returns the
-// end.
+// W^k, W^2k ... W^(powers k) for `count` butterflies from k = first on. Returns the end.
 template <class T>
 Planar<T>* writeTwiddles(Circle<T> circle, Count first, Count count, int powers, Planar<T>* dst) {
   for (Count k = first; k < first + count; k += kLanes<T>) {

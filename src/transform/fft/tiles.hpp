@@ -13,7 +13,6 @@ struct Rectangle {
 // Moves the Vs of a rectangle; the two layouts may differ.
 template <class V, class Source, class Sink>
 QELS_INLINE void moveRows(Source src, Count srcPitch, Sink dst, Count dstPitch, Rectangle shape) {
-  constexpr int kLineBytes = 64;
   constexpr int kPerLine = kLineBytes / sizeof(V);
   for (Count row = 0; row < shape.rows; ++row, src = src + srcPitch, dst = dst + dstPitch) {
     for (Count i = 0; i < shape.columns; i += kPerLine * kValuesIn<V>) {

@@ -3,8 +3,7 @@
 //
 //   getSize, init      the size query and Init
 //   forward, inverse   for real data, to and from Perm; the arrays may be the same
-//   multiply           two spectra in the form that `forward` writes, bin by bin; also
-//   multiplyInPlace
+//   multiply           two spectra as `forward` writes them, bin by bin; also multiplyInPlace
 //
 // Real data also has the other two formats. fftHeader (plan.hpp) reads a plan's kind and work size.
 #pragma once

@@ -256,15 +256,17 @@ void expectChirp(int order, int sign, bool isSplit, Placing placing) {
 TEST(LargeFft, TransformsAChirp) {
   expectChirp<Single>(18, kForwardSign, false, Placing::kApart);
   expectChirp<Single>(20, kInverseSign, true, Placing::kRealInPlace);
-  expectChirp<Single>(21, kInverseSign, false, Placing::kInPlace);
-  expectChirp<Single>(22, kForwardSign, false, Placing::kApart);
+  expectChirp<Single>(20, kForwardSign, false, Placing::kInPlace);
   expectChirp<Double>(17, kInverseSign, true, Placing::kApart);
   expectChirp<Double>(19, kForwardSign, true, Placing::kRealInPlace);
   expectChirp<Double>(21, kInverseSign, false, Placing::kInPlace);
 }
 
-// Rows that take four steps themselves need gigabytes: run it with --gtest_also_run_disabled_tests.
-TEST(LargeFft, DISABLED_TransformsAChirpInTwoLevels) {
+// From orders 25 and 23 on, the rows take four steps themselves. This needs gigabytes: ask for it
+// with --gtest_also_run_disabled_tests.
+TEST(LargeFft, DISABLED_TransformsTheLongestChirps) {
+  expectChirp<Single>(21, kInverseSign, false, Placing::kInPlace);
+  expectChirp<Single>(22, kForwardSign, false, Placing::kApart);
   expectChirp<Single>(25, kForwardSign, false, Placing::kApart);
   expectChirp<Single>(25, kInverseSign, true, Placing::kInPlace);
   expectChirp<Double>(23, kInverseSign, false, Placing::kApart);

@@ -57,9 +57,19 @@ TEST(Spectrum, ExpandsExactly) {
   expectExpansion(Format::kPerm, qelsConjPerm_64fc, qelsConjPerm_64fc_I);
 }
 
-// The expansion itself would take 32 GB, so this holds its count to the right width.
 TEST(Spectrum, CountsTheBytesOfTheLongestIn64Bits) {
   EXPECT_EQ(bytesOf<Qel64fc>(binPositions(SpectrumFormat::kPack, INT32_MAX).pairs), 0x3FFFFFFF0);
+}
+
+// The same on real memory, of which it needs 6 GB: ask for it with --gtest_also_run_disabled_tests.
+TEST(Spectrum, DISABLED_ExpandsMoreThan2To31Bytes) {
+  constexpr int kLen = (1 << 28) + 3;
+  std::vector<Qel64f> pack(kLen);
+  std::vector<Qel64fc> bins(kLen);
+  pack.back() = 7;
+  EXPECT_EQ(qelsConjPack_64fc(pack.data(), bins.data(), kLen), qelStatusOk);
+  EXPECT_EQ(bins[kLen / 2].im, 7);
+  EXPECT_EQ(bins[kLen / 2 + 1].im, -7);
 }
 
 template <class T>

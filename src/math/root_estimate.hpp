@@ -1,0 +1,47 @@
+// Single-precision roots from the processor's estimate of 1 / sqrt(x), which is good to 1.5 * 2^-12
+// and takes a subnormal x for zero. One Newton step brings the error below 4e-7, in half the time
+// of the exact instruction.
+#pragma once
+
+#include "simd/reduce.hpp"
+#include "simd/scalar_operands.hpp"
+
+namespace qels {
+
+template <int N>
+QELS_INLINE Vec<Qel32f, N> inverseRootEstimate(Vec<Qel32f, N> x) {
+  return perRegister([](Vec<Qel32f> r) { return Vec<Qel32f>{_mm_rsqrt_ps(r)}; }, x);
+}
+
+// factor * sqrt(x), given the estimate y. The factor rides on the step's 1/2 for nothing.
+template <int N>
+QELS_INLINE Vec<Qel32f, N> refinedRoot(Vec<Qel32f, N> x, Vec<Qel32f, N> y, Qel32f factor = 1) {
+  const auto root = x * y;
+  return (root * (0.5F * factor)) * (3 - y * root);
+}
+
+// factor / sqrt(x), for a positive normal x.
+QELS_INLINE Vec<Qel32f> refinedInverseRoot(Vec<Qel32f> x, Qel32f factor = 1) {
+  const auto y = inverseRootEstimate(x);
+  return (y * (0.5F * factor)) * (3 - (x * y) * y);
+}
+
+// The estimate for whole numbers. It is finite for 0, whose root thus comes out as 0.
+template <int N>
+QELS_INLINE Vec<Qel32f, N> inverseRootEstimateOfWhole(Vec<Qel32f, N> x) {
+  return inverseRootEstimate(max(x, splat<N>(0.5F)));
+}
+
+// sqrt(x) of any x. If a lane is not a positive normal number, the whole step is exactRoots(x):
+// so are the walk's partial steps, whose idle lanes hold zeros.
+template <int N, class ExactRoots>
+QELS_INLINE Vec<Qel32f, N> quickRoots(Vec<Qel32f, N> x, ExactRoots exactRoots) {
+  const auto y = inverseRootEstimate(x);
+  // Just those lanes make x * y infinite or NaN, and the others cannot add up to that.
+  const auto sum = foldHalves<Adding, kLanes<Qel32f>>(x * y);
+  if (any(~(sum <= splat(kHighest<Qel32f>)))) [[unlikely]]
+    return exactRoots(x);
+  return refinedRoot(x, y);
+}
+
+}  // namespace qels

@@ -1,0 +1,61 @@
+// Square roots of real floating-point elements.
+#include "math/root_estimate.hpp"
+#include "qels/elementary.h"
+#include "simd/elementwise.hpp"
+#include "support/control_word.hpp"
+
+namespace qels {
+namespace {
+
+// Four registers share one test for elements that the estimate cannot take.
+constexpr Walk kStepsOfSixteen{
+    .blockBytes = kRegisterBytes, .minLanes = 16, .prefetch = {.bytesAhead = 96}};
+
+// Both kernels tell whether an element was negative; -0 and NaNs are not.
+bool ownsSqrt(const Qel32f* src, Qel32f* dst, Count len) {
+  return withoutTraps([=] {
+    bool negativeSeen = false;
+    const auto exactRoots = [&negativeSeen](auto x) {
+      negativeSeen |= any(x < decltype(x){});
+      return sqrt(x);
+    };
+    transform<kStepsOfSixteen>([exactRoots](auto x) { return quickRoots(x, exactRoots); }, dst, len,
+                               src);
+    return negativeSeen;
+  });
+}
+
+// An estimate would need three Newton steps here, and gain nothing on the exact instruction.
+bool ownsSqrt(const Qel64f* src, Qel64f* dst, Count len) {
+  Vec<Qel64f> negatives{};
+  const auto roots = [&negatives](Vec<Qel64f> x) {
+    negatives |= x < Vec<Qel64f>{};
+    return sqrt(x);
+  };
+  transform(roots, dst, len, src);
+  return any(negatives);
+}
+
+template <class T>
+QelStatusCode squareRoots(const T* pSrc, T* pDst, int len) {
+  if (const auto status = checkArrays(len, pSrc, pDst)) return status;
+  return ownsSqrt(pSrc, pDst, len) ? qelStatusNegativeSqrtInput : qelStatusOk;
+}
+
+}  // namespace
+}  // namespace qels
+
+using namespace qels;
+
+QelStatusCode qelsSqrt_32f(const Qel32f* pSrc, Qel32f* pDst, int len) {
+  return squareRoots(pSrc, pDst, len);
+}
+QelStatusCode qelsSqrt_32f_I(Qel32f* pSrcDst, int len) {
+  return squareRoots(pSrcDst, pSrcDst, len);
+}
+QelStatusCode qelsSqrt_64f(const Qel64f* pSrc, Qel64f* pDst, int len) {
+  return squareRoots(pSrc, pDst, len);
+}
+QelStatusCode qelsSqrt_64f_I(Qel64f* pSrcDst, int len) {
+  return squareRoots(pSrcDst, pSrcDst, len);
+}

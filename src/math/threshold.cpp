@@ -1,0 +1,188 @@
+// Thresholds that hold real elements, or their absolute values, to one side of a level. min and max
+// yield their second operand unless the first one wins, so a NaN element becomes the level.
+#include "qels/threshold.h"
+
+#include "frame/memory/copy.hpp"
+#include "math/threshold_checks.hpp"
+#include "simd/sign_mask.hpp"
+#include "simd/transform.hpp"
+
+namespace qels {
+namespace {
+
+template <class T>
+QelStatusCode ownsThreshold(const T* pSrc, T* pDst, int len, T level, QelRelation relOp) {
+  if (const auto status = checkRelation(pSrc, pDst, len, relOp)) return status;
+  const auto bound = splat(level);
+  if (relOp == qelRelationLT) {
+    transform([bound](Vec<T> x) { return max(x, bound); }, pDst, len, pSrc);
+  } else {
+    transform([bound](Vec<T> x) { return min(x, bound); }, pDst, len, pSrc);
+  }
+  return qelStatusOk;
+}
+
+template <class T>
+QelStatusCode ownsThreshold_GTAbs(const T* pSrc, T* pDst, int len, T level) {
+  if (const auto status = checkLevel(pSrc, pDst, len, level)) return status;
+  const auto top = splat(level);
+  const auto bottom = Vec<T>{} - top;
+  transform([=](Vec<T> x) { return max(min(x, top), bottom); }, pDst, len, pSrc);
+  return qelStatusOk;
+}
+
+// The overloads of awayFromZero raise |x| to the level and keep the sign.
+
+// As unsigned numbers, the elements that may stay are those from the level up to its negation. So
+// the level is not 0.
+QELS_INLINE Vec<Qel16s> awayFromZero(Vec<Qel16s> x, Vec<Qel16s> level) {
+  return bitCast<Qel16s>(
+      min(max(bitCast<Qel16u>(x), bitCast<Qel16u>(level)), bitCast<Qel16u>(-level)));
+}
+
+QELS_INLINE Vec<Qel32s> awayFromZero(Vec<Qel32s> x, Vec<Qel32s> level) {
+  return select((x < level) & (x > -level), negatedWhere(negativeLanes(x), level), x);
+}
+
+// A level of -0 must not lend its sign.
+template <std::floating_point T>
+QELS_INLINE Vec<T> awayFromZero(Vec<T> x, Vec<T> level) {
+  return max(abs(x), abs(level)) | signOf(x);
+}
+
+template <class T>
+QelStatusCode ownsThreshold_LTAbs(const T* pSrc, T* pDst, int len, T level) {
+  if (const auto status = checkLevel(pSrc, pDst, len, level)) return status;
+  if (std::integral<T> && level == 0) {
+    copyElements(pSrc, pDst, len);
+  } else {
+    transform([bound = splat(level)](Vec<T> x) { return awayFromZero(x, bound); }, pDst, len, pSrc);
+  }
+  return qelStatusOk;
+}
+
+}  // namespace
+}  // namespace qels
+
+using namespace qels;
+
+QelStatusCode qelsThreshold_16s(const Qel16s* pSrc, Qel16s* pDst, int len, Qel16s level,
+                                QelRelation relOp) {
+  return ownsThreshold(pSrc, pDst, len, level, relOp);
+}
+QelStatusCode qelsThreshold_16s_I(Qel16s* pSrcDst, int len, Qel16s level, QelRelation relOp) {
+  return ownsThreshold(pSrcDst, pSrcDst, len, level, relOp);
+}
+QelStatusCode qelsThreshold_32f(const Qel32f* pSrc, Qel32f* pDst, int len, Qel32f level,
+                                QelRelation relOp) {
+  return ownsThreshold(pSrc, pDst, len, level, relOp);
+}
+QelStatusCode qelsThreshold_32f_I(Qel32f* pSrcDst, int len, Qel32f level, QelRelation relOp) {
+  return ownsThreshold(pSrcDst, pSrcDst, len, level, relOp);
+}
+QelStatusCode qelsThreshold_64f(const Qel64f* pSrc, Qel64f* pDst, int len, Qel64f level,
+                                QelRelation relOp) {
+  return ownsThreshold(pSrc, pDst, len, level, relOp);
+}
+QelStatusCode qelsThreshold_64f_I(Qel64f* pSrcDst, int len, Qel64f level, QelRelation relOp) {
+  return ownsThreshold(pSrcDst, pSrcDst, len, level, relOp);
+}
+
+QelStatusCode qelsThreshold_LT_16s(const Qel16s* pSrc, Qel16s* pDst, int len, Qel16s level) {
+  return ownsThreshold(pSrc, pDst, len, level, qelRelationLT);
+}
+QelStatusCode qelsThreshold_LT_16s_I(Qel16s* pSrcDst, int len, Qel16s level) {
+  return ownsThreshold(pSrcDst, pSrcDst, len, level, qelRelationLT);
+}
+QelStatusCode qelsThreshold_LT_32s(const Qel32s* pSrc, Qel32s* pDst, int len, Qel32s level) {
+  return ownsThreshold(pSrc, pDst, len, level, qelRelationLT);
+}
+QelStatusCode qelsThreshold_LT_32s_I(Qel32s* pSrcDst, int len, Qel32s level) {
+  return ownsThreshold(pSrcDst, pSrcDst, len, level, qelRelationLT);
+}
+QelStatusCode qelsThreshold_LT_32f(const Qel32f* pSrc, Qel32f* pDst, int len, Qel32f level) {
+  return ownsThreshold(pSrc, pDst, len, level, qelRelationLT);
+}
+QelStatusCode qelsThreshold_LT_32f_I(Qel32f* pSrcDst, int len, Qel32f level) {
+  return ownsThreshold(pSrcDst, pSrcDst, len, level, qelRelationLT);
+}
+QelStatusCode qelsThreshold_LT_64f(const Qel64f* pSrc, Qel64f* pDst, int len, Qel64f level) {
+  return ownsThreshold(pSrc, pDst, len, level, qelRelationLT);
+}
+QelStatusCode qelsThreshold_LT_64f_I(Qel64f* pSrcDst, int len, Qel64f level) {
+  return ownsThreshold(pSrcDst, pSrcDst, len, level, qelRelationLT);
+}
+QelStatusCode qelsThreshold_GT_16s(const Qel16s* pSrc, Qel16s* pDst, int len, Qel16s level) {
+  return ownsThreshold(pSrc, pDst, len, level, qelRelationGT);
+}
+QelStatusCode qelsThreshold_GT_16s_I(Qel16s* pSrcDst, int len, Qel16s level) {
+  return ownsThreshold(pSrcDst, pSrcDst, len, level, qelRelationGT);
+}
+QelStatusCode qelsThreshold_GT_32s(const Qel32s* pSrc, Qel32s* pDst, int len, Qel32s level) {
+  return ownsThreshold(pSrc, pDst, len, level, qelRelationGT);
+}
+QelStatusCode qelsThreshold_GT_32s_I(Qel32s* pSrcDst, int len, Qel32s level) {
+  return ownsThreshold(pSrcDst, pSrcDst, len, level, qelRelationGT);
+}
+QelStatusCode qelsThreshold_GT_32f(const Qel32f* pSrc, Qel32f* pDst, int len, Qel32f level) {
+  return ownsThreshold(pSrc, pDst, len, level, qelRelationGT);
+}
+QelStatusCode qelsThreshold_GT_32f_I(Qel32f* pSrcDst, int len, Qel32f level) {
+  return ownsThreshold(pSrcDst, pSrcDst, len, level, qelRelationGT);
+}
+QelStatusCode qelsThreshold_GT_64f(const Qel64f* pSrc, Qel64f* pDst, int len, Qel64f level) {
+  return ownsThreshold(pSrc, pDst, len, level, qelRelationGT);
+}
+QelStatusCode qelsThreshold_GT_64f_I(Qel64f* pSrcDst, int len, Qel64f level) {
+  return ownsThreshold(pSrcDst, pSrcDst, len, level, qelRelationGT);
+}
+
+QelStatusCode qelsThreshold_GTAbs_16s(const Qel16s* pSrc, Qel16s* pDst, int len, Qel16s level) {
+  return ownsThreshold_GTAbs(pSrc, pDst, len, level);
+}
+QelStatusCode qelsThreshold_GTAbs_16s_I(Qel16s* pSrcDst, int len, Qel16s level) {
+  return ownsThreshold_GTAbs(pSrcDst, pSrcDst, len, level);
+}
+QelStatusCode qelsThreshold_GTAbs_32s(const Qel32s* pSrc, Qel32s* pDst, int len, Qel32s level) {
+  return ownsThreshold_GTAbs(pSrc, pDst, len, level);
+}
+QelStatusCode qelsThreshold_GTAbs_32s_I(Qel32s* pSrcDst, int len, Qel32s level) {
+  return ownsThreshold_GTAbs(pSrcDst, pSrcDst, len, level);
+}
+QelStatusCode qelsThreshold_GTAbs_32f(const Qel32f* pSrc, Qel32f* pDst, int len, Qel32f level) {
+  return ownsThreshold_GTAbs(pSrc, pDst, len, level);
+}
+QelStatusCode qelsThreshold_GTAbs_32f_I(Qel32f* pSrcDst, int len, Qel32f level) {
+  return ownsThreshold_GTAbs(pSrcDst, pSrcDst, len, level);
+}
+QelStatusCode qelsThreshold_GTAbs_64f(const Qel64f* pSrc, Qel64f* pDst, int len, Qel64f level) {
+  return ownsThreshold_GTAbs(pSrc, pDst, len, level);
+}
+QelStatusCode qelsThreshold_GTAbs_64f_I(Qel64f* pSrcDst, int len, Qel64f level) {
+  return ownsThreshold_GTAbs(pSrcDst, pSrcDst, len, level);
+}
+
+QelStatusCode qelsThreshold_LTAbs_16s(const Qel16s* pSrc, Qel16s* pDst, int len, Qel16s level) {
+  return ownsThreshold_LTAbs(pSrc, pDst, len, level);
+}
+QelStatusCode qelsThreshold_LTAbs_16s_I(Qel16s* pSrcDst, int len, Qel16s level) {
+  return ownsThreshold_LTAbs(pSrcDst, pSrcDst, len, level);
+}
+QelStatusCode qelsThreshold_LTAbs_32s(const Qel32s* pSrc, Qel32s* pDst, int len, Qel32s level) {
+  return ownsThreshold_LTAbs(pSrc, pDst, len, level);
+}
+QelStatusCode qelsThreshold_LTAbs_32s_I(Qel32s* pSrcDst, int len, Qel32s level) {
+  return ownsThreshold_LTAbs(pSrcDst, pSrcDst, len, level);
+}
+QelStatusCode qelsThreshold_LTAbs_32f(const Qel32f* pSrc, Qel32f* pDst, int len, Qel32f level) {
+  return ownsThreshold_LTAbs(pSrc, pDst, len, level);
+}
+QelStatusCode qelsThreshold_LTAbs_32f_I(Qel32f* pSrcDst, int len, Qel32f level) {
+  return ownsThreshold_LTAbs(pSrcDst, pSrcDst, len, level);
+}
+QelStatusCode qelsThreshold_LTAbs_64f(const Qel64f* pSrc, Qel64f* pDst, int len, Qel64f level) {
+  return ownsThreshold_LTAbs(pSrc, pDst, len, level);
+}
+QelStatusCode qelsThreshold_LTAbs_64f_I(Qel64f* pSrcDst, int len, Qel64f level) {
+  return ownsThreshold_LTAbs(pSrcDst, pSrcDst, len, level);
+}

@@ -1,0 +1,4 @@
+// One source a kind of data, so that they compile side by side.
+#include "transform/short/entry_points.hpp"
+
+template struct qels::ShortKernels<Qel32f>;

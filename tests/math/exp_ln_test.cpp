@@ -1,0 +1,163 @@
+// Exponentials, logarithms, their sum, and arctangents.
+#include "math/forms.hpp"
+
+namespace qels::test {
+namespace {
+
+template <class T>
+void expectFloatForms(const Forms<T>& exp, const Forms<T>& ln, const Forms<T>& arctan) {
+  const Real bound = 4 * std::numeric_limits<T>::epsilon();
+  const auto src = noise<T>(kSourceLen, 1, 0.01, 80);
+  exp.expectNear(
+      src, [](T x) { return std::exp(Real{x}); }, bound);
+  ln.expectNear(
+      src, [](T x) { return std::log(Real{x}); }, bound);
+  arctan.expectNear(
+      src, [](T x) { return std::atan(Real{x}); }, bound);
+
+  exp.expectStatus({-1000, 0, 1000, 0}, qelStatusOverflowSeen);
+  exp.expectStatus({1000, 0, -1000, 0}, qelStatusUnderflowSeen);
+  ln.expect({{1, 0}, {-0.0F, -kInf<T>}, {-1, kNaN<T>}, {kInf<T>, kInf<T>}});
+  ln.expectStatus({1, 0, -1}, qelStatusLogOfNegative);
+  ln.expectStatus({-1, 0, 1}, qelStatusLogOfZero);
+  ln.expectStatus({-kNaN<T>}, qelStatusOk);
+}
+
+TEST(Elementary, FloatsReportTheirLastSpecialElement) {
+  expectFloatForms(formsOf(qelsExp_32f, qelsExp_32f_I)(), formsOf(qelsLn_32f, qelsLn_32f_I)(),
+                   formsOf(qelsArctan_32f, qelsArctan_32f_I)());
+  expectFloatForms(formsOf(qelsExp_64f, qelsExp_64f_I)(), formsOf(qelsLn_64f, qelsLn_64f_I)(),
+                   formsOf(qelsArctan_64f, qelsArctan_64f_I)());
+}
+
+template <class T>
+void expectScaledExp(Apart<T, T, int> apart, InPlace<T, int> inPlace) {
+  const auto exp = formsOf(apart, inPlace);
+  auto scales = scaleFactors(-33, 33);
+  scales.insert(scales.end(), {-961, -960, 960, 961, -20000, 20000});
+  for (const int sf : scales) {
+    SCOPED_TRACE(sf);
+    // ln 2 in two parts, the first of 32 bits.
+    const auto reduced = [sf](T x) {
+      return (x - sf * 0x1.62e42feep-1L) - sf * 0x1.a39ef35793c7673p-33L;
+    };
+    const auto oracle = [=](T x) {
+      const Real value =
+          x == 0 ? timesScale(Real{1}, sf) : std::exp(std::min(reduced(x), Real{30}));
+      return static_cast<T>(std::min<Real>(value + 0.5L, kMax<T>));
+    };
+    std::vector<T> src{0, kMax<T>, -kMax<T> - 1};
+    const auto centre = static_cast<Exact>(sf * 0.6931471805599453);
+    for (int step = -4; step < 26; ++step) src.push_back(saturated<T>(centre + step));
+    exp(sf).expect(src, mapped<T>(oracle, src));
+  }
+}
+
+TEST(Exp, IntegersRoundHalfUpAtEveryScale) {
+  expectScaledExp(qelsExp_16s_Sfs, qelsExp_16s_ISfs);
+  expectScaledExp(qelsExp_32s_Sfs, qelsExp_32s_ISfs);
+}
+
+// Integers of every size, and those on both sides of each e^(k / 2).
+template <class T>
+std::vector<T> logarithmArguments() {
+  auto src = edgyIntegers<T>(kSourceLen);
+  for (int k = 0; std::exp(k / 2.0) < kMax<T>; ++k) {
+    const auto below = static_cast<T>(std::exp(k / 2.0));
+    src.insert(src.end(), {below, static_cast<T>(below + 1)});
+  }
+  src.insert(src.end(), {3, 5, 6});
+  return src;
+}
+
+template <class T>
+void expectScaledLn(Apart<T, T, int> apart, InPlace<T, int> inPlace) {
+  constexpr T kUndefined = std::numeric_limits<T>::min();
+  constexpr double kTop = sizeof(T) == 2 ? 32767 : 2147483520;
+  const auto ln = formsOf(apart, inPlace);
+  const auto src = logarithmArguments<T>();
+  for (const int sf : scaleFactors(-33, 6)) {
+    SCOPED_TRACE(sf);
+    const auto unrounded = [sf](T x) -> double {
+      if (x <= 0) return kUndefined;
+      if (sizeof(T) == 4 && sf >= 0) return std::floor(timesScale(std::round(std::log(x)), sf));
+      return std::min(timesScale(std::log(x), sf), double{kTop});
+    };
+    if (sf >= 0 || (sizeof(T) == 2 && sf < -13)) {
+      const auto expected = mapped<T>([=](T x) { return nearest<T>(unrounded(x)); }, src);
+      ln(sf).under(kDefaultModes | kRoundDown).expect(src, expected);
+    } else {
+      ln(sf).expectNear(src, unrounded, 1.5e-7, 0.5);
+    }
+    std::vector<T> special(21, 5);
+    ln(sf).expectStatus(special, qelStatusOk);
+    special[20] = 0;
+    ln(sf).expectStatus(special, qelStatusLogOfZero);
+    special[10] = -3;
+    ln(sf).expectStatus(special, qelStatusLogOfNegative);
+    special[9] = 0;
+    ln(sf).expectStatus(special, qelStatusLogOfZero);
+  }
+}
+
+TEST(Ln, IntegersAtEveryScaleReportTheirFirstSpecialElement) {
+  expectScaledLn(qelsLn_16s_Sfs, qelsLn_16s_ISfs);
+  expectScaledLn(qelsLn_32s_Sfs, qelsLn_32s_ISfs);
+  formsOf(qelsLn_32s_Sfs)(-31).expect({{1, 0}, {2, 1488522240}, {3, 2147483520}});
+}
+
+template <class T, class Sum>
+void expectSumLn(QelStatusCode (*function)(const T*, int, Sum*)) {
+  expectNullThenLength(function, 1);
+  const auto sumLn = [function](const std::vector<T>& src, QelStatusCode status = qelStatusOk) {
+    const Guarded<Sum> sum(1, 1);
+    EXPECT_EQ(function(Guarded<T>(src, 3), static_cast<int>(src.size()), sum), status);
+    return sum.values()[0];
+  };
+  const auto expectSum = [&](const std::vector<T>& src) {
+    Real sum = 0;
+    Real size = static_cast<Real>(src.size());
+    for (const Real x : src) {
+      sum += std::log(x);
+      size += std::abs(std::log(x));
+    }
+    EXPECT_LE(std::abs(sumLn(src) - sum), byPrecision<Sum>(1e-7, 2e-15) * size) << src.size();
+  };
+  for (const int len : {1, 3, 8, 31, 512, 513, 1100}) expectSum(noise<T>(len, len, 1, 30000));
+  for (int j = 0; j < 128; ++j) expectSum({static_cast<T>(128 + j)});
+  expectSum(std::vector<T>(600, kMax<T>));
+  EXPECT_EQ(sumLn(std::vector<T>(600, 1)), 0);
+
+  // Two special elements in a later block, and what they make of the sum.
+  const auto expectDecided = [&](T first, T second, Sum result, QelStatusCode status) {
+    std::vector<T> src(1100, 2);
+    src[550] = first;
+    for (const int at : {551, 1099}) {
+      src[at] = second;
+      EXPECT_TRUE(sameBits<Sum>({sumLn(src, status)}, {result})) << first << ", " << second;
+      src[at] = 2;
+    }
+  };
+  expectDecided(0, -1, -kInf<Sum>, qelStatusLogOfZero);
+  expectDecided(-1, 0, -kNaN<Sum>, qelStatusLogOfNegative);
+  if constexpr (std::is_floating_point_v<T>) {
+    expectDecided(-0.0F, 0, -kNaN<Sum>, qelStatusLogOfNegative);
+    expectDecided(-kNaN<T>, 0, -kNaN<Sum>, qelStatusLogOfNegative);
+    expectDecided(kNaN<T>, 0, kNaN<Sum>, qelStatusOk);
+    expectDecided(std::numeric_limits<T>::signaling_NaN(), 0, kNaN<Sum>, qelStatusOk);
+    expectDecided(kInf<T>, 2, kInf<Sum>, qelStatusOk);
+    expectDecided(kInf<T>, 0, -kInf<Sum>, qelStatusLogOfZero);
+    expectSum({kTiniest<T>, 3, 12345 * kTiniest<T>});
+    expectSum(std::vector<T>(600, std::numeric_limits<T>::min()));
+  }
+}
+
+TEST(SumLn, SumsAnySizesAndStopsAtTheFirstSpecialElement) {
+  expectSumLn(qelsSumLn_16s32f);
+  expectSumLn(qelsSumLn_32f);
+  expectSumLn(qelsSumLn_32f64f);
+  expectSumLn(qelsSumLn_64f);
+}
+
+}  // namespace
+}  // namespace qels::test

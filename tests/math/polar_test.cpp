@@ -1,0 +1,249 @@
+// Power, magnitude, phase, and the conversions between Cartesian and polar form.
+#include <numbers>
+
+#include "math/forms.hpp"
+
+namespace qels::test {
+namespace {
+
+std::vector<Qel16sc> integerPairs() {
+  std::vector<Qel16sc> src{{-32768, -32768}, {0, 0}, {-32768, 0}, {-32768, 1}, {5, 0}, {0, -6}};
+  for (const Qel16sc z : edgyIntegers<Qel16sc>(700)) src.push_back(z);
+  return src;
+}
+
+Qel64s normOf(Qel16sc z) { return Qel64s{z.re} * z.re + z.im * z.im; }
+
+constexpr auto kMagnitude = [](auto z) { return std::abs(exact(z)); };
+constexpr auto kPhase = [](auto z) { return std::arg(exact(z)); };
+
+template <class Z>
+void expectPowers(const Forms<Z, Part<Z>>& power) {
+  const auto src = ofEverySize<Z>();
+  power.expect(src, mapped<Part<Z>>([](Z z) { return z.re * z.re + z.im * z.im; }, src));
+}
+
+TEST(PowerSpectr, Floats) {
+  expectPowers(formsOf(qelsPowerSpectr_32fc, qelsPowerSpectr_32f)());
+  expectPowers(formsOf(qelsPowerSpectr_64fc, qelsPowerSpectr_64f)());
+}
+
+TEST(PowerSpectr, IntegersTruncate) {
+  const auto src = integerPairs();
+  formsOf(qelsPowerSpectr_16sc32f, qelsPowerSpectr_16s32f)().expect(src,
+                                                                    mapped<float>(normOf, src));
+  const auto power = formsOf(qelsPowerSpectr_16sc_Sfs, qelsPowerSpectr_16s_Sfs);
+  for (const int sf : scaleFactors(-17, 33)) {
+    SCOPED_TRACE(sf);
+    const auto oracle = [sf](Qel16sc z) {
+      return scaled<Qel16s>(normOf(z), sf, qelRoundTowardZero);
+    };
+    power(sf).expect(src, mapped<Qel16s>(oracle, src));
+  }
+}
+
+TEST(Magnitude, ToFloats) {
+  constexpr float kInfinite = kInf<float>;
+  const auto singles = formsOf(qelsMagnitude_32fc, qelsMagnitude_32f)();
+  singles.under(kNothingMasked).expectNear(noise<Qel32fc>(kSourceLen), kMagnitude, 1e-6);
+  singles.expect({{{0, 0}, 0},
+                  {{1e20F, 0}, kInfinite},
+                  {{0x1p-70F, 0}, 0x1p-70F},
+                  {{1, kNaN<float>}, kNaN<float>}});
+  formsOf(qelsMagnitude_16sc32f, qelsMagnitude_16s32f)().expectNear(integerPairs(), kMagnitude,
+                                                                    1e-6);
+
+  const auto doubles = splitFormOf<Qel64fc>(qelsMagnitude_64f)();
+  doubles.expectNear(noise<Qel64fc>(kSourceLen), kMagnitude, 2e-15);
+  doubles.expect({{{1e200, 0}, kInf<double>}});
+}
+
+TEST(Magnitude, OfDoublePairsIsSafeAndChecksItsLengthFirst) {
+  Forms<Qel64fc, Qel64f>{{qelsMagnitude_64fc}}.expectNear(ofEverySize<Qel64fc>(), kMagnitude, 2e-15,
+                                                          kTiniest<double>);
+  EXPECT_EQ(qelsMagnitude_64fc(nullptr, nullptr, 0), qelStatusBadLength);
+  EXPECT_EQ(qelsMagnitude_64fc(nullptr, nullptr, 1), qelStatusNullPointer);
+}
+
+TEST(Magnitude, ScaledIntegersRoundToNearestInAnyMode) {
+  const auto shorts = formsOf(qelsMagnitude_16sc_Sfs, qelsMagnitude_16s_Sfs);
+  const auto longs = formsOf(qelsMagnitude_32sc_Sfs);
+  const auto src = integerPairs();
+  for (const int sf : scaleFactors(-33, 34)) {
+    SCOPED_TRACE(sf);
+    const unsigned word = kDefaultModes | (sf % 2 == 0 ? kRoundUp : kRoundDown);
+    const auto rounded = [sf](Qel16sc z) {
+      return nearest<Qel16s>(timesScale(std::sqrt(normOf(z)), sf));
+    };
+    const auto unrounded = [sf](Qel32sc z) {
+      return std::min<Real>(timesScale(kMagnitude(z), sf), INT32_MAX);
+    };
+    if (sf % 3 == 0)
+      longs(sf).under(word).expectNear(edgyIntegers<Qel32sc>(99), unrounded, 4e-16, 0.5);
+    shorts(sf).under(word).expect(src, mapped<Qel16s>(rounded, src));
+  }
+  longs(1).expect({{{5, 0}, 2}, {{0, -3}, 2}});
+  longs(32).expect({{{INT32_MIN, 0}, 0}, {{INT32_MIN, INT32_MIN}, 1}});
+}
+
+template <class Z>
+void expectPhases(const Forms<Z, Part<Z>>& phase) {
+  using T = Part<Z>;
+  constexpr T kPi = std::numbers::pi_v<T>;
+  auto src = ofEverySize<Z>();
+  std::erase_if(src, [](Z z) { return z.re == 0 && z.im == 0; });
+  src.insert(src.end(),
+             {{1e-25F, 1e30F}, {3 * kTiniest<T>, kTiniest<T>}, {-kMax<T>, kMax<T>}, {1, 1}});
+  phase.expectNear(src, kPhase, 0, byPrecision<T>(1e-6, 4e-15));
+  phase.expect({{{-1, 0}, kPi},
+                {{-1, -0.0F}, -kPi},
+                {{1, -0.0F}, -0.0F},
+                {{-0.0F, -0.0F}, 0},
+                {{-0.0F, -5}, -kPi / 2},
+                {{kInf<T>, -3}, 0},
+                {{-kInf<T>, -3}, -kPi},
+                {{kInf<T>, -kInf<T>}, -kPi / 4},
+                {{-kInf<T>, kInf<T>}, static_cast<T>(2.356194490192345)},
+                {{-2, kInf<T>}, kPi / 2},
+                {{kInf<T>, kNaN<T>}, kNaN<T>},
+                {{0, kNaN<T>}, kNaN<T>},
+                {{kNaN<T>, 1}, kNaN<T>}});
+  EXPECT_TRUE(sameBits(phase({{-kNaN<T>, -1}, {1, -kNaN<T>}}), {kNaN<T>, kNaN<T>}));
+}
+
+TEST(Phase, FloatsOfAnySize) {
+  expectPhases(splitFormOf<Qel32fc>(qelsPhase_32f)());
+  expectPhases(formsOf(qelsPhase_64fc, qelsPhase_64f)());
+}
+
+TEST(Phase, OfSinglePairsFollowsAtan2) {
+  const auto phase = formsOf(qelsPhase_32fc)();
+  phase.expectNear(ofEverySize<Qel32fc>(), kPhase, 0, 1e-6);
+  phase.expect({{{-0.0F, -0.0F}, -std::numbers::pi_v<float>}, {{kInf<float>, -3}, -0.0F}});
+}
+
+TEST(Phase, Integers) {
+  const auto src = integerPairs();
+  formsOf(qelsPhase_16sc32f, qelsPhase_16s32f)().expectNear(src, kPhase, 0, 1e-6);
+  const auto phase = formsOf(qelsPhase_16sc_Sfs, qelsPhase_16s_Sfs);
+  for (const int sf : {INT32_MIN, -128, -30, -29, -28, -13, -1, 0, 1, 2, 3, INT32_MAX}) {
+    SCOPED_TRACE(sf);
+    const auto unrounded = [sf](Qel16sc z) {
+      return std::clamp<Real>(timesScale(kPhase(z), sf), -32768, 32767);
+    };
+    phase(sf).expectNear(src, unrounded, 4e-7, sf == 0 ? 0.572 : 0.5);
+  }
+  phase(0).expect({{{100, 52}, 1}, {{-1, 0}, 3}, {{0, -5}, -2}, {{0, 0}, 0}});
+  phase(0).under(kDefaultModes | kRoundTowardZero).expect({{{0, 5}, 2}, {{1, 1}, 0}});
+  phase(-29).expect({{{32767, 1}, 16385}});
+}
+
+template <class Z, class T = Part<Z>>
+void expectCartToPolar(QelStatusCode (*fromPairs)(const Z*, T*, T*, int),
+                       QelStatusCode (*fromParts)(const T*, const T*, T*, T*, int)) {
+  const auto src = noise<Z>(37);
+  const auto parts = separated(src.data(), 37);
+  const std::function<QelStatusCode(T*, T*)> forms[] = {
+      [&](T* m, T* p) { return fromPairs(src.data(), m, p, 37); },
+      [&](T* m, T* p) { return fromParts(parts.first, parts.second, m, p, 37); }};
+  for (const auto& convert : forms) {
+    const Guarded<T> magnitudes(37, 1), phases(37, 2), onlyMagnitudes(37), onlyPhases(37);
+    EXPECT_EQ(convert(magnitudes, phases), qelStatusOk);
+    EXPECT_EQ(convert(onlyMagnitudes, nullptr), qelStatusNullPointer);
+    EXPECT_EQ(convert(nullptr, onlyPhases), qelStatusNullPointer);
+    const Real bound = byPrecision<T>(1e-6, 4e-15);
+    EXPECT_TRUE(within(magnitudes.values(), mapped<Real>(kMagnitude, src), bound));
+    EXPECT_TRUE(within(phases.values(), mapped<Real>(kPhase, src), bound));
+    EXPECT_TRUE(sameBits(onlyMagnitudes.values(), magnitudes.values()));
+    EXPECT_TRUE(sameBits(onlyPhases.values(), phases.values()));
+  }
+  EXPECT_EQ(fromParts(nullptr, nullptr, nullptr, nullptr, 0), qelStatusNullPointer);
+  EXPECT_EQ(fromPairs(nullptr, nullptr, nullptr, 0),
+            sizeof(T) == 8 ? qelStatusBadLength : qelStatusNullPointer);
+}
+
+TEST(CartToPolar, FloatsFillWhatTheyCan) {
+  expectCartToPolar(qelsCartToPolar_32fc, qelsCartToPolar_32f);
+  expectCartToPolar(qelsCartToPolar_64fc, qelsCartToPolar_64f);
+}
+
+TEST(CartToPolar, IntegersStopAtTheFirstFailure) {
+  const Qel16sc z{3, 4};
+  Qel16s magnitude = 0;
+  Qel16s phase = 0;
+  EXPECT_EQ(qelsCartToPolar_16sc_Sfs(&z, nullptr, &phase, 1, 0, -13), qelStatusNullPointer);
+  EXPECT_EQ(phase, 0);
+  EXPECT_EQ(qelsCartToPolar_16sc_Sfs(&z, &magnitude, nullptr, 1, -1, -13), qelStatusNullPointer);
+  EXPECT_EQ(magnitude, 10);
+  EXPECT_EQ(qelsCartToPolar_16sc_Sfs(&z, &magnitude, &phase, 1, 0, -13), qelStatusOk);
+  EXPECT_EQ(magnitude, 5);
+  EXPECT_EQ(phase, 7596);
+}
+
+// Not every platform's own sine and cosine are accurate this far out.
+constexpr std::pair<float, ComplexReal> kLargePhases[] = {
+    {9388.65F, {-0.0007453718338879929, 0.999999722210376}},
+    {1e6F, {0.9367521275331447, -0.34999350217129294}},
+    {-1e8F, {-0.3633850893556905, -0.931639027109726}},
+    {1e30F, {-0.6116047854178966, -0.7911634385219837}},
+};
+
+// From here on a pair of arguments is (magnitude, phase).
+ComplexReal cartesian(Real magnitude, Real phase) {
+  for (const auto& [large, direction] : kLargePhases) {
+    if (phase == large) return magnitude * direction;
+  }
+  return {magnitude * std::cos(phase), magnitude * std::sin(phase)};
+}
+
+template <class Z, class T = Part<Z>>
+void expectPolarToCart(FromParts<Part<Z>, Z> toPairs,
+                       QelStatusCode (*toParts)(const T*, const T*, T*, T*, int)) {
+  expectNullThenLength(toParts, 4);
+  auto src = noise<Z>(1100, 1, -7, 7);
+  for (const auto& [phase, direction] : kLargePhases) src.push_back({3, static_cast<T>(phase)});
+  const auto convert = splitFormOf<Z>(toPairs)();
+  const auto oracle = [](Z z) { return cartesian(z.re, z.im); };
+  // Each part has its bound, so their distance may be sqrt(2) of that.
+  const Real bound = byPrecision<T>(3e-7, 1e-15) * std::numbers::sqrt2;
+  convert.expectNear(src, oracle, bound);
+  convert.under(kDefaultModes | kRoundTowardZero).expectNear(src, oracle, bound);
+  convert.expect({{{7, 0}, {7, 0}}});
+
+  const int len = static_cast<int>(src.size());
+  for (const bool crossed : {false, true}) {
+    const auto [magnitudes, phases] = separated(src.data(), len);
+    const Guarded<T>& re = crossed ? phases : magnitudes;
+    const Guarded<T>& im = crossed ? magnitudes : phases;
+    EXPECT_EQ(toParts(magnitudes, phases, re, im, len), qelStatusOk);
+    EXPECT_TRUE(sameBits(mapped<Z>(
+                             [](T x, T y) {
+                               return Z{x, y};
+                             },
+                             re.values(), im.values()),
+                         convert(src)));
+  }
+}
+
+TEST(PolarToCart, FloatsAtAnyPhaseAndInPlace) {
+  expectPolarToCart<Qel32fc>(qelsPolarToCart_32fc, qelsPolarToCart_32f);
+  expectPolarToCart<Qel64fc>(qelsPolarToCart_64fc, qelsPolarToCart_64f);
+}
+
+TEST(PolarToCart, IntegersWithTheInvalidFlagRaised) {
+  constexpr unsigned kInvalidFlag = 1;
+  const auto convert = splitFormOf<Qel16sc>(qelsPolarToCart_16sc_Sfs);
+  for (const int sf : {-1, 0, 2}) {
+    const auto oracle = [sf](Qel16sc z) {
+      const ComplexReal w = cartesian(timesScale<Real>(z.re, sf), timesScale<Real>(z.im, 13));
+      return ComplexReal{std::clamp<Real>(w.real(), -32768, 32767),
+                         std::clamp<Real>(w.imag(), -32768, 32767)};
+    };
+    convert(sf, 13).under(kDefaultModes | kInvalidFlag).expectNear(integerPairs(), oracle, 0, 0.73);
+  }
+  convert(INT32_MIN, INT32_MAX).expect({{{-1, 999}, {-32768, 0}}, {{0, 0}, {0, 0}}});
+  convert(0, INT32_MIN).expect({{{1000, 0}, {1000, 0}}, {{1000, 1}, {0, 0}}});
+}
+
+}  // namespace
+}  // namespace qels::test

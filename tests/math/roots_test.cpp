@@ -1,0 +1,145 @@
+// Square and cube roots.
+#include "math/forms.hpp"
+
+namespace qels::test {
+namespace {
+
+template <class T>
+void expectRealRoots(Apart<T, T> apart, InPlace<T> inPlace) {
+  const auto sqrt = formsOf(apart, inPlace)();
+  const auto src = mapped<T>([](T x) { return std::abs(x); }, ofEverySize<T>());
+  sqrt.expectNear(
+      src, [](T x) { return std::sqrt(Real{x}); }, byPrecision<T>(4e-7, 1.2e-16));
+  sqrt.expect(
+      {{4, 2}, {-1, kNaN<T>}, {0, 0}, {-0.0F, -0.0F}, {kInf<T>, kInf<T>}, {kNaN<T>, kNaN<T>}});
+
+  sqrt.expectStatus(cycled<T>({1, -0.0F, -kNaN<T>}), qelStatusOk);
+  for (const int at : {0, 21, 34}) {
+    for (const T negative : {-kTiniest<T>, T{-2}, -kInf<T>}) {
+      std::vector<T> one(35, 2);
+      one[at] = negative;
+      EXPECT_TRUE(std::isnan(sqrt(one, qelStatusNegativeSqrtInput)[at]));
+    }
+  }
+  sqrt.under(kDefaultModes | kDenormalsAreZero).expectStatus({-1}, qelStatusNegativeSqrtInput);
+}
+
+TEST(Sqrt, RealFloats) {
+  expectRealRoots(qelsSqrt_32f, qelsSqrt_32f_I);
+  expectRealRoots(qelsSqrt_64f, qelsSqrt_64f_I);
+}
+
+TEST(Sqrt, SinglesNeverTrap) {
+  formsOf(qelsSqrt_32f)().under(0).expect({{0, 0}, {-1, kNaN<float>}, {0x1p-140F, 0x1p-70F}});
+}
+
+template <class Z>
+void expectComplexRoots(Apart<Z, Z> apart, InPlace<Z> inPlace) {
+  using T = Part<Z>;
+  const auto sqrt = formsOf(apart, inPlace)();
+  auto src = ofEverySize<Z>();
+  src.insert(src.end(), {{kMax<T>, kMax<T>},
+                         {-kMax<T>, 1},
+                         {kTiniest<T>, 0},
+                         {0, -kTiniest<T>},
+                         {1e20F, 0},
+                         {1e-30F, 0},
+                         {-4, -kTiniest<T>},
+                         {0, 0}});
+  // A zero below the cut has its own cases.
+  for (Z& z : src) z.im += 0;
+  sqrt.expectNear(
+      src, [](Z z) { return std::sqrt(exact(z)); }, byPrecision<T>(1e-6, 2e-15));
+  sqrt.expect({{{0, 0}, {0, 0}},
+               {{kInf<T>, 1}, {kInf<T>, 0}},
+               {{-kInf<T>, -1}, {0, -kInf<T>}},
+               {{kNaN<T>, 0}, {kNaN<T>, kNaN<T>}}});
+  const ComplexReal onTheCut{0, sizeof(T) == 4 ? -2.0L : 2.0L};
+  sqrt.expectNear(
+      cycled<Z>({{-4, -0.0F}}), [=](Z) { return onTheCut; }, 1e-6);
+}
+
+TEST(Sqrt, ComplexFloatsOfAnySize) {
+  expectComplexRoots(qelsSqrt_32fc, qelsSqrt_32fc_I);
+  expectComplexRoots(qelsSqrt_64fc, qelsSqrt_64fc_I);
+}
+
+// A double holds these roots closely enough to round as they do.
+template <class From, class To>
+void expectScaledRoots(const std::function<Forms<From, To>(int)>& sqrt,
+                       const std::vector<From>& src, int highestScale) {
+  const auto roots = mapped<double>([](double x) { return std::sqrt(std::max(x, 0.0)); }, src);
+  for (const int sf : scaleFactors(-17, highestScale)) {
+    SCOPED_TRACE(sf);
+    const double factor = timesScale(1.0, sf);
+    const auto expected =
+        mapped<To>([=](double root) { return nearest<To>(root * factor); }, roots);
+    const auto status = std::is_signed_v<From> ? qelStatusNegativeSqrtInput : qelStatusOk;
+    const unsigned rounding = sf % 2 == 0 ? kRoundUp : kRoundDown;
+    ASSERT_TRUE(sameBits(sqrt(sf).under(kDefaultModes | rounding)(src, status), expected));
+    sqrt(sf).expect(firstOf(src, 256), firstOf(expected, 256));
+    sqrt(sf).expectStatus({0, 1, 2}, qelStatusOk);
+  }
+}
+
+TEST(Sqrt, EveryShortIntegerAtEveryScale) {
+  expectScaledRoots<Qel8u, Qel8u>(formsOf(qelsSqrt_8u_Sfs, qelsSqrt_8u_ISfs), everyValue<Qel8u>(),
+                                  6);
+  expectScaledRoots<Qel16u, Qel16u>(formsOf(qelsSqrt_16u_Sfs, qelsSqrt_16u_ISfs),
+                                    everyValue<Qel16u>(), 9);
+  expectScaledRoots<Qel16s, Qel16s>(formsOf(qelsSqrt_16s_Sfs, qelsSqrt_16s_ISfs),
+                                    everyValue<Qel16s>(), 9);
+}
+
+TEST(Sqrt, LongIntegersAroundEveryKindOfMidpoint) {
+  auto src = edgyIntegers<Qel32s>(2000);
+  for (int odd = 1; odd < 46340; odd += 2 * (odd / 16 + 1)) {
+    for (int root = odd; root <= 46340; root *= 2) {
+      const int square = root * root;
+      src.insert(src.end(), {square - 1, square, square + 1, square - root, square - root + 1});
+    }
+  }
+  expectScaledRoots<Qel32s, Qel16s>(formsOf(qelsSqrt_32s16s_Sfs), src, 18);
+}
+
+TEST(Sqrt, ComplexIntegers) {
+  const auto sqrt = formsOf(qelsSqrt_16sc_Sfs, qelsSqrt_16sc_ISfs);
+  auto src = edgyIntegers<Qel16sc>(700);
+  src.insert(src.end(), {{-32768, -32768}, {-32768, 1}, {32767, -1}, {9, 0}, {-25, 0}, {0, 0}});
+  const auto roots = mapped<ComplexReal>([](Qel16sc z) { return std::sqrt(exact(z)); }, src);
+  for (const int sf : scaleFactors(-25, 10)) {
+    SCOPED_TRACE(sf);
+    const Real factor = timesScale(Real{1}, sf);
+    const auto rounded = [=](ComplexReal root) {
+      return Qel16sc{nearest<Qel16s>(root.real() * factor), nearest<Qel16s>(root.imag() * factor)};
+    };
+    const auto expected = mapped<Qel16sc>(rounded, roots);
+    if (sf < -16 && sf > -24) {
+      EXPECT_TRUE(within(sqrt(sf)(src), expected, 1));
+    } else {
+      sqrt(sf).expect(src, expected);
+    }
+  }
+  sqrt(-23).expect({{{-32768, 1}, {23170, 32767}}, {{32767, 1}, {32767, 23171}}});
+}
+
+TEST(Cubrt, Floats) {
+  const auto cubrt = formsOf(qelsCubrt_32f)();
+  cubrt.expectNear(
+      ofEverySize<float>(), [](float x) { return std::cbrt(Real{x}); }, 4e-7);
+  cubrt.expect({{-0.0F, -0.0F}, {-kInf<float>, -kInf<float>}});
+}
+
+TEST(Cubrt, IntegersAtEveryScale) {
+  const auto cubrt = formsOf(qelsCubrt_32s16s_Sfs);
+  for (const int sf : {INT32_MIN, -128, -15, -5, 0, 3, 11, 12, INT32_MAX}) {
+    SCOPED_TRACE(sf);
+    const auto oracle = [sf](Qel32s x) {
+      return std::clamp<Real>(timesScale(std::cbrt(static_cast<Real>(x)), sf), -32768, 32767);
+    };
+    cubrt(sf).expectNear(edgyIntegers<Qel32s>(600), oracle, 4e-7, 0.5);
+  }
+}
+
+}  // namespace
+}  // namespace qels::test
