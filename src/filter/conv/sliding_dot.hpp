@@ -48,11 +48,8 @@ class SlidingDot {
 
   struct TapRange {
     Count begin, end;
-    bool empty() const { return begin >= end; }
+    Count len() const { return end - begin; }
   };
-
-  template <int N>
-  using Sums = Vec<T, std::max(N, kLanes<T>)>;
 
   // The taps that all of y(n) ... y(n + outputs - 1) have.
   TapRange commonTaps(Count n, Count outputs) const {
@@ -62,8 +59,13 @@ class SlidingDot {
   template <int N>
   Count writeBlocks(Count first, T* dst, Count done, Count count) const {
     for (; done <= count - N; done += N) {
-      store(dst + done, Sums<N>{});
-      complete<N>(first + done, dst + done, TapRange{});
+      const Count n = first + done;
+      if (commonTaps(n, N).len() == tapsLen_ && tapsLen_ <= kTapsPerRun) {
+        store(dst + done, sumOfRun<N>(n, 0, tapsLen_));
+      } else {
+        store(dst + done, Vec<T, N>{});
+        complete<N>(n, dst + done, TapRange{});
+      }
     }
     return done;
   }
@@ -72,38 +74,41 @@ class SlidingDot {
   template <int N>
   void complete(Count n, T* dst, TapRange summed) const {
     const TapRange common = commonTaps(n, N);
-    if (summed.empty()) summed = {common.begin, common.begin};
-    for (const TapRange fresh : {TapRange{common.begin, summed.begin}, {summed.end, common.end}}) {
-      if (!fresh.empty()) accumulate<N>(n, dst, fresh);
-    }
+    if (summed.len() <= 0) summed = {common.begin, common.begin};
+    if (common.begin < summed.begin) accumulate<N>(n, dst, {common.begin, summed.begin});
+    if (summed.end < common.end) accumulate<N>(n, dst, {summed.end, common.end});
     if constexpr (N > 1) {
-      if (common.end - common.begin == tapsLen_) return;
+      if (common.len() == tapsLen_) return;
       constexpr int kPart = N > kLanes<T> ? N / 2 : 1;
       for (int i = 0; i < N; i += kPart) complete<kPart>(n + i, dst + i, common);
     }
   }
 
   template <int N>
-  QELS_INLINE void accumulate(Count n, T* dst, TapRange range) const {
+  void accumulate(Count n, T* dst, TapRange range) const {
     if constexpr (N < kLanes<T>) {
       Vec<T> sum = loadLow<1>(dst);
       for (Count j = range.begin; j < range.end; ++j) sum += loadLow<1>(signal_ + (n + j)) * tap(j);
       storeLow<1>(dst, sum);
     } else {
       for (Count j = range.begin; j < range.end; j += kTapsPerRun) {
-        const Sums<N> run = sumOfRun<N>(n, j, std::min(j + kTapsPerRun, range.end));
+        const Vec<T, N> run = sumOfRun<N>(n, j, std::min(j + kTapsPerRun, range.end));
         store(dst, load<N>(dst) + run);
       }
     }
   }
 
   template <int N>
-  QELS_INLINE Sums<N> sumOfRun(Count n, Count j, Count end) const {
-    Sums<N> sums{};
-    for (; j <= end - kTapsPerTurn; j += kTapsPerTurn) {
-      addTurn(sums, signal_ + (n + j), tapsOfTurn(j));
+  QELS_INLINE Vec<T, N> sumOfRun(Count n, Count j, Count end) const {
+    Vec<T, N> sums{};
+    const T* x = signal_ + (n + j);
+    for (; j <= end - kTapsPerTurn; j += kTapsPerTurn, x += kTapsPerTurn) {
+      // The next turn loads most of these samples again. A compiler that sees it keeps them all,
+      // and spills the sums.
+      asm("" : "+r"(x));
+      addTurn(sums, x, tapsOfTurn(j));
     }
-    for (; j < end; ++j) addTurn(sums, signal_ + (n + j), std::array{tap(j)});
+    for (; j < end; ++j, ++x) addTurn(sums, x, std::array{tap(j)});
     return sums;
   }
 
@@ -123,8 +128,7 @@ class SlidingDot {
   T dot(Count n) const {
     const TapRange range = commonTaps(n, 1);
     const auto product = [](Vec<T> x, Vec<T> h) { return x * asTap(h); };
-    const Terms products(product, range.end - range.begin, signal_ + (n + range.begin),
-                         tapsFrom(range.begin));
+    const Terms products(product, range.len(), signal_ + (n + range.begin), tapsFrom(range.begin));
     return sumLanes(reduce<kLanes<T>, Adding>(products, Vec<T>{}));
   }
 
