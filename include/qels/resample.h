@@ -75,7 +75,7 @@ QelStatusCode qelsResamplePolyphaseInit_16s(Qel32f window, int nStep, Qel32f rol
  * - `pSrc` (in): the span, and on each side of it (`window` / 2 + 1 / `nStep`) / min(`factor`, 1)
  *   samples, rounded up.
  * - `pDst` (out): room for `len * factor`, rounded up, and one more; it does not overlap the
- * source.
+ *   source.
  * - `factor` (in): the output rate over the input rate.
  * - `norm` (in): a gain.
  * - `pTime` (in, out): the time of the first output; then that of the next one. A negative time

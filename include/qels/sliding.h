@@ -34,8 +34,7 @@ QelStatusCode qelsFilterMedianGetBufferSize(int maskSize, QelDataKind dataKind, 
  *
  * Returns ::qelStatusOk, or ::qelStatusEvenMaskReduced for an even mask; ::qelStatusNullPointer for
  * the signals, ::qelStatusBadLength, ::qelStatusBadMaskSize unless 1 <= `maskSize` <= 2^27, and
- * last
- * ::qelStatusNullPointer for `pBuffer`.
+ * last ::qelStatusNullPointer for `pBuffer`.
  * @{ */
 QelStatusCode qelsFilterMedian_8u(const Qel8u* pSrc, Qel8u* pDst, int len, int maskSize,
                                   const Qel8u* pDlySrc, Qel8u* pDlyDst, Qel8u* pBuffer);
