@@ -18,6 +18,7 @@
 
 #include "qels/add.h"
 #include "qels/convert.h"
+#include "qels/convolve.h"
 #include "qels/dct.h"
 #include "qels/design.h"
 #include "qels/dft.h"
@@ -35,6 +36,8 @@
 #include "qels/multiply.h"
 #include "qels/polar.h"
 #include "qels/rearrange.h"
+#include "qels/resample.h"
+#include "qels/sliding.h"
 #include "qels/sort.h"
 #include "qels/spectrum.h"
 #include "qels/statistics.h"
