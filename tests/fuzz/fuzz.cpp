@@ -22,15 +22,22 @@
 namespace qels::test {
 namespace {
 
-constexpr std::size_t kMaxBlock = 12 << 20;
 constexpr int kMaxCallsOnRecord = 6;
 
-// Work grows with the product of the lengths. Each is free up to 2^kFreeBits, and those of one call
-// share kSharedBits more. From 2^kHugeBits on a length is free again: it is either refused, or more
-// than the caller has memory for.
+// Work grows with the product of the lengths. Each is free up to 2^kFreeBits, and beyond that those
+// of one call share a budget of bits. From 2^kHugeBits on a length is free again: it is either
+// refused, or more than the caller has memory for.
 constexpr int kFreeBits = 6;
-constexpr int kSharedBits = 13;
 constexpr int kHugeBits = 24;
+
+struct Budget {
+  int bits;
+  std::size_t maxBlock;
+};
+
+// Few inputs get the large one, under which they take a hundred times as long.
+constexpr Budget kSmall = {7, 200 << 10};
+constexpr Budget kLarge = {13, 12 << 20};
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kSpecial[] = {0,       1,       0.5,     2,      kPi,          2 * kPi,
@@ -157,7 +164,7 @@ class Input : public Choices {
   }
 
   std::span<const Qel8u> bytes_;
-  int spareBits_ = kSharedBits;
+  int spareBits_ = 0;
 };
 
 // The exports that need no record, under the empty name, and the others by their record's type.
@@ -176,7 +183,9 @@ const std::vector<const Door*>& doorsUsing(const std::string& recordType) {
 void run(Input input) {
   const auto& starts = doorsUsing("");
   const Door& first = *starts[input.take(2) % starts.size()];
-  Caller caller(input, kMaxBlock);
+  const Budget budget = input.take(1) >= 0xF8 ? kLarge : kSmall;
+  input.spareBits() = budget.bits;
+  Caller caller(input, budget.maxBlock);
   const auto call = [&](const Door& door) {
     Input::trace(door.name, "begins", 0);
     const auto status = caller.call(door);

@@ -86,8 +86,10 @@ void expectRoomForLengths(const Door& query, const Scalars& scalars, Number byte
   }
 }
 
-// The DCT's Init takes lengths up to twice its query's limit, in gigabytes that the caller sizes.
-bool outreachesQuery(const Door& door, const Scalars& scalars) {
+// Two families go to work where their query refuses, in memory that the caller has sized otherwise:
+// the DCT's Init up to twice the query's limit, and the correlations under an unknown scaling.
+bool outreachesQuery(const Door& door, const Scalars& scalars, QelStatusCode refusal) {
+  if (matches("*CorrNorm*", door.name)) return refusal == qelStatusBadMethod;
   if (!matches("DCT*", door.name)) return false;
   return scalars.values.at("len") > 0x1p24 && scalars.values.at("len") < 0x1p26;
 }
@@ -278,8 +280,8 @@ std::optional<QelStatusCode> Caller::call(const Door& door) {
     for (const Parameter& parameter : door.query->parameters) {
       if (parameter.type == "QelDataKind") kept_.values[parameter.name] = kindOf(door.name);
     }
-    const bool refused = make(*door.query, kept_, /*isPrelude=*/true) < qelStatusOk;
-    if (refused && outreachesQuery(door, kept_)) return std::nullopt;
+    const QelStatusCode status = make(*door.query, kept_, /*isPrelude=*/true).value();
+    if (status < 0 && outreachesQuery(door, kept_, status)) return std::nullopt;
   }
   if (!door.isInit()) {
     Scalars scalars = kept_;

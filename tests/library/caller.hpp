@@ -47,8 +47,8 @@ class Caller {
   // A call that would need a block of more than `maxBlock` bytes is not made, and has no status.
   Caller(Choices& choices, std::size_t maxBlock) : choices_(choices), maxBlock_(maxBlock) {}
 
-  // Calls the door, after its size query if it has one. Where that refuses, so must the door, and
-  // its blocks get an arbitrary size.
+  // Calls the door, after its size query if it has one. Where that refuses, the door is expected to
+  // do the same, and its blocks get an arbitrary size.
   std::optional<QelStatusCode> call(const Door& door);
 
   // The size that the query reported for a record's memory or a buffer.
