@@ -33,8 +33,8 @@ Side singleRate(int tapsLen, int len) {
     qelsFIRSRGetSize(tapsLen, qelKind32f, &planSize, &bufferSize);
     const Buffer<Qel8u> block(planSize);
     const Buffer<Qel8u> buffer(bufferSize);
+    qelsFIRSRInit_32f(a.taps, tapsLen, qelMethodAuto, block);
     auto* plan = block.as<QelsFIRSRPlan_32f>();
-    qelsFIRSRInit_32f(a.taps, tapsLen, qelMethodAuto, plan);
     repeat(state, [&] { qelsFIRSR_32f(a.src, a.dst, len, plan, a.delay, a.delay, buffer); });
   };
 }
@@ -88,8 +88,8 @@ const Comparison kMixed{
       qelsFIRSRGetSize32f_32fc(64, &planSize, &bufferSize);
       const Buffer<Qel8u> block(planSize);
       const Buffer<Qel8u> buffer(bufferSize);
+      qelsFIRSRInit32f_32fc(a.taps, 64, qelMethodAuto, block);
       auto* plan = block.as<QelsFIRSRPlan32f_32fc>();
-      qelsFIRSRInit32f_32fc(a.taps, 64, qelMethodAuto, plan);
       repeat(state, [&] { qelsFIRSR32f_32fc(a.src, a.dst, 4096, plan, a.delay, a.delay, buffer); });
     },
     "liquid firfilt_crcf",
@@ -115,8 +115,8 @@ Side multiRate(int up, int down) {
     qelsFIRMRGetSize(kRateTaps, up, down, qelKind32f, &planSize, &bufferSize);
     const Buffer<Qel8u> block(planSize);
     const Buffer<Qel8u> buffer(bufferSize);
+    qelsFIRMRInit_32f(a.taps, kRateTaps, up, 0, down, 0, block);
     auto* plan = block.as<QelsFIRMRPlan_32f>();
-    qelsFIRMRInit_32f(a.taps, kRateTaps, up, 0, down, 0, plan);
     repeat(state, [&] { qelsFIRMR_32f(a.src, a.dst, kIters, plan, a.delay, a.delay, buffer); });
   };
 }

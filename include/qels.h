@@ -18,11 +18,17 @@
 
 #include "qels/add.h"
 #include "qels/convert.h"
+#include "qels/design.h"
+#include "qels/dct.h"
+#include "qels/dft.h"
 #include "qels/divide.h"
 #include "qels/elementary.h"
 #include "qels/extrema.h"
 #include "qels/fft.h"
 #include "qels/fir.h"
+#include "qels/generate.h"
+#include "qels/goertzel.h"
+#include "qels/hilbert.h"
 #include "qels/iir.h"
 #include "qels/logic.h"
 #include "qels/memory.h"
@@ -38,5 +44,6 @@
 #include "qels/types.h"
 #include "qels/version.h"
 #include "qels/wavelet.h"
+#include "qels/window.h"
 
 #endif

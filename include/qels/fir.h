@@ -14,10 +14,10 @@
 QELS_BEGIN_DECLS
 
 /** @name Single-rate plans
- * The taps of a single-rate filter, ready for either method. Cast the caller's block to one of
- * these, and pass that same address to Init and to the filter. Filtering only reads a plan, so
- * threads may share it, each with its own work buffer and delay lines. A plan of the wrong type is
- * not detected. `32f_32fc` has real taps and complex data.
+ * The taps of a single-rate filter, ready for either method. Init fills a block of bytes, and the
+ * filter takes that same address, cast to the type of the Init's suffix; a plan of the wrong type
+ * is not detected. Filtering only reads a plan, so threads may share it, each with its own work
+ * buffer and delay lines. `32f_32fc` has real taps and complex data.
  * @{ */
 typedef struct QelsFIRSRPlan_32f QelsFIRSRPlan_32f;
 typedef struct QelsFIRSRPlan_64f QelsFIRSRPlan_64f;
@@ -59,15 +59,15 @@ QelStatusCode qelsFIRSRGetSize32f_32fc(int tapsLen, int* pPlanSize, int* pBufSiz
  * ::qelStatusBadMethod, and ::qelStatusBadLength for a length that the size query refuses.
  * @{ */
 QelStatusCode qelsFIRSRInit_32f(const Qel32f* pTaps, int tapsLen, QelConvMethod algType,
-                                QelsFIRSRPlan_32f* pPlan);
+                                Qel8u* pPlan);
 QelStatusCode qelsFIRSRInit_64f(const Qel64f* pTaps, int tapsLen, QelConvMethod algType,
-                                QelsFIRSRPlan_64f* pPlan);
+                                Qel8u* pPlan);
 QelStatusCode qelsFIRSRInit_32fc(const Qel32fc* pTaps, int tapsLen, QelConvMethod algType,
-                                 QelsFIRSRPlan_32fc* pPlan);
+                                 Qel8u* pPlan);
 QelStatusCode qelsFIRSRInit_64fc(const Qel64fc* pTaps, int tapsLen, QelConvMethod algType,
-                                 QelsFIRSRPlan_64fc* pPlan);
+                                 Qel8u* pPlan);
 QelStatusCode qelsFIRSRInit32f_32fc(const Qel32f* pTaps, int tapsLen, QelConvMethod algType,
-                                    QelsFIRSRPlan32f_32fc* pPlan);
+                                    Qel8u* pPlan);
 /** @} */
 
 /** @name FIRSR
@@ -151,15 +151,15 @@ QelStatusCode qelsFIRMRGetSize32f_32fc(int tapsLen, int up, int down, int* pPlan
  * and the size query's status for sizes that it refuses.
  * @{ */
 QelStatusCode qelsFIRMRInit_32f(const Qel32f* pTaps, int tapsLen, int up, int upPhase, int down,
-                                int downPhase, QelsFIRMRPlan_32f* pPlan);
+                                int downPhase, Qel8u* pPlan);
 QelStatusCode qelsFIRMRInit_64f(const Qel64f* pTaps, int tapsLen, int up, int upPhase, int down,
-                                int downPhase, QelsFIRMRPlan_64f* pPlan);
+                                int downPhase, Qel8u* pPlan);
 QelStatusCode qelsFIRMRInit_32fc(const Qel32fc* pTaps, int tapsLen, int up, int upPhase, int down,
-                                 int downPhase, QelsFIRMRPlan_32fc* pPlan);
+                                 int downPhase, Qel8u* pPlan);
 QelStatusCode qelsFIRMRInit_64fc(const Qel64fc* pTaps, int tapsLen, int up, int upPhase, int down,
-                                 int downPhase, QelsFIRMRPlan_64fc* pPlan);
+                                 int downPhase, Qel8u* pPlan);
 QelStatusCode qelsFIRMRInit32f_32fc(const Qel32f* pTaps, int tapsLen, int up, int upPhase, int down,
-                                    int downPhase, QelsFIRMRPlan32f_32fc* pPlan);
+                                    int downPhase, Qel8u* pPlan);
 /** @} */
 
 /** @name FIRMR
@@ -235,8 +235,7 @@ QelStatusCode qelsFIRLMSGetStateSize32f_16s(int tapsLen, int dlyIndex, int* pSta
  * Builds an adaptive state.
  *
  * - `ppState` (out): the state, which lies inside `pBuffer`.
- * - `pTaps` (in): `tapsLen` starting taps; the first multiplies the newest sample. Null means
- * zeros.
+ * - `pTaps` (in): `tapsLen` starting taps, the first for the newest sample. Null means zeros.
  * - `pDlyLine`, `dlyIndex` (in): `tapsLen` samples (null means zeros) and the index of the oldest.
  * - `pBuffer` (out): as many bytes as the size query reported.
  *

@@ -377,8 +377,7 @@ QelStatusCode qelsIIRSparseGetStateSize_32f(int nzTapsLen1, int nzTapsLen2, int 
  *
  * - `ppState` (out): the state, which is `pBuffer` rounded up to a multiple of 16.
  * - `pNZTaps` (in): the `nzTapsLen1` taps b, then the `nzTapsLen2` taps a.
- * - `pNZTapPos` (in): their positions, each list strictly increasing: p from 0 up, then q from 1
- * up.
+ * - `pNZTapPos` (in): their positions p >= 0, then q >= 1, each list strictly increasing.
  * - `pDlyLine` (in): x[-1], x[-2], ... back to the last p, then y[-1], y[-2], ... back to the last
  *   q; null for zeros.
  * - `pBuffer` (out): a block of the reported size, at any address.

@@ -38,8 +38,7 @@ typedef struct QelsWTInvContext_32f16s QelsWTInvContext_32f16s;
 /** @name Filter-bank size
  * The bytes that the record of a forward or an inverse filter bank needs.
  *
- * - `dataType` (in): the type of the signal: ::qelKind32f, ::qelKind8u, ::qelKind16u or
- * ::qelKind16s.
+ * - `dataType` (in): the signal's type: ::qelKind32f, ::qelKind8u, ::qelKind16u or ::qelKind16s.
  * - `lenLow`, `offsLow`, `lenHigh`, `offsHigh` (in): as they will be given to Init.
  * - `pSize` (out): the size.
  *
@@ -142,8 +141,8 @@ QelStatusCode qelsWTFwdSetDlyLine_16s32f(QelsWTFwdContext_16s32f* pState, const 
 
 /** @name Inverse transform
  * Puts a zero behind every sample of each band, filters both and adds them. A band `x` with taps
- * `g` and offset `d` gives `y[n] = sum of g[k] * u[n - d - k]`, where `u[2m] = x[m]` and `u[2m + 1]
- * = 0`, counted across calls. Offset -1 acts in every way as offset 1.
+ * `g` and offset `d` gives `y[n] = sum of g[k] * u[n - d - k]`, where `u[2m] = x[m]` and
+ * `u[2m + 1] = 0`, counted across calls. Offset -1 acts in every way as offset 1.
  *
  * - `pSrcLow`, `pSrcHigh` (in): `srcLen` values each.
  * - `pDst` (out): `2 * srcLen` samples, overlapping neither source. Integers are rounded to nearest

@@ -1,5 +1,7 @@
 #include "wavelet/forward_stage.hpp"
 
+#include "frame/complex/flip.hpp"
+
 namespace qels::wavelet {
 namespace {
 
@@ -37,7 +39,7 @@ QelsWTFwdStage* QelsWTFwdStage::layOut(Layout& layout, BandFilter band) {
   QelsWTDelayLine* history = QelsWTDelayLine::layOut(layout, band.len);
   auto* reversedTaps = layout.take<Qel32f>(band.len, kRegisterBytes);
   if (stage == nullptr) return nullptr;
-  std::reverse_copy(filter->taps, filter->taps + band.len, reversedTaps);
+  ownsFlip(band.taps, reversedTaps, band.len);
   *stage = {filter, history, filter->len, reversedTaps, band.offset == -1};
   return stage;
 }

@@ -28,8 +28,8 @@ QELS_INLINE V combine(const std::array<V, K>& p) {
 
 // One pass over the taps, for `Registers` registers of outputs. `window` loads the samples of one.
 template <int Registers, class Tap, class Sample, class Window>
-QELS_INLINE std::array<Vec<Sample>, Registers> slide(const Tap* taps, Count tapsLen,
-                                                     const Sample* src, Window window) {
+QELS_INLINE std::array<Vec<Sample>, Registers> passOverTaps(const Tap* taps, Count tapsLen,
+                                                            const Sample* src, Window window) {
   constexpr int kK = kPartials<Tap>;
   std::array<std::array<Vec<Sample>, kK>, Registers> partials{};
   Count j = 0;
@@ -58,12 +58,12 @@ QELS_INLINE std::array<Vec<Sample>, Registers> slide(const Tap* taps, Count taps
 
 // Produces outputs from `done` on while a whole pass fits below `count`; returns where it stopped.
 template <int Registers, class Tap, class Sample>
-QELS_INLINE Count slideWhileWhole(const Tap* taps, Count tapsLen, const Sample* src, Sample* dst,
-                                  Count done, Count count) {
+QELS_INLINE Count wholePasses(const Tap* taps, Count tapsLen, const Sample* src, Sample* dst,
+                              Count done, Count count) {
   constexpr int kOutputs = Registers * kLanes<Sample>;
   for (; done <= count - kOutputs; done += kOutputs) {
     const auto sums =
-        slide<Registers>(taps, tapsLen, src + done, [](const Sample* p) { return load(p); });
+        passOverTaps<Registers>(taps, tapsLen, src + done, [](const Sample* p) { return load(p); });
 #pragma GCC unroll 8
     for (int r = 0; r < Registers; ++r) store(dst + done + r * kLanes<Sample>, sums[r]);
   }
@@ -114,7 +114,7 @@ template <class Tap, class Sample>
 Sample singleOutput(const Tap* taps, Count tapsLen, const Sample* x) {
   if constexpr (Complex<Tap>) {
     return lane<0>(
-        slide<1>(taps, tapsLen, x, [](const Sample* p) { return splat(loadOne(p)); })[0]);
+        passOverTaps<1>(taps, tapsLen, x, [](const Sample* p) { return splat(loadOne(p)); })[0]);
   } else {
     const Count whole = tapsLen - tapsLen % kTapsPerTurn;
     return addProductsInOrder(sumOfTurns(taps, x, whole), x + whole, taps + whole, tapsLen - whole);
@@ -127,9 +127,9 @@ template <class Tap, class Sample>
 void ownsFIRSRDirect(const Tap* reversedTaps, const Sample* src, Sample* dst, Count count,
                      Count tapsLen) {
   const Count grouped = Complex<Tap> ? count : count - count % kGroup;
-  Count done = slideWhileWhole<kRegistersPerPass<Tap>>(reversedTaps, tapsLen, src, dst, 0, grouped);
-  done = slideWhileWhole<2>(reversedTaps, tapsLen, src, dst, done, grouped);
-  done = slideWhileWhole<1>(reversedTaps, tapsLen, src, dst, done, grouped);
+  Count done = wholePasses<kRegistersPerPass<Tap>>(reversedTaps, tapsLen, src, dst, 0, grouped);
+  done = wholePasses<2>(reversedTaps, tapsLen, src, dst, done, grouped);
+  done = wholePasses<1>(reversedTaps, tapsLen, src, dst, done, grouped);
   for (; done < count; ++done)
     storeOne(dst + done, singleOutput(reversedTaps, tapsLen, src + done));
 }

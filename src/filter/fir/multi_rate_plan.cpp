@@ -191,22 +191,22 @@ QelStatusCode qelsFIRMRGetSize32f_32fc(int tapsLen, int up, int down, int* pPlan
 }
 
 QelStatusCode qelsFIRMRInit_32f(const Qel32f* pTaps, int tapsLen, int up, int upPhase, int down,
-                                int downPhase, QelsFIRMRPlan_32f* pPlan) {
+                                int downPhase, Qel8u* pPlan) {
   return init<Qel32f>(pTaps, tapsLen, up, upPhase, down, downPhase, pPlan);
 }
 QelStatusCode qelsFIRMRInit_64f(const Qel64f* pTaps, int tapsLen, int up, int upPhase, int down,
-                                int downPhase, QelsFIRMRPlan_64f* pPlan) {
+                                int downPhase, Qel8u* pPlan) {
   return init<Qel64f>(pTaps, tapsLen, up, upPhase, down, downPhase, pPlan);
 }
 QelStatusCode qelsFIRMRInit_32fc(const Qel32fc* pTaps, int tapsLen, int up, int upPhase, int down,
-                                 int downPhase, QelsFIRMRPlan_32fc* pPlan) {
+                                 int downPhase, Qel8u* pPlan) {
   return init<Qel32fc>(pTaps, tapsLen, up, upPhase, down, downPhase, pPlan);
 }
 QelStatusCode qelsFIRMRInit_64fc(const Qel64fc* pTaps, int tapsLen, int up, int upPhase, int down,
-                                 int downPhase, QelsFIRMRPlan_64fc* pPlan) {
+                                 int downPhase, Qel8u* pPlan) {
   return init<Qel64fc>(pTaps, tapsLen, up, upPhase, down, downPhase, pPlan);
 }
 QelStatusCode qelsFIRMRInit32f_32fc(const Qel32f* pTaps, int tapsLen, int up, int upPhase, int down,
-                                    int downPhase, QelsFIRMRPlan32f_32fc* pPlan) {
+                                    int downPhase, Qel8u* pPlan) {
   return init<Qel32fc>(pTaps, tapsLen, up, upPhase, down, downPhase, pPlan);
 }

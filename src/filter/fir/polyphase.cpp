@@ -73,7 +73,8 @@ QELS_INLINE T rowSum(const T* row, const T* x, Count len) {
 
 template <class T>
 QELS_INLINE T ownsFIRMRGeneralKernel(const T* row, const T* x, Count len) {
-  return rowSum < kBlock, std::same_as<T, Qel32f> ? 1 : 2 > (row, x, len);
+  constexpr int kSecond = std::same_as<T, Qel32f> ? 1 : 2;
+  return rowSum<kBlock, kSecond>(row, x, len);
 }
 
 template <class T>

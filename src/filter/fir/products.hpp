@@ -4,8 +4,7 @@
 
 #include <array>
 
-#include "simd/complex.hpp"
-#include "simd/memory.hpp"
+#include "simd/window.hpp"
 
 namespace qels {
 
@@ -39,8 +38,7 @@ QELS_INLINE std::array<Vec<T, N>, Values> splatEach(const T* p) {
   if constexpr (std::same_as<T, Qel32f> && Values == 4) {
     // SSE3 has no broadcasting load of a single, so one load serves all four.
     const Vec<T> x = load(p);
-    return {shuffle<0, 0, 0, 0>(x), shuffle<1, 1, 1, 1>(x), shuffle<2, 2, 2, 2>(x),
-            shuffle<3, 3, 3, 3>(x)};
+    return {splatLane<0>(x), splatLane<1>(x), splatLane<2>(x), splatLane<3>(x)};
   } else {
     std::array<Vec<T, N>, Values> copies;
 #pragma GCC unroll 4

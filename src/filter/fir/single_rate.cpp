@@ -36,23 +36,23 @@ QelStatusCode qelsFIRSRGetSize32f_32fc(int tapsLen, int* pPlanSize, int* pBufSiz
 }
 
 QelStatusCode qelsFIRSRInit_32f(const Qel32f* pTaps, int tapsLen, QelConvMethod algType,
-                                QelsFIRSRPlan_32f* pPlan) {
+                                Qel8u* pPlan) {
   return initSingleRate<Qel32f>(pTaps, tapsLen, algType, pPlan);
 }
 QelStatusCode qelsFIRSRInit_64f(const Qel64f* pTaps, int tapsLen, QelConvMethod algType,
-                                QelsFIRSRPlan_64f* pPlan) {
+                                Qel8u* pPlan) {
   return initSingleRate<Qel64f>(pTaps, tapsLen, algType, pPlan);
 }
 QelStatusCode qelsFIRSRInit_32fc(const Qel32fc* pTaps, int tapsLen, QelConvMethod algType,
-                                 QelsFIRSRPlan_32fc* pPlan) {
+                                 Qel8u* pPlan) {
   return initSingleRate<Qel32fc>(pTaps, tapsLen, algType, pPlan);
 }
 QelStatusCode qelsFIRSRInit_64fc(const Qel64fc* pTaps, int tapsLen, QelConvMethod algType,
-                                 QelsFIRSRPlan_64fc* pPlan) {
+                                 Qel8u* pPlan) {
   return initSingleRate<Qel64fc>(pTaps, tapsLen, algType, pPlan);
 }
 QelStatusCode qelsFIRSRInit32f_32fc(const Qel32f* pTaps, int tapsLen, QelConvMethod algType,
-                                    QelsFIRSRPlan32f_32fc* pPlan) {
+                                    Qel8u* pPlan) {
   return initSingleRate<Qel32fc>(pTaps, tapsLen, algType, pPlan);
 }
 

@@ -65,10 +65,9 @@ struct SingleRateShape {
   PlanSizes sizes() const {
     Layout layout;
     place(layout);
-    return {kPlanAlignment - 1 + layout.size(), wholeLines(bytesOf<Sample>(2 * tapsLen)) +
-                                                    wholeLines(bytesOf<Sample>(2 * (tapsLen - 1))) +
-                                                    kOutputBlockBytes + bytesOf<Tap>(fftLen()) +
-                                                    fftWorkSize};
+    const Count directRoom = wholeLines(bytesOf<Sample>(2 * tapsLen)) +
+                             wholeLines(bytesOf<Sample>(2 * (tapsLen - 1))) + kOutputBlockBytes;
+    return {kPlanAlignment - 1 + layout.size(), directRoom + bytesOf<Tap>(fftLen()) + fftWorkSize};
   }
 };
 

@@ -41,7 +41,7 @@ constexpr Count reportedSize(Count n) {
     if constexpr (std::same_as<T, Qel32f>) return common + 32 * n + 168;
     if constexpr (std::same_as<T, Qel32fc>) return common + 128 * n + 432;
     if constexpr (std::same_as<T, Qel64f>) return common + 48 * n + 176;
-    return common + n * (224 + 16 * kWorkAreas<T, D>)+224;
+    return common + 224 * n + bytesOf<T>(n * kWorkAreas<T, D>) + 224;
   } else if constexpr (form == Form::BiQuad) {
     const Count common = front + region(2 * n) + work;
     if constexpr (std::same_as<T, Qel32f>) return common + 160 * n + 104;

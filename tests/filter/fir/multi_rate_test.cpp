@@ -8,7 +8,7 @@ struct Form {
   using Tap = TapType;
   using Data = DataType;
 
-  QelStatusCode (*init)(const Tap*, int, int, int, int, int, Plan*);
+  QelStatusCode (*init)(const Tap*, int, int, int, int, int, Qel8u*);
   FilterCall<Data, Plan> call;
 
   static QelStatusCode getSize(int tapsLen, int up, int down, int* planSize, int* bufferSize) {
@@ -24,8 +24,7 @@ struct Form {
     int bufferSize = 0;
     EXPECT_EQ(getSize(tapsLen, r.up, r.down, &planSize, &bufferSize), qelStatusOk);
     Filter<Data, Plan> filter(call, planSize, bufferSize);
-    EXPECT_EQ(init(Guarded(taps, 1), tapsLen, r.up, r.upPhase, r.down, r.downPhase,
-                   filter.plan.template as<Plan>()),
+    EXPECT_EQ(init(Guarded(taps, 1), tapsLen, r.up, r.upPhase, r.down, r.downPhase, filter.plan),
               qelStatusOk);
     return filter;
   }
@@ -209,18 +208,17 @@ TEST(FIRMR, ChecksInOrderAndRefusesSizesThatDoNotFit) {
 
     const Tap tap{};
     const Guarded<Qel8u> block(512);
-    auto* plan = block.as<Plan>();
-    EXPECT_EQ(form.init(nullptr, 0, -1, 0, 1, 0, plan), qelStatusBadTapsLength);
-    EXPECT_EQ(form.init(nullptr, 1, -1, 0, 1, 0, plan), qelStatusBadMRFactor);
-    EXPECT_EQ(form.init(nullptr, 1, 0, 0, 1, 0, plan), qelStatusBadMRPhase);
-    EXPECT_EQ(form.init(nullptr, 1, 2, -1, 1, 0, plan), qelStatusBadMRPhase);
-    EXPECT_EQ(form.init(nullptr, 1, 2, 0, 3, 3, plan), qelStatusBadMRPhase);
-    EXPECT_EQ(form.init(nullptr, 1, 2, 0, 3, 2, plan), qelStatusNullPointer);
-    EXPECT_EQ(form.init(&tap, 1, 65536, 0, 8192, 0, plan), qelStatusIndexOverflow);
-    EXPECT_EQ(form.init(&tap, 1, kMax, 0, kMax, 0, plan), qelStatusIndexOverflow);
-    EXPECT_EQ(form.init(&tap, 1, 1, 0, kMax / 4, 3, plan), qelStatusIndexOverflow);
-    EXPECT_EQ(form.init(&tap, 1, 1, 0, kMax / 4, 2, plan), qelStatusPlanTooLarge);
-    EXPECT_EQ(form.init(&tap, kMax, 2, 0, 1, 0, plan), qelStatusPlanTooLarge);
+    EXPECT_EQ(form.init(nullptr, 0, -1, 0, 1, 0, block), qelStatusBadTapsLength);
+    EXPECT_EQ(form.init(nullptr, 1, -1, 0, 1, 0, block), qelStatusBadMRFactor);
+    EXPECT_EQ(form.init(nullptr, 1, 0, 0, 1, 0, block), qelStatusBadMRPhase);
+    EXPECT_EQ(form.init(nullptr, 1, 2, -1, 1, 0, block), qelStatusBadMRPhase);
+    EXPECT_EQ(form.init(nullptr, 1, 2, 0, 3, 3, block), qelStatusBadMRPhase);
+    EXPECT_EQ(form.init(nullptr, 1, 2, 0, 3, 2, block), qelStatusNullPointer);
+    EXPECT_EQ(form.init(&tap, 1, 65536, 0, 8192, 0, block), qelStatusIndexOverflow);
+    EXPECT_EQ(form.init(&tap, 1, kMax, 0, kMax, 0, block), qelStatusIndexOverflow);
+    EXPECT_EQ(form.init(&tap, 1, 1, 0, kMax / 4, 3, block), qelStatusIndexOverflow);
+    EXPECT_EQ(form.init(&tap, 1, 1, 0, kMax / 4, 2, block), qelStatusPlanTooLarge);
+    EXPECT_EQ(form.init(&tap, kMax, 2, 0, 1, 0, block), qelStatusPlanTooLarge);
     EXPECT_TRUE(block.untouched());
 
     const Rates r{3, 1, 2, 1};

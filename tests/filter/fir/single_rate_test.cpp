@@ -9,7 +9,7 @@ struct Form {
   using Tap = TapType;
   using Data = DataType;
 
-  QelStatusCode (*init)(const Tap*, int, QelConvMethod, Plan*);
+  QelStatusCode (*init)(const Tap*, int, QelConvMethod, Qel8u*);
   FilterCall<Data, Plan> call;
 
   static QelStatusCode getSize(int tapsLen, int* planSize, int* bufferSize) {
@@ -24,8 +24,7 @@ struct Form {
     int bufferSize = 0;
     EXPECT_EQ(getSize(tapsLen, &planSize, &bufferSize), qelStatusOk);
     Filter<Data, Plan> filter(call, planSize, bufferSize);
-    EXPECT_EQ(init(Guarded(taps, 1), tapsLen, method, filter.plan.template as<Plan>()),
-              qelStatusOk);
+    EXPECT_EQ(init(Guarded(taps, 1), tapsLen, method, filter.plan), qelStatusOk);
     return filter;
   }
 };
@@ -189,18 +188,17 @@ TEST(FIRSR, PlansCheckTheLengthFirstAndRefuseSizesThatDoNotFit) {
   forEachForm([]<class Tap, class Data, class Plan>(const Form<Tap, Data, Plan>& form) {
     const Tap tap{};
     const Guarded<Qel8u> block(512);
-    auto* plan = block.as<Plan>();
     int size = 0;
     EXPECT_EQ(form.getSize(0, nullptr, nullptr), qelStatusBadLength);
     EXPECT_EQ(form.getSize(1, &size, nullptr), qelStatusNullPointer);
     EXPECT_EQ(form.init(nullptr, 0, QelConvMethod{3}, nullptr), qelStatusBadLength);
     EXPECT_EQ(form.init(&tap, 1, QelConvMethod{3}, nullptr), qelStatusNullPointer);
     for (const int method : {-1, 3, 0x101}) {
-      EXPECT_EQ(form.init(&tap, 1, QelConvMethod{method}, plan), qelStatusBadMethod);
+      EXPECT_EQ(form.init(&tap, 1, QelConvMethod{method}, block), qelStatusBadMethod);
     }
     for (const int tapsLen : {1 << 27, 1 << 28, INT32_MAX}) {
       EXPECT_EQ(form.getSize(tapsLen, &size, &size), qelStatusBadLength);
-      EXPECT_EQ(form.init(&tap, tapsLen, qelMethodDirect, plan), qelStatusBadLength);
+      EXPECT_EQ(form.init(&tap, tapsLen, qelMethodDirect, block), qelStatusBadLength);
     }
     EXPECT_EQ(size, 0);
     EXPECT_TRUE(block.untouched());

@@ -1,0 +1,111 @@
+#include <pmmintrin.h>
+#include <sleef.h>
+
+#include <complex>
+#include <numbers>
+#include <random>
+
+// liquid-dsp chooses its complex type by what has been included before it.
+#include <liquid/liquid.h>
+
+#include "support/comparison.hpp"
+
+namespace qels::bench {
+namespace {
+
+constexpr int kLen = 4096;
+constexpr int kKaiserLen = 1024;
+constexpr float kTurn = 2 * std::numbers::pi_v<float>;
+constexpr float kFrequency = 0.0037F;  // keeps the peer's angles on its fastest path
+constexpr float kBeta = 8;
+
+// work(src, dst, len), on the same arrays for both sides of a comparison.
+template <class Work>
+Side onArrays(Work work, int len = kLen) {
+  return [=](State& state) {
+    const Buffer<Qel32f> src(noise<Qel32f>(len));
+    const Buffer<Qel32f> dst(len);
+    repeat(state, [&] { work(src.data(), dst.data(), opaque(len)); });
+  };
+}
+
+template <class Record>
+Side drawing(QelStatusCode (*getSize)(int*), QelStatusCode (*init)(Record*, float, float, unsigned),
+             QelStatusCode (*generate)(float*, int, Record*)) {
+  return [=](State& state) {
+    int size = 0;
+    getSize(&size);
+    const Buffer<Qel8u> record(size);
+    init(record.as<Record>(), 0, 1, 1);
+    onArrays([&](auto*, auto* dst, int len) { generate(dst, len, record.as<Record>()); })(state);
+  };
+}
+
+template <class Distribution>
+void drawFrom(State& state) {
+  std::mt19937 engine;
+  Distribution distribution(opaque(0.0F), opaque(1.0F));
+  onArrays([&](auto*, auto* dst, int len) {
+    for (int n = 0; n < len; ++n) dst[n] = distribution(engine);
+  })(state);
+}
+
+const Comparison kUniform{
+    "qelsRandUniform_32f, 4096",
+    drawing(qelsRandUniformGetSize_32f, qelsRandUniformInit_32f, qelsRandUniform_32f),
+    "std::mt19937, uniform", drawFrom<std::uniform_real_distribution<float>>, 2.5};
+
+const Comparison kGauss{"qelsRandGauss_32f, 4096",
+                        drawing(qelsRandGaussGetSize_32f, qelsRandGaussInit_32f, qelsRandGauss_32f),
+                        "std::mt19937, normal", drawFrom<std::normal_distribution<float>>, 1.25};
+
+void fastTone(const float* /*src*/, float* dst, int len) {
+  float phase = 1;
+  qelsTone_32f(dst, len, 2, kFrequency, &phase, qelPreferSpeed);
+}
+
+void sleefTone(const float* /*src*/, float* dst, int len) {
+  const float step = kTurn * opaque(kFrequency);
+  __m128 index = _mm_setr_ps(0, 1, 2, 3);
+  for (int n = 0; n < len; n += 4, index += 4) {
+    _mm_storeu_ps(dst + n, Sleef_cosf4_u35sse2(index * step + 1) * 2);
+  }
+}
+
+const Comparison kTone{"qelsTone_32f, fast, 4096", onArrays(fastTone), "SLEEF cosf4_u35",
+                       onArrays(sleefTone), 3};
+
+void plainHann(const float* src, float* dst, int len) {
+  const float theta = kTurn / (len - 1);
+  for (int n = 0; n < len; ++n) dst[n] = src[n] * (0.5F - 0.5F * std::cos(n * theta));
+}
+
+const Comparison kHann{"qelsWinHann_32f, 4096", onArrays(qelsWinHann_32f), "loop with cosf",
+                       onArrays(plainHann), 4};
+
+void ourKaiser(const float* src, float* dst, int len) {
+  qelsWinKaiser_32f(src, dst, len, 2 * kBeta / (len - 1));
+}
+
+void liquidKaiser(const float* src, float* dst, int len) {
+  for (int n = 0; n < len; ++n) dst[n] = src[n] * liquid_kaiser(n, len, kBeta);
+}
+
+const Comparison kKaiser{"qelsWinKaiser_32f, 1024", onArrays(ourKaiser, kKaiserLen),
+                         "liquid_kaiser loop", onArrays(liquidKaiser, kKaiserLen), 10};
+
+void ourSlope(const float* src, float* dst, int len) {
+  qelsVectorSlope_32f(dst, len, src[0], src[1]);
+}
+
+void plainSlope(const float* src, float* dst, int len) {
+  const double offset = src[0];
+  const double slope = src[1];
+  for (int n = 0; n < len; ++n) dst[n] = static_cast<float>(offset + slope * n);
+}
+
+const Comparison kSlope{"qelsVectorSlope_32f, 4096", onArrays(ourSlope), "plain loop in double",
+                        onArrays(plainSlope), 1.0};
+
+}  // namespace
+}  // namespace qels::bench

@@ -1,0 +1,166 @@
+#include "generate/matrix.hpp"
+#include "generate/parts.hpp"
+
+namespace qels::test {
+namespace {
+
+constexpr int kBufferSize = 16800;
+constexpr auto kButterworth = qelIIRDesignButterworth;
+constexpr auto kChebyshev = qelIIRDesignChebyshev1;
+
+struct Filter {
+  bool highpass;
+  QelIIRDesign type;
+  int order;
+  double rFreq, ripple;
+};
+
+QelStatusCode design(Filter f, double* taps, Qel8u* buffer) {
+  return (f.highpass ? qelsIIRGenHighpass_64f : qelsIIRGenLowpass_64f)(f.rFreq, f.ripple, f.order,
+                                                                       taps, f.type, buffer);
+}
+
+// From the closed form of the poles in the z-plane.
+Parts denominatorOf(Filter f) {
+  constexpr Real kLongPi = std::numbers::pi_v<Real>;
+  const Real mu = std::asinh(1 / std::sqrt(std::expm1(f.ripple * std::log(10.0L) / 10))) / f.order;
+  const Real width = f.type == kChebyshev ? std::sinh(mu) : 1;
+  const Real height = f.type == kChebyshev ? std::cosh(mu) : 1;
+  std::vector<ComplexReal> product(f.order + 1);
+  product[0] = 1;
+  for (int j = 0; j < f.order; ++j) {
+    const Real angle = (2 * j + 1 - f.order) * kLongPi / (2 * f.order);
+    const ComplexReal pole(-width * std::cos(angle), height * std::sin(angle));
+    const ComplexReal q = std::tan(kLongPi * f.rFreq) * (f.highpass ? 1.0L / pole : pole);
+    for (int k = j; k >= 0; --k) product[k + 1] -= (1.0L + q) / (1.0L - q) * product[k];
+  }
+  return mapped<double>([](ComplexReal c) { return c.real(); }, product);
+}
+
+void expectDesign(Filter f, double bound) {
+  SCOPED_TRACE(testing::Message() << (f.highpass ? "highpass" : "lowpass") << ", order " << f.order
+                                  << " at " << f.rFreq << ", ripple " << f.ripple);
+  const Guarded<double> taps(2 * f.order + 2, 5);
+  ASSERT_EQ(design(f, taps, Guarded<Qel8u>(kBufferSize, 1)), qelStatusOk);
+  const Parts all = taps.values();
+  const Parts denominator(all.begin() + f.order + 1, all.end());
+  EXPECT_EQ(denominator[0], 1);
+  EXPECT_TRUE(within(denominator, denominatorOf(f), bound * peak(denominator)));
+
+  // Binomial coefficients, scaled by the denominator as it was rounded.
+  const double z = f.highpass ? -1 : 1;
+  const double gain = f.type == kChebyshev && f.order % 2 == 0 ? std::pow(10, -f.ripple / 20) : 1;
+  Real sum = 0;
+  for (int k = f.order; k >= 0; --k) sum = sum * z + denominator[k];
+  std::vector<Real> numerator = {gain * sum / (1 << f.order)};
+  for (int k = 0; k < f.order; ++k) numerator.push_back(numerator[k] * z * (f.order - k) / (k + 1));
+  EXPECT_TRUE(within(firstOf(all, f.order + 1), numerator, 1e-15 * peak(denominator)));
+}
+
+TEST(IirDesign, EveryOrderHasThePolesOfItsPrototype) {
+  for (int order = 1; order <= 12; ++order) {
+    for (const double rFreq : {0.01, 0.137, 0.25, 0.49}) {
+      for (const bool highpass : {false, true}) {
+        expectDesign({highpass, kButterworth, order, rFreq, -1}, 5e-14);
+        expectDesign({highpass, kChebyshev, order, rFreq, 0.5}, 2e-12);
+        expectDesign({highpass, kChebyshev, order, rFreq, 29}, 1e-11);
+      }
+    }
+  }
+}
+
+TEST(IirDesign, RipplesTooSmallToShowBesideOne) {
+  for (const double ripple : {1e-17, 1e-60, 1e-310}) {
+    for (const int order : {1, 2, 5, 12}) {
+      expectDesign({false, kChebyshev, order, 0.1, ripple}, 1e-13);
+      expectDesign({true, kChebyshev, order, 0.1, ripple}, 1e-13);
+    }
+  }
+}
+
+TEST(IirDesign, RefusalsComeInOrder) {
+  const Guarded<double> taps(26);
+  const Guarded<Qel8u> buffer(kBufferSize);
+  const auto unknown = static_cast<QelIIRDesign>(-1);
+  for (const bool high : {false, true}) {
+    EXPECT_EQ(design({high, unknown, 0, 0, 0}, nullptr, buffer), qelStatusNullPointer);
+    EXPECT_EQ(design({high, unknown, 0, 0, 0}, taps, nullptr), qelStatusNullPointer);
+    for (const double rFreq : {0.0, 0.5, kNaN}) {
+      EXPECT_EQ(design({high, unknown, 0, rFreq, 0}, taps, buffer), qelStatusBadDesignFreq);
+    }
+    for (const int order : {0, 13}) {
+      EXPECT_EQ(design({high, kChebyshev, order, 0.1, 40}, taps, buffer), qelStatusBadDesignOrder);
+    }
+    for (const double ripple : {-1.0, 0.0, 5e-324, 29.001, kNaN}) {
+      EXPECT_EQ(design({high, kChebyshev, 2, 0.1, ripple}, taps, buffer),
+                qelStatusBadPassbandDecibels);
+    }
+    EXPECT_EQ(design({high, unknown, 2, 0.1, 0}, taps, buffer), qelStatusBadArgument);
+  }
+  // The determinant overflows.
+  EXPECT_EQ(design({false, kChebyshev, 12, std::nextafter(0.5, 0.0), 1e-300}, taps, buffer),
+            qelStatusBadArgument);
+  EXPECT_TRUE(taps.untouched());
+
+  int size = 0;
+  EXPECT_EQ(qelsIIRGenGetBufferSize(0, nullptr), qelStatusNullPointer);
+  EXPECT_EQ(qelsIIRGenGetBufferSize(0, &size), qelStatusBadDesignOrder);
+  EXPECT_EQ(qelsIIRGenGetBufferSize(13, &size), qelStatusBadDesignOrder);
+  EXPECT_EQ(size, 0);
+  EXPECT_EQ(qelsIIRGenGetBufferSize(12, &size), qelStatusOk);
+  EXPECT_EQ(size, kBufferSize);
+}
+
+TEST(Matrix, InversesAndSingularMatrices) {
+  const struct {
+    int n;
+    Parts matrix, inverse;
+  } cases[] = {{1, {4}, {0.25}},
+               {2, {0, 1, 1, 0}, {0, 1, 1, 0}},
+               {3, {0, 2, 0, 0, 0, 4, 8, 0, 0}, {0, 0, 0.125, 0.5, 0, 0, 0, 0.25, 0}},
+               {3, {1, 2, 3, 0, 1, 4, 5, 6, 0}, {-24, 18, 5, 20, -15, -4, -5, 4, 1}},
+               {1, {1e-16}, {}},
+               {2, {1e-9, 0, 0, 1e-9}, {}},
+               {2, {1, 2, 2, 4}, {}}};
+  for (const auto& [n, matrix, inverse] : cases) {
+    // Read and written by columns, which inverts the transpose and transposes back.
+    const Guarded<double> dst(n * n);
+    const auto status =
+        ownsIIRGenSolve_64f(matrix.data(), 8, 8 * n, Guarded<double>(n * n), dst, 8, 8 * n, n);
+    EXPECT_EQ(status, inverse.empty() ? qelStatusSingularMatrix : qelStatusOk);
+    EXPECT_TRUE(inverse.empty() ? dst.untouched() : within(dst.values(), inverse, 1e-12));
+  }
+  double x = 1;
+  EXPECT_EQ(ownsIIRGenSolve_64f(&x, 0, 0, nullptr, &x, 0, 0, 0), qelStatusNullPointer);
+  EXPECT_EQ(ownsIIRGenSolve_64f(&x, 0, 0, &x, &x, 0, 0, 0), qelStatusBadLength);
+  for (const int stride : {12, 0, -8}) {
+    EXPECT_EQ(ownsIIRGenSolve_64f(&x, 8, 8, &x, &x, 8, stride, 1), qelStatusBadStride);
+  }
+}
+
+TEST(Matrix, EigenvaluesLandWhereTheyDeflate) {
+  const struct {
+    Parts matrix, re, im;
+  } cases[] = {{{7}, {7}, {0}},
+               {{0, -1, 1, 0}, {0, 0}, {-1, 1}},
+               {{2, 1, 1, 2}, {3, 1}, {0, 0}},
+               {{3, 9, 9, 0, 1, 9, 0, 0, 2}, {3, 1, 2}, {0, 0, 0}}};
+  for (auto [matrix, re, im] : cases) {
+    const Guarded<double> wr(re.size());
+    const Guarded<double> wi(re.size());
+    EXPECT_EQ(ownsIIRGenEigen_64f(matrix.data(), static_cast<int>(re.size()), wr, wi), qelStatusOk);
+    EXPECT_EQ(wr.values(), re);
+    EXPECT_EQ(wi.values(), im);
+  }
+}
+
+TEST(Matrix, AnIterationThatCannotConvergeEnds) {
+  // Sweeps only permute a cyclic permutation.
+  for (Parts matrix : {Parts{0, 0, 1, 1, 0, 0, 0, 1, 0}, Parts(9, kNaN)}) {
+    EXPECT_EQ(ownsIIRGenEigen_64f(matrix.data(), 3, Guarded<double>(3), Guarded<double>(3)),
+              qelStatusBadArgument);
+  }
+}
+
+}  // namespace
+}  // namespace qels::test
