@@ -1,7 +1,6 @@
-#include <fftw3.h>
 #include <volk/volk.h>
 
-#include "support/comparison.hpp"
+#include "support/fftw.hpp"
 #include "transform/fft/traits.hpp"
 
 namespace qels::bench {
@@ -47,56 +46,32 @@ Side ours(QelStatusCode (*transform)(const Data*, Data*, const Plan*, Qel8u*), i
   };
 }
 
-// FFTW remembers what it has measured, so only the first turn pays for the planning.
-template <class Data, class MakePlan, class Plan>
-Side fftw(int order, MakePlan makePlan, void (*execute)(Plan), void (*destroy)(Plan)) {
-  return [=](State& state) {
-    const auto signal = noise<Data>((1 << order) + 2);
-    const Buffer<Data> src(signal), dst(signal);
-    const Plan plan = makePlan(1 << order, src, dst);
-    std::copy(signal.begin(), signal.end(), src.data());
-    repeat(state, [&] { execute(plan); });
-    destroy(plan);
-  };
-}
-
 std::string named(const std::string& function, int order) {
   return function + ", order " + std::to_string(order);
 }
 
 Comparison complexSingle(int order) {
-  const auto plan = [](int len, const Buffer<Qel32fc>& src, const Buffer<Qel32fc>& dst) {
-    return fftwf_plan_dft_1d(len, src.as<fftwf_complex>(), dst.as<fftwf_complex>(), FFTW_FORWARD,
-                             FFTW_MEASURE);
-  };
   return {named("qelsFFTFwd_CToC_32fc", order), ours(qelsFFTFwd_CToC_32fc, order), "FFTW",
-          fftw<Qel32fc>(order, plan, fftwf_execute, fftwf_destroy_plan), 0.9};
+          fftwComplexSingle(1 << order), 0.9};
 }
 
 Comparison complexDouble(int order) {
-  const auto plan = [](int len, const Buffer<Qel64fc>& src, const Buffer<Qel64fc>& dst) {
-    return fftw_plan_dft_1d(len, src.as<fftw_complex>(), dst.as<fftw_complex>(), FFTW_FORWARD,
-                            FFTW_MEASURE);
-  };
   return {named("qelsFFTFwd_CToC_64fc", order), ours(qelsFFTFwd_CToC_64fc, order), "FFTW",
-          fftw<Qel64fc>(order, plan, fftw_execute, fftw_destroy_plan), 0.9};
+          fftwComplexDouble(1 << order), 0.9};
 }
 
 Comparison realForward(int order) {
-  const auto plan = [](int len, const Buffer<Qel32f>& src, const Buffer<Qel32f>& dst) {
-    return fftwf_plan_dft_r2c_1d(len, src, dst.as<fftwf_complex>(), FFTW_MEASURE);
-  };
   return {named("qelsFFTFwd_RToCCS_32f", order), ours(qelsFFTFwd_RToCCS_32f, order), "FFTW r2c",
-          fftw<Qel32f>(order, plan, fftwf_execute, fftwf_destroy_plan), 0.9};
+          fftwRealForward(1 << order), 0.9};
 }
 
 // FFTW is free to destroy its input, which is its faster way.
 Comparison realInverse(int order) {
-  const auto plan = [](int len, const Buffer<Qel32f>& src, const Buffer<Qel32f>& dst) {
-    return fftwf_plan_dft_c2r_1d(len, src.as<fftwf_complex>(), dst, FFTW_MEASURE);
+  const auto plan = [order](const Buffer<Qel32f>& src, const Buffer<Qel32f>& dst) {
+    return fftwf_plan_dft_c2r_1d(1 << order, src.as<fftwf_complex>(), dst, FFTW_MEASURE);
   };
   return {named("qelsFFTInv_PermToR_32f", order), ours(qelsFFTInv_PermToR_32f, order), "FFTW c2r",
-          fftw<Qel32f>(order, plan, fftwf_execute, fftwf_destroy_plan), 0.9};
+          fftw<Qel32f>(1 << order, plan), 0.9};
 }
 
 const Comparison kTransforms[] = {

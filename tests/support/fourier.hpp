@@ -14,6 +14,12 @@ using Spectrum = std::vector<ComplexReal>;
 inline constexpr int kForwardSign = -1;
 inline constexpr int kInverseSign = +1;
 
+// What a plan with this flag multiplies the transform of this sign by.
+inline Real scaleOf(QelScaleFlag flag, int sign, int len) {
+  if (flag == qelScaleSqrt) return 1 / std::sqrt(Real(len));
+  return flag == (sign == kForwardSign ? qelScaleFwd : qelScaleInv) ? 1 / Real(len) : 1;
+}
+
 // Without std::complex's rescue of infinities, which is slow.
 inline ComplexReal plainProduct(ComplexReal a, ComplexReal b) {
   return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};

@@ -116,11 +116,6 @@ inline QelScaleFlag flagFor(int turn) {
   return kFlags[turn % 4];
 }
 
-inline Real scaleOf(QelScaleFlag flag, int sign, int len) {
-  if (flag == qelScaleSqrt) return 1 / std::sqrt(Real(len));
-  return flag == (sign == kForwardSign ? qelScaleFwd : qelScaleInv) ? 1 / Real(len) : 1;
-}
-
 template <class T>
 inline constexpr Real kErrorBound = 2.5 * std::numeric_limits<T>::epsilon();
 

@@ -1,0 +1,154 @@
+#include <numbers>
+#include <utility>
+
+#include "support/fftw.hpp"
+
+namespace qels::bench {
+namespace {
+
+struct Sizes {
+  int plan = 0, init = 0, work = 0;
+};
+
+// Times transform(src, dst, work) on noise. Arrays have two spare elements, which CCS needs.
+template <class Src, class Dst, class Transform>
+void timeOurs(State& state, int len, int workSize, Transform transform) {
+  const Buffer<Src> src(noise<Src>(len));
+  const Buffer<Dst> dst(len + 2);
+  const Buffer<Qel8u> work(workSize);
+  repeat(state, [&] { return transform(src, dst, work); });
+}
+
+template <class Data, class Plan>
+Side dft(int len, decltype(qelsDFTGetSize_C_32fc)* getSize,
+         QelStatusCode (*init)(int, QelScaleFlag, QelAccuracyHint, Plan*, Qel8u*),
+         QelStatusCode (*transform)(const Data*, Data*, const Plan*, Qel8u*)) {
+  return [=](State& state) {
+    Sizes sizes;
+    getSize(len, qelScaleNone, qelPreferDefault, &sizes.plan, &sizes.init, &sizes.work);
+    const Buffer<Qel8u> block(sizes.plan);
+    init(len, qelScaleNone, qelPreferDefault, block.as<Plan>(), Buffer<Qel8u>(sizes.init));
+    timeOurs<Data, Data>(state, len, sizes.work, [&](Data* src, Data* dst, Qel8u* work) {
+      return transform(src, dst, block.as<Plan>(), work);
+    });
+  };
+}
+
+std::string named(const std::string& function, int len) {
+  return function + ", " + std::to_string(len);
+}
+
+Comparison complexSingle(int len, double floor) {
+  return {named("qelsDFTFwd_CToC_32fc", len),
+          dft(len, qelsDFTGetSize_C_32fc, qelsDFTInit_C_32fc, qelsDFTFwd_CToC_32fc), "FFTW",
+          fftwComplexSingle(len), floor};
+}
+
+Comparison complexDouble(int len, double floor) {
+  return {named("qelsDFTFwd_CToC_64fc", len),
+          dft(len, qelsDFTGetSize_C_64fc, qelsDFTInit_C_64fc, qelsDFTFwd_CToC_64fc), "FFTW",
+          fftwComplexDouble(len), floor};
+}
+
+Comparison realSingle(int len, double floor) {
+  return {named("qelsDFTFwd_RToCCS_32f", len),
+          dft(len, qelsDFTGetSize_R_32f, qelsDFTInit_R_32f, qelsDFTFwd_RToCCS_32f), "FFTW r2c",
+          fftwRealForward(len), floor};
+}
+
+const Comparison kDfts[] = {complexSingle(60, 0.75),   complexSingle(1000, 0.75),
+                            complexSingle(1920, 0.75), complexSingle(44100, 0.75),
+                            complexSingle(1001, 0.9),  complexSingle(1009, 0.9),
+                            complexDouble(1200, 0.75), complexDouble(44100, 0.75),
+                            realSingle(1920, 0.8),     realSingle(2025, 0.9)};
+
+constexpr int kDctLen = 1024;
+
+// FFTW's sums lack the orthonormal factors.
+template <class Plan>
+Comparison dct(const std::string& name,
+               QelStatusCode (*init)(Plan**, int, QelAccuracyHint, Qel8u*, Qel8u*),
+               QelStatusCode (*transform)(const Qel32f*, Qel32f*, const Plan*, Qel8u*),
+               const std::string& peerName, fftwf_r2r_kind kind) {
+  const auto ours = [=](State& state) {
+    Sizes sizes;
+    qelsDCTFwdGetSize_32f(kDctLen, qelPreferDefault, &sizes.plan, &sizes.init, &sizes.work);
+    const Buffer<Qel8u> block(sizes.plan);
+    Plan* plan = nullptr;
+    init(&plan, kDctLen, qelPreferDefault, block, Buffer<Qel8u>(sizes.init));
+    timeOurs<Qel32f, Qel32f>(
+        state, kDctLen, sizes.work,
+        [&](Qel32f* src, Qel32f* dst, Qel8u* work) { return transform(src, dst, plan, work); });
+  };
+  const auto peerPlan = [kind](Qel32f* src, Qel32f* dst) {
+    return fftwf_plan_r2r_1d(kDctLen, src, dst, kind, FFTW_MEASURE);
+  };
+  return {named(name, kDctLen), ours, peerName, fftw<Qel32f>(kDctLen, peerPlan), 1.25};
+}
+
+const Comparison kDcts[] = {
+    dct("qelsDCTFwd_32f", qelsDCTFwdInit_32f, qelsDCTFwd_32f, "FFTW REDFT10", FFTW_REDFT10),
+    dct("qelsDCTInv_32f", qelsDCTInvInit_32f, qelsDCTInv_32f, "FFTW REDFT01", FFTW_REDFT01)};
+
+constexpr int kLen = 4096;
+
+void hilbert(State& state) {
+  Sizes sizes;
+  qelsHilbertGetSize_32f32fc(kLen, qelPreferDefault, &sizes.plan, &sizes.work);
+  const Buffer<Qel8u> block(sizes.plan);
+  auto* const plan = block.as<QelsHilbertPlan_32f32fc>();
+  qelsHilbertInit_32f32fc(kLen, qelPreferDefault, plan, Buffer<Qel8u>(sizes.work));
+  timeOurs<Qel32f, Qel32fc>(state, kLen, sizes.work, [&](Qel32f* src, Qel32fc* dst, Qel8u* work) {
+    return qelsHilbert_32f32fc(src, dst, plan, work);
+  });
+}
+
+// The weights carry the division by the length, and the upper bins stay 0 from turn to turn.
+void hilbertByFftw(State& state) {
+  const Buffer<Qel32f> src(kLen);
+  const Buffer<Qel32fc> bins(kLen), dst(kLen);
+  const auto forward = fftwf_plan_dft_r2c_1d(kLen, src, bins.as<fftwf_complex>(), FFTW_MEASURE);
+  const auto inverse = fftwf_plan_dft_1d(kLen, bins.as<fftwf_complex>(), dst.as<fftwf_complex>(),
+                                         FFTW_BACKWARD, FFTW_MEASURE);
+  std::copy_n(noise<Qel32f>(kLen).begin(), kLen, src.data());
+  std::fill_n(bins.data(), kLen, Qel32fc{});
+  repeat(state, [&] {
+    fftwf_execute(forward);
+    Qel32f* const parts = bins.as<Qel32f>();
+    for (int i = 0; i < kLen; ++i) parts[i] *= 2.0F / kLen;
+    parts[0] /= 2;
+    parts[kLen] /= kLen;
+    fftwf_execute(inverse);
+  });
+  fftwf_destroy_plan(forward);
+  fftwf_destroy_plan(inverse);
+}
+
+const Comparison kHilbert{named("qelsHilbert_32f32fc", kLen), hilbert, "FFTW r2c, weights, c2c",
+                          hilbertByFftw, 0.85};
+
+QelStatusCode scalarRecurrence(const Qel32f* src, int len, Qel32fc* value, Qel32f frequency) {
+  const float theta = 2 * std::numbers::pi_v<float> * frequency;
+  const float cosine = std::cos(theta);
+  float last = 0;
+  float beforeLast = 0;
+  for (int n = 0; n < len; ++n) {
+    beforeLast = std::exchange(last, 2 * cosine * last + (src[n] - beforeLast));
+  }
+  *value = {cosine * last - beforeLast, std::sin(theta) * last};
+  return qelStatusOk;
+}
+
+Side oneValue(decltype(qelsGoertz_32f)* goertzel) {
+  return [goertzel](State& state) {
+    const Buffer<Qel32f> src(noise<Qel32f>(kLen));
+    const Buffer<Qel32fc> value(1);
+    repeat(state, [&] { return goertzel(src, opaque(kLen), value, opaque(0.123F)); });
+  };
+}
+
+const Comparison kGoertzel{named("qelsGoertz_32f", kLen), oneValue(qelsGoertz_32f),
+                           "scalar recurrence", oneValue(scalarRecurrence), 2};
+
+}  // namespace
+}  // namespace qels::bench

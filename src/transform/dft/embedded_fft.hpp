@@ -1,0 +1,43 @@
+// An FFT plan inside another plan. It is known by its length, a power of two, and by its memory,
+// which starts at a multiple of 64 and so is the plan's own address.
+#pragma once
+
+#include <bit>
+
+#include "transform/dft/sizes.hpp"
+#include "transform/fft/traits.hpp"
+
+namespace qels {
+
+template <class Data>
+QelStatusCode measureFft(int len, PlanSizes& sizes) {
+  int plan = 0;
+  int init = 0;
+  int work = 0;
+  const auto status = Fft<Data>::getSize(std::countr_zero<unsigned>(len), qelScaleNone,
+                                         qelPreferDefault, &plan, &init, &work);
+  sizes = {plan, init, work};
+  return status;
+}
+
+template <class Data>
+QelStatusCode initFft(int len, QelScaleFlag flag, QelAccuracyHint hint, void* memory,
+                      Qel8u* initBuf) {
+  typename Fft<Data>::Plan* plan = nullptr;
+  return Fft<Data>::init(&plan, std::countr_zero<unsigned>(len), flag, hint,
+                         static_cast<Qel8u*>(memory), initBuf);
+}
+
+// The real kinds keep the spectrum in Perm order.
+template <Direction dir, class Data>
+QELS_INLINE QelStatusCode runFft(const void* memory, In<Data> src, Out<Data> dst, Qel8u* work) {
+  const auto* plan = static_cast<const typename Fft<Data>::Plan*>(memory);
+  constexpr auto& kTransform = dir == Direction::kForward ? Fft<Data>::forward : Fft<Data>::inverse;
+  if constexpr (SplitData<Data>) {
+    return kTransform(src.re, src.im, dst.re, dst.im, plan, work);
+  } else {
+    return kTransform(src, dst, plan, work);
+  }
+}
+
+}  // namespace qels

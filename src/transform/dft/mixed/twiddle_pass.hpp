@@ -1,0 +1,87 @@
+// One stage of the complex engine. In each of its groups of r rows and m columns,
+//   y[q][k] = the sum over j of x[j][k] w^(j k) exp(-2 pi i j q / r),   w = exp(-2 pi i / (r m)),
+// with both roots conjugated in the inverse. A step reads its columns before it writes them, so the
+// destination may be the work data; the last stage gives it the caller's array or arrays instead.
+#pragma once
+
+#include "transform/dft/access.hpp"
+#include "transform/dft/mixed/butterflies.hpp"
+#include "transform/dft/mixed/twiddle_layout.hpp"
+
+namespace qels {
+
+template <Direction dir, class Radix, FloatComplex C, class Sink>
+QELS_INLINE void joinBlocks(Radix radix, Count columns, const C* twiddles, const C* work,
+                            Sink dst) {
+  using T = PartOf<C>;
+  const T* factors = partsOf(twiddles);
+  for (const C* const end = work + columns; work != end; work += kLanes<T>) {
+    butterfly<dir>(
+        radix,
+        [&](Count row) {
+          const Planar<T> z = loadBlock(work, row * columns);
+          if (row == 0) return z;
+          const T* factor = factors + (row - 1) * 2 * kLanes<T>;
+          return twiddled<dir>(z, Split{loadAligned(factor), loadAligned(factor + kLanes<T>)});
+        },
+        [&](Count row, Planar<T> z) { storePoints(dst, row * columns, z); });
+    factors += (radix.size() - 1) * 2 * kLanes<T>;
+    dst = dst + kLanes<T>;
+  }
+}
+
+// An inner stage on blocks. It knows that it works in place, which spares a set of pointers.
+template <Direction dir, class Radix, class T>
+[[gnu::noinline, gnu::flatten]] void blockedPass(Radix radix, const QelsDFTStageRec<T>& stage,
+                                                 ComplexOf<T>* work) {
+  const Count columns = stage.remLen;
+  const ComplexOf<T>* twiddles = stage.twiddles;
+  for (Count left = stage.count; left > 0; --left, work += radix.size() * columns) {
+    joinBlocks<dir>(radix, columns, twiddles, work, asBlocks(work));
+  }
+}
+
+template <Direction dir, class Radix, class T, class Sink>
+[[gnu::noinline, gnu::flatten]] void lastBlockedPass(Radix radix, const QelsDFTStageRec<T>& stage,
+                                                     const ComplexOf<T>* work, Sink dst) {
+  joinBlocks<dir>(radix, stage.remLen, stage.twiddles, work, dst);
+}
+
+// Width columns of interleaved data; `factors` is a table's step, or nullptr for none.
+template <Direction dir, int Width, class Radix, FloatComplex C, class Factors, class Sink>
+QELS_INLINE void joinColumns(Radix radix, Count columns, Factors factors, const C* work, Sink dst) {
+  butterfly<dir>(
+      radix,
+      [&](Count row) {
+        const Vec<C> z = loadColumns<Width>(work + row * columns);
+        if constexpr (std::is_pointer_v<Factors>) {
+          if (row != 0) return twiddled<dir>(z, loadAligned(factors + (row - 1) * kLanes<C>));
+        }
+        return z;
+      },
+      [&](Count row, Vec<C> z) { storeColumns<Width>(dst + row * columns, z); });
+}
+
+template <Direction dir, class Radix, class T, class Sink>
+[[gnu::noinline, gnu::flatten]] void interleavedPass(Radix radix, const QelsDFTStageRec<T>& stage,
+                                                     const ComplexOf<T>* work, Sink dst) {
+  constexpr int kWidth = kLanes<ComplexOf<T>>;
+  const Count columns = stage.remLen;
+  const Count first = firstTwiddledColumn(radix.size(), columns);
+  const ComplexOf<T>* twiddles = stage.twiddles;
+  for (Count left = stage.count; left > 0; --left) {
+    if (first == 1) joinColumns<dir, 1>(radix, columns, nullptr, work, dst);
+    const ComplexOf<T>* factors = twiddles;
+    Count k = first;
+    for (; k <= columns - kWidth; k += kWidth, factors += (radix.size() - 1) * kWidth) {
+      joinColumns<dir, kWidth>(radix, columns, factors, work + k, dst + k);
+    }
+    if constexpr (std::same_as<Radix, TabledRadix<Qel32f>>) {
+      if (k < columns) joinColumns<dir, 1>(radix, columns, factors, work + k, dst + k);
+    }
+    work += radix.size() * columns;
+    dst = dst + radix.size() * columns;
+  }
+}
+
+}  // namespace qels

@@ -1,0 +1,20 @@
+// The three byte counts that a size query reports, summed in 64 bits.
+#pragma once
+
+#include "support/checks.hpp"
+
+namespace qels {
+
+struct PlanSizes {
+  Count plan = 0, init = 0, work = 0;
+
+  bool fit() const { return fitsInt(plan) && fitsInt(init) && fitsInt(work); }
+
+  void report(int* pPlanSize, int* pInitSize, int* pWorkSize) const {
+    storeOne(pPlanSize, static_cast<int>(plan));
+    storeOne(pInitSize, static_cast<int>(init));
+    storeOne(pWorkSize, static_cast<int>(work));
+  }
+};
+
+}  // namespace qels

@@ -1,0 +1,83 @@
+// Transforms of an odd length r that is known only at run time, by symmetric pairs.
+//
+// With s[j] = x[j] + x[r-j] and d[j] = x[j] - x[r-j] for j = 1 to r/2, outputs q and r - q share
+//   A = x[0] + sum of s[j] cos(2 pi j q / r)   and   B = -sum of d[j] sin(2 pi j q / r):
+// going forward they are A + iB and A - iB. That takes a quarter of the defining sum's products.
+#pragma once
+
+#include "transform/complex_lanes.hpp"
+
+namespace qels {
+
+// The order of the additions in A and B. It shows in the last bit, so each caller names its own.
+enum class Summation {
+  kCentreFirst,  // one running sum that begins with x[0]
+  kCentreLast,   // one running sum, and then x[0]
+  kAlternating,  // x[0] and the odd j in one sum, the even j in another; a lone last j after both
+};
+
+template <class V>
+struct Folded {
+  V sum, difference;
+};
+
+template <class V>
+QELS_INLINE Folded<V> folded(V a, V b) {
+  return {a + b, a - b};
+}
+
+template <class V>
+QELS_INLINE Folded<V> operator+(Folded<V> a, Folded<V> b) {
+  return {a.sum + b.sum, a.difference + b.difference};
+}
+
+// One term of A and of B, from a root (cos, -sin).
+template <class V, class T>
+QELS_INLINE Folded<V> weighed(Folded<V> pair, const T* root) {
+  return {times(pair.sum, root[0]), times(pair.difference, root[1])};
+}
+
+// The roots e, e + step, e + 2 step, ... of a direct table, without a division. It counts in parts,
+// which an address can scale in either precision.
+template <class T>
+class RootWalk {
+ public:
+  QELS_INLINE RootWalk(const ComplexOf<T>* roots, Count len, Count e, Count step)
+      : parts_(partsOf(roots)), place_(2 * e), step_(2 * step), stepBack_(2 * (step - len)) {}
+
+  template <class Pair>
+  QELS_INLINE auto nextTerm(const Pair& pair) {
+    const auto term = weighed(pair, parts_ + place_);
+    place_ = place_ + stepBack_ < 0 ? place_ + step_ : place_ + stepBack_;
+    return term;
+  }
+
+ private:
+  const T* parts_;
+  Count place_, step_, stepBack_;
+};
+
+// (A, B) of output q: `centre` and each weighed(pairs[j - 1], root j q). There are at least two.
+// The odd and the even j walk the roots apart, so that neither waits for the other's index.
+template <Summation order, class Sums, class Pair, FloatComplex C>
+QELS_INLINE Sums symmetricSums(Sums centre, const Pair* pairs, Count len, const C* roots, Count q) {
+  constexpr bool kAlternates = order == Summation::kAlternating;
+  RootWalk<PartOf<C>> odd(roots, len, q, 2 * q);
+  RootWalk<PartOf<C>> even(roots, len, 2 * q, 2 * q);
+  const Pair* const last = pairs + len / 2 - 1;
+
+  Sums sum = odd.nextTerm(pairs[0]);
+  if (order != Summation::kCentreLast) sum = centre + sum;
+  Sums evenSum = even.nextTerm(pairs[1]);
+  if (!kAlternates) sum = sum + evenSum;
+  Sums& evenTotal = kAlternates ? evenSum : sum;
+  for (pairs += 2; pairs < last; pairs += 2) {
+    sum = sum + odd.nextTerm(pairs[0]);
+    evenTotal = evenTotal + even.nextTerm(pairs[1]);
+  }
+  if (kAlternates) sum = sum + evenSum;
+  if (pairs == last) sum = sum + odd.nextTerm(*last);
+  return order == Summation::kCentreLast ? sum + centre : sum;
+}
+
+}  // namespace qels

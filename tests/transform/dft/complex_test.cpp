@@ -1,0 +1,111 @@
+#include "transform/dft/plans.hpp"
+
+namespace qels::test {
+namespace {
+
+// Beyond the sweep: what it leaves out of each radix in each role, and the other schedules.
+const std::vector<int> kLengths = lengthsUpTo(
+    200, {
+             212,  289,  323,  596,  2209, 2384,  // large primes: inner, outermost, both, alone
+             578,  1156, 4913,                    // and inside another, in each layout
+             242,  338,  484,  676,  1001, 1331, 2197,  // 11 and 13 inside, in each layout
+             500,  504,  525,  2000, 2016, 2310,        // at and above the breadth-first limits
+             6144, 6300,                                // two levels depth-first
+             604,  1009, 3127,  // convolutions: mixed radix, FFT, by precision
+             2048,
+         });
+
+// Both forms of one precision, in both directions. The flags take turns.
+template <class C, class Interleaved, class Split>
+void expectTransforms(const Kind& interleavedKind, Interleaved forward, Interleaved inverse,
+                      const Kind& splitKind, Split splitForward, Split splitInverse) {
+  constexpr Real kUnit = kEpsilon<decltype(C::re)>;
+  for (std::size_t i = 0; i < kLengths.size(); ++i) {
+    const int len = kLengths[i];
+    const QelScaleFlag flag = kFlags[i % 5 % 4];
+    SCOPED_TRACE(testing::Message() << "length " << len << ", flag " << flag);
+    const Planned interleaved(interleavedKind, len, flag), split(splitKind, len, flag);
+    const auto x = noise<C>(len, len);
+    const Spectrum unscaled = referenceDft(x, kForwardSign);
+    for (const int sign : {kForwardSign, kInverseSign}) {
+      const bool isForward = sign == kForwardSign;
+      const Real scale = scaleOf(flag, sign, len);
+      Spectrum expected(len);
+      for (int k = 0; k < len; ++k) expected[k] = unscaled[isForward ? k : (len - k) % len] * scale;
+      expectClose(run(isForward ? forward : inverse, interleaved, x, len), expected, kUnit);
+      expectClose(run(isForward ? splitForward : splitInverse, split, x, len), expected, kUnit);
+    }
+  }
+}
+
+TEST(ComplexDft, SinglePrecisionMatchesTheDefinition) {
+  expectTransforms<Qel32fc>(kInterleaved32, qelsDFTFwd_CToC_32fc, qelsDFTInv_CToC_32fc, kSplit32,
+                            qelsDFTFwd_CToC_32f, qelsDFTInv_CToC_32f);
+}
+
+TEST(ComplexDft, DoublePrecisionMatchesTheDefinition) {
+  expectTransforms<Qel64fc>(kInterleaved64, qelsDFTFwd_CToC_64fc, qelsDFTInv_CToC_64fc, kSplit64,
+                            qelsDFTFwd_CToC_64f, qelsDFTInv_CToC_64f);
+}
+
+// Past the table of convolution lengths. An impulse has a spectrum that is cheap to write down.
+TEST(ComplexDft, ALongPrimeTurnsAnImpulseIntoRoots) {
+  constexpr int kLen = 4099;
+  constexpr int kAt = 1234;
+  std::vector<Qel32fc> x(kLen);
+  x[kAt].re = 1;
+  const Spectrum roots = unitRoots(kLen, kForwardSign);
+  Spectrum expected(kLen);
+  for (int k = 0; k < kLen; ++k) expected[k] = roots[k * kAt % kLen];
+  expectClose(run(qelsDFTFwd_CToC_32fc, Planned(kInterleaved32, kLen), x, kLen), expected,
+              kEpsilon<Qel32f>);
+}
+
+// FNV-1a of the bits.
+Qel32u fingerprint(const std::vector<Qel32fc>& values) {
+  Qel32u hash = 2166136261;
+  for (const Qel32fc& z : values) {
+    for (const Qel32f part : {z.re, z.im}) hash = (hash ^ std::bit_cast<Qel32u>(part)) * 16777619;
+  }
+  return hash;
+}
+
+// The order of the operations is promised. These come from a scalar model of that order: each radix
+// in each layout, both forms of radix 8, and the direct sums with and without a lone last term.
+TEST(ComplexDft, RoundsInThePromisedOrder) {
+  const struct {
+    int len;
+    Qel32u interleaved, split;
+  } cases[] = {
+      {17, 0x54AF5AD7, 0x54AF5AD7},   {19, 0x1B14FB2F, 0x1B14FB2F},  {40, 0x4657A783, 0xE40EB31C},
+      {48, 0xFF37F481, 0xFF37F481},   {50, 0xC2F42F45, 0xC2F42F45},  {60, 0x2B14E70D, 0x2B14E70D},
+      {102, 0xF14D604E, 0xF14D604E},  {136, 0xF9757AB9, 0xEC052B7A}, {210, 0x8477110A, 0x8477110A},
+      {323, 0x294AEC7F, 0x294AEC7F},  {572, 0x6149EFC7, 0x6149EFC7}, {1001, 0xF144755A, 0xF144755A},
+      {1920, 0xF0965C91, 0x411E0E1F},
+  };
+  for (const auto& c : cases) {
+    const auto x = noise<Qel32fc>(c.len);
+    EXPECT_EQ(fingerprint(run(qelsDFTFwd_CToC_32fc, Planned(kInterleaved32, c.len), x, c.len)),
+              c.interleaved)
+        << c.len;
+    EXPECT_EQ(fingerprint(run(qelsDFTFwd_CToC_32f, Planned(kSplit32, c.len), x, c.len)), c.split)
+        << c.len;
+  }
+}
+
+// Column 0 is multiplied by its factors of 1 where the column count is even, so an infinity there
+// meets their zero parts. An odd count, or a large radix on interleaved data, leaves it alone.
+TEST(ComplexDft, OnlySomeStagesMultiplyTheirFirstColumn) {
+  for (const auto& [len, multiplies] :
+       {std::pair{20, true}, {50, true}, {25, false}, {34, false}}) {
+    std::vector<Qel32fc> x(len);
+    x[1].re = INFINITY;
+    std::vector<Qel32fc> y(len);
+    const Planned planned(kInterleaved32, len);
+    qelsDFTFwd_CToC_32fc(x.data(), y.data(), planned.as<QelsDFTPlan_C_32fc>(), planned.work());
+    EXPECT_EQ(std::isnan(y[0].im), multiplies) << len;
+  }
+}
+
+}  // namespace
+}  // namespace qels::test

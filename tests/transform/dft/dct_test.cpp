@@ -1,0 +1,157 @@
+#include "transform/dft/plans.hpp"
+
+namespace qels::test {
+namespace {
+
+// The exports of one direction and precision.
+template <class T, class Plan>
+struct Dct {
+  bool isForward;
+  QelStatusCode (*getSize)(int, QelAccuracyHint, int*, int*, int*);
+  QelStatusCode (*init)(Plan**, int, QelAccuracyHint, Qel8u*, Qel8u*);
+  Transform<T, Plan> transform;
+  QelStatusCode (*inPlace)(T*, const Plan*, Qel8u*);
+
+  QelStatusCode query(int len, Sizes& sizes) const {
+    return getSize(len, qelPreferDefault, &sizes.plan, &sizes.init, &sizes.work);
+  }
+  Sizes sizesOf(int len) const {
+    Sizes sizes{};
+    EXPECT_EQ(query(len, sizes), qelStatusOk) << len;
+    return sizes;
+  }
+  const Plan* build(int len, const Block& block) const {
+    Plan* plan = nullptr;
+    EXPECT_EQ(init(&plan, len, qelPreferSpeed, block.data(), Block(sizesOf(len).init).data()),
+              qelStatusOk);
+    return plan;
+  }
+};
+
+constexpr Dct<Qel32f, QelsDCTFwdPlan_32f> kForward32{
+    true, qelsDCTFwdGetSize_32f, qelsDCTFwdInit_32f, qelsDCTFwd_32f, qelsDCTFwd_32f_I};
+constexpr Dct<Qel32f, QelsDCTInvPlan_32f> kInverse32{
+    false, qelsDCTInvGetSize_32f, qelsDCTInvInit_32f, qelsDCTInv_32f, qelsDCTInv_32f_I};
+constexpr Dct<Qel64f, QelsDCTFwdPlan_64f> kForward64{
+    true, qelsDCTFwdGetSize_64f, qelsDCTFwdInit_64f, qelsDCTFwd_64f, qelsDCTFwd_64f_I};
+constexpr Dct<Qel64f, QelsDCTInvPlan_64f> kInverse64{
+    false, qelsDCTInvGetSize_64f, qelsDCTInvInit_64f, qelsDCTInv_64f, qelsDCTInv_64f_I};
+
+// cos(pi (2n + 1) k / 2N) is the real part of a root of order 4N, so both sums are DFTs.
+std::vector<Real> referenceDct(const std::vector<Real>& x, bool isForward) {
+  const std::size_t len = x.size();
+  const auto weight = [len](std::size_t k) { return std::sqrt(Real(k == 0 ? 1 : 2) / len); };
+  std::vector<Real> spread(4 * len);
+  for (std::size_t i = 0; i < len; ++i) {
+    spread[isForward ? 2 * i + 1 : i] = isForward ? x[i] : x[i] * weight(i);
+  }
+  const Spectrum sums = referenceDft(spread, kForwardSign);
+  std::vector<Real> y(len);
+  for (std::size_t i = 0; i < len; ++i) {
+    y[i] = isForward ? sums[i].real() * weight(i) : sums[2 * i + 1].real();
+  }
+  return y;
+}
+
+template <class T, class Plan>
+void expectTransform(const Dct<T, Plan>& dct) {
+  for (const int len : lengthsUpTo(70, {128, 129, 130, 255, 256, 1000, 1001, 2048, 2050})) {
+    SCOPED_TRACE(testing::Message() << "length " << len);
+    const Sizes sizes = dct.sizesOf(len);
+    const Block block(sizes.plan), work(sizes.work);
+    const Plan* plan = dct.build(len, block);
+    EXPECT_EQ(static_cast<const void*>(plan), block.data() + 63);
+    const auto x = noise<T>(len, len);
+    const auto y = runEveryWay(x, len, [&](const T* src, T* dst) {
+      return src == dst ? dct.inPlace(dst, plan, work.data())
+                        : dct.transform(src, dst, plan, work.data());
+    });
+    expectClose(y, referenceDct({x.begin(), x.end()}, dct.isForward), kEpsilon<T>);
+  }
+}
+
+TEST(Dct, ForwardMatchesTheDefinition) {
+  expectTransform(kForward32);
+  expectTransform(kForward64);
+}
+
+TEST(Dct, InverseMatchesTheDefinition) {
+  expectTransform(kInverse32);
+  expectTransform(kInverse64);
+}
+
+TEST(Dct, ReportsTheSizesOfEachMethod) {
+  const struct {
+    int len;
+    Sizes single, twice;
+  } cases[] = {
+      {8, {160, 0, 0}, {168, 0, 0}},
+      {3, {240, 0, 76}, {288, 0, 88}},
+      {45, {912, 0, 244}, {1632, 0, 424}},
+      {16, {464, 0, 128}, {528, 0, 192}},
+      {2048, {26176, 2240, 16512}, {50752, 4288, 32896}},
+      {46, {2216, 640, 1152}, {3792, 1152, 2176}},
+      {47, {3880, 1152, 2176}, {7056, 2176, 4224}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(kForward32.sizesOf(c.len), c.single) << c.len;
+    EXPECT_EQ(kInverse32.sizesOf(c.len), c.single) << c.len;
+    EXPECT_EQ(kForward64.sizesOf(c.len), c.twice) << c.len;
+    EXPECT_EQ(kInverse64.sizesOf(c.len), c.twice) << c.len;
+  }
+}
+
+// `maxPow2` and `maxOther` are the longest lengths of the size query.
+template <class T, class Plan>
+void expectPlanChecks(const Dct<T, Plan>& dct, int maxPow2, int maxOther) {
+  Sizes s{};
+  EXPECT_EQ(dct.getSize(0, {}, nullptr, nullptr, nullptr), qelStatusBadLength);
+  EXPECT_EQ(dct.getSize(INT32_MAX, {}, nullptr, &s.init, &s.work), qelStatusNullPointer);
+  EXPECT_EQ(dct.getSize(1, {}, &s.plan, nullptr, &s.work), qelStatusNullPointer);
+  EXPECT_EQ(dct.getSize(1, {}, &s.plan, &s.init, nullptr), qelStatusNullPointer);
+  EXPECT_GT(dct.sizesOf(maxPow2).plan, 0);
+  EXPECT_GT(dct.sizesOf(maxOther).plan, 0);
+  EXPECT_EQ(dct.query(2 * maxPow2, s), qelStatusBadLength);
+  EXPECT_EQ(dct.query(maxOther + 2, s), qelStatusBadLength);
+
+  const Block block(dct.sizesOf(2048).plan);
+  Plan* plan = nullptr;
+  EXPECT_EQ(dct.init(nullptr, 0, {}, nullptr, nullptr), qelStatusBadLength);
+  EXPECT_EQ(dct.init(nullptr, 1, {}, block.data(), nullptr), qelStatusNullPointer);
+  EXPECT_EQ(dct.init(&plan, 1, {}, nullptr, nullptr), qelStatusNullPointer);
+  for (const int len : {2 * maxPow2, 2 * maxOther + 3}) {
+    EXPECT_EQ(dct.init(&plan, len, {}, block.data(), nullptr), qelStatusBadLength) << len;
+  }
+  for (const int len : {46, 2048, 2 * maxOther + 1}) {
+    EXPECT_EQ(dct.init(&plan, len, {}, block.data(), nullptr), qelStatusNullPointer) << len;
+  }
+  EXPECT_EQ(plan, nullptr);
+}
+
+TEST(Dct, QueriesAndInitsCheckTheLengthFirst) {
+  expectPlanChecks(kForward32, 1 << 27, (1 << 25) - 1);
+  expectPlanChecks(kInverse64, 1 << 26, (1 << 24) - 1);
+}
+
+TEST(Dct, TransformsCheckArraysThenKindThenBuffer) {
+  const Block block(kInverse32.sizesOf(3).plan), work(kInverse32.sizesOf(3).work);
+  const auto* plan = kInverse32.build(3, block);
+  const Guarded<Qel32f> data(8);
+  const auto* asForward = reinterpret_cast<const QelsDCTFwdPlan_32f*>(plan);
+  EXPECT_EQ(qelsDCTFwd_32f(data, data, nullptr, work.data()), qelStatusNullPointer);
+  EXPECT_EQ(qelsDCTFwd_32f(nullptr, data, asForward, work.data()), qelStatusNullPointer);
+  EXPECT_EQ(qelsDCTFwd_32f(data, nullptr, asForward, work.data()), qelStatusNullPointer);
+  EXPECT_EQ(qelsDCTFwd_32f(data, data, asForward, nullptr), qelStatusWrongRecord);
+  EXPECT_EQ(qelsDCTInv_64f_I(data.as<Qel64f>(), reinterpret_cast<const QelsDCTInvPlan_64f*>(plan),
+                             work.data()),
+            qelStatusWrongRecord);
+  EXPECT_EQ(qelsDCTInv_32f(data, data, plan, nullptr), qelStatusNullPointer);
+
+  QelsDCTInvPlan_32f* rebuilt = nullptr;
+  EXPECT_EQ(qelsDCTInvInit_32f(&rebuilt, 46, {}, block.data(), nullptr), qelStatusNullPointer);
+  EXPECT_EQ(qelsDCTInv_32f(data, data, plan, work.data()), qelStatusWrongRecord);
+  EXPECT_TRUE(data.untouched());
+}
+
+}  // namespace
+}  // namespace qels::test

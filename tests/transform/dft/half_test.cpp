@@ -1,0 +1,79 @@
+#include "support/modes.hpp"
+#include "transform/dft/plans.hpp"
+
+namespace qels::test {
+namespace {
+
+std::vector<Qel16fc> halfNoise(int len) {
+  const auto x = noise<Qel32fc>(len, len);
+  std::vector<Qel16fc> halves(len);
+  qelsConvert_32f16f(&x[0].re, &halves[0].re, 2 * len, qelRoundNearestEven);
+  return halves;
+}
+
+std::vector<Qel32fc> widened(const std::vector<Qel16fc>& halves) {
+  std::vector<Qel32fc> x(halves.size());
+  qelsConvert_16f32f(&halves[0].re, &x[0].re, static_cast<int>(2 * x.size()));
+  return x;
+}
+
+TEST(HalfDft, IsTheTransformRoundedOnce) {
+  int turn = 0;
+  for (const int len : {1, 2, 7, 16, 17, 45, 60, 64, 101, 1000}) {
+    const QelScaleFlag flag = kFlags[turn++ % 4];
+    const Planned planned(kHalf, len, flag);
+    const auto x = halfNoise(len);
+    for (const int sign : {kForwardSign, kInverseSign}) {
+      const auto transform = sign == kForwardSign ? qelsDFTFwd_CToC_16fc : qelsDFTInv_CToC_16fc;
+      const auto y = widened(run(transform, planned, x, len));
+      const Spectrum expected = referenceDft(widened(x), sign, scaleOf(flag, sign, len));
+      const Real slack = 4e-6 * rmsOf(expected) + 0x1p-25;
+      for (int k = 0; k < len; ++k) {
+        const Real re = expected[k].real();
+        const Real im = expected[k].imag();
+        ASSERT_LE(std::abs(y[k].re - re), 0x1p-11 * std::abs(re) + slack) << len << " " << k;
+        ASSERT_LE(std::abs(y[k].im - im), 0x1p-11 * std::abs(im) + slack) << len << " " << k;
+      }
+    }
+  }
+}
+
+TEST(HalfDft, OverflowsQuietlyAndAlwaysNeedsItsBuffer) {
+  constexpr Qel16f kLargest = 0x7BFF;
+  constexpr Qel16f kInfinity = 0x7C00;
+  const unsigned modes = controlBits();
+  const Planned planned(kHalf, 2);
+  EXPECT_EQ(controlBits(), modes);
+  std::vector<Qel16fc> x(2, {kLargest, 0});
+  EXPECT_EQ(run(qelsDFTFwd_CToC_16fc, planned, x, 2)[0].re, kInfinity);
+  EXPECT_EQ(qelsDFTInv_CToC_16fc(x.data(), x.data(), planned.as<QelsDFTPlan_C_16fc>(), nullptr),
+            qelStatusNullPointer);
+}
+
+TEST(HalfDft, DirectSumsMatchTheDefinition) {
+  for (const int len : {4, 12, 60, 108, 540}) {
+    const auto x = halfNoise(len);
+    for (const int sign : {kForwardSign, kInverseSign}) {
+      const auto transform =
+          sign == kForwardSign ? qelsDFTFwd_Direct_CToC_16fc : qelsDFTInv_Direct_CToC_16fc;
+      const Guarded<Qel16fc> src(x, 1), dst(len, 3);
+      ASSERT_EQ(transform(src, dst, len), qelStatusOk);
+      EXPECT_LE(relativeError(widened(dst.values()), referenceDft(widened(x), sign)), 6e-4) << len;
+    }
+  }
+}
+
+TEST(HalfDft, DirectSumsTakeOnlyTheirListedLengths) {
+  const Guarded<Qel16fc> data(8);
+  for (const auto transform : {qelsDFTFwd_Direct_CToC_16fc, qelsDFTInv_Direct_CToC_16fc}) {
+    EXPECT_EQ(transform(nullptr, data, 5), qelStatusNullPointer);
+    EXPECT_EQ(transform(data, nullptr, 5), qelStatusNullPointer);
+    for (const int len : {-4, 0, 2, 5, 20, 3456, 8192}) {
+      EXPECT_EQ(transform(data, data, len), qelStatusBadLength) << len;
+    }
+  }
+  EXPECT_TRUE(data.untouched());
+}
+
+}  // namespace
+}  // namespace qels::test

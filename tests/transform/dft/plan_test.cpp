@@ -1,0 +1,210 @@
+#include "transform/dft/bluestein.hpp"
+#include "transform/dft/plans.hpp"
+
+namespace qels::test {
+namespace {
+
+constexpr Kind kKinds[] = {kInterleaved32, kSplit32, kReal32, kInterleaved64,
+                           kSplit64,       kReal64,  kHalf};
+constexpr auto kBadFlag = static_cast<QelScaleFlag>(3);
+
+template <class T>
+std::vector<int> radicesOf(int len) {
+  const auto radices = chooseRadices<T>(len);
+  return radices ? std::vector(radices->values.begin(), radices->values.begin() + radices->count)
+                 : std::vector<int>{};
+}
+
+TEST(DftPlan, EachPrecisionFactorsByItsOwnRules) {
+  const struct {
+    int len;
+    std::vector<int> single, twice;
+  } cases[] = {
+      {24, {3, 8}, {4, 6}},
+      {60, {5, 3, 4}, {5, 3, 4}},
+      {70, {7, 5, 2}, {7, 5, 2}},
+      {504, {7, 3, 3, 8}, {7, 4, 3, 6}},
+      {2016, {7, 4, 3, 3, 8}, {7, 4, 4, 3, 6}},
+      {12288, {3, 4, 4, 4, 4, 16}, {3, 4, 4, 4, 4, 16}},
+      {17986, {23, 17, 23, 2}, {23, 17, 23, 2}},
+      {1155, {3, 5, 7, 11}, {3, 5, 7, 11}},
+      {47, {}, {}},
+      {106, {}, {53, 2}},
+      {596, {149, 4}, {149, 4}},
+      {604, {}, {}},
+      {3127, {}, {53, 59}},
+      {291, {}, {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(radicesOf<Qel32f>(c.len), c.single) << c.len;
+    EXPECT_EQ(radicesOf<Qel64f>(c.len), c.twice) << c.len;
+  }
+}
+
+TEST(DftPlan, ConvolutionsAreTheShortestListed) {
+  for (const auto& [len, expected] :
+       {std::pair{53, 128}, {67, 144}, {97, 200}, {4093, 8192}, {4099, 16384}}) {
+    EXPECT_EQ(bluesteinLength(len), expected);
+  }
+}
+
+TEST(DftPlan, ReportsTheSizesOfEachMethod) {
+  const struct {
+    Kind kind;
+    int len;
+    Sizes sizes;
+  } cases[] = {
+      {kInterleaved32, 8, {832, 0, 0}},  // short
+      {kInterleaved64, 8, {896, 0, 0}},
+      {kSplit32, 2048, {19648, 2240, 16512}},  // FFT
+      {kReal64, 32, {1152, 0, 0}},
+      {kInterleaved32, 17, {1152, 256, 256}},  // direct
+      {kReal32, 17, {1152, 256, 192}},
+      {kSplit64, 53, {2176, 960, 960}},
+      {kReal64, 34, {1728, 640, 384}},
+      {kReal32, 18, {960, 256, 0}},  // short, at half the length
+      {kReal64, 30, {1280, 576, 0}},
+      {kInterleaved32, 68, {1792, 640, 1280}},  // mixed radix
+      {kInterleaved64, 68, {2496, 1152, 1856}},
+      {kReal32, 2025, {25408, 16320, 16448}},
+      {kReal64, 1920, {35648, 30784, 15552}},
+      {kInterleaved32, 4913, {42944, 39424, 39680}},      // one direct table for 17, 17, 17
+      {kInterleaved32, 17986, {152640, 144000, 144320}},  // three for 23, 17, 23
+      {kSplit32, 53, {4672, 2880, 3456}},                 // convolution
+      {kInterleaved64, 97, {10496, 11840, 10112}},
+      {kReal32, 202, {8128, 6272, 6528}},
+      {kHalf, 60, {1584, 576, 1664}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.kind.sizesOf(c.len), c.sizes) << c.kind.name << " " << c.len;
+}
+
+// A refusal comes before any table is written, so a block for the record alone must do.
+TEST(DftPlan, RefusesLengthsWhoseSizesWouldWrap) {
+  const struct {
+    Kind kind;
+    int len;
+    QelStatusCode status;
+  } cases[] = {
+      {kInterleaved32, 67108859, qelStatusBadLength},  // a prime, within the limit of its method
+      {kSplit32, 67108859, qelStatusBadLength},
+      {kReal32, 67108859, qelStatusBadLength},
+      {kReal32, 2 * 33554467, qelStatusBadLength},
+      {kInterleaved64, 33554393, qelStatusBadLength},
+      {kSplit64, 33554393, qelStatusBadLength},
+      {kReal64, 2 * 16777259, qelStatusBadLength},
+      {kInterleaved32, 67108879, qelStatusBadLength},  // a prime beyond it
+      {kInterleaved32, (1 << 27) + 1, qelStatusBadLength},
+      {kInterleaved64, 3 << 25, qelStatusBadLength},
+      {kReal32, INT32_MAX, qelStatusBadLength},
+      {kInterleaved32, 1 << 29, qelStatusBadOrder},
+      {kSplit64, 1 << 28, qelStatusBadOrder},
+      {kHalf, 100000000, qelStatusBadLength},
+      {kHalf, 1 << 27, qelStatusBadLength},
+      {kHalf, 1 << 28, qelStatusBadLength},
+      {kHalf, 1 << 30, qelStatusBadOrder},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind.name << " " << c.len);
+    Sizes sizes{};
+    EXPECT_EQ(c.kind.query(c.len, sizes), c.status);
+    const Guarded<Qel8u> initBuf(64);
+    EXPECT_EQ(c.kind.init(c.len, qelScaleNone, Block(c.kind.sizesOf(1).plan).data(), initBuf),
+              c.status);
+    EXPECT_TRUE(initBuf.untouched());
+  }
+  for (const int len : {1 << 27, 129140163, 66000001})
+    EXPECT_GT(kInterleaved32.sizesOf(len).plan, 0);
+  EXPECT_GT(kReal32.sizesOf(1 << 29).plan, 0);
+}
+
+TEST(DftPlan, QueriesCheckPointersThenLengthThenFlag) {
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.name);
+    Sizes s{-1, -1, -1};
+    EXPECT_EQ(kind.getSize(0, kBadFlag, {}, nullptr, &s.init, &s.work), qelStatusNullPointer);
+    EXPECT_EQ(kind.getSize(0, kBadFlag, {}, &s.plan, nullptr, &s.work), qelStatusNullPointer);
+    EXPECT_EQ(kind.getSize(0, kBadFlag, {}, &s.plan, &s.init, nullptr), qelStatusNullPointer);
+    EXPECT_EQ(kind.query(0, s, kBadFlag), qelStatusBadLength);
+    EXPECT_EQ(s, (Sizes{-1, -1, -1}));
+    EXPECT_EQ(kind.query(INT32_MAX, s, kBadFlag), qelStatusBadScaleFlag);
+    EXPECT_EQ(kind.query(60, s, kBadFlag), qelStatusBadScaleFlag);
+    EXPECT_EQ(s.plan, kind.sizesOf(1).plan);
+  }
+}
+
+TEST(DftPlan, InitsCheckInTheirOrder) {
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.name);
+    const Block block(kind.sizesOf(2048).plan);
+    EXPECT_EQ(kind.init(0, kBadFlag, nullptr, nullptr), qelStatusNullPointer);
+    EXPECT_EQ(kind.init(0, kBadFlag, block.data(), nullptr), qelStatusBadLength);
+    EXPECT_EQ(kind.init(18, kBadFlag, block.data(), nullptr), qelStatusBadScaleFlag);
+    const auto withoutBuffer = [&](int len) {
+      return kind.init(len, qelScaleInv, block.data(), nullptr);
+    };
+    EXPECT_EQ(withoutBuffer(INT32_MAX), qelStatusBadLength);
+    for (const int len : {17, 18, 2048, 67108859}) {
+      EXPECT_EQ(withoutBuffer(len), qelStatusNullPointer) << len;
+    }
+    for (const int len : {15, 32, 1024}) EXPECT_EQ(withoutBuffer(len), qelStatusOk) << len;
+  }
+}
+
+// call(data, plan, buffer) is one of the kind's transforms, with `data` for each of its arrays.
+template <class Call>
+void expectTransformChecks(const Kind& kind, const Kind& other, Call call) {
+  constexpr int kLen = 60;
+  SCOPED_TRACE(kind.name);
+  const Planned planned(kind, kLen), foreign(other, kLen);
+  const Guarded<Qel8u> data(1024);
+  EXPECT_EQ(call(data, nullptr, planned.work()), qelStatusNullPointer);
+  EXPECT_EQ(call(nullptr, foreign.as<void>(), nullptr), qelStatusWrongRecord);
+  EXPECT_EQ(call(nullptr, planned.as<void>(), planned.work()), qelStatusNullPointer);
+  EXPECT_EQ(call(data, planned.as<void>(), nullptr), qelStatusNullPointer);
+
+  // A failed Init does not leave the earlier plan's kind in front of missing tables.
+  EXPECT_EQ(kind.init(kLen, qelScaleNone, const_cast<void*>(planned.as<void>()), nullptr),
+            qelStatusNullPointer);
+  EXPECT_EQ(call(data, planned.as<void>(), planned.work()), qelStatusWrongRecord);
+  EXPECT_TRUE(data.untouched());
+}
+
+// Each array in turn is the one that may be null.
+template <class T, class Plan>
+void expectChecks(Transform<T, Plan> transform, const Kind& kind, const Kind& other) {
+  T spare{};
+  for (const int at : {0, 1}) {
+    expectTransformChecks(kind, other, [&](Qel8u* data, const void* plan, Qel8u* work) {
+      T* arrays[] = {&spare, &spare};
+      arrays[at] = reinterpret_cast<T*>(data);
+      return transform(arrays[0], arrays[1], static_cast<const Plan*>(plan), work);
+    });
+  }
+}
+
+template <class T, class Plan>
+void expectChecks(SplitTransform<T, Plan> transform, const Kind& kind, const Kind& other) {
+  T spare{};
+  for (const int at : {0, 1, 2, 3}) {
+    expectTransformChecks(kind, other, [&](Qel8u* data, const void* plan, Qel8u* work) {
+      T* arrays[] = {&spare, &spare, &spare, &spare};
+      arrays[at] = reinterpret_cast<T*>(data);
+      return transform(arrays[0], arrays[1], arrays[2], arrays[3], static_cast<const Plan*>(plan),
+                       work);
+    });
+  }
+}
+
+TEST(DftPlan, TransformsCheckPlanThenKindThenArraysThenBuffer) {
+  expectChecks(qelsDFTFwd_CToC_32fc, kInterleaved32, kSplit32);
+  expectChecks(qelsDFTInv_CToC_64fc, kInterleaved64, kInterleaved32);
+  expectChecks(qelsDFTInv_CToC_32f, kSplit32, kInterleaved32);
+  expectChecks(qelsDFTFwd_CToC_64f, kSplit64, kReal64);
+  expectChecks(qelsDFTFwd_RToCCS_32f, kReal32, kReal64);
+  expectChecks(qelsDFTInv_PackToR_64f, kReal64, kInterleaved64);
+  expectChecks(qelsDFTFwd_CToC_16fc, kHalf, kInterleaved32);
+}
+
+}  // namespace
+}  // namespace qels::test
