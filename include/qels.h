@@ -18,8 +18,8 @@
 
 #include "qels/add.h"
 #include "qels/convert.h"
-#include "qels/design.h"
 #include "qels/dct.h"
+#include "qels/design.h"
 #include "qels/dft.h"
 #include "qels/divide.h"
 #include "qels/elementary.h"
