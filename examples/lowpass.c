@@ -19,7 +19,8 @@ static Filter designLowpass(void) {
   int designSize, planSize, workSize;
   CHECK(qelsFIRGenGetBufferSize(kTaps, &designSize));
   Qel8u* designBuffer = qelsMalloc_8u(designSize);
-  CHECK(qelsFIRGenLowpass_64f(kCutOff / kRate, designed, kTaps, qelDesignWinHamming, 1, designBuffer));
+  CHECK(qelsFIRGenLowpass_64f(kCutOff / kRate, designed, kTaps, qelDesignWinHamming, 1,
+                              designBuffer));
   CHECK(qelsConvert_64f32f(designed, taps, kTaps));
   qelsFree(designBuffer);
 
@@ -47,7 +48,8 @@ static double gainInDecibels(Filter filter, double hertz) {
 int main(void) {
   const Filter filter = designLowpass();
   int wrong = 0;
-  printf("A low-pass of %d taps: flat below %.0f Hz, -6 dB there, under -50 dB above\n", kTaps, kCutOff);
+  printf("A low-pass of %d taps: flat below %.0f Hz, -6 dB there, under -50 dB above\n", kTaps,
+         kCutOff);
   for (double hertz = 1000; hertz <= 8000; hertz += 1000) {
     const double gain = gainInDecibels(filter, hertz);
     printf("  %4.0f Hz %6.1f dB\n", hertz, gain);

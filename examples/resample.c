@@ -1,4 +1,5 @@
-/* Resamples a second of a tone from 44.1 to 48 kHz, and holds it against the tone made at 48 kHz. */
+/* Resamples a second of a tone from 44.1 to 48 kHz, and holds it against the tone made at 48 kHz.
+ */
 #include <math.h>
 
 #include "check.h"

@@ -6,9 +6,7 @@
 enum { kOrder = 13, kLen = 1 << kOrder, kBins = kLen / 2 + 1, kTones = 2, kPeakHalfWidth = 3 };
 
 static const float kRate = 48000;
-static const struct {
-  float hertz, amplitude;
-} kTone[kTones] = {{750, 1.0f}, {4500, 0.25f}};
+static const struct { float hertz, amplitude; } kTone[kTones] = {{750, 1.0f}, {4500, 0.25f}};
 
 static void makeSignal(Qel32f* signal) {
   int size;
@@ -30,7 +28,8 @@ static void makeSignal(Qel32f* signal) {
 /* Ask for the sizes, allocate, Init, use: every family with a plan works like this. */
 static void transform(const Qel32f* signal, Qel32fc* bins) {
   int planSize, initSize, workSize;
-  CHECK(qelsFFTGetSize_R_32f(kOrder, qelScaleFwd, qelPreferDefault, &planSize, &initSize, &workSize));
+  CHECK(
+      qelsFFTGetSize_R_32f(kOrder, qelScaleFwd, qelPreferDefault, &planSize, &initSize, &workSize));
   Qel8u* planMemory = qelsMalloc_8u(planSize);
   Qel8u* initBuffer = qelsMalloc_8u(initSize);
   Qel8u* work = qelsMalloc_8u(workSize);
@@ -59,7 +58,8 @@ int main(void) {
   for (int t = 0; t < kTones; ++t) {
     Qel32f amplitude;
     int bin;
-    CHECK(qelsMaxIndx_32f(amplitudes + kPeakHalfWidth, kBins - 2 * kPeakHalfWidth, &amplitude, &bin));
+    CHECK(
+        qelsMaxIndx_32f(amplitudes + kPeakHalfWidth, kBins - 2 * kPeakHalfWidth, &amplitude, &bin));
     CHECK(qelsZero_32f(amplitudes + bin, 2 * kPeakHalfWidth + 1));
     const float hertz = (float)(bin + kPeakHalfWidth) * kRate / kLen;
     printf("  sent %4.0f Hz at %.2f, found %4.0f Hz at %.2f\n", kTone[t].hertz, kTone[t].amplitude,
