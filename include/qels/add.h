@@ -59,8 +59,9 @@ QelStatusCode qelsAddC_64fc_I(Qel64fc val, Qel64fc* pSrcDst, int len);
  * before it is added.
  *
  * The complex forms add the products with the real part of `pSrc2[n]` first, and then those with
- * its imaginary part. Where its arrays are not aligned alike, qelsAddProduct_32fc() finishes the
- * complex product before it adds it, so its last bit can depend on the addresses.
+ * its imaginary part. Unless its three arrays all lie at 0, or all at 8, modulo 16 bytes,
+ * qelsAddProduct_32fc() finishes the complex product before it adds it, in all but a few elements
+ * at either end. So its last bit can depend on the addresses.
  *
  * - `pSrc1`, `pSrc2`, `pSrc` (in), `pSrcDst` (in, out): `len` elements each.
  * - `val` (in): the constant factor.

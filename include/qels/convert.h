@@ -40,7 +40,8 @@ QelStatusCode qelsConvert_32f32s_Sfs(const Qel32f* pSrc, Qel32s* pDst, int len, 
 
 /** @name Double precision to integers
  * `pDst[n] = pSrc[n] * 2^-scaleFactor`, rounded and saturated. ::qelRoundHalfAway adds its half in
- * double precision, which is exact for every value but one: 0.49999999999999994 gives 1.
+ * double precision and in the caller's mode, which shows for one magnitude only: by default,
+ * 0.49999999999999994 gives 1.
  *
  * - `pSrc` (in), `pDst` (out): `len` elements each. `pDst` may start where `pSrc` does.
  * - `rndMode` (in): the rounding; an unknown value acts as ::qelRoundHalfAway, except for 64s.

@@ -57,6 +57,8 @@ QelStatusCode qelsDiv_64fc_I(const Qel64fc* pSrc, Qel64fc* pSrcDst, int len);
  * Each element is multiplied by the rounded reciprocal of `val`, as by qelsMulC_32f() and its
  * siblings, so the last bit may differ from the true quotient's. A real `val` of 1 copies the bits,
  * an infinite one stores +0 everywhere, and one whose reciprocal overflows is truly divided by.
+ * Beyond a magnitude of 2^126 (2^1022 for doubles) the reciprocal is subnormal: flush-to-zero and
+ * denormals-are-zero then make it 0, and with it the quotients.
  *
  * - `pSrc` (in), `pDst` (out), `pSrcDst` (in, out): `len` elements each.
  * - `val` (in): the constant.

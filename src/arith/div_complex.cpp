@@ -19,7 +19,8 @@ QELS_INLINE Z conjugateProduct(Z d, Z y, Real factor) {
 template <class T>
 bool needsScaling(T d) {
   using Part = PartOf<T>;
-  return (norm(d) < kLeastNorm<Part> || norm(d) > kGreatestNorm<Part>)&&isFinite(d);
+  const Part m = norm(d);
+  return isFinite(d) && (m < kLeastNorm<Part> || m > kGreatestNorm<Part>);
 }
 
 // Divides operands brought to about 1, so that only the result can overflow or underflow.

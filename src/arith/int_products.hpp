@@ -58,11 +58,11 @@ struct FullWidth {
 
   template <class... V>
   QELS_INLINE static Vec<To> saturated(V... x) {
-    return bitCast<To>(Narrowing<Qel16s>::saturated(Exact::of(x...)));
+    return bitCast<To>(narrow<Qel16s>(Exact::of(x...)));
   }
   template <class... V>
   QELS_INLINE static Vec<To> shifted(int count, V... x) {
-    return bitCast<To>(Narrowing<Qel16s>::shifted(count, Exact::of(x...)));
+    return bitCast<To>(narrow<Qel16s>(roundedShift(Exact::of(x...), count)));
   }
 };
 

@@ -28,7 +28,7 @@ template <>
 constexpr Walk kMulWalk<Qel64fc> = streamingWalk<Qel64fc>(3, 1);
 
 template <class T>
-constexpr Walk kMulInPlaceWalk = kAccumulatingWalk;
+constexpr Walk kMulInPlaceWalk{.blockBytes = kBlockBytes, .prefetch = {.bytesAhead = kLineBytes}};
 template <>
 constexpr Walk kMulInPlaceWalk<Qel32fc> = kTwoRegisters;
 template <>

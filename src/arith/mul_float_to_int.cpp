@@ -29,8 +29,11 @@ QelStatusCode multiplyScaled(const Qel32f* pSrc, Qel32f val, Qel16s* pDst, int l
   if (const auto status = checkArrays(len, pSrc, pDst)) return status;
   const auto scale = powerOfTwo<Qel32f>(-std::clamp(scaleFactor, kMinScale, kMaxScale));
   const Qel64f exactFactor = Qel64f{val} * scale;
-  // A factor that overflowed would turn a zero element into a NaN.
-  if (std::abs(exactFactor) > kHighest<Qel32f>) {
+  if (scaleFactor == 0) {
+    // Under flush-to-zero even a product with 1 would lose a subnormal constant.
+    multiplyToNearest(pSrc, val, pDst, len);
+  } else if (std::abs(exactFactor) > kHighest<Qel32f>) {
+    // A factor that overflowed would turn a zero element into a NaN.
     multiplyToNearest(pSrc, exactFactor, pDst, len);
   } else {
     multiplyToNearest(pSrc, val * scale, pDst, len);

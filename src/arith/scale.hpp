@@ -68,19 +68,6 @@ QELS_INLINE auto applyScaled(ShiftLeft scale, V... x) {
   return bitCast<typename decltype(result)::Element>(shiftUp(asParts(result), scale.count));
 }
 
-// The operation for exact results that are at hand, in signed lanes at least as wide as To.
-template <class To>
-struct Narrowing {
-  template <class Exact>
-  QELS_INLINE static auto saturated(Exact exact) {
-    return narrow<To>(exact);
-  }
-  template <class Exact>
-  QELS_INLINE static auto shifted(int count, Exact exact) {
-    return narrow<To>(roundedShift(exact, count));
-  }
-};
-
 // An operation with a walk of its own specialises this.
 template <class Op, class Scale>
 inline constexpr Walk kScaledWalk = std::same_as<Scale, ShiftRight> ? kOneRegister : kTwoRegisters;

@@ -29,7 +29,7 @@ constexpr Walk streamingWalk(int arrays, int alignedSources = 0) {
           .alignedSources = alignedSources};
 }
 
-// The walks that prefetch in place take two blocks a turn, which is one cache line and so one hint.
+// The two walks below take two blocks a turn, which is one cache line and so one hint.
 inline constexpr int kLineBytes = 2 * kBlockBytes;
 
 // In place, with a second array as the first source.

@@ -22,8 +22,8 @@ QELS_INLINE Vec<Wider<T>, N> widen(Vec<T, N> x) {
 
 // The exact products of 16-bit lanes.
 template <std::integral T>
-requires(sizeof(T) == 2) QELS_INLINE Vec < Wider<T>,
-8 > wideProduct(Vec<T> a, Vec<T> b) {
+QELS_INLINE Vec<Wider<T>, 8> wideProduct(Vec<T> a, Vec<T> b) {
+  static_assert(sizeof(T) == 2);
   const Vec<T> high = std::is_signed_v<T> ? _mm_mulhi_epi16(a, b) : _mm_mulhi_epu16(a, b);
   return bitCast<Wider<T>>(zip(a * b, high));
 }

@@ -159,6 +159,10 @@ TEST(Float, ScaledProductsRoundToNearestAndSaturate) {
     const auto call = [&] { return run(qelsMulC_32f16s_Sfs, x, {3}, scaleFactor); };
     EXPECT_TRUE(gives(underModes(kRoundUp, call), sample.expected)) << scaleFactor;
   }
+  const auto bySubnormal = [] {
+    return run(qelsMulC_32f16s_Sfs, std::vector{0x1p127F, -INFINITY}, {0x1p-127F}, 0);
+  };
+  EXPECT_TRUE(gives(underModes(kFlushToZero, bySubnormal), {1, -32768}));
   expectRefusals(qelsMulC_32f16s_Sfs);
 }
 

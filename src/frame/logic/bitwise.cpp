@@ -35,7 +35,7 @@ QelStatusCode withConstant(const T* pSrc, T val, T* pDst, int len) {
     transform(Op{}, pDst, len, pSrc, Broadcast{val});
   } else if (std::same_as<Op, And>) {
     zeroElements(pDst, len);
-  } else if (pSrc != pDst) {
+  } else {
     copyElements(pSrc, pDst, len);
   }
   return qelStatusOk;

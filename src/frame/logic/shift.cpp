@@ -19,7 +19,7 @@ QelStatusCode shift(const T* pSrc, int count, T* pDst, int len) {
   // An arithmetic shift by the width or more leaves the sign, in the lanes as everywhere.
   constexpr bool kBringsZeros = side == Toward::left || std::is_unsigned_v<T>;
   if (count == 0) {
-    if (pSrc != pDst) copyElements(pSrc, pDst, len);
+    copyElements(pSrc, pDst, len);
   } else if (kBringsZeros && count >= kBitsOf<T>) {
     zeroElements(pDst, len);
   } else {

@@ -18,9 +18,9 @@ inline void ownsMove_8u(const void* src, void* dst, Count bytes) {
   if (src != dst && bytes != 0) std::memmove(dst, src, bytes);
 }
 
-// The ranges are the same or do not overlap.
+// The ranges do not overlap, or they are the same: then nothing is probed, read or written.
 inline void ownsCopy_8u(const void* src, void* dst, Count bytes) {
-  if (bytes < kLargeCopy) return ownsMove_8u(src, dst, bytes);
+  if (bytes < kLargeCopy || src == dst) return ownsMove_8u(src, dst, bytes);
   copyLarge(src, dst, bytes, copyStreamingThreshold());
 }
 
