@@ -33,6 +33,9 @@ QELS_INLINE WideSum<Qel32s> widePairProducts(Vec<Qel16s> a, Vec<Qel16s> b) {
 
 QELS_INLINE Vec<Qel32s> pairSums(Vec<Qel16s> x) { return pairProducts(x, splat<Qel16s>(1)); }
 
+// The sums of the low eight bytes and of the high eight.
+QELS_INLINE Vec<Qel64s> octetSums(Vec<Qel8u> x) { return _mm_sad_epu8(x, Vec<Qel8u>{}); }
+
 QELS_INLINE WideSum<Qel32u> widePairSquares(Vec<Qel16s> x) {
   return wide(bitCast<Qel32u>(pairProducts(x, x)));
 }

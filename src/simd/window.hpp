@@ -46,13 +46,15 @@ QELS_INLINE Vec<T> splatLane(Vec<T, N> x) {
 // Elements K to K + N - 1 of a followed by b.
 template <int K, class T, int N>
 QELS_INLINE Vec<T, N> slide(Vec<T, N> a, Vec<T, N> b) {
-  static_assert(sizeof(T) >= 4 && K >= 0 && K < N);
+  static_assert(K >= 0 && K < N);
   if constexpr (K == 0) {
     return a;
   } else if constexpr (N > kLanes<T> && K < N / 2) {
     return {slide<K>(a.lo, a.hi), slide<K>(a.hi, b.lo)};
   } else if constexpr (N > kLanes<T>) {
     return {slide<K - N / 2>(a.hi, b.lo), slide<K - N / 2>(b.lo, b.hi)};
+  } else if constexpr (sizeof(T) < 4) {
+    return _mm_or_si128(_mm_srli_si128(a, K * sizeof(T)), _mm_slli_si128(b, (N - K) * sizeof(T)));
   } else if constexpr (2 * K == N) {
     return bitCast<T>(shuffle<2, 3, 0, 1>(bitCast<Qel32f>(a), bitCast<Qel32f>(b)));
   } else if constexpr (K == 1) {

@@ -139,10 +139,6 @@ Qel64fc ownsDotProd_64fc(const Qel64fc* a, const Qel64fc* b, Count len) {
 
 // The exact 16-bit forms.
 
-Qel64s ownsDotProd_16s64s(const Qel16s* a, const Qel16s* b, Count len) {
-  return exactTotal<8>([](auto x, auto y) { return widePairProducts(x, y); }, len, a, b);
-}
-
 Qel64sc ownsDotProd_16s16sc64sc(const Qel16s* a, const Qel16sc* b, Count len) {
   const auto product = [](Vec<Qel16s> x, Vec<Qel16sc, 8> pairs) {
     const auto z = deinterleave(pairs);
@@ -242,6 +238,10 @@ Qel64f ownsDotProd_32f64f(const Qel32f* a, const Qel32f* b, Count len) {
   products.deal<2>(d01, d23, d01);
   products.deal<1>(d23);
   return sumLanes(d01 + d23);
+}
+
+Qel64s ownsDotProd_16s64s(const Qel16s* a, const Qel16s* b, Count len) {
+  return exactTotal<8>([](auto x, auto y) { return widePairProducts(x, y); }, len, a, b);
 }
 
 }  // namespace qels

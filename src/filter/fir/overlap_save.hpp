@@ -20,7 +20,8 @@ struct OverlapSave {
 
   // dst[n] = the sum of taps[k] x[n - k], for n < dstLen <= srcLen + H. The signal x is `src`,
   // preceded by the H samples of `history` (null: zeros) and followed by zeros. `block` has room
-  // for N elements, and `work` is the transforms' buffer. No two arrays overlap.
+  // for N elements, and `work` is the transforms' buffer. No two arrays overlap, except that the
+  // history may lie at the start of `block`.
   void filter(const T* history, const T* src, Count srcLen, T* dst, Count dstLen, T* block,
               Qel8u* work) const {
     const Count hop = fftLen - overlap;

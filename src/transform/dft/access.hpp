@@ -11,14 +11,6 @@ using fft::operator+;  // steps along split arrays as along a pointer
 template <class T>
 using Packed = Vec<ComplexOf<T>>;
 
-// Left alone, the compiler loads a value anew for each use, and the passes run out of load slots.
-template <class T>
-QELS_INLINE Vec<T> loadOnce(const T* p) {
-  Vec<T> x = load(p);
-  asm("" : "+x"(x.raw));
-  return x;
-}
-
 // Exchanging the two arrays on both sides of a forward transform gives the inverse, bit for bit.
 template <Direction dir, class T>
 QELS_INLINE Split<T*> asForward(Split<T*> data) {
@@ -51,7 +43,7 @@ QELS_INLINE void scatter(C* dst, Count first, Count second, Vec<C> z) {
 
 template <int Width, FloatComplex C>
 QELS_INLINE Vec<C> loadColumns(const C* src) {
-  return Width == 1 ? loadPoint(src, 0) : loadOnce(src);
+  return Width == 1 ? loadPoint(src, 0) : inRegisters(load(src));
 }
 
 template <int Width, FloatComplex C>
@@ -106,7 +98,7 @@ QELS_INLINE auto binAt(T* spectrum, Count k) {
 template <FloatComplex C>
 QELS_INLINE Planar<PartOf<C>> loadBlock(const C* work, Count i) {
   const PartOf<C>* parts = partsOf(work + i);
-  return {loadOnce(parts), loadOnce(parts + kLanes<PartOf<C>>)};
+  return inRegisters(Split{load(parts), load(parts + kLanes<PartOf<C>>)});
 }
 
 template <FloatComplex C>

@@ -1,0 +1,196 @@
+#include <fftw3.h>
+#include <volk/volk.h>
+
+#include <bit>
+
+#include "support/comparison.hpp"
+
+namespace qels::bench {
+namespace {
+
+struct Signals {
+  Signals(int len, int tapsLen)
+      : x(noise<Qel32f>(len)), taps(noise<Qel32f>(tapsLen, 2)), dst(2 * len) {}
+
+  Buffer<Qel32f> x, taps, dst;
+};
+
+Side convolve(int len, int tapsLen) {
+  return [=](State& state) {
+    const Signals s(len, tapsLen);
+    int size = 0;
+    qelsConvolveGetBufferSize(len, tapsLen, qelKind32f, qelMethodAuto, &size);
+    const Buffer<Qel8u> buffer(size);
+    repeat(state,
+           [&] { qelsConvolve_32f(s.x, len, s.taps, tapsLen, s.dst, qelMethodAuto, buffer); });
+  };
+}
+
+void addEachTap(const float* __restrict x, int len, const float* __restrict taps, int tapsLen,
+                float* __restrict dst) {
+  std::fill_n(dst, len + tapsLen - 1, 0);
+  for (int j = 0; j < tapsLen; ++j) {
+    for (int i = 0; i < len; ++i) dst[i + j] += x[i] * taps[j];
+  }
+}
+
+const Comparison kDirect{
+    "qelsConvolve_32f, 4096 x 32", convolve(4096, 32), "plain loop for each tap",
+    [](State& state) {
+      const Signals s(4096, 32);
+      repeat(state, [&] { addEachTap(s.x, opaque(4096), s.taps, opaque(32), s.dst); });
+    },
+    1.7};
+
+void fftwOverlapSave(State& state) {
+  constexpr int kLen = 65536;
+  constexpr int kOverlap = 1023;
+  constexpr int kN = 4096;
+  constexpr int kBins = kN / 2 + 1;
+  const Signals s(kLen, kOverlap + 1);
+  const Buffer<Qel32f> block(kN);
+  const Buffer<Qel32fc> bins(kBins);
+  const Buffer<Qel32fc> response(kBins);
+  const fftwf_plan forward =
+      fftwf_plan_dft_r2c_1d(kN, block, bins.as<fftwf_complex>(), FFTW_MEASURE);
+  const fftwf_plan inverse =
+      fftwf_plan_dft_c2r_1d(kN, bins.as<fftwf_complex>(), block, FFTW_MEASURE);
+  repeat(state, [&] {
+    std::fill_n(block.data(), kN, 0);
+    for (int j = 0; j <= kOverlap; ++j) block[j] = s.taps[j] / kN;
+    fftwf_execute_dft_r2c(forward, block, response.as<fftwf_complex>());
+    for (int done = 0; done < kLen + kOverlap; done += kN - kOverlap) {
+      const int from = std::max(done - kOverlap, 0);
+      float* start = std::fill_n(block.data(), from - (done - kOverlap), 0);
+      float* end = std::copy(s.x + from, s.x + std::min(done - kOverlap + kN, kLen), start);
+      std::fill(end, block + kN, 0);
+      fftwf_execute(forward);
+      volk_32fc_x2_multiply_32fc_manual(bins.as<lv_32fc_t>(), bins.as<lv_32fc_t>(),
+                                        response.as<lv_32fc_t>(), kBins, "u_sse3");
+      fftwf_execute(inverse);
+      std::copy_n(block + kOverlap, std::min(kN - kOverlap, kLen + kOverlap - done), s.dst + done);
+    }
+  });
+  fftwf_destroy_plan(forward);
+  fftwf_destroy_plan(inverse);
+}
+
+const Comparison kThroughFft{"qelsConvolve_32f, 65536 x 1024", convolve(65536, 1024),
+                             "FFTW overlap-save", fftwOverlapSave, 0.8};
+
+const Comparison kAutoCorrelation{
+    "qelsAutoCorrNorm_32f, 1024, 32 lags",
+    [](State& state) {
+      const Signals s(1024, 1);
+      const Buffer<Qel8u> buffer(64);
+      repeat(state, [&] { qelsAutoCorrNorm_32f(s.x, 1024, s.dst, 32, qelMethodAuto, buffer); });
+    },
+    "VOLK dot products",
+    [](State& state) {
+      const Signals s(1024, 1);
+      repeat(state, [&] {
+        for (int lag = 0; lag < 32; ++lag) {
+          volk_32f_x2_dot_prod_32f_manual(s.dst + lag, s.x + lag, s.x, 1024 - lag, "u_sse3");
+        }
+      });
+    },
+    1};
+
+Comparison median(int mask, double floor) {
+  static constexpr int kLen = 4096;
+  const auto ours = [=](State& state) {
+    const Signals s(kLen, mask);
+    const Buffer<Qel8u> buffer(16 * mask);
+    repeat(state, [&] { qelsFilterMedian_32f(s.x, s.dst, kLen, mask, s.taps, s.taps, buffer); });
+  };
+  const auto peer = [=](State& state) {
+    const Signals s(kLen + mask, mask);
+    float* window = s.taps;
+    repeat(state, [&] {
+      for (int n = 0; n < kLen; ++n) {
+        std::copy_n(s.x + n, mask, window);
+        std::nth_element(window, window + mask / 2, window + mask);
+        s.dst[n] = window[mask / 2];
+      }
+    });
+  };
+  return {"qelsFilterMedian_32f, mask " + std::to_string(mask) + ", 4096", ours, "std::nth_element",
+          peer, floor};
+}
+
+const Comparison kMedians[] = {median(5, 20), median(31, 3)};
+
+// A tenth of a second, from 44,100 to 48,000 Hz.
+constexpr int kInRate = 147;
+constexpr int kOutRate = 160;
+constexpr int kInputs = 30 * kInRate;
+constexpr int kTaps = 64;
+
+const Comparison kResampling{
+    "qelsResamplePolyphaseFixed_32f, 44100 to 48000, 64 taps",
+    [](State& state) {
+      const Signals s(kInputs + kTaps, 1);
+      int size = 0, len = 0, height = 0;
+      qelsResamplePolyphaseFixedGetSize_32f(kInRate, kOutRate, kTaps, &size, &len, &height);
+      const Buffer<Qel8u> block(size);
+      auto* plan = block.as<QelsResamplePolyphaseFixedPlan_32f>();
+      qelsResamplePolyphaseFixedInit_32f(kInRate, kOutRate, kTaps, 0.95F, 9, plan,
+                                         qelPreferDefault);
+      repeat(state, [&] {
+        double time = kTaps / 2;
+        qelsResamplePolyphaseFixed_32f(s.x, kInputs, s.dst, 1, &time, &len, plan);
+      });
+    },
+    "VOLK dot products",
+    [](State& state) {
+      const Signals s(kInputs + kTaps, kOutRate * kTaps);
+      repeat(state, [&] {
+        float* dst = s.dst;
+        for (int at = 0; at < kInputs * kOutRate; at += kInRate) {
+          volk_32f_x2_dot_prod_32f_manual(dst++, s.x + at / kOutRate,
+                                          s.taps + at % kOutRate * kTaps, kTaps, "u_sse3");
+        }
+      });
+    },
+    1};
+
+constexpr int kRows = 256;
+constexpr int kRowBytes = 64;
+
+struct Rows {
+  Buffer<Qel8u> src{test::randomBits<Qel8u>(kRows * kRowBytes, 1)};
+  Buffer<Qel8u> patterns{test::randomBits<Qel8u>(kRows * kRowBytes, 2)};
+  Buffer<Qel16u> dst{kRows * kRows};
+};
+
+const Comparison kPatterns{"qelsPatternMatch_8u16u, 256 x 256 rows of 64 bytes",
+                           [](State& state) {
+                             const Rows r;
+                             const Buffer<Qel8u> buffer(4);
+                             repeat(state, [&] {
+                               qelsPatternMatch_8u16u(r.src, kRowBytes, kRows, r.patterns,
+                                                      kRowBytes, kRows, kRowBytes, r.dst,
+                                                      qelPreferDefault, buffer);
+                             });
+                           },
+                           "std::popcount loop",
+                           [](State& state) {
+                             const Rows r;
+                             const int words = opaque(kRowBytes / 8);
+                             repeat(state, [&] {
+                               for (int i = 0; i < kRows; ++i) {
+                                 const Qel64u* pattern = r.patterns.as<Qel64u>() + i * words;
+                                 for (int j = 0; j < kRows; ++j) {
+                                   const Qel64u* row = r.src.as<Qel64u>() + j * words;
+                                   int bits = 0;
+                                   for (int k = 0; k < words; ++k)
+                                     bits += std::popcount(pattern[k] ^ row[k]);
+                                   r.dst[i * kRows + j] = static_cast<Qel16u>(bits);
+                                 }
+                               }
+                             });
+                           },
+                           2};
+
+}  // namespace
+}  // namespace qels::bench

@@ -1,0 +1,146 @@
+// Linear convolution: all of it, by either method, or a stretch of it directly.
+#include "qels/convolve.h"
+
+#include "filter/conv/algorithm_word.hpp"
+#include "filter/conv/fft_convolve.hpp"
+#include "filter/conv/outputs.hpp"
+#include "filter/conv/sliding_dot.hpp"
+
+namespace qels {
+namespace {
+
+// The automatic choice takes the FFT from these lengths on, when both are reached.
+constexpr Count kFftFromOutputs = 512;
+constexpr Count kFftFromTaps = 64;
+
+struct Lengths {
+  Count taps, signal;  // the shorter and the longer
+
+  constexpr Lengths(Count a, Count b) : taps(std::min(a, b)), signal(std::max(a, b)) {}
+
+  constexpr Count outputs() const { return taps + signal - 1; }
+
+  constexpr bool usesFft(AlgorithmWord word) const {
+    return word.choosesFft(outputs() >= kFftFromOutputs && taps >= kFftFromTaps);
+  }
+};
+
+// An order that the FFT refuses is told before a result that is too long.
+template <class T>
+QelStatusCode checkLimits(Lengths lengths, const FftConvolver<T>& fft) {
+  if (const auto status = fft.status()) return status;
+  return fitsInt(lengths.outputs()) ? qelStatusOk : qelStatusBadLength;
+}
+
+template <class T>
+QelStatusCode getBufferSize(Lengths lengths, AlgorithmWord word, int* pBufferSize) {
+  if (lengths.usesFft(word)) {
+    const FftConvolver<T> fft(lengths.taps, lengths.signal);
+    if (const auto status = checkLimits(lengths, fft)) return status;
+    return fft.reportSize(pBufferSize);
+  }
+  if (!fitsInt(lengths.outputs())) return qelStatusBadLength;
+  storeOne(pBufferSize, kTokenBufferSize);
+  return qelStatusOk;
+}
+
+// dst[i] = sample first + i of the full convolution, which has all `count` of them.
+template <class T>
+void ownsConvolveDirect(const T* a, Count aLen, const T* b, Count bLen, Count first, T* dst,
+                        Count count) {
+  if (aLen > bLen) {
+    std::swap(a, b);
+    std::swap(aLen, bLen);
+  }
+  SlidingDot<Sliding::kConvolution, T>(a, aLen, b, bLen).write(first - (aLen - 1), dst, count);
+}
+
+template <class T>
+QelStatusCode convolve(const T* pSrc1, int src1Len, const T* pSrc2, int src2Len, T* pDst,
+                       int algType, Qel8u* pBuffer) {
+  const AlgorithmWord word(algType);
+  const Lengths lengths(src1Len, src2Len);
+  if (const auto status = word.check(lengths.taps, pSrc1, pSrc2, pDst, pBuffer)) return status;
+  const T* taps = src1Len < src2Len ? pSrc1 : pSrc2;
+  const T* signal = src1Len < src2Len ? pSrc2 : pSrc1;
+
+  if (lengths.usesFft(word)) {
+    FftConvolver<T> fft(lengths.taps, lengths.signal);
+    if (const auto status = checkLimits(lengths, fft)) return status;
+    if (const auto status = fft.build(pBuffer)) return status;
+    copyElements(taps, fft.taps(), lengths.taps);
+    fft.convolve(signal, 0, pDst, lengths.outputs());
+    return qelStatusOk;
+  }
+  if (!fitsInt(lengths.outputs())) return qelStatusBadLength;
+  ownsConvolveDirect(taps, lengths.taps, signal, lengths.signal, 0, pDst, lengths.outputs());
+  return qelStatusOk;
+}
+
+// Biased convolution.
+
+struct BiasedShape {
+  int src1Len, src2Len, dstLen, bias;
+  bool operator==(const BiasedShape&) const = default;
+};
+
+void convolveBiased(const Qel32f* pSrc1, const Qel32f* pSrc2, Qel32f* pDst, BiasedShape shape) {
+  const OutputWindow window(shape.bias, shape.dstLen, Count{shape.src1Len} + shape.src2Len - 1);
+  Qel32f* dst = window.zeroOutside(pDst);
+  if (window.count == 0) return;
+  ownsConvolveDirect(pSrc1, shape.src1Len, pSrc2 - Count{shape.bias}, shape.src2Len, window.first,
+                     dst, window.count);
+}
+
+// The same with every loop bound known.
+template <BiasedShape shape>
+[[gnu::flatten, gnu::noinline]] void convolveKnown(const Qel32f* pSrc1, const Qel32f* pSrc2,
+                                                   Qel32f* pDst) {
+  convolveBiased(pSrc1, pSrc2, pDst, shape);
+}
+
+template <BiasedShape... known>
+void convolveAmong(const Qel32f* pSrc1, const Qel32f* pSrc2, Qel32f* pDst, BiasedShape shape) {
+  const bool done = ((shape == known && (convolveKnown<known>(pSrc1, pSrc2, pDst), true)) || ...);
+  if (!done) convolveBiased(pSrc1, pSrc2, pDst, shape);
+}
+
+// Short filters over frames of 40 to 80 samples, where finding the bounds rivals the arithmetic.
+constexpr auto& convolveAnyShape =
+    convolveAmong<BiasedShape{4, 45, 41, 4}, BiasedShape{11, 50, 40, 10},
+                  BiasedShape{16, 56, 40, 16}, BiasedShape{31, 70, 40, 30},
+                  BiasedShape{31, 110, 80, 30}, BiasedShape{40, 40, 40, 0},
+                  BiasedShape{60, 60, 60, 0}>;
+
+}  // namespace
+}  // namespace qels
+
+using namespace qels;
+
+QelStatusCode qelsConvolveGetBufferSize(int src1Len, int src2Len, QelDataKind dataType, int algType,
+                                        int* pBufferSize) {
+  const AlgorithmWord word(algType);
+  const Lengths lengths(src1Len, src2Len);
+  if (const auto status = word.check(lengths.taps, pBufferSize)) return status;
+  storeOne(pBufferSize, 0);
+  if (dataType == qelKind32f) return getBufferSize<Qel32f>(lengths, word, pBufferSize);
+  if (dataType == qelKind64f) return getBufferSize<Qel64f>(lengths, word, pBufferSize);
+  return qelStatusBadDataKind;
+}
+
+QelStatusCode qelsConvolve_32f(const Qel32f* pSrc1, int src1Len, const Qel32f* pSrc2, int src2Len,
+                               Qel32f* pDst, int algType, Qel8u* pBuffer) {
+  return convolve(pSrc1, src1Len, pSrc2, src2Len, pDst, algType, pBuffer);
+}
+QelStatusCode qelsConvolve_64f(const Qel64f* pSrc1, int src1Len, const Qel64f* pSrc2, int src2Len,
+                               Qel64f* pDst, int algType, Qel8u* pBuffer) {
+  return convolve(pSrc1, src1Len, pSrc2, src2Len, pDst, algType, pBuffer);
+}
+
+QelStatusCode qelsConvBiased_32f(const Qel32f* pSrc1, int src1Len, const Qel32f* pSrc2, int src2Len,
+                                 Qel32f* pDst, int dstLen, int bias) {
+  const int shortest = std::min({src1Len, src2Len, dstLen});
+  if (const auto status = checkArrays(shortest, pSrc1, pSrc2, pDst)) return status;
+  convolveAnyShape(pSrc1, pSrc2, pDst, {src1Len, src2Len, dstLen, bias});
+  return qelStatusOk;
+}

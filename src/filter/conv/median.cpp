@@ -1,0 +1,177 @@
+// The median filter. The mask - 1 samples before the current one are its past, and a delay line is
+// a copy of that.
+#include <array>
+
+#include "filter/conv/sorted_window.hpp"
+#include "frame/memory/copy.hpp"
+#include "qels/sliding.h"
+#include "support/checks.hpp"
+
+namespace qels {
+namespace {
+
+constexpr Count kBufferBytesPerSample = 16;
+
+constexpr Count oddMask(Count maskSize) { return maskSize % 2 == 0 ? maskSize - 1 : maskSize; }
+
+constexpr bool isMask(Count maskSize) {
+  return maskSize >= 1 && fitsInt(kBufferBytesPerSample * oddMask(maskSize));
+}
+
+constexpr QelStatusCode successWith(Count maskSize) {
+  return maskSize % 2 == 0 ? qelStatusEvenMaskReduced : qelStatusOk;
+}
+
+// Without a delay line, the signal has always had its first value.
+template <class T>
+void loadPast(const T* pDlySrc, const T* src, T* past, Count len) {
+  if (pDlySrc != nullptr) return copyElements(pDlySrc, past, len);
+  std::fill_n(past, len, loadOne(src));
+}
+
+// Masks 3 and 5: a network of minima and maxima, on a register of windows at a time.
+
+template <class T>
+QELS_INLINE Vec<T> middleOf(Vec<T> a, Vec<T> b, Vec<T> c) {
+  return max(min(a, b), min(max(a, b), c));
+}
+
+// Of the windows that start at x[0], x[1], ...
+template <int Mask, class T>
+QELS_INLINE Vec<T> medians(const T* x) {
+  const Vec<T> a = load(x), b = load(x + 1), c = load(x + 2);
+  if constexpr (Mask == 3) {
+    return middleOf(a, b, c);
+  } else {
+    // Neither the least nor the greatest of four is the median of five.
+    const Vec<T> d = load(x + 3);
+    return middleOf(max(min(a, b), min(c, d)), min(max(a, b), max(c, d)), load(x + 4));
+  }
+}
+
+// An output depends on no later sample, so going from the end to the start works in place.
+template <int Mask, class T>
+void filterByNetwork(const T* src, T* dst, Count len, const T* pDlySrc, T* pDlyDst) {
+  constexpr int kPast = Mask - 1;
+  constexpr int kN = kLanes<T>;
+  constexpr int kHead = roundUp(kPast + kN, kN);
+
+  // The first outputs are those of a copy, in which the past precedes the signal.
+  std::array<T, kPast + kHead> start{};
+  loadPast(pDlySrc, src, start.data(), kPast);
+  copyElements(src, start.data() + kPast, std::min<Count>(len, kHead));
+  std::array<T, kPast> outgoing;
+  copyElements(len < kPast ? start.data() + len : src + len - kPast, outgoing.data(), kPast);
+
+  Count left = len;
+  for (; left > kHead; left -= kN) store(dst + left - kN, medians<Mask>(src + left - kN - kPast));
+  std::array<T, kHead> head;
+  for (int i = 0; i < kHead; i += kN) store(&head[i], medians<Mask>(&start[i]));
+  copyElements(head.data(), dst, left);
+  if (pDlyDst != nullptr) copyElements(outgoing.data(), pDlyDst, kPast);
+}
+
+// Longer masks: the past is kept twice, in a ring in order of arrival and sorted. In the widest
+// type that leaves 16 of the buffer's bytes for aligning it.
+template <class T>
+void filterBySorting(const T* src, T* dst, Count len, Count pastLen, const T* pDlySrc, T* pDlyDst,
+                     Qel8u* buffer) {
+  T* const sorted = alignUp<T>(buffer, kRegisterBytes);
+  T* const ring = sorted + SortedWindow<T>::room(pastLen);
+  loadPast(pDlySrc, src, ring, pastLen);
+  SortedWindow<T> window(sorted, ring, pastLen);
+
+  Count oldest = 0;
+  for (Count i = 0; i < len; ++i) {
+    const T sample = loadOne(src + i);
+    storeOne(dst + i, window.medianWith(sample));
+    window.replace(ring[oldest], sample);
+    ring[oldest] = sample;
+    if (++oldest == pastLen) oldest = 0;
+  }
+
+  if (pDlyDst == nullptr) return;
+  copyElements(ring + oldest, pDlyDst, pastLen - oldest);
+  copyElements(ring, pDlyDst + pastLen - oldest, oldest);
+}
+
+template <class T>
+QelStatusCode filterMedian(const T* pSrc, T* pDst, int len, int maskSize, const T* pDlySrc,
+                           T* pDlyDst, Qel8u* pBuffer) {
+  if (const auto status = checkArrays(len, pSrc, pDst)) return status;
+  if (!isMask(maskSize)) return qelStatusBadMaskSize;
+  if (pBuffer == nullptr) return qelStatusNullPointer;
+
+  const Count mask = oddMask(maskSize);
+  if (mask == 1) {
+    moveElements(pSrc, pDst, len);
+  } else if (mask == 3) {
+    filterByNetwork<3>(pSrc, pDst, len, pDlySrc, pDlyDst);
+  } else if (mask == 5) {
+    filterByNetwork<5>(pSrc, pDst, len, pDlySrc, pDlyDst);
+  } else {
+    filterBySorting(pSrc, pDst, len, mask - 1, pDlySrc, pDlyDst, pBuffer);
+  }
+  return successWith(maskSize);
+}
+
+}  // namespace
+}  // namespace qels
+
+using namespace qels;
+
+QelStatusCode qelsFilterMedianGetBufferSize(int maskSize, QelDataKind dataKind, int* pBufferSize) {
+  if (pBufferSize == nullptr) return qelStatusNullPointer;
+  if (!isMask(maskSize)) return qelStatusBadMaskSize;
+  if (dataKind != qelKind8u && dataKind != qelKind16s && dataKind != qelKind32s &&
+      dataKind != qelKind32f && dataKind != qelKind64f) {
+    return qelStatusBadDataKind;
+  }
+  storeOne(pBufferSize, static_cast<int>(kBufferBytesPerSample * oddMask(maskSize)));
+  return successWith(maskSize);
+}
+
+QelStatusCode qelsFilterMedian_8u(const Qel8u* pSrc, Qel8u* pDst, int len, int maskSize,
+                                  const Qel8u* pDlySrc, Qel8u* pDlyDst, Qel8u* pBuffer) {
+  return filterMedian(pSrc, pDst, len, maskSize, pDlySrc, pDlyDst, pBuffer);
+}
+QelStatusCode qelsFilterMedian_8u_I(Qel8u* pSrcDst, int len, int maskSize, const Qel8u* pDlySrc,
+                                    Qel8u* pDlyDst, Qel8u* pBuffer) {
+  return filterMedian(pSrcDst, pSrcDst, len, maskSize, pDlySrc, pDlyDst, pBuffer);
+}
+
+QelStatusCode qelsFilterMedian_16s(const Qel16s* pSrc, Qel16s* pDst, int len, int maskSize,
+                                   const Qel16s* pDlySrc, Qel16s* pDlyDst, Qel8u* pBuffer) {
+  return filterMedian(pSrc, pDst, len, maskSize, pDlySrc, pDlyDst, pBuffer);
+}
+QelStatusCode qelsFilterMedian_16s_I(Qel16s* pSrcDst, int len, int maskSize, const Qel16s* pDlySrc,
+                                     Qel16s* pDlyDst, Qel8u* pBuffer) {
+  return filterMedian(pSrcDst, pSrcDst, len, maskSize, pDlySrc, pDlyDst, pBuffer);
+}
+
+QelStatusCode qelsFilterMedian_32s(const Qel32s* pSrc, Qel32s* pDst, int len, int maskSize,
+                                   const Qel32s* pDlySrc, Qel32s* pDlyDst, Qel8u* pBuffer) {
+  return filterMedian(pSrc, pDst, len, maskSize, pDlySrc, pDlyDst, pBuffer);
+}
+QelStatusCode qelsFilterMedian_32s_I(Qel32s* pSrcDst, int len, int maskSize, const Qel32s* pDlySrc,
+                                     Qel32s* pDlyDst, Qel8u* pBuffer) {
+  return filterMedian(pSrcDst, pSrcDst, len, maskSize, pDlySrc, pDlyDst, pBuffer);
+}
+
+QelStatusCode qelsFilterMedian_32f(const Qel32f* pSrc, Qel32f* pDst, int len, int maskSize,
+                                   const Qel32f* pDlySrc, Qel32f* pDlyDst, Qel8u* pBuffer) {
+  return filterMedian(pSrc, pDst, len, maskSize, pDlySrc, pDlyDst, pBuffer);
+}
+QelStatusCode qelsFilterMedian_32f_I(Qel32f* pSrcDst, int len, int maskSize, const Qel32f* pDlySrc,
+                                     Qel32f* pDlyDst, Qel8u* pBuffer) {
+  return filterMedian(pSrcDst, pSrcDst, len, maskSize, pDlySrc, pDlyDst, pBuffer);
+}
+
+QelStatusCode qelsFilterMedian_64f(const Qel64f* pSrc, Qel64f* pDst, int len, int maskSize,
+                                   const Qel64f* pDlySrc, Qel64f* pDlyDst, Qel8u* pBuffer) {
+  return filterMedian(pSrc, pDst, len, maskSize, pDlySrc, pDlyDst, pBuffer);
+}
+QelStatusCode qelsFilterMedian_64f_I(Qel64f* pSrcDst, int len, int maskSize, const Qel64f* pDlySrc,
+                                     Qel64f* pDlyDst, Qel8u* pBuffer) {
+  return filterMedian(pSrcDst, pSrcDst, len, maskSize, pDlySrc, pDlyDst, pBuffer);
+}

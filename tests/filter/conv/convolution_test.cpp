@@ -1,0 +1,336 @@
+#include "support/elementwise.hpp"
+
+namespace qels::test {
+namespace {
+
+using Sums = std::vector<ComplexReal>;
+
+constexpr int kMethods[] = {qelMethodAuto, qelMethodDirect, qelMethodFFT};
+constexpr int kMax = INT32_MAX;
+
+template <class T>
+struct Family {
+  QelDataKind kind;
+  Real epsilon;
+  QelStatusCode (*fftSize)(int, QelScaleFlag, QelAccuracyHint, int*, int*, int*);
+  QelStatusCode (*cross)(const T*, int, const T*, int, T*, int, int, int, Qel8u*);
+  QelStatusCode (*self)(const T*, int, T*, int, int, Qel8u*);
+  QelStatusCode (*convolve)(const T*, int, const T*, int, T*, int, Qel8u*) = nullptr;
+
+  int fftBufferSize(int order, int blocks) const {
+    int parts[4] = {0, 0, 0, blocks * static_cast<int>(sizeof(T)) << order};
+    fftSize(order, qelScaleInv, qelPreferDefault, &parts[0], &parts[1], &parts[2]);
+    int size = 64;
+    for (const int part : parts) size += (part + 63) / 64 * 64;
+    return size;
+  }
+};
+
+const Family<Qel32f> k32f{qelKind32f,           0x1p-23,
+                          qelsFFTGetSize_R_32f, qelsCrossCorrNorm_32f,
+                          qelsAutoCorrNorm_32f, qelsConvolve_32f};
+const Family<Qel64f> k64f{qelKind64f,           0x1p-52,
+                          qelsFFTGetSize_R_64f, qelsCrossCorrNorm_64f,
+                          qelsAutoCorrNorm_64f, qelsConvolve_64f};
+const Family<Qel32fc> k32fc{qelKind32fc, 0x1p-23, qelsFFTGetSize_C_32fc, qelsCrossCorrNorm_32fc,
+                            qelsAutoCorrNorm_32fc};
+const Family<Qel64fc> k64fc{qelKind64fc, 0x1p-52, qelsFFTGetSize_C_64fc, qelsCrossCorrNorm_64fc,
+                            qelsAutoCorrNorm_64fc};
+
+// The size that a query writes, or its error.
+template <class Query, class... Arg>
+int sizeFrom(Query query, Arg... arguments) {
+  int size = -1;
+  const QelStatusCode status = query(arguments..., &size);
+  return status == qelStatusOk ? size : status;
+}
+
+template <class T>
+Sums convolution(const std::vector<T>& a, const std::vector<T>& b) {
+  Sums sums(a.size() + b.size() - 1);
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    for (std::size_t j = 0; j < b.size(); ++j) sums[i + j] += Real{a[i]} * b[j];
+  }
+  return sums;
+}
+
+// From lag 1 - a.size() on.
+template <class T>
+Sums correlation(const std::vector<T>& a, const std::vector<T>& b) {
+  Sums sums(a.size() + b.size() - 1);
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const ComplexReal conjugate = std::conj(exact(a[i]));
+    for (std::size_t j = 0; j < b.size(); ++j)
+      sums[j + a.size() - 1 - i] += conjugate * exact(b[j]);
+  }
+  return sums;
+}
+
+// actual[i] is all[first + i] / divisor(first + i), and +0 where there is no such sum.
+template <class T, class Divisor>
+testing::AssertionResult isWindowOn(const Sums& all, Qel64s first, const std::vector<T>& actual,
+                                    Real epsilon, Divisor divisor) {
+  const Real unit = epsilon * peak(all);
+  for (std::size_t i = 0; i < actual.size(); ++i) {
+    const Qel64s at = first + static_cast<Qel64s>(i);
+    if (at >= 0 && at < std::ssize(all)) {
+      const Real terms = divisor(static_cast<int>(at));
+      const Real error = std::sqrt(std::norm(exact(actual[i]) * terms - all[at])) / unit;
+      if (error <= 40) continue;
+      return testing::AssertionFailure() << "element " << i << " is " << error << " epsilons off";
+    }
+    if (!haveSameBits(actual[i], T{})) {
+      return testing::AssertionFailure() << "element " << i << " is not 0";
+    }
+  }
+  return testing::AssertionSuccess();
+}
+
+int undivided(int /*position*/) { return 1; }
+
+// Around every block size, either side of the switch to sections, and several runs of taps.
+constexpr std::pair<int, int> kLengths[] = {{1, 1},   {1, 70},   {2, 3},   {3, 45},
+                                            {5, 5},   {7, 100},  {10, 29}, {10, 30},
+                                            {33, 33}, {64, 449}, {70, 95}, {270, 300}};
+
+template <class T>
+void expectConvolution(const Family<T>& family, const std::vector<T>& a, const std::vector<T>& b,
+                       const Sums& expected) {
+  const int aLen = std::ssize(a);
+  const int bLen = std::ssize(b);
+  for (const int method : kMethods) {
+    const int word = method | ~0xFF;
+    const Guarded<Qel8u> buffer(sizeFrom(qelsConvolveGetBufferSize, aLen, bLen, family.kind, word),
+                                1);
+    const Guarded<T> dst(expected.size(), 3);
+    ASSERT_EQ(family.convolve(Guarded(a, 1), aLen, Guarded(b, 8), bLen, dst, word, buffer),
+              qelStatusOk);
+    EXPECT_TRUE(isWindowOn(expected, 0, dst.values(), family.epsilon, undivided))
+        << aLen << " by " << bLen << ", method " << method;
+  }
+}
+
+template <class T>
+void expectConvolutions(const Family<T>& family) {
+  for (const auto& [shorter, longer] : kLengths) {
+    const auto a = noise<T>(shorter, 1);
+    const auto b = noise<T>(longer, 2);
+    const Sums expected = convolution(a, b);
+    expectConvolution(family, a, b, expected);
+    expectConvolution(family, b, a, expected);
+  }
+  // Equal terms round the same way again and again.
+  const std::vector<T> level(1000, T(0.316));
+  Sums triangle(1999);
+  for (int n = 0; n < 1999; ++n)
+    triangle[n] = Real{level[0]} * level[0] * std::min(n + 1, 1999 - n);
+  expectConvolution(family, level, level, triangle);
+}
+
+TEST(Convolve, MatchesTheSumsByEveryMethod) {
+  expectConvolutions(k32f);
+  expectConvolutions(k64f);
+}
+
+TEST(Convolve, ConfinesAnInfiniteTapToItsOwnOutputs) {
+  std::vector<Qel32f> taps(9, 1);
+  taps[4] = INFINITY;
+  const std::vector<Qel32f> signal(56, 1);
+  std::vector<Qel32f> dst(64);
+  qelsConvolve_32f(taps.data(), 9, signal.data(), 56, dst.data(), qelMethodDirect,
+                   Guarded<Qel8u>(64));
+  for (int n = 0; n < 64; ++n) EXPECT_EQ(dst[n], n < 4 ? n + 1 : n >= 60 ? 64 - n : INFINITY) << n;
+}
+
+TEST(ConvBiased, GivesAStretchOfTheConvolution) {
+  const struct {
+    int tapsLen, signalLen, dstLen, bias;
+  } cases[] = {{4, 45, 41, 4},    {11, 50, 40, 10},    {16, 56, 40, 16},    {31, 70, 40, 30},
+               {31, 110, 80, 30}, {40, 40, 40, 0},     {60, 60, 60, 0},     {31, 110, 80, 29},
+               {8, 8, 8, 0},      {1, 9, 20, -2},      {50, 6, 70, 3},      {80, 90, 3, 85},
+               {5, 9, 8, -8},     {5, 9, 8, kMax - 3}, {5, 9, 8, INT32_MIN}};
+  for (const auto& c : cases) {
+    const auto taps = noise<Qel32f>(c.tapsLen, 1);
+    const auto values = noise<Qel32f>(c.signalLen, 2);
+    const Guarded signal(values, 2);
+    const Guarded<Qel32f> dst(c.dstLen, 1);
+    ASSERT_EQ(qelsConvBiased_32f(Guarded(taps), c.tapsLen, signal.data() + c.bias, c.signalLen, dst,
+                                 c.dstLen, c.bias),
+              qelStatusOk);
+    EXPECT_TRUE(
+        isWindowOn(convolution(taps, values), c.bias, dst.values(), k32f.epsilon, undivided))
+        << c.tapsLen << " by " << c.signalLen << " from " << c.bias;
+  }
+}
+
+template <class T>
+void expectCrossCorrelation(const Family<T>& family, int aLen, int bLen) {
+  const auto a = noise<T>(aLen, 1);
+  const auto b = noise<T>(bLen, 2);
+  const Sums all = correlation(a, b);
+  const int total = aLen + bLen - 1;
+  const int shorter = std::min(aLen, bLen);
+  // All and more; a start in the rise, in the level part and in the fall; nothing at all.
+  const std::pair<int, int> windows[] = {{-aLen - 1, total + 5},
+                                         {1 - aLen + shorter / 2, total / 2 + 1},
+                                         {1 - aLen + total / 2, 3},
+                                         {bLen - 1 - shorter / 3, 40},
+                                         {bLen, 2},
+                                         {kMax, 3},
+                                         {INT32_MIN, 3}};
+  for (const auto& [lowLag, dstLen] : windows) {
+    for (const int word : {0x001, 0x101, 0x10201, 0x002, 0x202}) {
+      const Guarded<Qel8u> buffer(
+          sizeFrom(qelsCrossCorrNormGetBufferSize, aLen, bLen, dstLen, lowLag, family.kind, word),
+          1);
+      const Guarded<T> dst(dstLen, word % 2 == 0 ? 3 : 4);
+      ASSERT_EQ(family.cross(Guarded(a, 1), aLen, Guarded(b), bLen, dst, dstLen, lowLag, word,
+                             buffer.size() == 0 ? nullptr : buffer.data()),
+                qelStatusOk);
+      const auto divisor = [&](int j) {
+        return word & qelCorrUnbiased ? std::min({j + 1, shorter, total - j})
+               : word & qelCorrBiased ? shorter
+                                      : 1;
+      };
+      ASSERT_TRUE(isWindowOn(all, Qel64s{lowLag} + aLen - 1, dst.values(), family.epsilon, divisor))
+          << aLen << " with " << bLen << " from lag " << lowLag << ", word " << word;
+    }
+  }
+}
+
+template <class T>
+void expectAutoCorrelation(const Family<T>& family, int len) {
+  const auto x = noise<T>(len);
+  const Sums all = correlation(x, x);
+  for (const int dstLen : {len / 3 + 1, len + 2}) {
+    for (const int word : {0x000, 0x101, 0x201, 0x10202}) {
+      const Guarded<Qel8u> buffer(
+          sizeFrom(qelsAutoCorrNormGetBufferSize, len, dstLen, family.kind, word), 1);
+      const Guarded<T> dst(dstLen, 4);
+      ASSERT_EQ(family.self(Guarded(x, 3), len, dst, dstLen, word, buffer), qelStatusOk);
+      const auto divisor = [&](int j) {
+        return word & qelCorrUnbiased ? 2 * len - 1 - j : word & qelCorrBiased ? len : 1;
+      };
+      ASSERT_TRUE(isWindowOn(all, len - 1, dst.values(), family.epsilon, divisor))
+          << len << " to " << dstLen << ", word " << word;
+    }
+  }
+}
+
+template <class T>
+void expectCorrelations(const Family<T>& family) {
+  for (const auto& [shorter, longer] : kLengths) {
+    expectCrossCorrelation(family, shorter, longer);
+    if (shorter != longer) expectCrossCorrelation(family, longer, shorter);
+    expectAutoCorrelation(family, shorter);
+  }
+}
+
+TEST(Correlation, MatchesTheSumsInEveryWindowAndScaling) {
+  expectCorrelations(k32f);
+  expectCorrelations(k32fc);
+  expectCorrelations(k64f);
+  expectCorrelations(k64fc);
+}
+
+template <class T>
+void expectThresholds(const Family<T>& family, int crossFrom, int autoFrom, int autoOrder) {
+  const auto cross = [&](int aLen, int bLen, int dstLen, int lowLag, int word) {
+    return sizeFrom(qelsCrossCorrNormGetBufferSize, aLen, bLen, dstLen, lowLag, family.kind, word);
+  };
+  EXPECT_EQ(cross(1000, 1000, crossFrom - 1, 0, 0), 0);
+  EXPECT_EQ(cross(1000, 1000, crossFrom, 0, 0), family.fftBufferSize(11, 2));
+  EXPECT_EQ(cross(1000, 1000, 5000, 1001 - crossFrom, 0), 0) << "only lags with terms count";
+  EXPECT_EQ(cross(2000, 1000, 2 * crossFrom - 1, -500, 0), 0);
+  EXPECT_EQ(cross(1000, 100, 1, 5000, qelMethodFFT), family.fftBufferSize(9, 2));
+
+  const auto self = [&](int srcLen, int dstLen) {
+    return sizeFrom(qelsAutoCorrNormGetBufferSize, srcLen, dstLen, family.kind, 0);
+  };
+  EXPECT_EQ(self(5000, autoFrom - 1), 64);
+  EXPECT_EQ(self(autoFrom, 5000), family.fftBufferSize(autoOrder, HasParts<T> ? 2 : 1));
+}
+
+TEST(ConvolutionSizes, FollowTheMethodAndTheOrder) {
+  expectThresholds(k32f, 384, 856, 11);
+  expectThresholds(k32fc, 256, 152, 9);
+  expectThresholds(k64f, 512, 856, 11);
+  expectThresholds(k64fc, 512, 368, 10);
+
+  const auto size = [](int aLen, int bLen, int word) {
+    return sizeFrom(qelsConvolveGetBufferSize, aLen, bLen, qelKind32f, word);
+  };
+  EXPECT_EQ(size(448, 64, 0), 64);
+  EXPECT_EQ(size(1000, 63, 0), 64);
+  EXPECT_EQ(size(449, 64, 0), k32f.fftBufferSize(8, 2));
+  EXPECT_EQ(size(33, 96, qelMethodFFT), k32f.fftBufferSize(7, 2));
+  EXPECT_EQ(size(33, 99, qelMethodFFT), k32f.fftBufferSize(8, 2));
+  EXPECT_EQ(size(1, 1, qelMethodFFT), k32f.fftBufferSize(0, 2));
+}
+
+TEST(ConvolutionSizes, ThatDoNotFitAreRefusedByQueriesAndOperations) {
+  const Guarded<Qel64f> x(8);
+  const Guarded<Qel8u> buffer(64);
+  const struct {
+    int len;
+    QelStatusCode status;
+  } cases[] = {
+      {1 << 26, qelStatusBadLength}, {1 << 28, qelStatusBadOrder}, {kMax, qelStatusBadOrder}};
+  for (const auto& [len, status] : cases) {
+    EXPECT_EQ(sizeFrom(qelsConvolveGetBufferSize, len, len, qelKind64f, 0), status);
+    EXPECT_EQ(qelsConvolve_64f(x, len, x, len, x, 0, buffer), status);
+    EXPECT_EQ(sizeFrom(qelsCrossCorrNormGetBufferSize, len, len, 1, 0, qelKind64f, 2), status);
+    EXPECT_EQ(qelsCrossCorrNorm_64f(x, len, x, len, x, 1, 0, 2, nullptr), status);
+    const int autoLen = std::max(len, 1 << 27);
+    EXPECT_EQ(sizeFrom(qelsAutoCorrNormGetBufferSize, autoLen, 1, qelKind64f, 2), status);
+    EXPECT_EQ(qelsAutoCorrNorm_64f(x, autoLen, x, 1, 2, buffer), status);
+  }
+  EXPECT_EQ(sizeFrom(qelsConvolveGetBufferSize, kMax, 1, qelKind64f, 0), 64);
+  for (const int method : kMethods) {
+    EXPECT_EQ(sizeFrom(qelsConvolveGetBufferSize, kMax, 2, qelKind64f, method), qelStatusBadLength);
+    EXPECT_EQ(qelsConvolve_64f(x, kMax, x, 2, x, method, buffer), qelStatusBadLength);
+  }
+  EXPECT_TRUE(x.untouched() && buffer.untouched());
+}
+
+TEST(ConvolutionChecks, ComeInTheirOrder) {
+  expectNullThenLength(qelsConvolveGetBufferSize, 0);
+  expectNullThenLength(qelsConvolve_32f, 1);
+  expectNullThenLength(qelsConvBiased_32f, 1);
+  expectNullThenLength(qelsCrossCorrNormGetBufferSize, 0);
+  expectNullThenLength(qelsAutoCorrNormGetBufferSize, 0);
+  expectNullThenLength(qelsAutoCorrNorm_32fc, 1);
+
+  int size = 7;
+  EXPECT_EQ(qelsConvolveGetBufferSize(1, 1, qelKind8u, 3, &size), qelStatusBadMethod);
+  EXPECT_EQ(qelsCrossCorrNormGetBufferSize(1, 1, 1, 0, qelKind8u, 0x300, &size),
+            qelStatusBadMethod);
+  EXPECT_EQ(qelsAutoCorrNormGetBufferSize(1, 1, qelKind8u, 3, &size), qelStatusBadMethod);
+  EXPECT_EQ(size, 7);
+  EXPECT_EQ(qelsConvolveGetBufferSize(1, 1, qelKind32fc, 0, &size), qelStatusBadDataKind);
+  EXPECT_EQ(std::exchange(size, 7), 0);
+  EXPECT_EQ(qelsAutoCorrNormGetBufferSize(1, 1, qelKind8u, 0, &size), qelStatusBadDataKind);
+  EXPECT_EQ(size, 0);
+
+  const Qel32f x[] = {2, 3};
+  Qel8u buffer[64];
+  std::vector<Qel32f> dst(3, 9);
+  const auto cross = [&](int lowLag, int word) {
+    return qelsCrossCorrNorm_32f(x, 2, x, 2, dst.data(), 3, lowLag, word, nullptr);
+  };
+  EXPECT_EQ(qelsConvolve_32f(x, 2, x, 2, dst.data(), 3, buffer), qelStatusBadMethod);
+  EXPECT_EQ(qelsCrossCorrNorm_32f(x, 2, nullptr, 0, dst.data(), 3, 0, 0, buffer),
+            qelStatusNullPointer);
+  EXPECT_EQ(qelsCrossCorrNorm_32f(x, 2, x, 2, dst.data(), 0, 0, 3, buffer), qelStatusBadLength);
+  EXPECT_EQ(cross(0, 3), qelStatusBadMethod);
+  EXPECT_EQ(cross(0, qelMethodFFT), qelStatusNullPointer);
+  EXPECT_EQ(dst, (std::vector<Qel32f>{9, 9, 0}));
+  EXPECT_EQ(cross(0, 0x300), qelStatusBadMethod);
+  EXPECT_EQ(dst, (std::vector<Qel32f>{13, 6, 0}));
+  EXPECT_EQ(cross(2, 0x302), qelStatusOk);
+  EXPECT_EQ(qelsAutoCorrNorm_32f(x, 2, dst.data(), 3, 0x300, buffer), qelStatusBadMethod);
+  EXPECT_EQ(dst, (std::vector<Qel32f>{13, 6, 0}));
+}
+
+}  // namespace
+}  // namespace qels::test

@@ -1,0 +1,359 @@
+#include <numbers>
+#include <numeric>
+
+#include "support/elementwise.hpp"
+
+namespace qels::test {
+namespace {
+
+constexpr Qel32f kRollf = 0.9F;
+constexpr Qel32f kAlpha = 7;
+
+// Each type's doors; the 32f size queries take no hint.
+template <class T>
+struct Doors;
+
+template <>
+struct Doors<Qel32f> {
+  using Plan = QelsResamplePolyphasePlan_32f;
+  using FixedPlan = QelsResamplePolyphaseFixedPlan_32f;
+  static QelStatusCode size(Qel32f window, int nStep, int* pSize, QelAccuracyHint) {
+    return qelsResamplePolyphaseGetSize_32f(window, nStep, pSize);
+  }
+  static QelStatusCode fixedSize(int in, int out, int len, int* pSize, int* pLen, int* pHeight,
+                                 QelAccuracyHint) {
+    return qelsResamplePolyphaseFixedGetSize_32f(in, out, len, pSize, pLen, pHeight);
+  }
+  static constexpr auto init = qelsResamplePolyphaseInit_32f;
+  static constexpr auto resample = qelsResamplePolyphase_32f;
+  static constexpr auto fixedInit = qelsResamplePolyphaseFixedInit_32f;
+  static constexpr auto fixed = qelsResamplePolyphaseFixed_32f;
+  static constexpr auto get = qelsResamplePolyphaseGetFixedFilter_32f;
+  static constexpr auto set = qelsResamplePolyphaseSetFixedFilter_32f;
+  static constexpr double kFullScale = 1;
+};
+
+template <>
+struct Doors<Qel16s> {
+  using Plan = QelsResamplePolyphasePlan_16s;
+  using FixedPlan = QelsResamplePolyphaseFixedPlan_16s;
+  static constexpr auto size = qelsResamplePolyphaseGetSize_16s;
+  static constexpr auto fixedSize = qelsResamplePolyphaseFixedGetSize_16s;
+  static constexpr auto init = qelsResamplePolyphaseInit_16s;
+  static constexpr auto resample = qelsResamplePolyphase_16s;
+  static constexpr auto fixedInit = qelsResamplePolyphaseFixedInit_16s;
+  static constexpr auto fixed = qelsResamplePolyphaseFixed_16s;
+  static constexpr auto get = qelsResamplePolyphaseGetFixedFilter_16s;
+  static constexpr auto set = qelsResamplePolyphaseSetFixedFilter_16s;
+  static constexpr double kFullScale = 32767;
+};
+
+// Plans in exactly their reported size, at an odd address.
+
+template <class T>
+Guarded<Qel8u> planFor(Qel32f window, int nStep, QelAccuracyHint hint, Qel32f rollf = kRollf,
+                       Qel32f alpha = kAlpha) {
+  int size = 0;
+  EXPECT_EQ(Doors<T>::size(window, nStep, &size, hint), qelStatusOk);
+  Guarded<Qel8u> plan(size, 1);
+  EXPECT_EQ(Doors<T>::init(window, nStep, rollf, alpha, plan.as<typename Doors<T>::Plan>(), hint),
+            qelStatusOk);
+  return plan;
+}
+
+template <class T>
+class Bank {
+ public:
+  Bank(int in, int out, int filterLen, QelAccuracyHint hint)
+      : block_(measure(in, out, filterLen, hint), 1) {
+    EXPECT_EQ(Doors<T>::fixedInit(in, out, filterLen, kRollf, kAlpha, plan(), hint), qelStatusOk);
+  }
+
+  auto* plan() const { return block_.as<typename Doors<T>::FixedPlan>(); }
+
+  // Elements that Get leaves alone are 77.
+  std::vector<T> filters(int step, int rows) const {
+    const Guarded array(std::vector<T>(step * rows + 1, 77), 1);
+    EXPECT_EQ(Doors<T>::get(array, step, rows, plan()), qelStatusOk);
+    return array.values();
+  }
+
+  int size, len, height;
+
+ private:
+  int measure(int in, int out, int filterLen, QelAccuracyHint hint) {
+    EXPECT_EQ(Doors<T>::fixedSize(in, out, filterLen, &size, &len, &height, hint), qelStatusOk);
+    return size;
+  }
+
+  Guarded<Qel8u> block_;
+};
+
+// Points 0 to `last` of the Kaiser-windowed sinc, with unit gain at whole samples.
+std::vector<double> prototype(int perSample, int last) {
+  const auto bessel = [](double x) {
+    double sum = 1;
+    for (int k = 30; k >= 1; --k) sum = 1 + sum * x * x / (4 * k * k);
+    return sum;
+  };
+  std::vector<double> h(last + 1, kRollf * bessel(kAlpha));
+  double gain = h[0];
+  for (int i = 1; i <= last; ++i) {
+    const double angle = std::numbers::pi * i / perSample;
+    const double u = static_cast<double>(i) / last;
+    h[i] = std::sin(kRollf * angle) / angle * bessel(kAlpha * std::sqrt(1 - u * u));
+    if (i % perSample == 0) gain += 2 * h[i];
+  }
+  for (double& value : h) value /= gain;
+  return h;
+}
+
+template <class T>
+Real bound(QelAccuracyHint hint) {
+  return std::is_same_v<T, Qel32f> ? 5e-6 : hint == qelPreferAccuracy ? 0.52 : 12;
+}
+
+template <class T>
+double clipped(double y) {
+  return std::is_same_v<T, Qel32f> ? y : std::clamp(y, -32768.0, 32767.0);
+}
+
+struct FactorCase {
+  Qel32f window;
+  int nStep;
+  double factor, start;
+};
+
+template <class T>
+void expectResampling(FactorCase c, QelAccuracyHint hint) {
+  constexpr int kLen = 40;
+  constexpr Qel32f kNorm = 1.25;
+  auto table = prototype(c.nStep, static_cast<int>(c.window / 2 * c.nStep));
+  const int points = std::ssize(table);
+  table.push_back(table.back());
+  const double stretch = std::min(c.factor, 1.0);
+  const int reach = static_cast<int>(std::ceil(points / (stretch * c.nStep)));
+  const int end = static_cast<int>(c.start) + kLen;
+  const int lowest = static_cast<int>(std::floor(c.start)) + 1 - reach;
+  const auto x = noise<T>(end + reach - lowest, 1, -Doors<T>::kFullScale, Doors<T>::kFullScale);
+
+  std::vector<double> expected;
+  double t = c.start;
+  for (; t < end; t += 1 / c.factor) {
+    double sum = 0;
+    for (int n = 0; n < std::ssize(x); ++n) {
+      const double position = std::abs(n + lowest - t) * stretch * c.nStep;
+      if (position + 1e-5 >= points) continue;
+      const int k = static_cast<int>(position);
+      sum += x[n] * std::lerp(table[k], table[k + 1], position - k);
+    }
+    expected.push_back(clipped<T>(sum * stretch * kNorm));
+  }
+
+  const auto plan = planFor<T>(c.window, c.nStep, hint);
+  const Guarded src(x, 1);
+  const Guarded<T> dst(expected.size(), 3);
+  double time = c.start;
+  int count = 0;
+  ASSERT_EQ(Doors<T>::resample(src.data() - lowest, kLen, dst, c.factor, kNorm, &time, &count,
+                               plan.template as<typename Doors<T>::Plan>()),
+            qelStatusOk);
+  EXPECT_TRUE(count == std::ssize(expected) && time == t);
+  EXPECT_TRUE(within(dst.values(), expected, bound<T>(hint)));
+}
+
+TEST(ResamplePolyphase, InterpolatesTheKaiserSinc) {
+  const FactorCase cases[] = {
+      {16, 64, 1, 0},   {32, 32, 1.0884, 2.75}, {11.3F, 10, 3, -1.5},      {9, 1, 2.5, 0},
+      {0.5, 4, 7, 0.1}, {16, 64, 0.5, 3},       {11.3F, 10, 0.7317, -0.2}, {0.5, 4, 0.9, 0}};
+  for (const FactorCase c : cases) {
+    SCOPED_TRACE(testing::Message() << "window " << c.window << ", factor " << c.factor);
+    expectResampling<Qel32f>(c, qelPreferDefault);
+    expectResampling<Qel16s>(c, qelPreferSpeed);
+    expectResampling<Qel16s>(c, qelPreferAccuracy);
+  }
+}
+
+TEST(ResamplePolyphase, RoundsHalfAwayFromZeroAndSaturates) {
+  // A window narrower than a sample passes each sample as it is.
+  const auto plan = planFor<Qel16s>(0.5, 4, qelPreferAccuracy, 1, 713);
+  const Qel16s x[] = {1, -1, 3, 16000, -16000};
+  std::vector<Qel16s> y(5);
+  double time = 0;
+  int count = 0;
+  qelsResamplePolyphase_16s(x, 5, y.data(), 1, 2.5, &time, &count, plan.as<Doors<Qel16s>::Plan>());
+  EXPECT_EQ(y, (std::vector<Qel16s>{3, -3, 8, 32767, -32768}));
+}
+
+TEST(ResamplePolyphase, RefusesWhatWouldNeverEnd) {
+  expectNullThenLength(qelsResamplePolyphase_32f, 1);
+  const auto plan = planFor<Qel16s>(4, 4, qelPreferDefault);
+  const Guarded<Qel16s> x(8);
+  const std::pair<double, double> cases[] = {{0, 0},        {-1, 0},   {NAN, 0},
+                                             {INFINITY, 0}, {1e17, 0}, {3e9, 0},
+                                             {1e8, 1e9},    {1, NAN},  {1, -INFINITY}};
+  for (auto [factor, time] : cases) {
+    EXPECT_EQ(qelsResamplePolyphase_16s(x, 1, x, factor, 1, &time, x.as<int>(),
+                                        plan.as<Doors<Qel16s>::Plan>()),
+              qelStatusBadLength)
+        << factor;
+  }
+  const Bank<Qel16s> bank(1, 4, 4, qelPreferDefault);
+  expectNullThenLength(qelsResamplePolyphaseFixed_16s, 1);
+  for (auto [len, time] : {std::pair{1 << 29, 0.0}, {1, NAN}}) {
+    EXPECT_EQ(qelsResamplePolyphaseFixed_16s(x, len, x, 1, &time, x.as<int>(), bank.plan()),
+              qelStatusBadLength);
+  }
+  EXPECT_TRUE(x.untouched());
+}
+
+TEST(ResamplePlans, HaveTheirSizesAndLimits) {
+  EXPECT_EQ(planFor<Qel32f>(16, 64, qelPreferDefault).size(), 64U + 2112 + 4160);
+  EXPECT_EQ(planFor<Qel16s>(16, 64, qelPreferAccuracy).size(), 64U + 2112 + 4160);
+  EXPECT_EQ(planFor<Qel16s>(16, 64, qelPreferDefault).size(), 64U + 1088 + 4160);
+  const Bank<Qel32f> bank(44100, 48000, 5, qelPreferDefault);
+  EXPECT_TRUE(bank.len == 8 && bank.height == 160);
+  EXPECT_EQ(bank.size, 48 + 2 * 160 + 8 * 164 + 4 * 160 * 12 + 8 * 641);
+  EXPECT_EQ(Bank<Qel16s>(6, 4, 8, qelPreferDefault).size, 58 + 2 * 8 + 8 * 4 + 2 * 2 * 16 + 10 * 9);
+
+  const Guarded<Qel8u> memory(16);
+  int* out = memory.as<int>();
+  auto* plan = memory.as<Doors<Qel32f>::Plan>();
+  auto* fixedPlan = memory.as<Doors<Qel32f>::FixedPlan>();
+  const auto hint = qelPreferDefault;
+  expectNullThenLength(qelsResamplePolyphaseGetSize_16s, 1);
+  expectNullThenLength(qelsResamplePolyphaseInit_16s, 1);
+  expectNullThenLength(qelsResamplePolyphaseFixedGetSize_16s, 0);
+  expectNullThenLength(qelsResamplePolyphaseFixedInit_16s, 0);
+  for (const Qel32f window : {0.49F, NAN, INFINITY, 9e7F}) {
+    EXPECT_EQ(qelsResamplePolyphaseGetSize_32f(window, 4, out), qelStatusBadArgument);
+    EXPECT_EQ(qelsResamplePolyphaseInit_32f(window, 4, 1, 1, plan, hint), qelStatusBadArgument);
+  }
+  for (const int huge : {20000, INT32_MAX}) {
+    EXPECT_EQ(qelsResamplePolyphaseFixedGetSize_32f(1, huge, huge, out, out, out),
+              qelStatusBadArgument);
+    EXPECT_EQ(qelsResamplePolyphaseFixedInit_32f(1, huge, huge, 1, 1, fixedPlan, hint),
+              qelStatusBadArgument);
+  }
+  const std::pair<Qel32f, Qel32f> shapes[] = {{0, 1},       {1.0001F, 1}, {NAN, 1},
+                                              {1, 0.9999F}, {1, 713.5},   {1, NAN}};
+  for (const auto& [rollf, alpha] : shapes) {
+    EXPECT_EQ(qelsResamplePolyphaseInit_32f(4, 4, rollf, alpha, plan, hint), qelStatusBadArgument);
+    EXPECT_EQ(qelsResamplePolyphaseFixedInit_32f(2, 3, 4, rollf, alpha, fixedPlan, hint),
+              qelStatusBadArgument);
+  }
+  EXPECT_TRUE(memory.untouched());
+}
+
+struct RatioCase {
+  int in, out, filterLen, len;
+  double start;
+};
+
+template <class T>
+void expectFixedResampling(RatioCase c, QelAccuracyHint hint) {
+  constexpr Qel32f kNorm = 0.75;
+  const Bank<T> bank(c.in, c.out, c.filterLen, hint);
+  const int phases = bank.height;
+  const int in = c.in / std::gcd(c.in, c.out);
+  const int half = bank.len / 2;
+  const auto h = prototype(std::max(in, phases), phases * half);
+  const int whole = static_cast<int>(c.start);
+  const auto x = noise<T>(c.len + 2 * half, 1, -Doors<T>::kFullScale, Doors<T>::kFullScale);
+
+  // Positions count steps of 1 / H from x[0].
+  std::vector<double> expected;
+  const int first = half * phases + static_cast<int>(std::lround((c.start - whole) * phases));
+  for (int at = first; at < (half + c.len) * phases; at += in) {
+    double sum = 0;
+    for (int n = 0; n < std::ssize(x); ++n) {
+      if (std::abs(n * phases - at) <= half * phases) sum += x[n] * h[std::abs(n * phases - at)];
+    }
+    expected.push_back(clipped<T>(sum * kNorm * std::min(1.0, 1.0 * phases / in)));
+  }
+
+  const Guarded src(x, 1);
+  const Guarded<T> dst(expected.size(), 3);
+  double time = c.start;
+  int count = -1;
+  ASSERT_EQ(
+      Doors<T>::fixed(src.data() + half - whole, c.len, dst, kNorm, &time, &count, bank.plan()),
+      qelStatusOk);
+  EXPECT_EQ(count, std::ssize(expected));
+  EXPECT_DOUBLE_EQ(time, c.start + 1.0 * count * in / phases);
+  EXPECT_TRUE(within(dst.values(), expected, bound<T>(hint)));
+}
+
+TEST(ResamplePolyphaseFixed, AppliesTheKaiserSincOfEachPhase) {
+  const RatioCase cases[] = {
+      {8, 8, 5, 20, 0},   {2, 3, 4, 4, 0},        {44100, 48000, 32, 200, 3.3},
+      {6, 4, 18, 50, 1},  {3, 4, 12, 9, 0.99},    {3, 4, 12, 1, 0.99},
+      {3, 4, 12, 9, 0.1}, {40000, 1, 4, 80001, 0}};
+  for (const RatioCase c : cases) {
+    SCOPED_TRACE(testing::Message() << c.in << " to " << c.out << " from " << c.start);
+    for (const auto hint : {qelPreferDefault, qelPreferAccuracy}) {
+      expectFixedResampling<Qel32f>(c, hint);
+      expectFixedResampling<Qel16s>(c, hint);
+    }
+  }
+}
+
+TEST(ResamplePolyphaseFixed, EndsALongWindowAtItsLastPoint) {
+  const Bank<Qel32f> bank(44100, 32000, 396, qelPreferDefault);
+  const auto h = prototype(441, 320 * 198);
+  const auto taps = bank.filters(396, 1);
+  for (int j = 0; j <= 396; ++j)
+    EXPECT_NEAR(taps[j], h[320 * std::abs(j - 198)], 1e-7 * std::abs(taps[j]) + 1e-15) << j;
+}
+
+TEST(ResamplePolyphaseFixed, SumsTheLargestIntegerTapsExactly) {
+  const Bank<Qel16s> bank(1, 1, 16, qelPreferDefault);
+  const std::vector<Qel16s> lowest(17, -32768);
+  qelsResamplePolyphaseSetFixedFilter_16s(lowest.data(), 16, 1, bank.plan());
+  Qel16s y = 0;
+  double time = 8;
+  int count = 0;
+  qelsResamplePolyphaseFixed_16s(lowest.data(), 1, &y, 0x1p-10F, &time, &count, bank.plan());
+  EXPECT_EQ(y, 17 << (30 - 14 - 10));
+}
+
+template <class T>
+void expectExchange(QelAccuracyHint hint) {
+  using Taps = std::vector<T>;
+  // Three filters, of 9, 8 and 8 taps.
+  const Bank<T> bank(2, 3, 8, hint);
+  Taps compact(25);
+  std::iota(compact.begin(), compact.end(), 1);
+  ASSERT_EQ(Doors<T>::set(Guarded(compact, 1), 8, 3, bank.plan()), qelStatusOk);
+  EXPECT_EQ(bank.filters(8, 3), compact);
+  EXPECT_EQ(bank.filters(2, 3), (Taps{1, 2, 3, 10, 11, 18, 19}));
+  EXPECT_EQ(bank.filters(12, 2), (Taps{1,  2,  3,  4,  5,  6,  7,  8, 9, 0, 0, 0, 10,
+                                       11, 12, 13, 14, 15, 16, 17, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(bank.filters(13, 2), (Taps{1,  2,  3,  4,  5,  6,  7,  8,  9, 0, 0, 0, 0, 77,
+                                       10, 11, 12, 13, 14, 15, 16, 17, 0, 0, 0, 0, 77}));
+
+  // Neither padding nor the array's last element reaches the next filter.
+  for (const int step : {12, 20}) {
+    ASSERT_EQ(Doors<T>::set(Guarded(Taps(step + 1, -5)), step, 1, bank.plan()), qelStatusOk);
+    std::fill_n(compact.begin(), 9, -5);
+    EXPECT_EQ(bank.filters(8, 3), compact);
+  }
+
+  const Guarded<T> array(33);
+  EXPECT_EQ(Doors<T>::get(array, 8, 4, bank.plan()), qelStatusBadLength);
+  EXPECT_EQ(Doors<T>::set(array, 8, 4, bank.plan()), qelStatusBadLength);
+  EXPECT_TRUE(array.untouched());
+  expectNullThenLength(Doors<T>::get, 1);
+  expectNullThenLength(Doors<T>::set, 2);
+}
+
+TEST(ResampleFilters, AreExchangedRowByRow) {
+  expectExchange<Qel32f>(qelPreferDefault);
+  expectExchange<Qel16s>(qelPreferDefault);
+  expectExchange<Qel16s>(qelPreferAccuracy);
+  EXPECT_TRUE(within(Bank<Qel16s>(2, 3, 8, qelPreferAccuracy).filters(8, 3),
+                     Bank<Qel16s>(2, 3, 8, qelPreferDefault).filters(8, 3), 1));
+}
+
+}  // namespace
+}  // namespace qels::test

@@ -1,0 +1,195 @@
+#include <bit>
+
+#include "support/elementwise.hpp"
+
+namespace qels::test {
+namespace {
+
+template <class T>
+struct Median {
+  QelDataKind kind;
+  QelStatusCode (*apart)(const T*, T*, int, int, const T*, T*, Qel8u*);
+  QelStatusCode (*inPlace)(T*, int, int, const T*, T*, Qel8u*);
+};
+
+// Of every window that lies within `x`.
+template <class T>
+std::vector<T> medians(const std::vector<T>& x, int mask) {
+  std::vector<T> results;
+  for (auto start = x.begin(); x.end() - start >= mask; ++start) {
+    std::vector<T> window(start, start + mask);
+    std::nth_element(window.begin(), window.begin() + mask / 2, window.end());
+    results.push_back(window[mask / 2]);
+  }
+  return results;
+}
+
+template <class T>
+void expectMedians(Median<T> median, const std::vector<T>& x) {
+  const int len = std::ssize(x);
+  // The last is long enough, in every type, for the window to be searched.
+  for (const int maskSize : {1, 2, 3, 4, 5, 7, 9, 17, 32, 33, 515}) {
+    SCOPED_TRACE(maskSize);
+    const int mask = maskSize - (maskSize + 1) % 2;
+    const QelStatusCode success = mask == maskSize ? qelStatusOk : qelStatusEvenMaskReduced;
+    int size = 0;
+    ASSERT_EQ(qelsFilterMedianGetBufferSize(maskSize, median.kind, &size), success);
+    ASSERT_EQ(size, 16 * mask);
+    const Guarded<Qel8u> buffer(size, 1);
+    std::vector<T> padded(mask - 1, x[0]);
+    padded.insert(padded.end(), x.begin(), x.end());
+    const std::vector<T> expected = medians(padded, mask);
+
+    const Guarded<T> dst(len, 3);
+    ASSERT_EQ(median.apart(Guarded(x, 1), dst, len, maskSize, nullptr, nullptr, buffer), success);
+    ASSERT_TRUE(sameValues(dst.values(), expected));
+
+    // In place, in blocks of 1, 3, 7 ... samples, with one array as both delay lines.
+    const Guarded<T> delay(mask - 1, 5);
+    for (int at = 0, block = 1; at < len; at += block, block = std::min(2 * block + 1, len - at)) {
+      const Guarded<T> part(std::vector<T>(&x[at], &x[at] + block), 2);
+      ASSERT_EQ(
+          median.inPlace(part, block, maskSize, at == 0 ? nullptr : delay.data(), delay, buffer),
+          success);
+      ASSERT_TRUE(sameValues(part.values(), {&expected[at], &expected[at] + block})) << at;
+      const auto past = padded.begin() + at + block;
+      ASSERT_TRUE(sameValues(delay.values(), {past, past + mask - 1})) << at;
+    }
+  }
+}
+
+template <class T>
+std::vector<T> noiseWithInfinities(int len) {
+  auto x = noise<T>(len);
+  for (int n = 5; n < len; n += 7) x[n] = n % 2 == 0 ? INFINITY : -INFINITY;
+  return x;
+}
+
+TEST(FilterMedian, MatchesSelectionWholeAndInBlocks) {
+  constexpr int kLen = 800;
+  expectMedians({qelKind8u, qelsFilterMedian_8u, qelsFilterMedian_8u_I}, edgyIntegers<Qel8u>(kLen));
+  expectMedians({qelKind16s, qelsFilterMedian_16s, qelsFilterMedian_16s_I},
+                edgyIntegers<Qel16s>(kLen));
+  expectMedians({qelKind32s, qelsFilterMedian_32s, qelsFilterMedian_32s_I},
+                edgyIntegers<Qel32s>(kLen));
+  expectMedians({qelKind32f, qelsFilterMedian_32f, qelsFilterMedian_32f_I},
+                noiseWithInfinities<Qel32f>(kLen));
+  expectMedians({qelKind64f, qelsFilterMedian_64f, qelsFilterMedian_64f_I},
+                noiseWithInfinities<Qel64f>(kLen));
+}
+
+TEST(FilterMedian, RecoversOnceTheNaNsHaveLeft) {
+  for (const int mask : {5, 7, 131}) {
+    auto x = noise<Qel32f>(400);
+    for (const int n : {0, 1, 20, 21, 50}) x[n] = NAN;
+    const Guarded signal(x);
+    const Guarded<Qel32f> garbage(mask - 1);
+    qelsFilterMedian_32f_I(signal, 400, mask, garbage, nullptr, Guarded<Qel8u>(16 * mask, 1));
+    const auto y = signal.values();
+    EXPECT_TRUE(sameValues({y.begin() + 50 + mask, y.end()},
+                           medians<Qel32f>({x.begin() + 51, x.end()}, mask)));
+  }
+}
+
+TEST(FilterMedian, ChecksItsBufferLast) {
+  const Guarded<Qel16s> x(4);
+  const auto filter = [&](Qel16s* data, int len, int mask) {
+    return qelsFilterMedian_16s_I(data, len, mask, nullptr, nullptr, nullptr);
+  };
+  EXPECT_EQ(filter(nullptr, 0, 0), qelStatusNullPointer);
+  EXPECT_EQ(filter(x, 0, 0), qelStatusBadLength);
+  EXPECT_EQ(filter(x, 4, 1), qelStatusNullPointer);
+  int size = 0;
+  for (const int mask : {0, (1 << 27) + 1}) {
+    EXPECT_EQ(filter(x, 4, mask), qelStatusBadMaskSize);
+    EXPECT_EQ(qelsFilterMedianGetBufferSize(mask, qelKind16u, &size), qelStatusBadMaskSize);
+  }
+  EXPECT_EQ(qelsFilterMedianGetBufferSize(0, qelKind16u, nullptr), qelStatusNullPointer);
+  EXPECT_EQ(qelsFilterMedianGetBufferSize(3, qelKind16u, &size), qelStatusBadDataKind);
+  EXPECT_TRUE(size == 0 && x.untouched());
+  EXPECT_EQ(qelsFilterMedianGetBufferSize(1 << 27, qelKind8u, &size), qelStatusEvenMaskReduced);
+}
+
+template <class T>
+void expectWindowSums(QelStatusCode (*sumWindow)(const T*, Qel32f*, int, int),
+                      const std::vector<T>& x, int mask, int offset) {
+  const int len = std::ssize(x) - mask + 1;
+  std::vector<Qel64s> before(x.size() + 1);
+  for (std::size_t n = 0; n < x.size(); ++n) before[n + 1] = before[n] + x[n];
+  std::vector<Qel32f> expected(len);
+  for (int n = 0; n < len; ++n) expected[n] = static_cast<Qel32f>(before[n + mask] - before[n]);
+  const Guarded<Qel32f> dst(len, offset);
+  ASSERT_EQ(sumWindow(Guarded(x, 1), dst, len, mask), qelStatusOk);
+  EXPECT_TRUE(sameValues(dst.values(), expected)) << "mask " << mask << ", length " << len;
+}
+
+TEST(SumWindow, RoundsEachExactSumOnce) {
+  for (const int mask : {1, 3, 17, 257, 258}) {
+    for (const Shape shape : {Shape{1, 0, 0}, {6, 3, 0}, {64, 0, 0}, {300, 0, 0}, {333, 4, 0}}) {
+      const int len = shape.len + mask - 1;
+      expectWindowSums(qelsSumWindow_8u32f, randomBits<Qel8u>(len), mask, shape.dstOffset);
+      expectWindowSums(qelsSumWindow_16s32f, edgyIntegers<Qel16s>(len), mask, shape.dstOffset);
+    }
+  }
+  // Silence after a loud passage, with sums beyond 2^24 and beyond 2^31.
+  for (const int mask : {4096, 70000}) {
+    auto x = noise<Qel16s>(mask + 100, 1, 32000, 32767);
+    x.resize(2 * mask + 200);
+    expectWindowSums(qelsSumWindow_16s32f, x, mask, 0);
+  }
+  expectNullThenLength(qelsSumWindow_8u32f, 2);
+  EXPECT_EQ(qelsSumWindow_16s32f(Guarded<Qel16s>(1), Guarded<Qel32f>(1), 1, 0),
+            qelStatusBadMaskSize);
+}
+
+TEST(PatternMatch, CountsDifferingBits) {
+  const Guarded<Qel8u> buffer(4);
+  for (const int size : {1, 7, 8, 16, 63, 64, 65, 213}) {
+    const int srcStep = (size + 1) / 2;
+    const int patternStep = size + 3;
+    const auto src = randomBits<Qel8u>(2 * srcStep + size, 1);
+    const auto patterns = randomBits<Qel8u>(patternStep + size, 2);
+    std::vector<Qel16u> expected(6);
+    for (int n = 0; n < 6; ++n) {
+      for (int k = 0; k < size; ++k) {
+        expected[n] +=
+            std::popcount<Qel8u>(patterns[n / 3 * patternStep + k] ^ src[n % 3 * srcStep + k]);
+      }
+    }
+    const Guarded<Qel16u> dst(6, 1);
+    ASSERT_EQ(qelsPatternMatch_8u16u(Guarded(src, 1), srcStep, 3, Guarded(patterns), patternStep, 2,
+                                     size, dst, qelPreferSpeed, buffer),
+              qelStatusOk);
+    EXPECT_EQ(dst.values(), expected) << size;
+  }
+
+  const std::vector<Qel8u> ones(65535, 0xFF);
+  const std::vector<Qel8u> zeros(65535);
+  for (const int size : {8191, 8192, 65535}) {
+    Qel16u distance = 0;
+    qelsPatternMatch_8u16u(ones.data(), 1, 1, zeros.data(), 1, 1, size, &distance, qelPreferDefault,
+                           buffer);
+    EXPECT_EQ(distance, std::min(8 * size, 65535));
+  }
+}
+
+TEST(PatternMatch, ChecksStepsThenLengthsThenTheHint) {
+  const Guarded<Qel8u> bytes(4);
+  const auto match = [&](int step, int size, int hint, Qel8u* buffer) {
+    return qelsPatternMatch_8u16u(bytes, 1, 1, bytes, step, 1, size, bytes.as<Qel16u>(),
+                                  static_cast<QelAccuracyHint>(hint), buffer);
+  };
+  EXPECT_EQ(match(0, 0, 3, nullptr), qelStatusNullPointer);
+  EXPECT_EQ(match(0, 0, 3, bytes), qelStatusBadStep);
+  EXPECT_EQ(match(1, 65536, 3, bytes), qelStatusBadLength);
+  EXPECT_EQ(match(1, 1, 3, bytes), qelStatusBadArgument);
+  EXPECT_EQ(match(1, 1, -1, bytes), qelStatusBadArgument);
+  EXPECT_TRUE(bytes.untouched());
+  expectNullThenLength(qelsPatternMatchGetBufferSize, 0);
+  int size = 0;
+  EXPECT_EQ(qelsPatternMatchGetBufferSize(9, 9, 65535, qelPreferAccuracy, &size), qelStatusOk);
+  EXPECT_EQ(size, 4);
+}
+
+}  // namespace
+}  // namespace qels::test
