@@ -12,6 +12,7 @@ namespace qels::test {
 namespace {
 
 constexpr Number kSizeAfterRefusal = 4096;
+constexpr Number kCostOfBlock = 4096;  // limits the number of channels, however short
 constexpr std::size_t kChosenParts = 307;
 
 // The families whose destination and outgoing delay line may be the source and the incoming one.
@@ -149,7 +150,7 @@ class Caller::Frame {
       case Role::kArray:
         return std::fmax(0, std::round(extentOf(door_, parameter, scalars_).len * size));
       case Role::kChannels:
-        return channels() * (kSizeAfterRefusal + std::fmax(0, scalars_.values.at("len")) * size);
+        return channels() * (kCostOfBlock + std::fmax(0, scalars_.values.at("len")) * size);
       case Role::kRecordMemory:
       case Role::kInitBuffer:
       case Role::kWorkBuffer:
