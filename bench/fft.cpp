@@ -1,5 +1,7 @@
 #include <volk/volk.h>
 
+#include <array>
+
 #include "support/fftw.hpp"
 #include "transform/fft/traits.hpp"
 
@@ -74,9 +76,13 @@ Comparison realInverse(int order) {
           fftw<Qel32f>(1 << order, plan), 0.9};
 }
 
-const Comparison kTransforms[] = {
-    complexSingle(4),  complexSingle(6),  complexSingle(10), complexSingle(12), complexSingle(16),
-    complexSingle(18), complexSingle(20), complexDouble(10), realForward(12),   realInverse(12)};
+// Every order from 4 to 20, for the plot in docs/performance.md.
+const auto kEveryOrder = []<int... I>(std::integer_sequence<int, I...>) {
+  return std::array{complexSingle(4 + I)...};
+}
+(std::make_integer_sequence<int, 17>{});
+
+const Comparison kTransforms[] = {complexDouble(10), realForward(12), realInverse(12)};
 
 // Factors of magnitude 1 keep the repeated product finite.
 template <class Work>

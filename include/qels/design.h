@@ -75,6 +75,10 @@ QelStatusCode qelsIIRGenGetBufferSize(int order, int* pBufferSize);
  * The taps of H(z) = (b0 + b1 / z + ... + bn / z^n) / (1 + a1 / z + ... + an / z^n). The gain at
  * frequency 0 (lowpass) or 0.5 (highpass) is 1, or `ripple` dB less for an even Chebyshev order.
  *
+ * The error of the denominator, as a fraction of its largest tap, grows with order and ripple. For
+ * cut-offs from 0.001 to 0.499 it reaches about 4e-14 in a Butterworth design, and 3e-13, 1e-12 and
+ * 7e-12 in a Chebyshev design of 0.1, 1 and 29 dB.
+ *
  * Rounded to double precision, the taps of a high order at an extreme cut-off (12 at 0.01) describe
  * an unstable filter. No status tells of this.
  *
@@ -87,7 +91,8 @@ QelStatusCode qelsIIRGenGetBufferSize(int order, int* pBufferSize);
  *
  * Returns ::qelStatusOk or, in this order, ::qelStatusNullPointer, ::qelStatusBadDesignFreq,
  * ::qelStatusBadDesignOrder, ::qelStatusBadPassbandDecibels, and ::qelStatusBadArgument for an
- * unknown `designType` or for arguments so extreme that the poles cannot be computed.
+ * unknown `designType` or for arguments so extreme that the poles cannot be computed. A NaN is out
+ * of every range, and an error leaves `pTaps` unwritten.
  * @{ */
 QelStatusCode qelsIIRGenLowpass_64f(Qel64f rFreq, Qel64f ripple, int order, Qel64f* pTaps,
                                     QelIIRDesign designType, Qel8u* pBuffer);

@@ -104,7 +104,7 @@ QelStatusCode qelsMinMaxIndx_64f(const Qel64f* pSrc, int len, Qel64f* pMin, int*
  * otherwise, so also on a tie and when either is a NaN.
  *
  * - `pSrc1`, `pSrc2` (in), `pDst` (out): `len` elements each. They may overlap in any way: the
- * result is that of working one element at a time, in ascending order.
+ *   result is that of working one element at a time, in ascending order.
  *
  * Returns ::qelStatusOk, ::qelStatusNullPointer, or ::qelStatusBadLength if `len` is 0.
  * @{ */
@@ -123,7 +123,7 @@ QelStatusCode qelsMinEvery_64f(const Qel64f* pSrc1, const Qel64f* pSrc2, Qel64f*
  * a NaN.
  *
  * - `pSrc` (in), `pSrcDst` (in, out): `len` elements each. They may overlap as in
- * qelsMaxEvery_32f().
+ *   qelsMaxEvery_32f().
  *
  * Returns ::qelStatusOk, ::qelStatusNullPointer, or ::qelStatusBadLength if `len` < 1.
  * @{ */

@@ -124,7 +124,7 @@ QelStatusCode qelsSortRadixDescend_64f_I_L(Qel64f* pSrcDst, QelSizeL len, Qel8u*
  * - `srcStride` (in): in bytes, of either sign; at least an element in magnitude.
  * - `pDstIndx` (out): `len` indices; entry k is the n of the element that comes k-th.
  * - `pBuffer` (work): the bytes that qelsSortRadixIndexGetBufferSize() reports, or for the `_L`
- * forms qelsSortRadixIndexGetBufferSize_L().
+ *   forms qelsSortRadixIndexGetBufferSize_L().
  *
  * Returns ::qelStatusOk, ::qelStatusNullPointer, or ::qelStatusBadLength if `len` < 1 or the stride
  * is too short or the most negative value of its type.
@@ -211,11 +211,11 @@ QelStatusCode qelsTopKInit_32f(Qel32f* pDstValue, Qel64s* pDstIndex, Qel64s dstL
  * - `pSrc` (in): `srcLen` elements, element n at `n * srcStride` bytes from it.
  * - `srcIndex` (in): the position of the chunk's first element in the stream.
  * - `pDstValue`, `pDstIndex` (in, out): the list, `dstLen` values and their positions in the
- * stream.
+ *   stream.
  * - `hint` (in): ::qelPreferDefault and ::qelPreferSpeed scan the chunk, which suits a short list.
  *   NaNs then never enter; zeros are equal, and those of one chunk take the sign of its first.
  *   ::qelPreferAccuracy sorts the chunk in the order of qelsSortRadixDescend_32f_I(), where +0
- * ranks above -0 and a NaN without its sign bit above +Inf.
+ *   ranks above -0 and a NaN without its sign bit above +Inf.
  * - `pBuffer` (work): the bytes that qelsTopKGetBufferSize() reports.
  *
  * Returns ::qelStatusOk, ::qelStatusNullPointer, ::qelStatusBadLength if a length or the stride is

@@ -73,7 +73,7 @@ QelStatusCode qelsThreshold_GT_64f_I(Qel64f* pSrcDst, int len, Qel64f level);
  * - 16-bit parts are rounded away from zero under LT and toward zero under GT, so that the result
  *   lies on the right side of the level.
  * - Floating-point results are within 1e-6 (single) or 2e-15 (double) of the level, for elements
- * and levels of any size; an infinite element points along its infinite parts. With a NaN in an
+ *   and levels of any size; an infinite element points along its infinite parts. With a NaN in an
  *   element or as the level, GT keeps the element and LT writes two NaNs.
  *
  * Returns ::qelStatusBadArgument if `relOp` is neither relation, then ::qelStatusNegativeLevel if
@@ -163,8 +163,9 @@ QelStatusCode qelsThreshold_GTVal_64fc_I(Qel64fc* pSrcDst, int len, Qel64f level
 /** @} */
 
 /** @name Threshold_LTValGTVal
- * `valueLT` replaces the elements below `levelLT`, and `valueGT` those above `levelGT`. The lower
- * rule comes first, and takes every comparison with a NaN.
+ * `valueLT` replaces the elements below `levelLT`, and `valueGT` those above `levelGT`. A NaN
+ * element becomes `valueLT`, and so does every element if `levelLT` is a NaN; nothing is above a
+ * `levelGT` that is one.
  *
  * Returns ::qelStatusLevelsCrossed if `levelLT` > `levelGT`.
  * @{ */

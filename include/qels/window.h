@@ -149,8 +149,8 @@ QelStatusCode qelsWinBlackmanOpt_64fc_I(Qel64fc* pSrcDst, int len);
  * and the pair next to it is computed in double precision (integers then round half away from
  * zero). For `_16sc` and `_32fc` those lengths differ between working in place and out of place.
  *
- * - `alpha` (in): the shape; its sign does not matter, and 0 gives weights of 1. Note that it is
- * not beta: for a given beta pass 2 beta / (N - 1).
+ * - `alpha` (in): the shape; its sign does not matter, and 0 gives weights of 1. It is not beta:
+ *   for a given beta pass 2 beta / (N - 1).
  *
  * Returns ::qelStatusOk, ::qelStatusNullPointer, ::qelStatusBadLength, or
  * ::qelStatusKaiserAlphaTooLarge if beta exceeds 308 (38 for `_32f` and `_32fc`).

@@ -11,6 +11,8 @@ namespace {
 
 using std::abs;
 
+// A subdiagonal element this small beside the diagonal counts as 0. That perturbs the matrix by
+// more than its rounding did, and a sharp filter's poles magnify it up to a hundredfold.
 constexpr Qel64f kTolerance = 5e-14;
 constexpr int kMostSweeps = 1000;  // without a deflation
 

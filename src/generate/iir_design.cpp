@@ -1,7 +1,7 @@
 // IIR design by the bilinear transform in state space. The poles of an analogue prototype become
 // the state matrix of a chain of sections; that is moved to the cut-off and mapped to the z-plane,
-// and its characteristic polynomial is the denominator. The numerator is (1 + 1/z)^n or (1 -
-// 1/z)^n.
+// and its characteristic polynomial is the denominator.
+// The numerator is (1 + 1/z)^n or (1 - 1/z)^n.
 #include <algorithm>
 #include <cmath>
 

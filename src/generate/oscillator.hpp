@@ -6,8 +6,8 @@
 namespace qels {
 
 // x[n] = k x[n - 1] - x[n - 2] holds for every x[n] = A cos(n w + phase) if k = 2 cos w. In a
-// vector each lane runs its own such recurrence, so d lanes continue one cosine with k = 2 cos(d
-// w).
+// vector each lane runs its own such recurrence, so d lanes continue one cosine with
+// k = 2 cos(d w).
 template <class V>
 struct Oscillator {
   V older, newer, coefficient;

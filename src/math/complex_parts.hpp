@@ -19,9 +19,10 @@ QELS_INLINE Split<V> scaledBy(Split<V> z, V factor) {
   return {z.re * factor, z.im * factor};
 }
 
+// The parts are compared apart: the bits of two numbers together may spell a signalling NaN.
 template <class V>
 QELS_INLINE V isZero(Split<V> z) {
-  return (z.re | z.im) == V{};
+  return (z.re == V{}) & (z.im == V{});
 }
 
 // An operand of pairs, made a source or destination of Splits.

@@ -112,7 +112,7 @@ constexpr auto kFine = [](Split<Vec<Qel32f>> z) { return plainPhases(z); };
 
 // The way along the diamond |re| + |im| = 1 in place of that along the circle: within 0.072 of the
 // phase. On the imaginary axis it is 2, whichever way the caller rounds.
-constexpr auto kCoarse = [](Split<Vec<Qel32f>> z) {
+constexpr auto ownsPhaseCoarse = [](Split<Vec<Qel32f>> z) {
   constexpr Qel32f kQuarterPi = kPi<Qel32f> / 4;
   const auto x = abs(z.re);
   const auto y = abs(z.im);
@@ -149,7 +149,7 @@ QelStatusCode ownsPhase_Sfs(Src src, Qel16s* pDst, int len, int scaleFactor) {
   if (scaleFactor > kMaxScale) {
     zeroElements(pDst, len);
   } else if (scaleFactor == 0) {
-    apply([](auto z) { return narrow<Qel16s>(roundToInt(inSingles(kCoarse, z))); });
+    apply([](auto z) { return narrow<Qel16s>(roundToInt(inSingles(ownsPhaseCoarse, z))); });
   } else if (scaleFactor >= kLowestInLanes) {
     apply([factor](auto z) { return narrow<Qel16s>(roundToInt(inSingles(kFine, z) * factor)); });
   } else {

@@ -22,8 +22,8 @@ Count ownsFindNearestOne_16u(Qel16u value, const Qel16u* table, Count len) {
   return base + (value - entry(base) > entry(base + 1) - value);
 }
 
-QelStatusCode findNearest(const Qel16u* pVals, Qel16u* pOutVals, int* pOutIndexes, int len,
-                          const Qel16u* pTable, int tableLen) {
+QelStatusCode ownsFindNearest_16u(const Qel16u* pVals, Qel16u* pOutVals, int* pOutIndexes, int len,
+                                  const Qel16u* pTable, int tableLen) {
   if (const auto status =
           checkArrays(std::min(len, tableLen), pVals, pOutVals, pOutIndexes, pTable)) {
     return status;
@@ -43,10 +43,10 @@ using namespace qels;
 
 QelStatusCode qelsFindNearestOne_16u(Qel16u val, Qel16u* pOutVal, int* pOutIndex,
                                      const Qel16u* pTable, int tableLen) {
-  return findNearest(&val, pOutVal, pOutIndex, 1, pTable, tableLen);
+  return ownsFindNearest_16u(&val, pOutVal, pOutIndex, 1, pTable, tableLen);
 }
 
 QelStatusCode qelsFindNearest_16u(const Qel16u* pVals, Qel16u* pOutVals, int* pOutIndexes, int len,
                                   const Qel16u* pTable, int tableLen) {
-  return findNearest(pVals, pOutVals, pOutIndexes, len, pTable, tableLen);
+  return ownsFindNearest_16u(pVals, pOutVals, pOutIndexes, len, pTable, tableLen);
 }

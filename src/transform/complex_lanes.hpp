@@ -162,14 +162,19 @@ QELS_INLINE Split<T> timesRoots(Split<T> z, int k, int /*step*/) {
   return twiddled<dir>(z, Split<T>{root.cos, -root.sin});
 }
 
+// A turn by an eighth is (z + rotated z) sqrt(1/2), in one of two roundings. The product first
+// gives the bits of a full complex product.
+enum class Eighth { kProductFirst, kSumFirst };
+
 // z times W^k for a constant k, with no product for a quarter turn and one for an odd eighth.
-template <int N, Direction dir, class V>
+template <int N, Direction dir, Eighth eighth = Eighth::kSumFirst, class V>
 QELS_INLINE V timesRoot(V z, int k) {
   if (k == 0) return z;
   if (4 * k == N) return rotated<dir>(z);
-  if (8 * k == N) return times(z + rotated<dir>(z), kSqrtHalf<ScalarOf<V>>);
-  if (8 * k == 3 * N) return times(rotated<dir>(z) - z, kSqrtHalf<ScalarOf<V>>);
-  return timesRoots<N, dir>(z, k, 0);
+  if (8 * k != N && 8 * k != 3 * N) return timesRoots<N, dir>(z, k, 0);
+  const auto diagonal = [k](V x) { return 8 * k == N ? x + rotated<dir>(x) : rotated<dir>(x) - x; };
+  constexpr auto kFactor = kSqrtHalf<ScalarOf<V>>;
+  return eighth == Eighth::kSumFirst ? times(diagonal(z), kFactor) : diagonal(times(z, kFactor));
 }
 
 // Transposes the square of values that these kValuesIn<V> rows hold.

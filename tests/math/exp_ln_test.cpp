@@ -20,6 +20,7 @@ void expectFloatForms(const Forms<T>& exp, const Forms<T>& ln, const Forms<T>& a
   ln.expect({{1, 0}, {-0.0F, -kInf<T>}, {-1, kNaN<T>}, {kInf<T>, kInf<T>}});
   ln.expectStatus({1, 0, -1}, qelStatusLogOfNegative);
   ln.expectStatus({-1, 0, 1}, qelStatusLogOfZero);
+  ln.under(kDefaultModes | kDenormalsAreZero).expectStatus({-kTiniest<T>}, qelStatusLogOfNegative);
   ln.expectStatus({-kNaN<T>}, qelStatusOk);
 }
 

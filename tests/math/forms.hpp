@@ -26,6 +26,13 @@ constexpr Real byPrecision(Real single, Real twice) {
 
 inline constexpr unsigned kNothingMasked = 0x1000;  // but the inexact result
 
+// Ordinary elements among zeros, which must raise no exception. The bits of 1.25 and 2 together are
+// a signalling NaN.
+template <class Z>
+std::vector<Z> amongSilence() {
+  return {{1.25F, 2}, {0, 0}, {0, 0}, {2, 1.25F}, {1.25F, 2}};
+}
+
 // Those from `low` to `high`, and the ones at which a shift or a power of two would go wrong.
 inline std::vector<int> scaleFactors(int low, int high) {
   std::vector<int> all{INT32_MIN, -1000, -128, -127, -64, 64, 127, 128, 1000, INT32_MAX};

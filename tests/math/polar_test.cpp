@@ -109,6 +109,7 @@ void expectPhases(const Forms<Z, Part<Z>>& phase) {
                 {{0, kNaN<T>}, kNaN<T>},
                 {{kNaN<T>, 1}, kNaN<T>}});
   EXPECT_TRUE(sameBits(phase({{-kNaN<T>, -1}, {1, -kNaN<T>}}), {kNaN<T>, kNaN<T>}));
+  phase.under(kNothingMasked).expectStatus(amongSilence<Z>(), qelStatusOk);
 }
 
 TEST(Phase, FloatsOfAnySize) {

@@ -54,6 +54,7 @@ void expectComplexRoots(Apart<Z, Z> apart, InPlace<Z> inPlace) {
                {{kInf<T>, 1}, {kInf<T>, 0}},
                {{-kInf<T>, -1}, {0, -kInf<T>}},
                {{kNaN<T>, 0}, {kNaN<T>, kNaN<T>}}});
+  sqrt.under(kNothingMasked).expectStatus(amongSilence<Z>(), qelStatusOk);
   const ComplexReal onTheCut{0, sizeof(T) == 4 ? -2.0L : 2.0L};
   sqrt.expectNear(
       cycled<Z>({{-4, -0.0F}}), [=](Z) { return onTheCut; }, 1e-6);

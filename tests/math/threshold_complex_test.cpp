@@ -85,6 +85,7 @@ void expectHeldToLevel(const ByMagnitude<Z>& threshold) {
       EXPECT_TRUE(sameBits(results, mapped<Z>(unlessKept, src, results)));
     }
   }
+  threshold(qelRelationLT, 5).under(kNothingMasked).expectStatus(amongSilence<Z>(), qelStatusOk);
   const Z nan{1, kNaN<T>};
   const Z nans{kNaN<T>, kNaN<T>};
   threshold(qelRelationGT, 2).expect({{nan, nan}, {{5, -kInf<T>}, {0, -2}}});
@@ -155,6 +156,7 @@ void expectInverses(Apart<Z, Z, T> apart, InPlace<Z, T> inPlace) {
   invert(4).expect({{{-0.0F, 0}, {sizeof(T) == 4 ? -0.25F : 0.25F, 0}},
                     {{1, kNaN<T>}, nans},
                     {{kInf<T>, -1}, {0, 0}}});
+  invert(4).under(kNothingMasked).expectStatus(amongSilence<Z>(), qelStatusOk);
   invert(kNaN<T>).expect({{{1, 1}, nans}});
   invert(-1).expectStatus({{1, 1}}, qelStatusNegativeLevel);
 }

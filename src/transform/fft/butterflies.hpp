@@ -14,9 +14,6 @@ inline constexpr T kInCacheSqrtHalf = std::same_as<T, Qel32f>
                                           ? std::bit_cast<Qel32f>(0x3F3504F4)
                                           : std::bit_cast<Qel64f>(0x3FE6A09E667F3BCC);
 
-// A turn by an eighth is (z + rotated z) sqrt(1/2), in one of two roundings.
-enum class Eighth { kProductFirst, kSumFirst };
-
 template <Direction dir, class Input>
 QELS_INLINE auto radix4(Input x) {
   using V = decltype(x(0));

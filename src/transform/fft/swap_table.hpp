@@ -1,9 +1,9 @@
 // Bit reversal of a short array by a table of exchanges.
 //
-// An index is a top bit, middle bits and a low bit, so the elements i, i + 1, i + n/2 and i + n/2 +
-// 1 of an even i < n/2 trade places with those of its reversal j, as a transposed square. The table
-// holds doubled indices: the pairs (2i, 2j), each once; a 0, which also stands for i = 0; every
-// other i that is its own reversal; and a final 0.
+// An index is a top bit, middle bits and a low bit, so for an even i < n/2 the elements i, i + 1,
+// i + n/2 and i + n/2 + 1 trade places with those of its reversal j, as a transposed square. The
+// table holds doubled indices: the pairs (2i, 2j), each once; a 0, which also stands for i = 0;
+// every other i that is its own reversal; and a final 0.
 #pragma once
 
 #include "support/element.hpp"

@@ -17,6 +17,7 @@ struct Method {
   bool centreFirst = false;  // odd primes: x0 starts each sum; otherwise it is added last
   bool folded = false;     // length 16: rotate the differences of the first stage, not its results
   bool halfEmpty = false;  // each Vec<Qel32fc> holds one value, so two transforms can share it
+  Eighth eighth = Eighth::kProductFirst;  // length 8: when sqrt(1/2) meets the odd differences
 };
 
 template <int N>
@@ -53,7 +54,7 @@ struct Stages {
     if constexpr (coprime) {
       return z;
     } else {
-      return timesRoot<N, dir>(z, group * column);
+      return timesRoot<N, dir, Eighth::kProductFirst>(z, group * column);
     }
   }
 };
@@ -72,21 +73,25 @@ QELS_INLINE Values<V, 4> fourPoints(const Values<V, 4>& x, First first) {
 }
 
 // Four points whose result k is also multiplied by W16^(j k), j = 1, 2 or 3. Results 1 and 3 come
-// from the same two differences, so rotating those serves both.
-template <Direction dir, class V, class First>
+// from the same two differences, so rotating those serves both. For j = 2 the cosine is the sine,
+// and the differences may be joined before the product.
+template <Direction dir, Eighth eighth, class V, class First>
 QELS_INLINE Values<V, 4> foldedFourPoints(const Values<V, 4>& x, int j, First first) {
   const auto root = rootOfUnity<ScalarOf<V>, 16>(j);
   const V evenSum = first(x[0] + x[2]);
   const V evenDifference = first(x[0] - x[2]);
   const V oddSum = first(x[1] + x[3]);
   const V oddDifference = first(x[1] - x[3]);
-  const V p = times(evenDifference, root.cos) - times(oddDifference, root.sin);
-  const V q = times(evenDifference, root.sin) + times(oddDifference, root.cos);
+  const bool sumsFirst = j == 2 && eighth == Eighth::kSumFirst;
+  const V p = sumsFirst ? times(evenDifference - oddDifference, root.cos)
+                        : times(evenDifference, root.cos) - times(oddDifference, root.sin);
+  const V q = sumsFirst ? times(evenDifference + oddDifference, root.cos)
+                        : times(evenDifference, root.sin) + times(oddDifference, root.cos);
+  const V second = timesRoot<16, dir, Eighth::kProductFirst>(evenSum - oddSum, 2 * j);
   const V third = j == 1   ? q + rotated<dir>(p)
                   : j == 2 ? rotated<dir>(q) - p
                            : rotated<dir>(rotated<dir>(q) - p);
-  return {evenSum + oddSum, p + rotated<dir>(q), timesRoot<16, dir>(evenSum - oddSum, 2 * j),
-          third};
+  return {evenSum + oddSum, p + rotated<dir>(q), second, third};
 }
 
 // The terms of an odd length P, folded about element 0. Here and below j runs from 1 to P / 2 and
@@ -186,7 +191,8 @@ QELS_INLINE void twoStages(Load load, Store store, First first, Between between)
     QELS_UNROLL
     for (int g = 0; g < S::Q; ++g) {
       const auto x = gathered<4>([&](int p) { return input(g, p); });
-      groups[g] = g == 0 ? fourPoints<dir>(x, first) : foldedFourPoints<dir>(x, g * 16 / N, first);
+      groups[g] = g == 0 ? fourPoints<dir>(x, first)
+                         : foldedFourPoints<dir, method.eighth>(x, g * 16 / N, first);
     }
   } else {
     dftOfRows<S::Q, S::P, dir, method>(

@@ -116,15 +116,21 @@ QELS_INLINE Values<V, N> realInverseTwoStages(const HalfSpectrum<V, N>& spectrum
 
 // The sums x[n] + x[n + N/2] give the even bins. The differences d give bins 1, 5, 9 ... as the
 // complex transform of (d[n] - i d[n + N/4]) W^n, and bins 3, 7, 11 ... as conjugates of those.
-template <int N, class V, class First>
+template <Eighth eighth, int N, class V, class First>
 QELS_INLINE HalfSpectrum<V, N> realPowerOfTwo(const Values<V, N>& x, First first) {
   constexpr Direction kDir = Direction::kForward;
   constexpr int kHalf = N / 2;
   constexpr int kQuarter = N / 4;
-  const auto even = realDft(gathered<kHalf>([&](int n) { return first(x[n] + x[n + kHalf]); }));
+  const auto sums = gathered<kHalf>([&](int n) { return first(x[n] + x[n + kHalf]); });
+  HalfSpectrum<V, kHalf> even;
+  if constexpr (N == 16) {  // unlike length 8 by itself
+    even = realPowerOfTwo<Eighth::kProductFirst>(sums, Unscaled{});
+  } else {
+    even = realDft(sums);
+  }
   const auto odd = dft<kQuarter, kDir>(gathered<kQuarter>([&](int n) {
     const Split<V> z{x[n] - x[n + kHalf], x[n + kQuarter + kHalf] - x[n + kQuarter]};
-    return timesRoot<N, kDir>(first(z), n);
+    return timesRoot<N, kDir, eighth>(first(z), n);
   }));
   HalfSpectrum<V, N> spectrum;
   QELS_UNROLL
@@ -167,7 +173,7 @@ QELS_INLINE HalfSpectrum<V, N> realDft(const Values<V, N>& x, First first) {
   } else if constexpr (kIsOddPrime<N>) {
     return detail::realOddPrime(x, first);
   } else if constexpr (std::has_single_bit<unsigned>(N)) {
-    return detail::realPowerOfTwo(x, first);
+    return detail::realPowerOfTwo<Eighth::kSumFirst>(x, first);
   } else {
     return detail::realTwoStages(x, first);
   }

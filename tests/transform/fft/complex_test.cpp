@@ -99,6 +99,28 @@ TYPED_TEST(ComplexFft, MatchesTheDefinitionInEveryLayoutAndPlacing) {
   }
 }
 
+// The twiddles between the two stages are full complex products. The eight-point stage joins its
+// odd differences before it multiplies them by sqrt(1/2).
+TYPED_TEST(ComplexFft, OfOrderFiveRoundsAsPromised) {
+  using T = typename TypeParam::T;
+  using Z = typename TypeParam::Z;
+  constexpr T kRoot = std::numbers::sqrt2_v<T> / 2;
+  const Planned<typename TypeParam::Plan> fft(5);
+  const Planned<typename TypeParam::SplitPlan> split(5);
+  const auto expectBin = [&](const std::vector<Z>& x, int k, T re) {
+    EXPECT_EQ(fft.run(TypeParam::kApart[indexOf(kForwardSign)], x, x.size())[k].re, re);
+    EXPECT_EQ(runSplit<TypeParam>(split, kForwardSign, x, Placing::kApart)[k].re, re);
+  };
+  for (const Z& z : noise<Z>(32)) {
+    std::vector<Z> twiddled(32), joined(32);
+    twiddled[4] = z;
+    expectBin(twiddled, 1, z.re * kRoot + z.im * kRoot);
+    joined[1].re = z.re;
+    joined[3].re = z.im;
+    expectBin(joined, 4, (z.re - z.im) * kRoot);
+  }
+}
+
 // The in-cache transform one point at a time, rounding just as it promises to.
 template <class T>
 class RoundingModel {

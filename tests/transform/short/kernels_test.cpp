@@ -108,6 +108,55 @@ TYPED_TEST(ShortKernel, ScalesAtItsOwnStage) {
   }
 }
 
+enum class Rounding { kProductFirst, kSumFirst };
+
+// The input is a at `first`, b at `second` and 0 elsewhere. The output at `result` is then
+// (a - b) cos(2 pi / turn), whose last bit tells whether the product came first. Positions count
+// real values, two to a complex point.
+struct Probe {
+  Direction dir;
+  int len, first, second, result, turn;
+  Rounding rounding;
+};
+
+template <class Data>
+void expectRounding(std::initializer_list<Probe> probes) {
+  using T = PartOf<Data>;
+  const auto as = noise<T>(32, 1);
+  const auto bs = noise<T>(32, 2);
+  for (const Probe& probe : probes) {
+    const auto cosine = static_cast<T>(std::cos(2 * std::numbers::pi_v<Real> / probe.turn));
+    for (std::size_t i = 0; i < as.size(); ++i) {
+      const T a = as[i];
+      const T b = bs[i];
+      Signal<Data> x(probe.len);
+      T* const parts = reinterpret_cast<T*>(x.data());
+      parts[probe.first] = a;
+      parts[probe.second] = b;
+      const auto y = transformed<Data>(x, {probe.dir, {}});
+      ASSERT_EQ(reinterpret_cast<const T*>(y.data())[probe.result],
+                probe.rounding == Rounding::kSumFirst ? (a - b) * cosine : a * cosine - b * cosine)
+          << "probe " << &probe - probes.begin();
+    }
+  }
+}
+
+TEST(ShortKernels, MultiplyByTheirConstantsAtTheirOwnStage) {
+  using enum Direction;
+  using enum Rounding;
+  expectRounding<Qel32f>({{kForward, 8, 1, 3, 2, 8, kSumFirst},
+                          {kForward, 16, 1, 3, 4, 8, kProductFirst},
+                          {kForward, 16, 2, 6, 2, 8, kSumFirst}});
+  expectRounding<Qel32fc>({{kForward, 8, 3, 2, 3, 8, kSumFirst},
+                           {kInverse, 8, 2, 3, 2, 8, kProductFirst},
+                           {kInverse, 8, 2, 6, 2, 8, kSumFirst}});
+  expectRounding<Qel64fc>(
+      {{kInverse, 8, 2, 6, 2, 8, kProductFirst}, {kForward, 16, 3, 2, 5, 8, kProductFirst}});
+  expectRounding<Split<Qel32f>>({{kInverse, 8, 2, 3, 2, 8, kSumFirst}});
+  expectRounding<Split<Qel64f>>(
+      {{kInverse, 16, 2, 6, 4, 8, kSumFirst}, {kInverse, 16, 2, 14, 2, 16, kSumFirst}});
+}
+
 template <class T, int N>
 void expectRootsWithin(Real ulps) {
   for (int k = 1; k < N; ++k) {
