@@ -53,10 +53,8 @@ Number stretchedReach(Call c) {
   return ceil((c["window"] / 2 + 1 / c["nStep"]) / std::fmin(c["factor"], 1));
 }
 
-Number resampled(Call c) {
-  const Number fraction = std::fmax(0, trunc(c["pTime"]) - c["pTime"]);
-  return ceil((c["len"] + fraction) * c["factor"]) + 1;
-}
+// A negative time lengthens the span by its fraction.
+Number duration(Call c) { return c["len"] + std::fmax(0, trunc(c["pTime"]) - c["pTime"]); }
 
 struct Rule {
   const char* doors;
@@ -116,9 +114,9 @@ constexpr Rule kRules[] = {
     {"SampleDown*", "pDst", [](Call c) -> Extent { return ceil(c["srcLen"] / std::fmax(c["factor"], 1)); }},
     {"*FixedFilter*", "*", [](Call c) -> Extent { return c["step"] * c["height"] + 1; }},
     {"Resample*Fixed*", "pSrc", [](Call c) { return span(c, 2 * ceil(c["filterLen"] / 4)); }},
-    {"Resample*Fixed*", "pDst", [](Call c) -> Extent { return ceil(c["len"] * c["outRate"] / c["inRate"]); }},
+    {"Resample*Fixed*", "pDst", [](Call c) -> Extent { return ceil(duration(c) * c["outRate"] / c["inRate"]); }},
     {"Resample*", "pSrc", [](Call c) { return span(c, stretchedReach(c)); }},
-    {"Resample*", "pDst", [](Call c) -> Extent { return resampled(c); }},
+    {"Resample*", "pDst", [](Call c) -> Extent { return ceil(duration(c) * c["factor"]) + 1; }},
 
     {"WTHaar*", "*Low", [](Call c) -> Extent { return ceil(c["len"] / 2); }},
     {"WTHaar*", "*High", [](Call c) -> Extent { return floor(c["len"] / 2); }},
