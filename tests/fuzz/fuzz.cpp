@@ -14,6 +14,7 @@
 #include <iomanip>
 #include <iostream>
 #include <numbers>
+#include <numeric>
 #include <span>
 
 #include "library/caller.hpp"
@@ -35,9 +36,14 @@ struct Budget {
   std::size_t maxBlock;
 };
 
-// Few inputs get the large one, under which they take a hundred times as long.
 constexpr Budget kSmall = {7, 200 << 10};
 constexpr Budget kLarge = {13, 12 << 20};
+
+// Under the large budget an input takes a hundred times as long. Going by the sum of all bytes
+// keeps it rare even among the mutations of an input that has it.
+Budget budgetOf(std::span<const Qel8u> bytes) {
+  return std::accumulate(bytes.begin(), bytes.end(), 0U) % 32 == 0 ? kLarge : kSmall;
+}
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kSpecial[] = {0,       1,       0.5,     2,      kPi,          2 * kPi,
@@ -120,18 +126,15 @@ class Input : public Choices {
   }
 
  private:
+  // Mostly up to 0.5 or up to 16, where the frequencies and the filters' parameters lie.
   Number real(Element element) {
-    switch (take(1) % 4) {
-      case 0:
-        return (take(2) + 1) / 131072.0;
-      case 1:
-        return static_cast<Qel16s>(take(2)) / 32.0;
-      case 2:
-        return specialValue(element, take(1));
-      default:
-        return element.partSize == 4 ? std::bit_cast<Qel32f>(static_cast<Qel32u>(take(4)))
-                                     : std::bit_cast<Qel64f>(take(8));
-    }
+    const unsigned form = take(1);
+    if (form < 0x50) return (take(2) + 1) * 0x1p-17;
+    if (form < 0xA0) return (take(2) + 1) * 0x1p-12;
+    if (form < 0xC0) return static_cast<Qel16s>(take(2)) * 0x1p-5;
+    if (form < 0xE8) return specialValue(element, take(1));
+    if (element.partSize == 4) return std::bit_cast<Qel32f>(static_cast<Qel32u>(take(4)));
+    return std::bit_cast<Qel64f>(take(8));
   }
 
   // An enumeration is mostly one of its own values, or nearly every call would end at the checks.
@@ -180,10 +183,11 @@ const std::vector<const Door*>& doorsUsing(const std::string& recordType) {
   return kByType.at(recordType);
 }
 
-void run(Input input) {
+void run(std::span<const Qel8u> bytes) {
+  Input input(bytes);
   const auto& starts = doorsUsing("");
   const Door& first = *starts[input.take(2) % starts.size()];
-  const Budget budget = input.take(1) >= 0xF8 ? kLarge : kSmall;
+  const Budget budget = budgetOf(bytes);
   input.spareBits() = budget.bits;
   Caller caller(input, budget.maxBlock);
   const auto call = [&](const Door& door) {
@@ -235,6 +239,6 @@ extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t s
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   GTEST_FLAG_SET(throw_on_failure, true);  // nothing catches it, so a failed check is a crash
-  qels::test::run(qels::test::Input({data, size}));
+  qels::test::run({data, size});
   return 0;
 }
