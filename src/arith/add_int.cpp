@@ -3,6 +3,7 @@
 #include "arith/by_parts.hpp"
 #include "arith/offset.hpp"
 #include "qels/add.h"
+#include "simd/saturation.hpp"
 
 namespace qels {
 namespace {

@@ -35,7 +35,7 @@ QELS_COLD T scaledQuotient(T d, T y) {
 
 template <class T>
 T carefulQuotient(T d, T y, bool& zeroSeen) {
-  constexpr auto kNaN = std::numeric_limits<PartOf<T>>::quiet_NaN();
+  constexpr auto kNaN = kQuietNaN<PartOf<T>>;
   if (norm(d) == 0) {
     zeroSeen = true;
     return {kNaN, kNaN};

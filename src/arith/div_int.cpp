@@ -42,7 +42,7 @@ constexpr QelRounding kCurrentMode = qelRoundNearestEven;
 template <class Dst, class Dividend, int N>
 QELS_INLINE Vec<Dst, N> overZero(Vec<Dividend, N> y) {
   if constexpr (std::same_as<Dividend, Dst>) {
-    return shiftUp(y, kBitsOf<Dst>);
+    return saturatedShift(y, kBitsOf<Dst>);
   } else {
     return overZero<Dst>(narrow<Dst>(y));
   }

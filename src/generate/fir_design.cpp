@@ -170,10 +170,10 @@ QelStatusCode designFir(Response response, Qel64f* taps, int len, QelDesignWindo
   return qelStatusOk;
 }
 
-QelStatusCode reportBufferSize(Count tapsLen, int* size) {
+QelStatusCode getBufferSize(Count tapsLen, int* size) {
   if (anyNull(size)) return qelStatusNullPointer;
   if (tapsLen < kFewestTaps || !fitsInt(bufferSize(tapsLen))) return qelStatusBadLength;
-  storeOne(size, static_cast<int>(bufferSize(tapsLen)));
+  storeInt(size, bufferSize(tapsLen));
   return qelStatusOk;
 }
 
@@ -183,7 +183,7 @@ QelStatusCode reportBufferSize(Count tapsLen, int* size) {
 using namespace qels;
 
 QelStatusCode qelsFIRGenGetBufferSize(int tapsLen, int* pBufferSize) {
-  return reportBufferSize(tapsLen, pBufferSize);
+  return getBufferSize(tapsLen, pBufferSize);
 }
 
 QelStatusCode qelsFIRGenLowpass_64f(Qel64f rFreq, Qel64f* pTaps, int tapsLen,

@@ -221,7 +221,7 @@ QelStatusCode designIir(Pass pass, Qel64f frequency, Qel64f ripple, int order, Q
   return qelStatusOk;
 }
 
-QelStatusCode reportBufferSize(int order, int* size) {
+QelStatusCode getBufferSize(int order, int* size) {
   if (anyNull(size)) return qelStatusNullPointer;
   if (!isOrder(order)) return qelStatusBadDesignOrder;
   storeOne(size, kBufferSize);
@@ -234,7 +234,7 @@ QelStatusCode reportBufferSize(int order, int* size) {
 using namespace qels;
 
 QelStatusCode qelsIIRGenGetBufferSize(int order, int* pBufferSize) {
-  return reportBufferSize(order, pBufferSize);
+  return getBufferSize(order, pBufferSize);
 }
 
 QelStatusCode qelsIIRGenLowpass_64f(Qel64f rFreq, Qel64f ripple, int order, Qel64f* pTaps,

@@ -5,9 +5,10 @@
 #include "math/staircase.hpp"
 #include "math/vector_routine.hpp"
 #include "qels/elementary.h"
+#include "simd/polynomial.hpp"
 #include "support/control_word.hpp"
 #include "support/scaling.hpp"
-#include "vecmath/polynomial.hpp"
+#include "vecmath/floats.hpp"
 
 namespace qels {
 namespace {
@@ -50,7 +51,7 @@ QELS_INLINE Vec<Qel32s, N> magnifiedLn(Vec<Qel32s, N> x, Qel32f factor) {
   const auto m = bitCast<Qel32f>(bits - (e << kFractionBits));
   const auto s = (m - 1) / (m + 1);
   const auto value = convert<Qel32f>(e) * (std::numbers::ln2_v<Qel32f> * factor) +
-                     (s * factor) * vecmath::horner(s * s, kSeries);
+                     (s * factor) * horner(s * s, kSeries);
   return roundToInt(min(value, splat<N>(kHighestConvertible)));
 }
 

@@ -2,20 +2,18 @@
 // octant.
 #include <numbers>
 
-#include "math/blocks.hpp"
 #include "math/complex_parts.hpp"
 #include "qels/polar.h"
 #include "qels/rearrange.h"
 #include "simd/float_to_int.hpp"
+#include "simd/polynomial.hpp"
+#include "support/blocks.hpp"
 #include "support/scaling.hpp"
-#include "vecmath/polynomial.hpp"
+#include "vecmath/floats.hpp"
 #include "vecmath/vecmath.hpp"
 
 namespace qels {
 namespace {
-
-using vecmath::horner;
-using vecmath::kInfinity;
 
 template <class T>
 constexpr T kPi = std::numbers::pi_v<T>;
@@ -67,8 +65,7 @@ template <class T>
   const auto corner = select(z.re < Vec<T>{}, splat(kThreeQuartersPi<T>), splat(kPi<T> / 4));
   const auto phases =
       select(diagonal, corner | signOf(z.im), without(plain, zero | (z.re == infinity)));
-  const auto nan = sizeof(T) == 4 ? abs(select(isNaN(z.re), z.re, z.im))
-                                  : splat(std::numeric_limits<T>::quiet_NaN());
+  const auto nan = sizeof(T) == 4 ? abs(select(isNaN(z.re), z.re, z.im)) : splat(kQuietNaN<T>);
   return select(isNaN(z.re) | isNaN(z.im), nan, phases);
 }
 

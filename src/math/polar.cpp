@@ -2,9 +2,9 @@
 #include "qels/polar.h"
 
 #include "frame/convert/float_to_int.hpp"
-#include "math/blocks.hpp"
 #include "math/complex_parts.hpp"
 #include "qels/rearrange.h"
+#include "support/blocks.hpp"
 #include "support/scaling.hpp"
 #include "vecmath/vecmath.hpp"
 

@@ -3,15 +3,11 @@
 // of the exact instruction.
 #pragma once
 
+#include "simd/estimates.hpp"
 #include "simd/reduce.hpp"
 #include "simd/scalar_operands.hpp"
 
 namespace qels {
-
-template <int N>
-QELS_INLINE Vec<Qel32f, N> inverseRootEstimate(Vec<Qel32f, N> x) {
-  return perRegister([](Vec<Qel32f> r) { return Vec<Qel32f>{_mm_rsqrt_ps(r)}; }, x);
-}
 
 // factor * sqrt(x), given the estimate y. The factor rides on the step's 1/2 for nothing.
 template <int N>

@@ -95,8 +95,8 @@ QelStatusCode valueBufferSize(Size len, QelDataKind kind, Size* pBufferSize) {
   return query(len, kind, pBufferSize, [=]<class T>(T) {
     constexpr bool kHasLongForm = sizeof(T) >= 4 && !std::same_as<T, Qel32u>;
     if (std::same_as<Size, QelSizeL> && !kHasLongForm) return refuseKind(pBufferSize);
-    return reportBufferSize(pBufferSize, len, sizeof(T),
-                            RadixSort<RadixKey<T>, CounterFor<T, Size>>::kCounterBytes);
+    return getBufferSize(pBufferSize, len, sizeof(T),
+                         RadixSort<RadixKey<T>, CounterFor<T, Size>>::kCounterBytes);
   });
 }
 
@@ -105,8 +105,8 @@ QelStatusCode indexBufferSize(Size len, QelDataKind kind, Size* pBufferSize) {
   return query(len, kind, pBufferSize, [=]<class T>(T) {
     constexpr bool kHasLongForm = sizeof(T) == 8 && std::integral<T>;
     if (std::same_as<Size, QelSizeL> && !kHasLongForm) return refuseKind(pBufferSize);
-    return reportBufferSize(pBufferSize, len, sizeof(Size),
-                            RadixSort<RadixKey<T>, std::make_unsigned_t<Size>>::kCounterBytes);
+    return getBufferSize(pBufferSize, len, sizeof(Size),
+                         RadixSort<RadixKey<T>, std::make_unsigned_t<Size>>::kCounterBytes);
   });
 }
 

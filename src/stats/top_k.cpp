@@ -101,8 +101,8 @@ QelStatusCode topKBufferSize(Qel64s srcLen, Qel64s dstLen, QelDataKind kind, Qel
   if (!isHint(hint)) return qelStatusBadArgument;
   const Int128 best = std::min(srcLen, dstLen);
   return hint == qelPreferAccuracy
-             ? reportBufferSize(pBufferSize, srcLen + best, kBytesPerEntry, KeySort::kCounterBytes)
-             : reportBufferSize(pBufferSize, best, kBytesPerEntry, kScanSpareBytes);
+             ? getBufferSize(pBufferSize, srcLen + best, kBytesPerEntry, KeySort::kCounterBytes)
+             : getBufferSize(pBufferSize, best, kBytesPerEntry, kScanSpareBytes);
 }
 
 template <class T>

@@ -25,4 +25,7 @@ constexpr QelStatusCode checkArrays(Count len, const T*... arrays) {
 // Whether a size can be reported through an `int`.
 constexpr bool fitsInt(Count size) { return size <= INT32_MAX; }
 
+// Hands the caller a size, a count or an index that is known to fit.
+QELS_INLINE void storeInt(int* p, Count n) { storeOne(p, static_cast<int>(n)); }
+
 }  // namespace qels

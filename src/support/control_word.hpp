@@ -9,7 +9,6 @@ namespace qels {
 
 namespace mxcsr {
 inline constexpr Qel32u kInvalidFlag = 0x0001;
-inline constexpr Qel32u kAllFlags = 0x003F;
 inline constexpr Qel32u kDenormalsAreZero = 0x0040;
 inline constexpr Qel32u kAllMasks = 0x1F80;
 inline constexpr Qel32u kRounding = 0x6000;

@@ -3,14 +3,6 @@
 
 #include "support/element.hpp"
 
-// Before a loop of constant length: the loop vanishes, and its index is a constant in every copy.
-// Instrumented code keeps its loops, whose copies would take minutes to compile.
-#ifdef QELS_SANITIZED
-#define QELS_UNROLL
-#else
-#define QELS_UNROLL _Pragma("GCC unroll 32")
-#endif
-
 namespace qels {
 
 // Index it with constants only, or from a QELS_UNROLL loop.

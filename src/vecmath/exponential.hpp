@@ -2,7 +2,8 @@
 // hyperbolic functions share.
 #pragma once
 
-#include "vecmath/polynomial.hpp"
+#include "simd/polynomial.hpp"
+#include "vecmath/floats.hpp"
 
 namespace qels::vecmath {
 

@@ -15,10 +15,11 @@
 #include <tuple>
 
 #include "simd/operands.hpp"
+#include "simd/polynomial.hpp"
+#include "vecmath/floats.hpp"
 #include "vecmath/hook.hpp"
 #include "vecmath/lookup.hpp"
 #include "vecmath/modes.hpp"
-#include "vecmath/polynomial.hpp"
 
 namespace qels::vecmath {
 

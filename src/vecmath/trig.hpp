@@ -72,7 +72,7 @@ struct HalfTurns {
 template <class T>
 QELS_INLINE HalfTurns<T> nearestHalfTurns(Vec<T> angle) {
   const auto n = roundToSteps(angle * kInversePi<T>);
-  return {n.value, fromBits(n.steps << (8 * sizeof(T) - 1))};
+  return {n.value, fromBits(n.steps << (kBitsOf<T> - 1))};
 }
 
 // r + c[0] r^3 + c[1] r^5 + ...

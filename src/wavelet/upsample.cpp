@@ -137,7 +137,7 @@ void ownsWTInvFilter(const QelsWTInvFilter& filter, const Qel32f* window, Qel32f
 // The odd outputs have no tap: they are stored as +0, and adding leaves them as they are.
 template <Write write>
 void upsampleByOneTap(Qel32f tap, const Qel32f* src, Qel32f* dst, Count count) {
-  auto* pairs = reinterpret_cast<Qel32fc*>(dst);
+  auto* pairs = pairsOf(dst);
   const Vec<Qel32f> factor = splat(tap);
   if constexpr (write == Write::add) {
     const auto addToEven = [factor](Vec<Qel32f> x, Vec<Qel32fc, kQuad> before) {

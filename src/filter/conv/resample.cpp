@@ -4,9 +4,10 @@
 
 #include "filter/conv/resample_design.hpp"
 #include "filter/conv/resample_table.hpp"
+#include "simd/complex.hpp"
 #include "simd/convert.hpp"
+#include "simd/memory.hpp"
 #include "simd/reduce.hpp"
-#include "simd/window.hpp"
 #include "support/checks.hpp"
 
 namespace qels {

@@ -53,9 +53,9 @@ QelStatusCode getSize(int inRate, int outRate, int filterLen, bool isFloat, int*
   if (anyNull(pSize, pLen, pHeight)) return qelStatusNullPointer;
   ResampleBank bank{};
   if (const auto status = measure(inRate, outRate, filterLen, isFloat, bank)) return status;
-  storeOne(pSize, static_cast<int>(sizeOf(bank)));
-  storeOne(pLen, static_cast<int>(2 * bank.half));
-  storeOne(pHeight, static_cast<int>(bank.phases));
+  storeInt(pSize, sizeOf(bank));
+  storeInt(pLen, 2 * bank.half);
+  storeInt(pHeight, bank.phases);
   return qelStatusOk;
 }
 

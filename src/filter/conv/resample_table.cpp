@@ -44,7 +44,7 @@ QelStatusCode getSize(Qel32f window, int nStep, bool isFloat, int* pSize) {
   if (pSize == nullptr) return qelStatusNullPointer;
   ResampleTable table{};
   if (const auto status = measure(window, nStep, isFloat, table)) return status;
-  storeOne(pSize, static_cast<int>(layOut(table, Layout())));
+  storeInt(pSize, layOut(table, Layout()));
   return qelStatusOk;
 }
 

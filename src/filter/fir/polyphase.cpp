@@ -112,7 +112,7 @@ QELS_INLINE void ownsFIRMRKernel(const T* rows, Windows<T> x, Count len, T* dst)
   std::array<Vec<T>, kGroupOutputs> like{};     // (x.re h.re, x.im h.im)
   std::array<Vec<T>, kGroupOutputs> crossed{};  // (x.re h.im, x.im h.re)
   const auto addSlots = [&](Count j, auto read) {
-#pragma GCC unroll 4
+    QELS_UNROLL
     for (int r = 0; r < kGroupOutputs; ++r) {
       const Vec<T> samples = read(x[r] + j);
       const Vec<T> taps = read(rows + r * len + j);
@@ -123,7 +123,7 @@ QELS_INLINE void ownsFIRMRKernel(const T* rows, Windows<T> x, Count len, T* dst)
   Count j = 0;
   for (; j <= len - kLanes<T>; j += kLanes<T>) addSlots(j, [](const T* p) { return load(p); });
   if (j < len) addSlots(j, [](const T* p) { return loadPartial(p, 1); });
-#pragma GCC unroll 4
+  QELS_UNROLL
   for (int r = 0; r < kGroupOutputs; ++r) {
     const T a = sumLanes(like[r]);
     const T b = sumLanes(crossed[r]);

@@ -81,7 +81,7 @@ class ShortRecursion {
  public:
   QELS_INLINE ShortRecursion(const Row<T>* rows, const T* history)
       : last_(endingWith<Order>(history)) {
-#pragma GCC unroll 8
+    QELS_UNROLL
     for (int k = 0; k < kRows; ++k) rows_[k] = rows[k];
   }
 

@@ -62,7 +62,7 @@ constexpr QelStatusCode checkSize(int n, Count size) {
 inline QelStatusCode reportSize(int n, Count size, int* pBufferSize) {
   if (anyNull(pBufferSize)) return qelStatusNullPointer;
   if (const auto status = checkSize(n, size)) return status;
-  storeOne(pBufferSize, static_cast<int>(size));
+  storeInt(pBufferSize, size);
   return qelStatusOk;
 }
 

@@ -3,7 +3,6 @@
 #include "frame/memory/fill.hpp"
 #include "qels/logic.h"
 #include "simd/byte_shift.hpp"
-#include "simd/saturation.hpp"
 #include "simd/transform.hpp"
 #include "support/checks.hpp"
 

@@ -130,9 +130,9 @@ QelStatusCode getSize(int order, QelScaleFlag flag, int* pPlanSize, int* pInitBu
   if (!isScaleFlag(flag)) return qelStatusBadScaleFlag;
   if (order > kHighestOrder<Data>) return qelStatusBadOrder;
   const Sizes sizes = sizesOf<Data>(order);
-  storeOne(pPlanSize, static_cast<int>(sizes.plan));
-  storeOne(pInitBufSize, static_cast<int>(sizes.init));
-  storeOne(pBufSize, static_cast<int>(sizes.work));
+  storeInt(pPlanSize, sizes.plan);
+  storeInt(pInitBufSize, sizes.init);
+  storeInt(pBufSize, sizes.work);
   return qelStatusOk;
 }
 
