@@ -107,8 +107,9 @@ const Comparison kClamp{"qelsThreshold_GTAbs_16s, 4096",
                                          [](auto* src, auto* dst, int len) {
                                            const auto top = opaque<Qel16s>(500);
                                            const auto bottom = static_cast<Qel16s>(-top);
-                                           for (int i = 0; i < len; ++i)
+                                           for (int i = 0; i < len; ++i) {
                                              dst[i] = std::max(std::min(src[i], top), bottom);
+                                           }
                                          }),
                         1};
 

@@ -59,8 +59,9 @@ QELS_INLINE Vec<T, N> quotients(Vec<T, N> d, Vec<T, N> y, bool& zeroSeen) {
   using Part = PartOf<T>;
   const auto divisors = deinterleave<T>(d);
   const auto m = norm(divisors);
-  if (any((m < splat(kLeastNorm<Part>)) | (m > splat(kGreatestNorm<Part>)))) [[unlikely]]
+  if (any((m < splat(kLeastNorm<Part>)) | (m > splat(kGreatestNorm<Part>)))) [[unlikely]] {
     return carefulQuotients(d, y, zeroSeen);
+  }
   return interleave(conjugateProduct(divisors, deinterleave<T>(y), splat(Part{1}) / m));
 }
 

@@ -29,8 +29,9 @@ QELS_INLINE Vec<Qel64f, N> isSpecial(Vec<Qel64f, N> d) {
 template <class T, int N>
 QELS_INLINE Vec<T, N> quotient(Vec<T, N> d, Vec<T, N> y, bool& zeroSeen) {
   const auto special = isSpecial(d);
-  if (!any(special)) [[likely]]
+  if (!any(special)) [[likely]] {
     return y / d;
+  }
   const auto zero = d == Vec<T, N>{};
   zeroSeen |= any(zero);
   const auto fixed = select(zero & (abs(y) > Vec<T, N>{}), signOf(y) | splat<N>(kInfinity<T>),

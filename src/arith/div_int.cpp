@@ -56,8 +56,9 @@ template <class Real, QelRounding mode, class Divisors, class Dividends, class D
     // Taking the mask away turns each zero into a 1.
     const auto q = convert<Real>(y) * splat<kLanes<Dst>>(factor) / convert<Real>(d - zero);
     const Vec<Dst> rounded = roundClamped<Dst, mode>(q);
-    if (!any(zero)) [[likely]]
+    if (!any(zero)) [[likely]] {
       return rounded;
+    }
     zeroSeen = true;
     return select(zero, overZero<Dst>(y), rounded);
   };

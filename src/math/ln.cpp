@@ -26,8 +26,9 @@ QelStatusCode transformPositives(Logarithms logarithms, const T* src, T* dst, Co
   QelStatusCode status = qelStatusOk;
   const auto op = [logarithms, &status](Vec<T> x) {
     const Vec<T> undefined = x < splat(T{1});
-    if (!any(undefined)) [[likely]]
+    if (!any(undefined)) [[likely]] {
       return logarithms(x);
+    }
     if (status == qelStatusOk) {
       const bool isNegative = (signBits(x) >> std::countr_zero(signBits(undefined)) & 1) != 0;
       status = isNegative ? qelStatusLogOfNegative : qelStatusLogOfZero;

@@ -73,8 +73,9 @@ template <class Src, class T>
 QelStatusCode ownsPhase(Src src, T* pDst, int len) {
   const auto phases = [](Split<Vec<T>> z) {
     const auto size = abs(z.re) + abs(z.im);
-    if (!all((size > Vec<T>{}) & (size < splat(kInfinity<T>)))) [[unlikely]]
+    if (!all((size > Vec<T>{}) & (size < splat(kInfinity<T>)))) [[unlikely]] {
       return carefulPhases(z);
+    }
     return plainPhases(z);
   };
   return elementwise<kOneRegister>(phases, pDst, len, src);

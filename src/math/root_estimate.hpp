@@ -35,8 +35,9 @@ QELS_INLINE Vec<Qel32f, N> quickRoots(Vec<Qel32f, N> x, ExactRoots exactRoots) {
   const auto y = inverseRootEstimate(x);
   // Just those lanes make x * y infinite or NaN, and the others cannot add up to that.
   const auto sum = foldHalves<Adding, kLanes<Qel32f>>(x * y);
-  if (any(~(sum <= splat(kHighest<Qel32f>)))) [[unlikely]]
+  if (any(~(sum <= splat(kHighest<Qel32f>)))) [[unlikely]] {
     return exactRoots(x);
+  }
   return refinedRoot(x, y);
 }
 

@@ -77,8 +77,9 @@ QELS_INLINE Split<Vec<T>> ownsThresholdScale(Split<Vec<T>> z, T level) {
   const auto factor = factorFor(select(inRange, m, splat(T{1})), level);
   auto results = select(selected, scaledBy(z, factor), z);
   auto lost = without(selected, inRange & isInRange(factor * factor));
-  if (!any(lost)) [[likely]]
+  if (!any(lost)) [[likely]] {
     return results;
+  }
   // Silence is too common to go element by element.
   const auto silent = lost & isZero(z);
   results.re = select(silent, splat(level), results.re);

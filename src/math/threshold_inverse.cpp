@@ -72,8 +72,9 @@ bool ownsThreshold_LTInv(const T* src, T* dst, Count len, PartOf<T> level) {
     const auto large = m >= splat(level * level);
     const auto divisor = all(large) ? m : select(large, m, sqrt(m) * level);
     const auto usual = isInRange(m) & isInRange(divisor);
-    if (!all(usual)) [[unlikely]]
+    if (!all(usual)) [[unlikely]] {
       return carefulInverses(z, divisor, usual, level, zeroSeen);
+    }
     return conjugateOver(z, divisor);
   };
   transform<kOneRegister>(inverses, inParts(dst), len, inParts(asDivisors(src)));

@@ -15,10 +15,12 @@ constexpr bool anyNull(const T*... pointers) {
 // Pointers first, then the length. An unsigned length converts exactly, so only its 0 is refused.
 template <class... T>
 constexpr QelStatusCode checkArrays(Count len, const T*... arrays) {
-  if (anyNull(arrays...)) [[unlikely]]
+  if (anyNull(arrays...)) [[unlikely]] {
     return qelStatusNullPointer;
-  if (len < 1) [[unlikely]]
+  }
+  if (len < 1) [[unlikely]] {
     return qelStatusBadLength;
+  }
   return qelStatusOk;
 }
 

@@ -40,12 +40,14 @@ class ControlWordGuard {
  public:
   ControlWordGuard(Qel32u bits, Qel32u mask)
       : saved_(ownsGetMxcsr()), changed_((saved_ & mask) != bits) {
-    if (changed_) [[unlikely]]
+    if (changed_) [[unlikely]] {
       ownsSetMxcsrBits(bits, mask);
+    }
   }
   ~ControlWordGuard() {
-    if (changed_) [[unlikely]]
+    if (changed_) [[unlikely]] {
       ownsRestoreMxcsr(saved_);
+    }
   }
   ControlWordGuard(const ControlWordGuard&) = delete;
   ControlWordGuard& operator=(const ControlWordGuard&) = delete;

@@ -129,8 +129,9 @@ class Frame {
   // Returns where it stopped. The frame is a copy, which no store to the destination can change.
   [[gnu::flatten]] static Count runOrdinaryBlocks(const Frame frame, Count i, Count len) {
     for (; i <= len - K::kBlock; i += K::kBlock) {
-      if (!frame.tryBlock(i, std::make_index_sequence<kRegisters>{})) [[unlikely]]
+      if (!frame.tryBlock(i, std::make_index_sequence<kRegisters>{})) [[unlikely]] {
         break;
+      }
     }
     return i;
   }

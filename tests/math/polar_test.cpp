@@ -78,8 +78,9 @@ TEST(Magnitude, ScaledIntegersRoundToNearestInAnyMode) {
     const auto unrounded = [sf](Qel32sc z) {
       return std::min<Real>(timesScale(kMagnitude(z), sf), INT32_MAX);
     };
-    if (sf % 3 == 0)
+    if (sf % 3 == 0) {
       longs(sf).under(word).expectNear(edgyIntegers<Qel32sc>(99), unrounded, 4e-16, 0.5);
+    }
     shorts(sf).under(word).expect(src, mapped<Qel16s>(rounded, src));
   }
   longs(1).expect({{{5, 0}, 2}, {{0, -3}, 2}});

@@ -82,7 +82,7 @@ TEST(Norm, SixteenBitFormsAreExactAndTruncate) {
 }
 
 template <class T>
-T power(T x) requires(!HasParts<T>) {
+T power(T x) {
   return x * x;
 }
 

@@ -86,20 +86,23 @@ QelStatusCode crossCorrelate(const T* pSrc1, int src1Len, const T* pSrc2, int sr
   if (count == 0) return qelStatusOk;
 
   if (src1Len <= src2Len) {
-    if (const auto status = correlate(pSrc1, pSrc2, shape, first, dst, word, pBuffer))
+    if (const auto status = correlate(pSrc1, pSrc2, shape, first, dst, word, pBuffer)) {
       return status;
+    }
   } else {
     // Exchanging the signals mirrors and conjugates their correlation.
     const Count mirrored = shape.positions() - first - count;
-    if (const auto status = correlate(pSrc2, pSrc1, shape, mirrored, dst, word, pBuffer))
+    if (const auto status = correlate(pSrc2, pSrc1, shape, mirrored, dst, word, pBuffer)) {
       return status;
+    }
     ownsFlip(dst, dst, count);
     if constexpr (Complex<T>) ownsConj(dst, dst, count);
   }
 
   if (word.scaling() == qelCorrBiased) scaleByReciprocal(shape.shorter, dst, count);
-  if (word.scaling() == qelCorrUnbiased)
+  if (word.scaling() == qelCorrUnbiased) {
     divideByOverlap(shape.shorter, shape.longer, first, dst, count);
+  }
   return word.hasScaling() ? qelStatusOk : qelStatusBadMethod;
 }
 

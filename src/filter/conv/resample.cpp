@@ -158,8 +158,9 @@ int ownsResamplePolyphase(const ResampleTable& table, Qel64f factor, Qel64f norm
   if (factor >= 1) return writeOutputs(DesignedFilter(table), table.scale * norm, src, dst, times);
   const Qel64f gain = table.scale * factor * norm;
   if constexpr (std::integral<T>) {
-    if (!table.isFloat)
+    if (!table.isFloat) {
       return writeOutputs(StretchedFilter<T>(table, factor), gain, src, dst, times);
+    }
   }
   return writeOutputs(StretchedFilter<Qel32f>(table, factor), gain, src, dst, times);
 }

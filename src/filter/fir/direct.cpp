@@ -130,8 +130,9 @@ void ownsFIRSRDirect(const Tap* reversedTaps, const Sample* src, Sample* dst, Co
   Count done = wholePasses<kRegistersPerPass<Tap>>(reversedTaps, tapsLen, src, dst, 0, grouped);
   done = wholePasses<2>(reversedTaps, tapsLen, src, dst, done, grouped);
   done = wholePasses<1>(reversedTaps, tapsLen, src, dst, done, grouped);
-  for (; done < count; ++done)
+  for (; done < count; ++done) {
     storeOne(dst + done, singleOutput(reversedTaps, tapsLen, src + done));
+  }
 }
 
 template void ownsFIRSRDirect(const Qel32f*, const Qel32f*, Qel32f*, Count, Count);

@@ -151,13 +151,15 @@ template <class Sample, class Tap>
 QelStatusCode init(const Tap* pTaps, int tapsLen, int up, int upPhase, int down, int downPhase,
                    void* pPlan) {
   if (const auto status = checkLengthAndSigns(tapsLen, up, down)) return status;
-  if (upPhase < 0 || upPhase >= up || downPhase < 0 || downPhase >= down)
+  if (upPhase < 0 || upPhase >= up || downPhase < 0 || downPhase >= down) {
     return qelStatusBadMRPhase;
+  }
   if (anyNull(pTaps, pPlan)) return qelStatusNullPointer;
   auto* plan = alignUp<MultiRatePlan<Tap, Sample>>(pPlan, kPlanAlignment);
   if (up == 1 && down == 1) {
-    if (const auto status = initSingleRate<Sample>(pTaps, tapsLen, qelMethodAuto, plan))
+    if (const auto status = initSingleRate<Sample>(pTaps, tapsLen, qelMethodAuto, plan)) {
       return status;
+    }
     plan->isSingleRate = 1;
     return qelStatusOk;
   }

@@ -38,8 +38,9 @@ void placeTables(MixedPlan<T>& plan, Layout& layout) {
           shares ? latest->radixTable : takeDirectTable<ComplexOf<T>>(layout, stage.radix);
       latest = &stage;
     }
-    if (i <= plan.lastStage)
+    if (i <= plan.lastStage) {
       stage.twiddles = layout.take<ComplexOf<T>>(stage.span(), kDftAlignment);
+    }
   }
   plan.perm = layout.take<Qel32u>(plan.innermost().count, kDftAlignment);
 }
