@@ -48,6 +48,7 @@ function(qels_link_as_library target)
   if(WIN32)
     set_target_properties(${target} PROPERTIES PREFIX "")
   elseif(NOT QELS_SANITIZE)
-    target_link_options(${target} PRIVATE -nostartfiles LINKER:--as-needed,--no-undefined,-z,now)
+    target_link_options(${target} PRIVATE
+      -nostartfiles -static-libgcc LINKER:--as-needed,--no-undefined,-z,now)
   endif()
 endfunction()

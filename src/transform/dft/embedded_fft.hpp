@@ -10,7 +10,7 @@
 namespace qels {
 
 template <class Data>
-QelStatusCode measureFft(int len, PlanSizes& sizes) {
+QelStatusCode measureFft(int len, DftSizes& sizes) {
   int plan = 0;
   int init = 0;
   int work = 0;

@@ -21,7 +21,7 @@ struct HalfPlan {
 constexpr Count kHalfPlanBytes = 48;
 static_assert(sizeof(HalfPlan) <= kHalfPlanBytes);
 
-PlanSizes withHalfParts(PlanSizes inner, int len) {
+DftSizes withHalfParts(DftSizes inner, int len) {
   return {inner.plan + kHalfPlanBytes, inner.init, inner.work + 2 * bytesOf<Qel32fc>(len)};
 }
 
@@ -29,9 +29,9 @@ QelStatusCode getHalfSize(int len, QelScaleFlag flag, int* pPlanSize, int* pInit
                           int* pWorkSize) {
   if (const auto status = checkArrays(len, pPlanSize, pInitSize, pWorkSize)) return status;
   ownGetFeature(kHalfPrecisionFeature);
-  PlanSizes inner;
+  DftSizes inner;
   const auto status = measureDft<Qel32fc>(len, flag, inner);
-  const PlanSizes sizes = withHalfParts(inner, len);
+  const DftSizes sizes = withHalfParts(inner, len);
   if (!sizes.fit()) return status != qelStatusOk ? status : qelStatusBadLength;
   sizes.report(pPlanSize, pInitSize, pWorkSize);
   return status;
@@ -45,7 +45,7 @@ QelStatusCode initHalf(int len, QelScaleFlag flag, QelAccuracyHint hint, void* p
   ownGetFeature(kHalfPrecisionFeature);
   storeAs<QelRecordId>(pPlan, 0);
   // A length that the inner query refuses is left to the inner Init, whose checks have their order.
-  PlanSizes inner;
+  DftSizes inner;
   if (measureDft<Qel32fc>(len, flag, inner) == qelStatusOk && !withHalfParts(inner, len).fit()) {
     return qelStatusBadLength;
   }

@@ -53,8 +53,8 @@ struct HilbertSizes {
 
 template <class T>
 QelStatusCode measure(int len, HilbertSizes& sizes) {
-  PlanSizes complex;
-  PlanSizes real;
+  DftSizes complex;
+  DftSizes real;
   if (const auto status = measureDft<ComplexOf<T>>(len, qelScaleInv, complex)) return status;
   if (const auto status = measureDft<T>(len, qelScaleInv, real)) return status;
   sizes = {complex.plan, kRecordBytes + complex.plan + real.plan,

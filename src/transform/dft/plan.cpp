@@ -36,8 +36,8 @@ constexpr bool isHalved(int len) {
 }
 
 template <class Data>
-QelStatusCode layOutFft(DftPlan<PartOf<Data>>& plan, Layout& layout, PlanSizes& sizes) {
-  PlanSizes fft;
+QelStatusCode layOutFft(DftPlan<PartOf<Data>>& plan, Layout& layout, DftSizes& sizes) {
+  DftSizes fft;
   if (const auto status = measureFft<Data>(plan.len, fft)) return status;
   plan.method = DftMethod::kFft;
   plan.fftPlan = layout.take<Qel8u>(fft.plan, kDftAlignment);
@@ -48,11 +48,11 @@ QelStatusCode layOutFft(DftPlan<PartOf<Data>>& plan, Layout& layout, PlanSizes& 
 
 // The counts of the two buffers are more generous than the method needs.
 template <class T>
-QelStatusCode layOutBluestein(DftPlan<T>& plan, int len, Layout& layout, PlanSizes& sizes) {
+QelStatusCode layOutBluestein(DftPlan<T>& plan, int len, Layout& layout, DftSizes& sizes) {
   using C = ComplexOf<T>;
   if (len > DftLimits<T>::maxBluestein) return qelStatusBadLength;
   const int convolutionLen = bluesteinLength(len);
-  PlanSizes inner;
+  DftSizes inner;
   if (const auto status = measureDft<C>(convolutionLen, qelScaleNone, inner)) return status;
   plan.method = DftMethod::kBluestein;
   plan.bluestein = {len, convolutionLen, layout.take<C>(len, kDftAlignment),
@@ -65,7 +65,7 @@ QelStatusCode layOutBluestein(DftPlan<T>& plan, int len, Layout& layout, PlanSiz
 }
 
 template <class Data>
-QelStatusCode layOutOwnTables(DftPlan<PartOf<Data>>& plan, Layout& layout, PlanSizes& sizes) {
+QelStatusCode layOutOwnTables(DftPlan<PartOf<Data>>& plan, Layout& layout, DftSizes& sizes) {
   using T = PartOf<Data>;
   using C = ComplexOf<T>;
   if (plan.len > DftLimits<T>::maxLen) return qelStatusBadLength;
@@ -92,17 +92,17 @@ QelStatusCode layOutOwnTables(DftPlan<PartOf<Data>>& plan, Layout& layout, PlanS
 
 // Chooses the method of a cleared plan, and places its tables behind the record.
 template <class Data>
-QelStatusCode layOut(DftPlan<PartOf<Data>>& plan, int len, Layout layout, PlanSizes& sizes) {
+QelStatusCode layOut(DftPlan<PartOf<Data>>& plan, int len, Layout layout, DftSizes& sizes) {
   layout.take<Qel8u>(kRecordBytes<PartOf<Data>>);
   plan.len = len;
   plan.method = DftMethod::kShort;
-  PlanSizes bare;
+  DftSizes bare;
   if (len > kLongestShortKernel) {
     const auto status = isPowerOfTwo(len) ? layOutFft<Data>(plan, layout, bare)
                                           : layOutOwnTables<Data>(plan, layout, bare);
     if (status != qelStatusOk) return status;
   }
-  const PlanSizes whole{reported(layout.size()), reported(bare.init), reported(bare.work)};
+  const DftSizes whole{reported(layout.size()), reported(bare.init), reported(bare.work)};
   if (!whole.fit()) return qelStatusBadLength;
   plan.workSize = static_cast<int>(whole.work);
   sizes = whole;
@@ -142,7 +142,7 @@ void fillOwnTables(const DftPlan<PartOf<Data>>& plan, Qel8u* initBuf) {
 template <class Data>
 QelStatusCode getSize(int len, QelScaleFlag flag, int* pPlanSize, int* pInitSize, int* pWorkSize) {
   if (const auto status = checkArrays(len, pPlanSize, pInitSize, pWorkSize)) return status;
-  PlanSizes sizes;
+  DftSizes sizes;
   const auto status = measureDft<Data>(len, flag, sizes);
   sizes.report(pPlanSize, pInitSize, pWorkSize);
   return status;
@@ -151,7 +151,7 @@ QelStatusCode getSize(int len, QelScaleFlag flag, int* pPlanSize, int* pInitSize
 }  // namespace
 
 template <class Data>
-QelStatusCode measureDft(int len, QelScaleFlag flag, PlanSizes& sizes) {
+QelStatusCode measureDft(int len, QelScaleFlag flag, DftSizes& sizes) {
   sizes = {.plan = reported(kRecordBytes<PartOf<Data>>)};
   if (!isScaleFlag(flag)) return qelStatusBadScaleFlag;
   DftPlan<PartOf<Data>> scratch{};
@@ -170,7 +170,7 @@ QelStatusCode initDft(int len, QelScaleFlag flag, QelAccuracyHint hint, void* pl
   if (hasOwnTables(len) && len <= DftLimits<T>::maxLen && initBuf == nullptr) {
     return qelStatusNullPointer;
   }
-  PlanSizes sizes;
+  DftSizes sizes;
   if (const auto status = layOut<Data>(plan, len, Layout(&plan), sizes)) return status;
   setScaling(plan, flag);
   if (plan.method == DftMethod::kFft) {
@@ -182,10 +182,10 @@ QelStatusCode initDft(int len, QelScaleFlag flag, QelAccuracyHint hint, void* pl
   return qelStatusOk;
 }
 
-template QelStatusCode measureDft<Qel32fc>(int, QelScaleFlag, PlanSizes&);
-template QelStatusCode measureDft<Qel64fc>(int, QelScaleFlag, PlanSizes&);
-template QelStatusCode measureDft<Qel32f>(int, QelScaleFlag, PlanSizes&);
-template QelStatusCode measureDft<Qel64f>(int, QelScaleFlag, PlanSizes&);
+template QelStatusCode measureDft<Qel32fc>(int, QelScaleFlag, DftSizes&);
+template QelStatusCode measureDft<Qel64fc>(int, QelScaleFlag, DftSizes&);
+template QelStatusCode measureDft<Qel32f>(int, QelScaleFlag, DftSizes&);
+template QelStatusCode measureDft<Qel64f>(int, QelScaleFlag, DftSizes&);
 template QelStatusCode initDft<Qel32fc>(int, QelScaleFlag, QelAccuracyHint, void*, Qel8u*);
 template QelStatusCode initDft<Qel64fc>(int, QelScaleFlag, QelAccuracyHint, void*, Qel8u*);
 template QelStatusCode initDft<Qel32f>(int, QelScaleFlag, QelAccuracyHint, void*, Qel8u*);

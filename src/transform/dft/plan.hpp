@@ -58,7 +58,7 @@ struct DftPlan {
 // The size query and Init, with all their checks but those of the query's three pointers. After an
 // error the counts are those of a plan without tables.
 template <class Data>
-QelStatusCode measureDft(int len, QelScaleFlag flag, PlanSizes& sizes);
+QelStatusCode measureDft(int len, QelScaleFlag flag, DftSizes& sizes);
 
 template <class Data>
 QelStatusCode initDft(int len, QelScaleFlag flag, QelAccuracyHint hint, void* planMem,

@@ -31,7 +31,7 @@ QELS_INLINE void updateAllPairs(const C* src, C* dst, Count n, const C* table, O
   Count k = 1;
 #pragma GCC unroll 2
   for (; k <= end - kLanes<C>; k += kLanes<C>) updatePairs<kLanes<C>>(src, dst, n, k, table, op);
-  if (kLanes < C >> 1 && k < end) updatePairs<1>(src, dst, n, k, table, op);
+  if (kLanes<C> == 2 && k < end) updatePairs<1>(src, dst, n, k, table, op);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 namespace qels {
 
-struct PlanSizes {
+struct DftSizes {
   Count plan = 0, init = 0, work = 0;
 
   bool fit() const { return fitsInt(plan) && fitsInt(init) && fitsInt(work); }

@@ -49,9 +49,9 @@ constexpr int convolutionLength(int len) {
 
 // Of the tables and buffers alone. The FFT takes every order that is within the DCT's limits.
 template <class T>
-PlanSizes measureTables(int len) {
+DftSizes measureTables(int len) {
   using C = ComplexOf<T>;
-  PlanSizes fft;
+  DftSizes fft;
   if (methodOf(len) == DctMethod::kDirect) return {bytesOf<T>(4 * len), 0, bytesOf<T>(len)};
   if (methodOf(len) == DctMethod::kPow2) {
     measureFft<T>(len, fft);
@@ -68,9 +68,9 @@ QelStatusCode getSize(int len, int* pPlanSize, int* pInitSize, int* pWorkSize) {
   if (len < 1) return qelStatusBadLength;
   if (anyNull(pPlanSize, pInitSize, pWorkSize)) return qelStatusNullPointer;
   if (isTooLong<T>(len, kMaxChirpToQuery<T>)) return qelStatusBadLength;
-  PlanSizes sizes{.plan = kRecordBytes<T> + kDftAlignment};
+  DftSizes sizes{.plan = kRecordBytes<T> + kDftAlignment};
   if (methodOf(len) != DctMethod::kSmall) {
-    const PlanSizes bare = measureTables<T>(len);
+    const DftSizes bare = measureTables<T>(len);
     sizes = {kRecordBeforeTables + bare.plan + kDftAlignment,
              bare.init > 0 ? bare.init + kDftAlignment : 0, bare.work + kDftAlignment};
   }

@@ -41,8 +41,7 @@ struct DctPlan {
   // The cosines and sines of pi k / 2N, times acScale going forward and half of it going back.
   // Entry 0 is (dcScale, 0).
   Split<T*> postTwiddle;
-  ComplexOf<T>*
-      splitTwiddle;  // chirp: the table of the split step, or going back of the merge step
+  ComplexOf<T>* splitTwiddle;  // chirp: of the split step, or going back of the merge step
   Chirp<T> chirp;
   void* fftPlan;  // unscaled: real for a power of two, complex for the chirp
 };
