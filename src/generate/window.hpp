@@ -10,7 +10,6 @@
 
 #include "generate/precision.hpp"
 #include "simd/vec.hpp"
-#include "support/blocks.hpp"
 #include "support/checks.hpp"
 
 namespace qels {
@@ -65,12 +64,13 @@ struct Windowed {
   template <class Source>
   void apply(Source source, Count start, Count count) const {
     alignas(kRegisterBytes) PrecisionOf<T> weights[kWeightBlock + kWeightSlack];
-    forEachBlock<kWeightBlock>(count, [&](Count done, Count block) {
+    for (Count done = 0; done < count; done += kWeightBlock) {
+      const Count block = std::min(kWeightBlock, count - done);
       if (len > kLongestUnbrokenWindow) source.restartAt(done);
       source.fill(weights, block);
       weigh(start + done, weights, block);
       weighMirrored(start + done, weights, block);
-    });
+    }
   }
 
   // Every position but the centre, from the ends inward.
