@@ -27,7 +27,7 @@ struct Lengths {
 
 // An order that the FFT refuses is told before a result that is too long.
 template <class T>
-QelStatusCode checkLimits(Lengths lengths, const FftConvolver<T>& fft) {
+QelStatusCode checkLimits(Lengths lengths, const FftWorkspace<T>& fft) {
   if (const auto status = fft.status()) return status;
   return fitsInt(lengths.outputs()) ? qelStatusOk : qelStatusBadLength;
 }
@@ -35,7 +35,7 @@ QelStatusCode checkLimits(Lengths lengths, const FftConvolver<T>& fft) {
 template <class T>
 QelStatusCode getBufferSize(Lengths lengths, AlgorithmWord word, int* pBufferSize) {
   if (lengths.usesFft(word)) {
-    const FftConvolver<T> fft(lengths.taps, lengths.signal);
+    const auto fft = pairWorkspace<T>(lengths.taps, lengths.signal);
     if (const auto status = checkLimits(lengths, fft)) return status;
     return fft.reportSize(pBufferSize);
   }
@@ -65,11 +65,10 @@ QelStatusCode convolve(const T* pSrc1, int src1Len, const T* pSrc2, int src2Len,
   const T* signal = src1Len < src2Len ? pSrc2 : pSrc1;
 
   if (lengths.usesFft(word)) {
-    FftConvolver<T> fft(lengths.taps, lengths.signal);
+    auto fft = pairWorkspace<T>(lengths.taps, lengths.signal);
     if (const auto status = checkLimits(lengths, fft)) return status;
     if (const auto status = fft.build(pBuffer)) return status;
-    copyElements(taps, fft.taps(), lengths.taps);
-    fft.convolve(signal, 0, pDst, lengths.outputs());
+    convolveByFft(taps, lengths.taps, signal, lengths.signal, pDst, fft);
     return qelStatusOk;
   }
   if (!fitsInt(lengths.outputs())) return qelStatusBadLength;

@@ -1,10 +1,9 @@
 // Cross- and auto-correlation, and their normalisation.
 #include "filter/conv/algorithm_word.hpp"
-#include "filter/conv/fft_convolve.hpp"
+#include "filter/conv/fft_correlate.hpp"
 #include "filter/conv/normalise.hpp"
 #include "filter/conv/outputs.hpp"
 #include "filter/conv/sliding_dot.hpp"
-#include "frame/complex/conjugate.hpp"
 #include "frame/complex/flip.hpp"
 #include "qels/convolve.h"
 
@@ -25,23 +24,19 @@ QelStatusCode querySize(int shortest, QelDataKind kind, AlgorithmWord word, int*
   return qelStatusBadDataKind;
 }
 
-// dst[i] = the sum of conj(taps[k]) * signal[k + lowLag + i]; each has at least one term.
-template <class T>
-void ownsCrossCorrDirect(const T* taps, Count tapsLen, const T* signal, Count signalLen, T* dst,
-                         Count count, Count lowLag) {
-  SlidingDot<Sliding::kCorrelation, T>(taps, tapsLen, signal, signalLen).write(lowLag, dst, count);
-}
-
 // Cross-correlation.
 
 struct CrossShape {
+  Count src1Len, src2Len;
   Count shorter, longer;
   OutputWindow window;  // position 0 is lag 1 - src1Len
 
-  CrossShape(Count src1Len, Count src2Len, Count dstLen, Count lowLag)
-      : shorter(std::min(src1Len, src2Len)),
-        longer(std::max(src1Len, src2Len)),
-        window(lowLag + src1Len - 1, dstLen, positions()) {}
+  CrossShape(Count len1, Count len2, Count dstLen, Count lowLag)
+      : src1Len(len1),
+        src2Len(len2),
+        shorter(std::min(len1, len2)),
+        longer(std::max(len1, len2)),
+        window(lowLag + len1 - 1, dstLen, positions()) {}
 
   Count positions() const { return shorter + longer - 1; }
 
@@ -56,21 +51,37 @@ struct CrossShape {
   }
 };
 
-// Slides the shorter signal along the longer, for the window's count of positions from `first` on.
+// Has slide(taps, signal, first) move the shorter signal along the longer, and write the window's
+// count of positions to dst. Exchanging the signals mirrors and conjugates their correlation.
+template <class T, class Slide>
+void slideShorter(const T* src1, const T* src2, const CrossShape& shape, T* dst, Slide slide) {
+  const Count count = shape.window.count;
+  if (shape.src1Len <= shape.src2Len) return slide(src1, src2, shape.window.first);
+  slide(src2, src1, shape.positions() - shape.window.first - count);
+  ownsFlip(dst, dst, count);
+  // Adding 0 keeps a zero imaginary part positive, and so the phase of a negative sum at +pi.
+  if constexpr (Complex<T>) transform([](Vec<T> z) { return conj(z) + Vec<T>{}; }, dst, count, dst);
+}
+
 template <class T>
-QelStatusCode correlate(const T* taps, const T* signal, const CrossShape& shape, Count first,
-                        T* dst, AlgorithmWord word, Qel8u* pBuffer) {
-  if (!shape.usesFft<T>(word)) {
-    ownsCrossCorrDirect(taps, shape.shorter, signal, shape.longer, dst, shape.window.count,
-                        first - (shape.shorter - 1));
-    return qelStatusOk;
+void ownsCrossCorrDirect(const T* src1, const T* src2, const CrossShape& shape, T* dst) {
+  slideShorter(src1, src2, shape, dst, [&](const T* taps, const T* signal, Count first) {
+    SlidingDot<Sliding::kCorrelation, T>(taps, shape.shorter, signal, shape.longer)
+        .write(first - (shape.shorter - 1), dst, shape.window.count);
+  });
+}
+
+template <class T>
+void crossCorrelateByFft(const T* src1, const T* src2, const CrossShape& shape, T* dst,
+                         const FftCorrelator<T>& correlator) {
+  const Count count = shape.window.count;
+  if (!isSectioned(shape.shorter, shape.longer)) {
+    correlator.whole(src1, shape.src1Len, src2, shape.src2Len, shape.window.first, dst, count);
+    return;
   }
-  FftConvolver<T> fft(shape.shorter, shape.longer);
-  if (const auto status = fft.build(pBuffer)) return status;
-  ownsFlip(taps, fft.taps(), shape.shorter);
-  if constexpr (Complex<T>) ownsConj(fft.taps(), fft.taps(), shape.shorter);
-  fft.convolve(signal, first, dst, shape.window.count);
-  return qelStatusOk;
+  slideShorter(src1, src2, shape, dst, [&](const T* taps, const T* signal, Count first) {
+    correlator.inSections(taps, shape.shorter, signal, shape.longer, first, dst, count);
+  });
 }
 
 template <class T>
@@ -80,28 +91,21 @@ QelStatusCode crossCorrelate(const T* pSrc1, int src1Len, const T* pSrc2, int sr
   const int shortest = std::min({src1Len, src2Len, dstLen});
   if (const auto status = word.check(shortest, pSrc1, pSrc2, pDst)) return status;
   const CrossShape shape(src1Len, src2Len, dstLen, lowLag);
-  const Count first = shape.window.first;
   const Count count = shape.window.count;
   T* dst = shape.window.zeroOutside(pDst);
   if (count == 0) return qelStatusOk;
 
-  if (src1Len <= src2Len) {
-    if (const auto status = correlate(pSrc1, pSrc2, shape, first, dst, word, pBuffer)) {
-      return status;
-    }
+  if (shape.usesFft<T>(word)) {
+    auto fft = pairWorkspace<T>(shape.shorter, shape.longer);
+    if (const auto status = fft.build(pBuffer)) return status;
+    crossCorrelateByFft(pSrc1, pSrc2, shape, dst, FftCorrelator<T>(fft));
   } else {
-    // Exchanging the signals mirrors and conjugates their correlation.
-    const Count mirrored = shape.positions() - first - count;
-    if (const auto status = correlate(pSrc2, pSrc1, shape, mirrored, dst, word, pBuffer)) {
-      return status;
-    }
-    ownsFlip(dst, dst, count);
-    if constexpr (Complex<T>) ownsConj(dst, dst, count);
+    ownsCrossCorrDirect(pSrc1, pSrc2, shape, dst);
   }
 
   if (word.scaling() == qelCorrBiased) scaleByReciprocal(shape.shorter, dst, count);
   if (word.scaling() == qelCorrUnbiased) {
-    divideByOverlap(shape.shorter, shape.longer, first, dst, count);
+    divideByOverlap(shape.shorter, shape.longer, shape.window.first, dst, count);
   }
   return word.hasScaling() ? qelStatusOk : qelStatusBadMethod;
 }
@@ -121,24 +125,9 @@ FftWorkspace<T> autoWorkspace(Count srcLen) {
   return {orderToHold(2 * srcLen), kPartsOf<T>};
 }
 
-// The inverse transform of the power spectrum.
 template <class T>
-void autoCorrelateByFft(const T* src, Count srcLen, T* dst, Count lags,
-                        const FftWorkspace<T>& fft) {
-  const auto fftLen = static_cast<int>(fft.fftLen());
-  T* block = fft.block(0);
-  OverlapSave<T>::copyPadded(src, srcLen, block, fftLen);
-  if constexpr (Complex<T>) {
-    Fft<T>::forward(block, block, fft.plan(), fft.work());
-    ownsConj(block, fft.block(1), fftLen);
-    Fft<T>::multiplyInPlace(fft.block(1), block, fftLen);
-    Fft<T>::inverse(block, block, fft.plan(), fft.work());
-  } else {
-    Fft<T>::forwardToPack(block, block, fft.plan(), fft.work());
-    Fft<T>::multiplyPackConjInPlace(block, block, fftLen);
-    Fft<T>::inverseFromPack(block, block, fft.plan(), fft.work());
-  }
-  copyElements(block, dst, lags);
+void ownsAutoCorrDirect(const T* src, Count srcLen, T* dst, Count lags) {
+  SlidingDot<Sliding::kCorrelation, T>(src, srcLen, src, srcLen).write(0, dst, lags);
 }
 
 template <class T>
@@ -151,9 +140,9 @@ QelStatusCode autoCorrelate(const T* pSrc, int srcLen, T* pDst, int dstLen, int 
   if (autoUsesFft<T>(lags, word)) {
     FftWorkspace<T> fft = autoWorkspace<T>(srcLen);
     if (const auto status = fft.build(pBuffer)) return status;
-    autoCorrelateByFft(pSrc, srcLen, pDst, lags, fft);
+    FftCorrelator<T>(fft).withItself(pSrc, srcLen, pDst, lags);
   } else {
-    ownsCrossCorrDirect(pSrc, srcLen, pSrc, srcLen, pDst, lags, 0);
+    ownsAutoCorrDirect(pSrc, srcLen, pDst, lags);
   }
   zeroElements(pDst + lags, dstLen - lags);
 
@@ -174,7 +163,7 @@ QelStatusCode qelsCrossCorrNormGetBufferSize(int src1Len, int src2Len, int dstLe
   return querySize(shortest, dataType, word, pBufferSize, [&]<class T>(T) {
     const CrossShape shape(src1Len, src2Len, dstLen, lowLag);
     if (!shape.usesFft<T>(word)) return qelStatusOk;
-    return FftConvolver<T>(shape.shorter, shape.longer).reportSize(pBufferSize);
+    return pairWorkspace<T>(shape.shorter, shape.longer).reportSize(pBufferSize);
   });
 }
 

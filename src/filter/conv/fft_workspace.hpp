@@ -69,4 +69,13 @@ class FftWorkspace {
   typename Fft<T>::Plan* plan_ = nullptr;
 };
 
+// A signal this much longer than the other goes through short transforms in sections.
+constexpr bool isSectioned(Count shorter, Count longer) { return longer >= 3 * shorter; }
+
+// For the convolution or correlation of two signals: a block for each.
+template <class T>
+FftWorkspace<T> pairWorkspace(Count shorter, Count longer) {
+  return {orderToHold(isSectioned(shorter, longer) ? 4 * shorter : shorter + longer - 1), 2};
+}
+
 }  // namespace qels

@@ -130,7 +130,7 @@ struct Times {
   Qel64f next, end, step;
 
   // False if a step might not move the time, or if the outputs could not be counted.
-  bool isFinite() const {
+  bool areCountable() const {
     const Qel64f resolution = std::max(std::abs(next), std::abs(end)) / kTimeLimit;
     // Rounding shortens each step by less than the resolution.
     return resolution < 1 && end - next < (step - resolution) * kHighest<int>;
@@ -172,7 +172,7 @@ QelStatusCode resample(const T* pSrc, int len, T* pDst, Qel64f factor, Qel32f no
   if (!(factor > 0)) return qelStatusBadLength;
   const Qel64f start = loadOne(pTime);
   Times times{start, std::trunc(start) + len, 1 / factor};
-  if (!times.isFinite()) return qelStatusBadLength;
+  if (!times.areCountable()) return qelStatusBadLength;
 
   const auto table = loadAs<ResampleTable>(pPlan);
   storeOne(pOutlen, ownsResamplePolyphase(table, factor, norm, pSrc, pDst, times));

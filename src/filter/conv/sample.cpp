@@ -42,20 +42,24 @@ QELS_INLINE Vec<T> strided(const T* p, Count stride, std::index_sequence<I...> /
   }
 }
 
-// dst[k] = src[k * factor]. The source may end with its last kept sample, which therefore goes
-// singly.
+// dst[k] = src[k * factor]
 template <class T>
 void ownsSampleDown(const T* src, T* dst, Count count, Count factor) {
   constexpr int kN = kLanes<T>;
   Count k = 0;
-  if (factor == 2) {
-    for (; k + kN < count; k += kN) store(dst + k, everySecond<0, T>(load<2 * kN>(src + 2 * k)));
-  } else {
-    for (; k + kN < count; k += kN) {
-      store(dst + k, strided(src + k * factor, factor, std::make_index_sequence<kN>{}));
-    }
+  for (; k + kN <= count; k += kN) {
+    store(dst + k, strided(src + k * factor, factor, std::make_index_sequence<kN>{}));
   }
   for (; k < count; ++k) storeOne(dst + k, loadOne(src + k * factor));
+}
+
+// The source may end with its last kept sample, so whole registers stop short of that.
+template <class T>
+void ownsSampleDownBy2(const T* src, T* dst, Count count) {
+  constexpr int kN = kLanes<T>;
+  Count k = 0;
+  for (; k + kN < count; k += kN) store(dst + k, everySecond<0, T>(load<2 * kN>(src + 2 * k)));
+  ownsSampleDown(src + 2 * k, dst + k, count - k, 2);
 }
 
 template <class T>
@@ -86,6 +90,8 @@ QelStatusCode sampleDown(const T* pSrc, int srcLen, T* pDst, int* pDstLen, int f
   const Count count = (srcLen - phase - 1 + factor) / factor;
   if (factor == 1) {
     copyElements(pSrc, pDst, count);
+  } else if (factor == 2) {
+    ownsSampleDownBy2(pSrc + phase, pDst, count);
   } else if (count > 0) {
     ownsSampleDown(pSrc + phase, pDst, count, factor);
   }

@@ -75,9 +75,8 @@ QELS_INLINE QelStatusCode checkTransform(const void* pPlan, bool anyArrayNull,
   if (loadAs<QelRecordId>(pPlan) != kFftKind<Data>) [[unlikely]] {
     return qelStatusWrongRecord;
   }
-  if (anyArrayNull || (fftHeader<PartOf<Data>>(pPlan).workSize > 0 && pBuffer == nullptr))
-      [[unlikely]] {
-    return qelStatusNullPointer;
+  if (anyArrayNull || (fftHeader<PartOf<Data>>(pPlan).workSize > 0 && pBuffer == nullptr)) {
+    [[unlikely]] { return qelStatusNullPointer; }
   }
   return qelStatusOk;
 }

@@ -5,6 +5,7 @@
 #include "frame/complex/conjugate.hpp"
 #include "simd/transform.hpp"
 #include "support/checks.hpp"
+#include "transform/fft/spectrum.hpp"
 #include "transform/spectrum_format.hpp"
 
 namespace qels {
@@ -54,22 +55,41 @@ void mulConjugatePairs(const Z* a, const Z* b, Z* dst, Count pairs) {
   transform([](Vec<Z> x, Vec<Z> y) { return x * conj(y); }, dst, pairs, a, b);
 }
 
-template <SpectrumFormat format, class T, class Z = ComplexOf<T>>
-QelStatusCode multiply(const T* pSrc1, const T* pSrc2, T* pDst, Count len,
-                       void (*mulPairs)(const Z*, const Z*, Z*, Count) = ownsMulPermPairs<Z>) {
-  if (const auto status = checkArrays(len, pSrc1, pSrc2, pDst)) return status;
-  const auto mulReal = [&](Count i) {
-    storeOne(pDst + i, loadOne(pSrc1 + i) * loadOne(pSrc2 + i));
-  };
+template <SpectrumFormat format, class T, class Z>
+void multiplyBins(const T* a, const T* b, T* dst, Count len,
+                  void (*mulPairs)(const Z*, const Z*, Z*, Count)) {
+  const auto mulReal = [&](Count i) { storeOne(dst + i, loadOne(a + i) * loadOne(b + i)); };
   const BinPositions bins = binPositions(format, len);
   mulReal(0);
   if (len % 2 == 0) mulReal(bins.last);
   const Count first = bins.firstPair;
-  mulPairs(pairsOf(pSrc1 + first), pairsOf(pSrc2 + first), pairsOf(pDst + first), bins.pairs);
+  mulPairs(pairsOf(a + first), pairsOf(b + first), pairsOf(dst + first), bins.pairs);
+}
+
+template <SpectrumFormat format, class T>
+QelStatusCode multiply(const T* pSrc1, const T* pSrc2, T* pDst, Count len) {
+  if (const auto status = checkArrays(len, pSrc1, pSrc2, pDst)) return status;
+  multiplyBins<format>(pSrc1, pSrc2, pDst, len, ownsMulPermPairs<ComplexOf<T>>);
+  return qelStatusOk;
+}
+
+template <class T>
+QelStatusCode multiplyByConjugate(const T* pSrc, T* pSrcDst, Count len) {
+  if (const auto status = checkArrays(len, pSrc, pSrcDst)) return status;
+  ownsMulPackConj(pSrc, pSrcDst, pSrcDst, len);
   return qelStatusOk;
 }
 
 }  // namespace
+
+template <class T>
+void ownsMulPackConj(const T* a, const T* b, T* dst, Count len) {
+  multiplyBins<kPack>(a, b, dst, len, mulConjugatePairs<ComplexOf<T>>);
+}
+
+template void ownsMulPackConj(const Qel32f*, const Qel32f*, Qel32f*, Count);
+template void ownsMulPackConj(const Qel64f*, const Qel64f*, Qel64f*, Count);
+
 }  // namespace qels
 
 using namespace qels;
@@ -125,7 +145,7 @@ QelStatusCode qelsMulPerm_32f_I(const Qel32f* pSrc, Qel32f* pSrcDst, int len) {
   return multiply<kPerm>(pSrc, pSrcDst, pSrcDst, len);
 }
 QelStatusCode qelsMulPackConj_32f_I(const Qel32f* pSrc, Qel32f* pSrcDst, int len) {
-  return multiply<kPack>(pSrc, pSrcDst, pSrcDst, len, mulConjugatePairs<Qel32fc>);
+  return multiplyByConjugate(pSrc, pSrcDst, len);
 }
 
 QelStatusCode qelsMulPack_64f(const Qel64f* pSrc1, const Qel64f* pSrc2, Qel64f* pDst, int len) {
@@ -141,5 +161,5 @@ QelStatusCode qelsMulPerm_64f_I(const Qel64f* pSrc, Qel64f* pSrcDst, int len) {
   return multiply<kPerm>(pSrc, pSrcDst, pSrcDst, len);
 }
 QelStatusCode qelsMulPackConj_64f_I(const Qel64f* pSrc, Qel64f* pSrcDst, int len) {
-  return multiply<kPack>(pSrc, pSrcDst, pSrcDst, len, mulConjugatePairs<Qel64fc>);
+  return multiplyByConjugate(pSrc, pSrcDst, len);
 }

@@ -71,7 +71,6 @@ struct Fft<Qel32f> {
   static constexpr auto& inverseFromCcs = qelsFFTInv_CCSToR_32f;
   static constexpr auto& forwardToPack = qelsFFTFwd_RToPack_32f;
   static constexpr auto& inverseFromPack = qelsFFTInv_PackToR_32f;
-  static constexpr auto& multiplyPackConjInPlace = qelsMulPackConj_32f_I;
 };
 
 template <>
@@ -87,7 +86,6 @@ struct Fft<Qel64f> {
   static constexpr auto& inverseFromCcs = qelsFFTInv_CCSToR_64f;
   static constexpr auto& forwardToPack = qelsFFTFwd_RToPack_64f;
   static constexpr auto& inverseFromPack = qelsFFTInv_PackToR_64f;
-  static constexpr auto& multiplyPackConjInPlace = qelsMulPackConj_64f_I;
 };
 
 }  // namespace qels

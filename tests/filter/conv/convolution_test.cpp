@@ -235,6 +235,19 @@ TEST(Correlation, MatchesTheSumsInEveryWindowAndScaling) {
   expectCorrelations(k64fc);
 }
 
+// The sign of that zero decides whether a negative sum has the phase pi or -pi.
+TEST(Correlation, OfRealValuesHasPositiveZerosAsImaginaryParts) {
+  const std::vector<Qel32fc> longer(9, {-1, 0});
+  const std::vector<Qel32fc> shorter(3, {2, 0});
+  std::vector<Qel32fc> dst(11);
+  qelsCrossCorrNorm_32fc(longer.data(), 9, shorter.data(), 3, dst.data(), 11, -8, qelMethodDirect,
+                         nullptr);
+  for (int i = 0; i < 11; ++i) {
+    const auto terms = static_cast<Qel32f>(std::min({i + 1, 3, 11 - i}));
+    EXPECT_TRUE(haveSameBits(dst[i], Qel32fc{-2 * terms, 0})) << i;
+  }
+}
+
 template <class T>
 void expectThresholds(const Family<T>& family, int crossFrom, int autoFrom, int autoOrder) {
   const auto cross = [&](int aLen, int bLen, int dstLen, int lowLag, int word) {

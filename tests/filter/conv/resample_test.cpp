@@ -298,6 +298,19 @@ TEST(ResamplePolyphaseFixed, AppliesTheKaiserSincOfEachPhase) {
   }
 }
 
+TEST(ResamplePolyphaseFixed, FindsThePhaseOfANegativeTime) {
+  const Bank<Qel32f> bank(3, 4, 8, qelPreferDefault);
+  const Guarded x(noise<Qel32f>(13));
+  const auto outputs = [&](int origin, double time, int len) {
+    const Guarded<Qel32f> dst(6);
+    int count = 0;
+    qelsResamplePolyphaseFixed_32f(x.data() + origin, len, dst, 1, &time, &count, bank.plan());
+    EXPECT_EQ(count, 6);
+    return dst.values();
+  };
+  EXPECT_EQ(outputs(5, -0.3, 4), outputs(4, 0.7, 5));
+}
+
 TEST(ResamplePolyphaseFixed, EndsALongWindowAtItsLastPoint) {
   const Bank<Qel32f> bank(44100, 32000, 396, qelPreferDefault);
   const auto h = prototype(441, 320 * 198);
