@@ -1,8 +1,7 @@
 // Accumulated products of floating-point arrays. Every product is rounded before it is added.
 #include "arith/mul_float.hpp"
-#include "arith/walks.hpp"
 #include "qels/add.h"
-#include "simd/elementwise.hpp"
+#include "simd/transform.hpp"
 
 namespace qels {
 namespace {

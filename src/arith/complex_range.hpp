@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "simd/complex.hpp"
+#include "simd/vec.hpp"
 
 namespace qels {
 

@@ -1,7 +1,7 @@
 // Scaled quotients of complex 16-bit arrays: the exact y * conj(d), times 2^-scaleFactor / |d|^2 in
 // double precision. Of two sources, the first holds the divisors.
-#include "arith/int_products.hpp"
 #include "arith/quotients.hpp"
+#include "frame/memory/fill.hpp"
 #include "qels/divide.h"
 #include "simd/float_to_int.hpp"
 #include "simd/pair_products.hpp"

@@ -3,7 +3,6 @@
 #include <functional>
 
 #include "arith/quotients.hpp"
-#include "arith/walks.hpp"
 #include "qels/divide.h"
 #include "simd/elementwise.hpp"
 

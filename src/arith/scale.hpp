@@ -17,9 +17,7 @@
 // The left shift is the same for all, since a result that saturates before it does so after it.
 #pragma once
 
-#include "arith/walks.hpp"
 #include "frame/memory/fill.hpp"
-#include "simd/convert.hpp"
 #include "simd/elementwise.hpp"
 #include "simd/scaling.hpp"
 

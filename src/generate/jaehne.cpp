@@ -1,5 +1,4 @@
 // The Jaehne chirp, magnitude * sin(pi n^2 / (2 len)), a block of sines at a time.
-#include <algorithm>
 
 #include "arith/mul_float.hpp"
 #include "frame/convert/float_to_int.hpp"

@@ -2,9 +2,8 @@
 // Split of vectors, or for 16-bit parts as pairs, which one multiply-add squares and sums.
 #pragma once
 
-#include "arith/complex_range.hpp"
-#include "arith/int_products.hpp"
-#include "simd/elementwise.hpp"
+#include "simd/convert.hpp"
+#include "simd/operands.hpp"
 #include "simd/pair_products.hpp"
 #include "simd/scalar_operands.hpp"
 

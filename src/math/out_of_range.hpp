@@ -2,6 +2,7 @@
 // that overflows or underflows are done again, one at a time, from their direction and length.
 #pragma once
 
+#include "arith/complex_range.hpp"
 #include "math/complex_parts.hpp"
 
 namespace qels {

@@ -2,14 +2,15 @@
 // octant.
 #include <numbers>
 
+#include "frame/memory/fill.hpp"
 #include "math/complex_parts.hpp"
 #include "qels/polar.h"
 #include "qels/rearrange.h"
+#include "simd/elementwise.hpp"
 #include "simd/float_to_int.hpp"
 #include "simd/polynomial.hpp"
 #include "support/blocks.hpp"
 #include "support/scaling.hpp"
-#include "vecmath/floats.hpp"
 #include "vecmath/vecmath.hpp"
 
 namespace qels {

@@ -4,6 +4,7 @@
 #include "frame/convert/float_to_int.hpp"
 #include "math/complex_parts.hpp"
 #include "qels/rearrange.h"
+#include "simd/elementwise.hpp"
 #include "support/blocks.hpp"
 #include "support/scaling.hpp"
 #include "vecmath/vecmath.hpp"

@@ -1,4 +1,5 @@
 // re^2 + im^2.
+#include "arith/scale.hpp"
 #include "math/complex_parts.hpp"
 #include "qels/polar.h"
 #include "simd/saturation.hpp"

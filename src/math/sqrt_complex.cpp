@@ -4,6 +4,7 @@
 #include "math/out_of_range.hpp"
 #include "math/root_estimate.hpp"
 #include "qels/elementary.h"
+#include "simd/elementwise.hpp"
 #include "simd/estimates.hpp"
 
 namespace qels {

@@ -1,10 +1,12 @@
 // Thresholds on the magnitude of complex elements. The norm m = re^2 + im^2 is compared with the
 // square of the level, and an element on the wrong side is multiplied by level / |z|.
 #include "frame/memory/copy.hpp"
+#include "frame/memory/fill.hpp"
 #include "math/out_of_range.hpp"
 #include "math/root_estimate.hpp"
 #include "math/threshold_checks.hpp"
 #include "simd/sign_mask.hpp"
+#include "simd/transform.hpp"
 
 namespace qels {
 namespace {

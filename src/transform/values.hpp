@@ -1,7 +1,7 @@
 // A few values that are meant to live in registers.
 #pragma once
 
-#include "support/element.hpp"
+#include "support/inlining.hpp"
 
 namespace qels {
 

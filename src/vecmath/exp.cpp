@@ -2,6 +2,7 @@
 // polynomial gives e^r. The callouts take whatever comes near overflow or underflow.
 #include <optional>
 
+#include "simd/polynomial.hpp"
 #include "vecmath/exponential.hpp"
 #include "vecmath/frame.hpp"
 #include "vecmath/routines.hpp"

@@ -2,7 +2,6 @@
 // hyperbolic functions share.
 #pragma once
 
-#include "simd/polynomial.hpp"
 #include "vecmath/floats.hpp"
 
 namespace qels::vecmath {

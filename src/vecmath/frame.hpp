@@ -15,7 +15,6 @@
 #include <tuple>
 
 #include "simd/operands.hpp"
-#include "simd/polynomial.hpp"
 #include "vecmath/floats.hpp"
 #include "vecmath/hook.hpp"
 #include "vecmath/lookup.hpp"

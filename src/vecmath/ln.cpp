@@ -1,4 +1,5 @@
 // The natural logarithm. The callouts take whatever is not a positive normal number.
+#include "simd/polynomial.hpp"
 #include "vecmath/frame.hpp"
 #include "vecmath/logarithm.hpp"
 #include "vecmath/routines.hpp"

@@ -1,4 +1,5 @@
 // x^(3/2). Overflow and underflow pass without a warning.
+#include "simd/polynomial.hpp"
 #include "vecmath/centres.hpp"
 #include "vecmath/frame.hpp"
 #include "vecmath/routines.hpp"

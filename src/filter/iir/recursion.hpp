@@ -5,8 +5,6 @@
 // numerator terms first, then the history from the oldest output to the newest.
 #pragma once
 
-#include <algorithm>
-
 #include "filter/iir/state.hpp"
 
 namespace qels::iir {
