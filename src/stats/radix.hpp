@@ -37,7 +37,7 @@ struct RadixKeys {
   static constexpr int kTop = kBitsOf<T> - 1;
   static constexpr Key kSign = Key{std::is_signed_v<T>} << kTop;
   static constexpr Key kFlips =
-      direction == SortOrder::ascending ? kSign : static_cast<Key>(~kSign);
+      direction == SortOrder::kAscending ? kSign : static_cast<Key>(~kSign);
 
   // Turns sign and magnitude into the order of two's complement, and back.
   QELS_INLINE static Key flipsIfNegative(Key bits) {

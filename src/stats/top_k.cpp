@@ -132,7 +132,7 @@ QelStatusCode topK(TopKChunk<T> chunk, TopKList<T> list, QelAccuracyHint hint, Q
 
 template <class T>
 void ownsTopKRadix(TopKChunk<T> chunk, TopKList<T> list, Qel8u* buffer, Count piece) {
-  using Keys = RadixKeys<T, SortOrder::descending>;
+  using Keys = RadixKeys<T, SortOrder::kDescending>;
   struct Item {
     Qel32u key, position;
   };

@@ -21,8 +21,8 @@ void synthesiseBand(QelsWTBand<QelsWTInvStage>& band, const Qel32f* src, Count s
 
 void synthesise(const QelsWTInvContext& context, const Qel32f* low, const Qel32f* high,
                 Count srcLen, Qel32f* dst) {
-  synthesiseBand<Write::store>(*context.low, low, srcLen, dst);
-  synthesiseBand<Write::add>(*context.high, high, srcLen, dst);
+  synthesiseBand<Write::kStore>(*context.low, low, srcLen, dst);
+  synthesiseBand<Write::kAdd>(*context.high, high, srcLen, dst);
 }
 
 template <class T>

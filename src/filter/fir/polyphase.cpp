@@ -166,13 +166,13 @@ void Polyphase<Tap, Sample>::filterCycles(const Sample* stream, Sample* dst, Cou
           const Qel32s* at = starts + g * kGroupOutputs;
           ownsFIRMRKernel(c, {x + at[0], x + at[1], x + at[2], x + at[3]}, len, y);
         });
-  } else if (layout == PolyphaseLayout::longRows) {
+  } else if (layout == PolyphaseLayout::kLongRows) {
     forEachGroup(
         *this, stream, dst, cycles,
         [starts = windows, len = rowLen](const Tap* c, const Sample* x, Count g, Sample* y) {
           store(y, ownsFIRMRLongKernel(c, x + starts[g], len));
         });
-  } else if (layout == PolyphaseLayout::decimating) {
+  } else if (layout == PolyphaseLayout::kDecimating) {
     forEachRow<ownsFIRMRDecimKernel<Sample>>(*this, stream, dst, cycles);
   } else {
     forEachRow<ownsFIRMRGeneralKernel<Sample>>(*this, stream, dst, cycles);

@@ -53,7 +53,7 @@ void copyLarge(const void* src, void* dst, Count bytes, Qel64u streamFrom) {
   streamingCopy(static_cast<const Qel8u*>(src) + head, static_cast<Qel8u*>(dst) + head, rest);
 }
 
-Qel64u copyStreamingThreshold() { return ownsProbeCacheSize(CacheShare::perCore) / 2; }
+Qel64u copyStreamingThreshold() { return ownsProbeCacheSize(CacheShare::kPerCore) / 2; }
 
 }  // namespace qels
 
