@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "simd/vec.hpp"
+#include "support/element.hpp"
 
 namespace qels {
 

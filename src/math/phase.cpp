@@ -1,5 +1,6 @@
 // atan2(im, re): the arctangent of the smaller part over the larger, unfolded from the first
 // octant.
+#include <cmath>
 #include <numbers>
 
 #include "frame/memory/fill.hpp"

@@ -1,4 +1,6 @@
 // Conversions between Cartesian and polar form.
+#include <cmath>
+
 #include "qels/polar.h"
 
 #include "frame/convert/float_to_int.hpp"

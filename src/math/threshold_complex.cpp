@@ -1,5 +1,7 @@
 // Thresholds on the magnitude of complex elements. The norm m = re^2 + im^2 is compared with the
 // square of the level, and an element on the wrong side is multiplied by level / |z|.
+#include <cmath>
+
 #include "frame/memory/copy.hpp"
 #include "frame/memory/fill.hpp"
 #include "math/out_of_range.hpp"

@@ -1,5 +1,7 @@
 // sqrt(re^2 + im^2). With each part a head and a tail, the heads' squares add exactly, and
 // v^2 = head^2 + tail (v + head) gives the rest.
+#include <cmath>
+
 #include "simd/estimates.hpp"
 #include "simd/polynomial.hpp"
 #include "vecmath/frame.hpp"

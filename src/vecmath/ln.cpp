@@ -1,4 +1,6 @@
 // The natural logarithm. The callouts take whatever is not a positive normal number.
+#include <cmath>
+
 #include "simd/polynomial.hpp"
 #include "vecmath/frame.hpp"
 #include "vecmath/logarithm.hpp"

@@ -4,6 +4,8 @@
 //   sin(r + n pi) = (-1)^n sin r,   cos(r + (n +- 1/2) pi) = -+(-1)^n sin r.
 #pragma once
 
+#include <cmath>
+
 #include "vecmath/frame.hpp"
 #include "vecmath/large_angle.hpp"
 

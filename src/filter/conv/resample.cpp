@@ -1,5 +1,7 @@
 // Resampling by any factor. An output at time i + f weighs x[i - m] by the prototype at distance
 // m + f, and x[i + 1 + m] by that at m + 1 - f, interpolated in the table, all in double precision.
+#include <cmath>
+
 #include "qels/resample.h"
 
 #include "filter/conv/resample_design.hpp"

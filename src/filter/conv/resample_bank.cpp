@@ -1,6 +1,7 @@
 // Size queries and Inits of the fixed-ratio resampler, and the exchange of its filters.
 #include "filter/conv/resample_bank.hpp"
 
+#include <cmath>
 #include <numeric>
 
 #include "filter/conv/resample_design.hpp"

@@ -1,4 +1,6 @@
 // Resampling by a fixed ratio: each output is one dot product with the filter of its phase.
+#include <cmath>
+
 #include "filter/conv/resample_bank.hpp"
 #include "filter/conv/resample_design.hpp"
 #include "qels/resample.h"

@@ -1,6 +1,8 @@
 // Size queries and Inits of the arbitrary-ratio resampler.
 #include "filter/conv/resample_table.hpp"
 
+#include <cmath>
+
 #include "arith/mul_float.hpp"
 #include "filter/conv/resample_design.hpp"
 #include "qels/extrema.h"
