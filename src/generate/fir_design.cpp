@@ -101,8 +101,9 @@ class Design {
     const auto [shape, low, high] = response_;
     Qel64f* const sum = waves_.first;
     if (shape == Shape::kLowpass) return writeSine(low, sum);
-    if (shape == Shape::kHighpass)
+    if (shape == Shape::kHighpass) {
       return isOdd() ? writeMinusSine(low, sum) : writeCosine(low, sum);
+    }
 
     const bool negated = shape == Shape::kBandstop && isOdd();
     const Qel64f* lower = negated ? writeSine(low, sum) : writeMinusSine(low, sum);

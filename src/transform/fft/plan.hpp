@@ -75,8 +75,9 @@ QELS_INLINE QelStatusCode checkTransform(const void* pPlan, bool anyArrayNull,
   if (loadAs<QelRecordId>(pPlan) != kFftKind<Data>) [[unlikely]] {
     return qelStatusWrongRecord;
   }
-  if (anyArrayNull || (fftHeader<PartOf<Data>>(pPlan).workSize > 0 && pBuffer == nullptr)) {
-    [[unlikely]] { return qelStatusNullPointer; }
+  const auto& header = fftHeader<PartOf<Data>>(pPlan);
+  if (anyArrayNull || (header.workSize > 0 && pBuffer == nullptr)) [[unlikely]] {
+    return qelStatusNullPointer;
   }
   return qelStatusOk;
 }
