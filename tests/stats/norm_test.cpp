@@ -81,7 +81,7 @@ TEST(Norm, SixteenBitFormsAreExactAndTruncate) {
   kOfTwo.expectRefusals();
 }
 
-template <class T>
+template <std::floating_point T>
 T power(T x) {
   return x * x;
 }
