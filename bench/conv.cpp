@@ -183,8 +183,9 @@ const Comparison kPatterns{"qelsPatternMatch_8u16u, 256 x 256 rows of 64 bytes",
                                  for (int j = 0; j < kRows; ++j) {
                                    const Qel64u* row = r.src.as<Qel64u>() + j * words;
                                    int bits = 0;
-                                   for (int k = 0; k < words; ++k)
+                                   for (int k = 0; k < words; ++k) {
                                      bits += std::popcount(pattern[k] ^ row[k]);
+                                   }
                                    r.dst[i * kRows + j] = static_cast<Qel16u>(bits);
                                  }
                                }

@@ -72,8 +72,9 @@ const Comparison kThroughFft{"qelsFIRSR_32f, 1024 taps, 8192", singleRate(1024, 
                                const Arrays a(1024, 8192, 8192);
                                fftfilt_rrrf filter = fftfilt_rrrf_create(a.taps, 1024, kBlock);
                                repeat(state, [&] {
-                                 for (int n = 0; n < 8192; n += kBlock)
+                                 for (int n = 0; n < 8192; n += kBlock) {
                                    fftfilt_rrrf_execute(filter, a.src + n, a.dst + n);
+                                 }
                                });
                                fftfilt_rrrf_destroy(filter);
                              },

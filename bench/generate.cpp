@@ -13,21 +13,10 @@
 namespace qels::bench {
 namespace {
 
-constexpr int kLen = 4096;
 constexpr int kKaiserLen = 1024;
 constexpr float kTurn = 2 * std::numbers::pi_v<float>;
 constexpr float kFrequency = 0.0037F;  // keeps the peer's angles on its fastest path
 constexpr float kBeta = 8;
-
-// work(src, dst, len), on the same arrays for both sides of a comparison.
-template <class Work>
-Side onArrays(Work work, int len = kLen) {
-  return [=](State& state) {
-    const Buffer<Qel32f> src(noise<Qel32f>(len));
-    const Buffer<Qel32f> dst(len);
-    repeat(state, [&] { work(src.data(), dst.data(), opaque(len)); });
-  };
-}
 
 template <class Record>
 Side drawing(QelStatusCode (*getSize)(int*), QelStatusCode (*init)(Record*, float, float, unsigned),
@@ -37,7 +26,7 @@ Side drawing(QelStatusCode (*getSize)(int*), QelStatusCode (*init)(Record*, floa
     getSize(&size);
     const Buffer<Qel8u> record(size);
     init(record.as<Record>(), 0, 1, 1);
-    onArrays([&](auto*, auto* dst, int len) { generate(dst, len, record.as<Record>()); })(state);
+    onNoise([&](auto*, auto* dst, int len) { generate(dst, len, record.as<Record>()); })(state);
   };
 }
 
@@ -45,7 +34,7 @@ template <class Distribution>
 void drawFrom(State& state) {
   std::mt19937 engine;
   Distribution distribution(opaque(0.0F), opaque(1.0F));
-  onArrays([&](auto*, auto* dst, int len) {
+  onNoise([&](auto*, auto* dst, int len) {
     for (int n = 0; n < len; ++n) dst[n] = distribution(engine);
   })(state);
 }
@@ -72,16 +61,16 @@ void sleefTone(const float* /*src*/, float* dst, int len) {
   }
 }
 
-const Comparison kTone{"qelsTone_32f, fast, 4096", onArrays(fastTone), "SLEEF cosf4_u35",
-                       onArrays(sleefTone), 3};
+const Comparison kTone{"qelsTone_32f, fast, 4096", onNoise(fastTone), "SLEEF cosf4_u35",
+                       onNoise(sleefTone), 3};
 
 void plainHann(const float* src, float* dst, int len) {
   const float theta = kTurn / (len - 1);
   for (int n = 0; n < len; ++n) dst[n] = src[n] * (0.5F - 0.5F * std::cos(n * theta));
 }
 
-const Comparison kHann{"qelsWinHann_32f, 4096", onArrays(qelsWinHann_32f), "loop with cosf",
-                       onArrays(plainHann), 4};
+const Comparison kHann{"qelsWinHann_32f, 4096", onNoise(qelsWinHann_32f), "loop with cosf",
+                       onNoise(plainHann), 4};
 
 void ourKaiser(const float* src, float* dst, int len) {
   qelsWinKaiser_32f(src, dst, len, 2 * kBeta / (len - 1));
@@ -91,8 +80,8 @@ void liquidKaiser(const float* src, float* dst, int len) {
   for (int n = 0; n < len; ++n) dst[n] = src[n] * liquid_kaiser(n, len, kBeta);
 }
 
-const Comparison kKaiser{"qelsWinKaiser_32f, 1024", onArrays(ourKaiser, kKaiserLen),
-                         "liquid_kaiser loop", onArrays(liquidKaiser, kKaiserLen), 10};
+const Comparison kKaiser{"qelsWinKaiser_32f, 1024", onNoise(ourKaiser, kKaiserLen),
+                         "liquid_kaiser loop", onNoise(liquidKaiser, kKaiserLen), 10};
 
 void ourSlope(const float* src, float* dst, int len) {
   qelsVectorSlope_32f(dst, len, src[0], src[1]);
@@ -104,8 +93,8 @@ void plainSlope(const float* src, float* dst, int len) {
   for (int n = 0; n < len; ++n) dst[n] = static_cast<float>(offset + slope * n);
 }
 
-const Comparison kSlope{"qelsVectorSlope_32f, 4096", onArrays(ourSlope), "plain loop in double",
-                        onArrays(plainSlope), 1.0};
+const Comparison kSlope{"qelsVectorSlope_32f, 4096", onNoise(ourSlope), "plain loop in double",
+                        onNoise(plainSlope), 1.0};
 
 }  // namespace
 }  // namespace qels::bench

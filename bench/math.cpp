@@ -7,65 +7,53 @@
 namespace qels::bench {
 namespace {
 
-constexpr int kLen = 4096;
-
-// Both sides of each comparison get the same arrays. The source has room for two arguments.
-template <class From, class To = From, class Work>
-Side onArrays(double low, double high, Work work) {
-  return [=](State& state) {
-    const Buffer<From> src(noise<From>(2 * kLen, 1, low, high));
-    const Buffer<To> dst(kLen);
-    repeat(state, [&] { work(src.data(), dst.data(), opaque(kLen)); });
-  };
-}
-
-const Comparison kSqrt{"qelsSqrt_32f, 4096", onArrays<Qel32f>(1, 1000, qelsSqrt_32f), "sqrtf loop",
-                       onArrays<Qel32f>(1, 1000,
-                                        [](auto* src, auto* dst, int len) {
-                                          for (int i = 0; i < len; ++i) dst[i] = std::sqrt(src[i]);
-                                        }),
+const Comparison kSqrt{"qelsSqrt_32f, 4096", onNoise<Qel32f>(1, 1000, qelsSqrt_32f), "sqrtf loop",
+                       onNoise<Qel32f>(1, 1000,
+                                       [](auto* src, auto* dst, int len) {
+                                         for (int i = 0; i < len; ++i) dst[i] = std::sqrt(src[i]);
+                                       }),
                        4};
 
 const Comparison kSqrtInt{
     "qelsSqrt_16s_Sfs, 4096",
-    onArrays<Qel16s>(0, 32767,
-                     [](auto* src, auto* dst, int len) { qelsSqrt_16s_Sfs(src, dst, len, -4); }),
+    onNoise<Qel16s>(0, 32767,
+                    [](auto* src, auto* dst, int len) { qelsSqrt_16s_Sfs(src, dst, len, -4); }),
     "lrint(sqrt) loop",
-    onArrays<Qel16s>(0, 32767,
-                     [](auto* src, auto* dst, int len) {
-                       for (int i = 0; i < len; ++i) {
-                         dst[i] = static_cast<Qel16s>(std::lrint(std::sqrt(src[i]) * 16));
-                       }
-                     }),
+    onNoise<Qel16s>(0, 32767,
+                    [](auto* src, auto* dst, int len) {
+                      for (int i = 0; i < len; ++i) {
+                        dst[i] = static_cast<Qel16s>(std::lrint(std::sqrt(src[i]) * 16));
+                      }
+                    }),
     4};
 
 const Comparison kMagnitude{
-    "qelsMagnitude_32fc, 4096", onArrays<Qel32fc, Qel32f>(-1, 1, qelsMagnitude_32fc), "VOLK",
-    onArrays<Qel32fc, Qel32f>(-1, 1,
-                              [](auto* src, auto* dst, int len) {
-                                volk_32fc_magnitude_32f_manual(
-                                    dst, reinterpret_cast<lv_32fc_t*>(src), len, "u_sse3");
-                              }),
+    "qelsMagnitude_32fc, 4096", onNoise<Qel32fc, Qel32f>(-1, 1, qelsMagnitude_32fc), "VOLK",
+    onNoise<Qel32fc, Qel32f>(-1, 1,
+                             [](auto* src, auto* dst, int len) {
+                               volk_32fc_magnitude_32f_manual(
+                                   dst, reinterpret_cast<lv_32fc_t*>(src), len, "u_sse3");
+                             }),
     0.95};
 
 const Comparison kPower{
-    "qelsPowerSpectr_32fc, 4096", onArrays<Qel32fc, Qel32f>(-1, 1, qelsPowerSpectr_32fc), "VOLK",
-    onArrays<Qel32fc, Qel32f>(-1, 1,
-                              [](auto* src, auto* dst, int len) {
-                                volk_32fc_magnitude_squared_32f_manual(
-                                    dst, reinterpret_cast<lv_32fc_t*>(src), len, "u_sse");
-                              }),
+    "qelsPowerSpectr_32fc, 4096", onNoise<Qel32fc, Qel32f>(-1, 1, qelsPowerSpectr_32fc), "VOLK",
+    onNoise<Qel32fc, Qel32f>(-1, 1,
+                             [](auto* src, auto* dst, int len) {
+                               volk_32fc_magnitude_squared_32f_manual(
+                                   dst, reinterpret_cast<lv_32fc_t*>(src), len, "u_sse");
+                             }),
     0.95};
 
 const Comparison kPhase{
     "qelsPhase_32f, 4096",
-    onArrays<Qel32f>(
-        -1, 1, [](auto* src, auto* dst, int len) { qelsPhase_32f(src, src + len, dst, len); }),
+    onNoise<Qel32f>(-1, 1,
+                    [](auto* src, auto* dst, int len) { qelsPhase_32f(src, src + len, dst, len); }),
     "atan2f loop",
-    onArrays<Qel32f>(-1, 1,
-                     [](auto* src, auto* dst, int len) {
-                       for (int i = 0; i < len; ++i) dst[i] = std::atan2(src[len + i], src[i]);
-                     }),
+    onNoise<Qel32f>(-1, 1,
+                    [](auto* src, auto* dst, int len) {
+                      for (int i = 0; i < len; ++i) dst[i] = std::atan2(src[len + i], src[i]);
+                    }),
     6};
 
 void polarBySleef(const Qel32f* src, Qel32fc* dst, int len) {
@@ -80,49 +68,49 @@ void polarBySleef(const Qel32f* src, Qel32fc* dst, int len) {
 
 const Comparison kPolar{
     "qelsPolarToCart_32fc, 4096",
-    onArrays<Qel32f, Qel32fc>(
+    onNoise<Qel32f, Qel32fc>(
         -3, 3,
         [](auto* src, auto* dst, int len) { qelsPolarToCart_32fc(src, src + len, dst, len); }),
-    "SLEEF sincosf4_u35 and products", onArrays<Qel32f, Qel32fc>(-3, 3, polarBySleef), 0.8};
+    "SLEEF sincosf4_u35 and products", onNoise<Qel32f, Qel32fc>(-3, 3, polarBySleef), 0.8};
 
 const Comparison kRaise{
     "qelsThreshold_LT_32f, 4096",
-    onArrays<Qel32f>(
+    onNoise<Qel32f>(
         -1, 1, [](auto* src, auto* dst, int len) { qelsThreshold_LT_32f(src, dst, len, 0.25F); }),
     "plain loop",
-    onArrays<Qel32f>(-1, 1,
-                     [](auto* src, auto* dst, int len) {
-                       const float level = opaque(0.25F);
-                       for (int i = 0; i < len; ++i) dst[i] = src[i] > level ? src[i] : level;
-                     }),
+    onNoise<Qel32f>(-1, 1,
+                    [](auto* src, auto* dst, int len) {
+                      const float level = opaque(0.25F);
+                      for (int i = 0; i < len; ++i) dst[i] = src[i] > level ? src[i] : level;
+                    }),
     1};
 
 const Comparison kClamp{"qelsThreshold_GTAbs_16s, 4096",
-                        onArrays<Qel16s>(-999, 999,
-                                         [](auto* src, auto* dst, int len) {
-                                           qelsThreshold_GTAbs_16s(src, dst, len, 500);
-                                         }),
+                        onNoise<Qel16s>(-999, 999,
+                                        [](auto* src, auto* dst, int len) {
+                                          qelsThreshold_GTAbs_16s(src, dst, len, 500);
+                                        }),
                         "plain loop",
-                        onArrays<Qel16s>(-999, 999,
-                                         [](auto* src, auto* dst, int len) {
-                                           const auto top = opaque<Qel16s>(500);
-                                           const auto bottom = static_cast<Qel16s>(-top);
-                                           for (int i = 0; i < len; ++i)
-                                             dst[i] = std::max(std::min(src[i], top), bottom);
-                                         }),
+                        onNoise<Qel16s>(-999, 999,
+                                        [](auto* src, auto* dst, int len) {
+                                          const auto top = opaque<Qel16s>(500);
+                                          const auto bottom = static_cast<Qel16s>(-top);
+                                          for (int i = 0; i < len; ++i) {
+                                            dst[i] = std::max(std::min(src[i], top), bottom);
+                                          }
+                                        }),
                         1};
 
 const Comparison kSumLn{
     "qelsSumLn_32f, 4096",
-    onArrays<Qel32f>(0.01, 100,
-                     [](auto* src, auto* sum, int len) { qelsSumLn_32f(src, len, sum); }),
+    onNoise<Qel32f>(0.01, 100, [](auto* src, auto* sum, int len) { qelsSumLn_32f(src, len, sum); }),
     "logf loop",
-    onArrays<Qel32f>(0.01, 100,
-                     [](auto* src, auto* sum, int len) {
-                       double total = 0;
-                       for (int i = 0; i < len; ++i) total += std::log(src[i]);
-                       *sum = static_cast<Qel32f>(total);
-                     }),
+    onNoise<Qel32f>(0.01, 100,
+                    [](auto* src, auto* sum, int len) {
+                      double total = 0;
+                      for (int i = 0; i < len; ++i) total += std::log(src[i]);
+                      *sum = static_cast<Qel32f>(total);
+                    }),
     6};
 
 }  // namespace

@@ -9,22 +9,10 @@
 namespace qels::bench {
 namespace {
 
-constexpr int kLen = 4096;
-
-// Both sides of each comparison get the same arrays: room for two sources and two results.
-template <class T, class Work>
-Side onArrays(double low, double high, Work work) {
-  return [=](State& state) {
-    const Buffer<T> src(noise<T>(2 * kLen, 1, low, high));
-    const Buffer<T> dst(2 * kLen);
-    repeat(state, [&] { work(src.data(), dst.data(), opaque(kLen)); });
-  };
-}
-
 template <class T, class Ours, class Peer>
 Comparison compare(const char* name, Ours ours, const char* peerName, Peer peer, double low,
                    double high, double floor) {
-  return {name, onArrays<T>(low, high, ours), peerName, onArrays<T>(low, high, peer), floor};
+  return {name, onNoise<T>(low, high, ours), peerName, onNoise<T>(low, high, peer), floor};
 }
 
 template <auto function>

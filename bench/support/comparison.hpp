@@ -68,4 +68,24 @@ T opaque(T value) {
   return hidden;
 }
 
+// The length of most element-wise rows: the arrays stay in the first cache levels.
+inline constexpr int kUsualLen = 4096;
+
+// Times work(src, dst, len) on noise between two bounds, which is the same for both sides of a
+// comparison. The arrays have room for two arguments and for two results.
+template <class From, class To = From, class Work>
+Side onNoise(double low, double high, Work work, int len = kUsualLen) {
+  return [=](State& state) {
+    const Buffer<From> src(noise<From>(2 * len, 1, low, high));
+    const Buffer<To> dst(2 * len);
+    repeat(state, [&] { work(src.data(), dst.data(), opaque(len)); });
+  };
+}
+
+// The same for singles between -1 and 1.
+template <class Work>
+Side onNoise(Work work, int len = kUsualLen) {
+  return onNoise<Qel32f>(-1, 1, work, len);
+}
+
 }  // namespace qels::bench

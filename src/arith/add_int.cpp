@@ -2,7 +2,9 @@
 #include "arith/add_sub.hpp"
 #include "arith/by_parts.hpp"
 #include "arith/offset.hpp"
+#include "arith/walks.hpp"
 #include "qels/add.h"
+#include "simd/saturation.hpp"
 
 namespace qels {
 namespace {

@@ -1,18 +1,13 @@
 // Accumulated products of floating-point arrays. Every product is rounded before it is added.
 #include "arith/mul_float.hpp"
-#include "arith/walks.hpp"
 #include "qels/add.h"
-#include "simd/elementwise.hpp"
+#include "simd/transform.hpp"
 
 namespace qels {
 namespace {
 
 constexpr auto kProductFirst = [](auto x, auto y, auto z) { return x * y + z; };
-
-// (x.re y.re + z.re) - x.im y.im and (x.im y.re + z.im) + x.re y.im.
-constexpr auto kAccumulateFirst = [](auto x, auto y, auto z) {
-  return subAdd(mulParts(x, realTwice(y)) + z, mulParts(swapParts(x), imagTwice(y)));
-};
+constexpr auto kAccumulateFirst = [](auto x, auto y, auto z) { return addProductMidway(x, y, z); };
 
 // Eight real elements a turn.
 template <class T>

@@ -3,6 +3,7 @@
 #include "arith/in_doubles.hpp"
 #include "arith/int_products.hpp"
 #include "qels/add.h"
+#include "simd/pair_products.hpp"
 
 namespace qels {
 namespace {
@@ -10,8 +11,7 @@ namespace {
 // One multiply-add of the pairs (x, 1) and (y, z).
 struct ExactProductSum {
   QELS_INLINE static Vec<Qel32s, 8> of(Vec<Qel16s> x, Vec<Qel16s> y, Vec<Qel16s> z) {
-    return perRegister(sumOfProducts, bitCast<Qel16sc>(zip(x, splat<Qel16s>(1))),
-                       bitCast<Qel16sc>(zip(y, z)));
+    return pairProducts(zip(x, splat<Qel16s>(1)), zip(y, z));
   }
 };
 

@@ -6,15 +6,15 @@
 #pragma once
 
 #include "arith/scale.hpp"
+#include "simd/pair_products.hpp"
+#include "simd/saturation.hpp"
 
 namespace qels {
 
 // a * weightA + b * weightB, exact in 32 bits: a multiply-add widens and adds in one step.
 QELS_INLINE Vec<Qel32s, 8> weightedSum(Vec<Qel16s> a, Qel16s weightA, Vec<Qel16s> b,
                                        Qel16s weightB) {
-  const auto pairs = zip(a, b);
-  const auto weights = splat(Qel16sc{weightA, weightB});
-  return {_mm_madd_epi16(pairs.lo, weights), _mm_madd_epi16(pairs.hi, weights)};
+  return sumOfProducts(interleave(Split{a, b}), splat<8>(Qel16sc{weightA, weightB}));
 }
 
 template <class T>
@@ -58,7 +58,7 @@ struct Difference {
     if constexpr (std::same_as<T, Qel8u>) {
       return narrow<T>(roundedShiftWithHeadroom(convert<Qel16s>(subSaturated(x, y)), count));
     } else if constexpr (std::same_as<T, Qel16u>) {
-      return shiftDown(subSaturated(x, y), count);
+      return roundedShiftUnsigned(subSaturated(x, y), count);
     } else {
       const auto half = ((x ^ y) >> 1) - without(y, x);
       const auto floor = half >> (count - 1);

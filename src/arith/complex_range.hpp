@@ -8,12 +8,6 @@
 
 namespace qels {
 
-// re^2 + im^2, of an element or of a Split of vectors.
-template <class Z>
-QELS_INLINE auto norm(Z z) {
-  return z.re * z.re + z.im * z.im;
-}
-
 // Between these bounds both a norm and its reciprocal are normal numbers.
 template <class Part>
 inline constexpr Part kLeastNorm = std::numeric_limits<Part>::min();

@@ -35,7 +35,7 @@ QELS_COLD T scaledQuotient(T d, T y) {
 
 template <class T>
 T carefulQuotient(T d, T y, bool& zeroSeen) {
-  constexpr auto kNaN = std::numeric_limits<PartOf<T>>::quiet_NaN();
+  constexpr auto kNaN = kQuietNaN<PartOf<T>>;
   if (norm(d) == 0) {
     zeroSeen = true;
     return {kNaN, kNaN};
@@ -59,8 +59,9 @@ QELS_INLINE Vec<T, N> quotients(Vec<T, N> d, Vec<T, N> y, bool& zeroSeen) {
   using Part = PartOf<T>;
   const auto divisors = deinterleave<T>(d);
   const auto m = norm(divisors);
-  if (any((m < splat(kLeastNorm<Part>)) | (m > splat(kGreatestNorm<Part>)))) [[unlikely]]
+  if (any((m < splat(kLeastNorm<Part>)) | (m > splat(kGreatestNorm<Part>)))) [[unlikely]] {
     return carefulQuotients(d, y, zeroSeen);
+  }
   return interleave(conjugateProduct(divisors, deinterleave<T>(y), splat(Part{1}) / m));
 }
 

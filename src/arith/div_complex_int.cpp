@@ -1,9 +1,10 @@
 // Scaled quotients of complex 16-bit arrays: the exact y * conj(d), times 2^-scaleFactor / |d|^2 in
 // double precision. Of two sources, the first holds the divisors.
-#include "arith/int_products.hpp"
 #include "arith/quotients.hpp"
+#include "frame/memory/fill.hpp"
 #include "qels/divide.h"
 #include "simd/float_to_int.hpp"
+#include "simd/pair_products.hpp"
 #include "support/control_word.hpp"
 #include "support/scaling.hpp"
 
@@ -30,7 +31,7 @@ QELS_INLINE Doubles unwrapped(Vec<Qel32s> sum) { return -convert<Qel64f>(-sum); 
 
 QELS_INLINE Vec<Qel16sc> conjugateProduct(Vec<Qel16sc> d, Vec<Qel16sc> y, Doubles factor) {
   const auto re = unwrapped(sumOfProducts(d, y)) * factor;
-  const auto im = convert<Qel64f>(differenceOfProducts(d, exchangeParts(y))) * factor;
+  const auto im = convert<Qel64f>(differenceOfProducts(d, swapParts(y))) * factor;
   const auto parts = zip(roundClamped<Qel32s>(re), roundClamped<Qel32s>(im));
   return bitCast<Qel16sc>(narrow<Qel16s>(parts));
 }

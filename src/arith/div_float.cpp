@@ -3,7 +3,6 @@
 #include <functional>
 
 #include "arith/quotients.hpp"
-#include "arith/walks.hpp"
 #include "qels/divide.h"
 #include "simd/elementwise.hpp"
 
@@ -28,14 +27,14 @@ QELS_INLINE Vec<Qel64f, N> isSpecial(Vec<Qel64f, N> d) {
 // Nothing is divided by zero on the way, so that exception is never raised.
 template <class T, int N>
 QELS_INLINE Vec<T, N> quotient(Vec<T, N> d, Vec<T, N> y, bool& zeroSeen) {
-  using Limits = std::numeric_limits<T>;
   const auto special = isSpecial(d);
-  if (!any(special)) [[likely]]
+  if (!any(special)) [[likely]] {
     return y / d;
+  }
   const auto zero = d == Vec<T, N>{};
   zeroSeen |= any(zero);
-  const auto fixed = select(zero & (abs(y) > Vec<T, N>{}), signOf(y) | splat<N>(Limits::infinity()),
-                            splat<N>(Limits::quiet_NaN()));
+  const auto fixed = select(zero & (abs(y) > Vec<T, N>{}), signOf(y) | splat<N>(kInfinity<T>),
+                            splat<N>(kQuietNaN<T>));
   return select(special, fixed, y / select(special, splat<N>(T{1}), d));
 }
 

@@ -42,7 +42,7 @@ constexpr QelRounding kCurrentMode = qelRoundNearestEven;
 template <class Dst, class Dividend, int N>
 QELS_INLINE Vec<Dst, N> overZero(Vec<Dividend, N> y) {
   if constexpr (std::same_as<Dividend, Dst>) {
-    return shiftUp(y, kBitsOf<Dst>);
+    return saturatedShift(y, kBitsOf<Dst>);
   } else {
     return overZero<Dst>(narrow<Dst>(y));
   }
@@ -56,8 +56,9 @@ template <class Real, QelRounding mode, class Divisors, class Dividends, class D
     // Taking the mask away turns each zero into a 1.
     const auto q = convert<Real>(y) * splat<kLanes<Dst>>(factor) / convert<Real>(d - zero);
     const Vec<Dst> rounded = roundClamped<Dst, mode>(q);
-    if (!any(zero)) [[likely]]
+    if (!any(zero)) [[likely]] {
       return rounded;
+    }
     zeroSeen = true;
     return select(zero, overZero<Dst>(y), rounded);
   };

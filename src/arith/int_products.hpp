@@ -2,6 +2,7 @@
 #pragma once
 
 #include "arith/scale.hpp"
+#include "simd/pair_products.hpp"
 
 namespace qels {
 
@@ -17,7 +18,7 @@ struct Product<Qel8u> {
     return narrow<Qel8u>(bitCast<Qel16s>(clipped));
   }
   QELS_INLINE static Vec<Qel8u> shifted(int count, Vec<Qel8u> a, Vec<Qel8u> b) {
-    return narrow<Qel8u>(bitCast<Qel16s>(shiftDown(widen(a) * widen(b), count)));
+    return narrow<Qel8u>(bitCast<Qel16s>(roundedShiftUnsigned(widen(a) * widen(b), count)));
   }
 };
 
@@ -30,7 +31,7 @@ struct Product<Qel16u> {
     return a * b | (high != Vec<Qel16u>{});
   }
   QELS_INLINE static Vec<Qel16u> shifted(int count, Vec<Qel16u> a, Vec<Qel16u> b) {
-    return narrow<Qel16u>(bitCast<Qel32s>(shiftDown(wideProduct(a, b), count)));
+    return narrow<Qel16u>(bitCast<Qel32s>(roundedShiftUnsigned(wideProduct(a, b), count)));
   }
 };
 
@@ -66,29 +67,11 @@ struct FullWidth {
   }
 };
 
-// (im, re) of each element.
-QELS_INLINE Vec<Qel16sc> exchangeParts(Vec<Qel16sc> z) {
-  constexpr int kNeighbours = _MM_SHUFFLE(2, 3, 0, 1);
-  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(z, kNeighbours), kNeighbours);
-}
-
-// a.re * b.re + a.im * b.im. Only 2^31, from four parts of -32768, does not fit: it wraps to -2^31,
-// which no other sum reaches.
-QELS_INLINE Vec<Qel32s> sumOfProducts(Vec<Qel16sc> a, Vec<Qel16sc> b) {
-  return _mm_madd_epi16(a, b);
-}
-
-// a.re * b.re - a.im * b.im, which always fits. -32768 has no negation but it has a complement,
-// -a.im - 1, and adding b.im makes up the difference.
-QELS_INLINE Vec<Qel32s> differenceOfProducts(Vec<Qel16sc> a, Vec<Qel16sc> b) {
-  return sumOfProducts(a ^ splat(Qel16sc{0, -1}), b) + (bitCast<Qel32s>(b) >> 16);
-}
-
 // Let a be the constant, if there is one: its complement and its shuffles then leave the loop.
 struct ExactComplexProduct {
   QELS_INLINE static Vec<Qel32s, 8> of(Vec<Qel16sc> a, Vec<Qel16sc> b) {
     // At every scale factor 2^31 - 1 gives the same result as 2^31.
-    const auto im = sumOfProducts(exchangeParts(a), b);
+    const auto im = sumOfProducts(swapParts(a), b);
     return zip(differenceOfProducts(a, b), im + (im == splat(kLowest<Qel32s>)));
   }
 };

@@ -46,8 +46,9 @@ constexpr Walk kMulCInPlaceWalk<Qel32fc> = streamingWalk<Qel32fc>(1);
 
 template <Walk walk, class T>
 QELS_INLINE void scaleElements(const T* src, T val, T* dst, Count len) {
-  if (isTrivialFactor(val)) [[unlikely]]
+  if (isTrivialFactor(val)) [[unlikely]] {
     return multiplyTrivially(src, val, dst, len);
+  }
   transform<walk>(kTimes, dst, len, src, Broadcast{val});
 }
 

@@ -1,7 +1,6 @@
 // Single-precision elements times a constant, stored as 16-bit integers.
 #include <cmath>
 
-#include "arith/walks.hpp"
 #include "qels/multiply.h"
 #include "simd/elementwise.hpp"
 #include "simd/float_to_int.hpp"

@@ -1,6 +1,7 @@
 // Products of 8- and 16-bit integer arrays.
 #include "arith/int_products.hpp"
 #include "arith/trivial_constants.hpp"
+#include "arith/walks.hpp"
 #include "qels/multiply.h"
 
 namespace qels {

@@ -34,8 +34,9 @@ QELS_INLINE Qel32sc product(Qel32sc a, Qel32sc b, Scale scale) {
   const Qel64s re = Qel64s{a.re} * b.re - Qel64s{a.im} * b.im;
   // Four parts of -2^31 give 2^63. At every scale factor 2^63 - 1 gives the same result.
   Qel64s im = 0;
-  if (__builtin_add_overflow(Qel64s{a.re} * b.im, Qel64s{a.im} * b.re, &im)) [[unlikely]]
+  if (__builtin_add_overflow(Qel64s{a.re} * b.im, Qel64s{a.im} * b.re, &im)) [[unlikely]] {
     im = kHighest<Qel64s>;
+  }
   return {rescale(re, scale), rescale(im, scale)};
 }
 

@@ -17,11 +17,9 @@
 // The left shift is the same for all, since a result that saturates before it does so after it.
 #pragma once
 
-#include "arith/walks.hpp"
 #include "frame/memory/fill.hpp"
-#include "simd/convert.hpp"
 #include "simd/elementwise.hpp"
-#include "simd/saturation.hpp"
+#include "simd/scaling.hpp"
 
 namespace qels {
 
@@ -65,7 +63,7 @@ QELS_INLINE auto applyScaled(ShiftRight scale, V... x) {
 template <class Op, class... V>
 QELS_INLINE auto applyScaled(ShiftLeft scale, V... x) {
   const auto result = Op::saturated(x...);
-  return bitCast<typename decltype(result)::Element>(shiftUp(asParts(result), scale.count));
+  return bitCast<typename decltype(result)::Element>(saturatedShift(asParts(result), scale.count));
 }
 
 // An operation with a walk of its own specialises this.

@@ -2,6 +2,7 @@
 #include "arith/add_sub.hpp"
 #include "arith/by_parts.hpp"
 #include "arith/offset.hpp"
+#include "arith/walks.hpp"
 #include "qels/subtract.h"
 
 namespace qels {
@@ -28,8 +29,9 @@ QelStatusCode subtractConstant(const T* pSrc, T val, T* pDst, int len, int scale
 
 template <class T>
 QelStatusCode subtractFromConstant(const T* pSrc, T val, T* pDst, int len, int scaleFactor) {
-  if (const auto status = checkArrays(lengthToCheck<T>(len, scaleFactor), pSrc, pDst))
+  if (const auto status = checkArrays(lengthToCheck<T>(len, scaleFactor), pSrc, pDst)) {
     return status;
+  }
   if (std::is_unsigned_v<T> && isRealZero(val)) {
     zeroElements(pDst, len);
   } else {

@@ -7,10 +7,6 @@ namespace qels {
 
 inline constexpr int kBlockBytes = 2 * kRegisterBytes;
 
-// Light operations take two registers a turn; those that widen have enough to do with one.
-inline constexpr Walk kTwoRegisters{.blockBytes = kBlockBytes};
-inline constexpr Walk kOneRegister{.blockBytes = kRegisterBytes};
-
 // A call is long once its arrays together pass this size. Its results would then only push each
 // other out of the caches.
 inline constexpr Count kLongCallBytes = 1024 * 1024;
@@ -29,8 +25,7 @@ constexpr Walk streamingWalk(int arrays, int alignedSources = 0) {
           .alignedSources = alignedSources};
 }
 
-// The two walks below take two blocks a turn, which is one cache line and so one hint.
-inline constexpr int kLineBytes = 2 * kBlockBytes;
+// The two walks below take one cache line a turn, and so give one hint.
 
 // In place, with a second array as the first source.
 inline constexpr Walk kAccumulatingWalk{.blockBytes = kLineBytes,

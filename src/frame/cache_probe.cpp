@@ -59,7 +59,7 @@ const Entry* firstReported(const Entry* table, CpuidReader cpuid) {
 
 Qel64u ownsProbeCacheSize(CacheShare share, CpuidReader cpuid) {
   if (ownsCpuVendorMatches(cpuid) == 0) return kNoCacheSize;
-  const Qel32u sharers = share == CacheShare::perCore ? ownsCpuCoresPerPackage(cpuid) : 1;
+  const Qel32u sharers = share == CacheShare::kPerCore ? ownsCpuCoresPerPackage(cpuid) : 1;
   const CacheDescriptor* largest = firstReported(ownsCacheDescriptorTable, cpuid);
   return largest != nullptr ? largest->bytes() / sharers : kNoCacheSize;
 }

@@ -5,7 +5,7 @@
 
 namespace qels {
 
-enum class CacheShare { whole, perCore };
+enum class CacheShare { kWhole, kPerCore };
 
 // No array reaches this size, or half of it: without a known cache nothing streams.
 inline constexpr Qel64u kNoCacheSize = UINT64_MAX;

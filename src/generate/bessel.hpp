@@ -5,7 +5,9 @@
 
 #include <cmath>
 
-#include "vecmath/polynomial.hpp"
+#include "simd/estimates.hpp"
+#include "simd/polynomial.hpp"
+#include "vecmath/floats.hpp"
 
 namespace qels {
 
@@ -38,17 +40,17 @@ using vecmath::Floats;
 template <class Pair, class F>
 QELS_INLINE F belowSplit(F x) {
   const F t = x * (1 / Pair::kSplit);
-  return vecmath::horner(t * t, Pair::kSmall);
+  return horner(t * t, Pair::kSmall);
 }
 
 // The processor's estimates, after one Newton step.
 QELS_INLINE Floats reciprocal(Floats x) {
-  const Floats r = vecmath::reciprocalEstimate(x);
+  const Floats r = reciprocalEstimate(x);
   return r * (2.0F - x * r);
 }
 
 QELS_INLINE Floats inverseRoot(Floats x) {
-  const Floats y = _mm_rsqrt_ps(x);
+  const Floats y = inverseRootEstimate(x);
   return y * (3.0F - x * (y * y)) * 0.5F;
 }
 
@@ -57,7 +59,7 @@ QELS_INLINE Floats exponential(Floats x) {
   constexpr Qel32f kLog2E = 1.44269502F;
   constexpr Qel32f kLn2[] = {0.693359375F, -0.000212194442F};
   const auto j = vecmath::roundToSteps(x * kLog2E);
-  const Floats r = vecmath::lessMultiple(x, j.value, kLn2);
+  const Floats r = lessMultiple(x, j.value, kLn2);
   const Floats s = r * r + 10.0F;
   const Floats odd = r * (s + 50.0F);
   const Floats even = s * 12.0F;
@@ -75,20 +77,19 @@ QELS_INLINE Doubles exponential(Doubles x) {
   const Doubles head = x - j.value * kLn2Head;
   const Doubles tail = j.value * kLn2Tail;
   const Doubles r = head - tail;
-  const Doubles c = r - r * r * vecmath::horner(r * r, kP);
+  const Doubles c = r - r * r * horner(r * r, kP);
   const Doubles power = 1.0 - ((tail - r * c / (2.0 - c)) - head);
   return vecmath::scaledUp(power, vecmath::exponentStep(j, 0));
 }
 
 template <class Pair>
 QELS_INLINE Floats fromSplit(Floats x) {
-  return inverseRoot(x) * exponential(x) *
-         vecmath::horner(reciprocal(x) * Pair::kSplit, Pair::kLarge);
+  return inverseRoot(x) * exponential(x) * horner(reciprocal(x) * Pair::kSplit, Pair::kLarge);
 }
 
 template <class Pair>
 QELS_INLINE Doubles fromSplit(Doubles x) {
-  return exponential(x) / sqrt(x) * vecmath::horner(splat(Pair::kSplit) / x, Pair::kLarge);
+  return exponential(x) / sqrt(x) * horner(splat(Pair::kSplit) / x, Pair::kLarge);
 }
 
 }  // namespace bessel
@@ -96,7 +97,7 @@ QELS_INLINE Doubles fromSplit(Doubles x) {
 template <class Pair>
 Qel64f besselI0(Qel64f x) {
   if (x < Pair::kSplit) return bessel::belowSplit<Pair>(x);
-  return vecmath::horner(Pair::kSplit / x, Pair::kLarge) * std::exp(x) / std::sqrt(x);
+  return horner(Pair::kSplit / x, Pair::kLarge) * std::exp(x) / std::sqrt(x);
 }
 
 template <class Pair, class Real>

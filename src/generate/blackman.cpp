@@ -1,4 +1,6 @@
 // Blackman windows: w(n) = (alpha + 1) / 2 - cos(n theta) / 2 - (alpha / 2) cos(2 n theta).
+#include <cmath>
+
 #include "generate/cosine_weights.hpp"
 #include "qels/window.h"
 #include "simd/scalar_operands.hpp"

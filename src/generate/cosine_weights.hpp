@@ -49,8 +49,9 @@ class CosineWeights {
       }
     };
     Count i = 0;
-    for (; i <= count - kGroup; i += kGroup)
+    for (; i <= count - kGroup; i += kGroup) {
       store(weights + i, shape(take<kGroup>(nextTwo), false));
+    }
     if (i < count) store(weights + i, shape(take<kGroup>(nextTwo), true));
     oscillator_ = oscillator;
   }

@@ -17,7 +17,7 @@ namespace {
 constexpr Count kFewestTaps = 5;
 constexpr Count kBufferAlignment = 16;
 
-enum class Shape { lowpass, highpass, bandpass, bandstop };
+enum class Shape { kLowpass, kHighpass, kBandpass, kBandstop };
 
 // A filter with one edge has it in both frequencies.
 struct Response {
@@ -62,9 +62,9 @@ class Design {
 
   // The magnitude of the finished filter's response in the middle of its (first) pass band.
   Qel64f referenceGain() const {
-    const bool alternates = response_.shape == Shape::highpass;
+    const bool alternates = response_.shape == Shape::kHighpass;
     const Qel64f* cosines = nullptr;
-    if (response_.shape == Shape::bandpass) {
+    if (response_.shape == Shape::kBandpass) {
       cosines = writeCosine((response_.low + response_.high) * 0.5, waves_.first);
     }
     Qel64f sum = 0;
@@ -77,7 +77,7 @@ class Design {
 
   void scaleAndMirror(Qel64f factor) const {
     // A symmetric filter of even length has a zero at half the sampling rate.
-    const bool antisymmetric = response_.shape == Shape::highpass && !isOdd();
+    const bool antisymmetric = response_.shape == Shape::kHighpass && !isOdd();
     for (Count i = 0; i < len_ - half_; ++i) {
       const Qel64f tap = loadOne(taps_ + i) * factor;
       storeOne(taps_ + i, tap);
@@ -91,23 +91,25 @@ class Design {
 
   Qel64f centreTap() const {
     const auto [shape, low, high] = response_;
-    if (shape == Shape::lowpass) return low + low;
-    if (shape == Shape::highpass) return (1 - low) - low;
-    return shape == Shape::bandpass ? (high - low) * 2 : 1 - (high - low) * 2;
+    if (shape == Shape::kLowpass) return low + low;
+    if (shape == Shape::kHighpass) return (1 - low) - low;
+    return shape == Shape::kBandpass ? (high - low) * 2 : 1 - (high - low) * 2;
   }
 
   // The ideal response times pi t.
   const Qel64f* writeNumerators() const {
     const auto [shape, low, high] = response_;
     Qel64f* const sum = waves_.first;
-    if (shape == Shape::lowpass) return writeSine(low, sum);
-    if (shape == Shape::highpass) return isOdd() ? writeMinusSine(low, sum) : writeCosine(low, sum);
+    if (shape == Shape::kLowpass) return writeSine(low, sum);
+    if (shape == Shape::kHighpass) {
+      return isOdd() ? writeMinusSine(low, sum) : writeCosine(low, sum);
+    }
 
-    const bool negated = shape == Shape::bandstop && isOdd();
+    const bool negated = shape == Shape::kBandstop && isOdd();
     const Qel64f* lower = negated ? writeSine(low, sum) : writeMinusSine(low, sum);
     const Qel64f* upper =
         negated ? writeMinusSine(high, waves_.second) : writeSine(high, waves_.second);
-    if (shape == Shape::bandstop && !isOdd()) {
+    if (shape == Shape::kBandstop && !isOdd()) {
       // sin(pi t), the numerator of the filter that passes everything, is 1 and -1 by turns.
       for (Count k = 0; k < half_; ++k) sum[k] = ((k % 2 == 0 ? 1 : -1) - lower[k]) - upper[k];
     } else {
@@ -151,7 +153,7 @@ void applyWindow(QelDesignWindow window, Qel64f* taps, int len) {
 }
 
 bool hasValidEdges(Response response) {
-  const bool isBand = response.shape == Shape::bandpass || response.shape == Shape::bandstop;
+  const bool isBand = response.shape == Shape::kBandpass || response.shape == Shape::kBandstop;
   return response.low > 0 && response.high < 0.5 && (!isBand || response.low < response.high);
 }
 
@@ -170,10 +172,10 @@ QelStatusCode designFir(Response response, Qel64f* taps, int len, QelDesignWindo
   return qelStatusOk;
 }
 
-QelStatusCode reportBufferSize(Count tapsLen, int* size) {
+QelStatusCode getBufferSize(Count tapsLen, int* size) {
   if (anyNull(size)) return qelStatusNullPointer;
   if (tapsLen < kFewestTaps || !fitsInt(bufferSize(tapsLen))) return qelStatusBadLength;
-  storeOne(size, static_cast<int>(bufferSize(tapsLen)));
+  storeInt(size, bufferSize(tapsLen));
   return qelStatusOk;
 }
 
@@ -183,27 +185,27 @@ QelStatusCode reportBufferSize(Count tapsLen, int* size) {
 using namespace qels;
 
 QelStatusCode qelsFIRGenGetBufferSize(int tapsLen, int* pBufferSize) {
-  return reportBufferSize(tapsLen, pBufferSize);
+  return getBufferSize(tapsLen, pBufferSize);
 }
 
 QelStatusCode qelsFIRGenLowpass_64f(Qel64f rFreq, Qel64f* pTaps, int tapsLen,
                                     QelDesignWindow window, int normalise, Qel8u* pBuffer) {
-  return designFir({Shape::lowpass, rFreq, rFreq}, pTaps, tapsLen, window, normalise, pBuffer);
+  return designFir({Shape::kLowpass, rFreq, rFreq}, pTaps, tapsLen, window, normalise, pBuffer);
 }
 
 QelStatusCode qelsFIRGenHighpass_64f(Qel64f rFreq, Qel64f* pTaps, int tapsLen,
                                      QelDesignWindow window, int normalise, Qel8u* pBuffer) {
-  return designFir({Shape::highpass, rFreq, rFreq}, pTaps, tapsLen, window, normalise, pBuffer);
+  return designFir({Shape::kHighpass, rFreq, rFreq}, pTaps, tapsLen, window, normalise, pBuffer);
 }
 
 QelStatusCode qelsFIRGenBandpass_64f(Qel64f rLowFreq, Qel64f rHighFreq, Qel64f* pTaps, int tapsLen,
                                      QelDesignWindow window, int normalise, Qel8u* pBuffer) {
-  return designFir({Shape::bandpass, rLowFreq, rHighFreq}, pTaps, tapsLen, window, normalise,
+  return designFir({Shape::kBandpass, rLowFreq, rHighFreq}, pTaps, tapsLen, window, normalise,
                    pBuffer);
 }
 
 QelStatusCode qelsFIRGenBandstop_64f(Qel64f rLowFreq, Qel64f rHighFreq, Qel64f* pTaps, int tapsLen,
                                      QelDesignWindow window, int normalise, Qel8u* pBuffer) {
-  return designFir({Shape::bandstop, rLowFreq, rHighFreq}, pTaps, tapsLen, window, normalise,
+  return designFir({Shape::kBandstop, rLowFreq, rHighFreq}, pTaps, tapsLen, window, normalise,
                    pBuffer);
 }

@@ -1,4 +1,6 @@
 // The Hann and Hamming windows: w(n) = b - a cos(2 pi n / (N - 1)).
+#include <cmath>
+
 #include "generate/cosine_weights.hpp"
 #include "qels/window.h"
 #include "simd/scalar_operands.hpp"

@@ -23,7 +23,7 @@ constexpr Qel64f kSamplingRate = 2;
 constexpr int kBufferSize = 16800;
 constexpr int kBufferAlignment = 16;
 
-enum class Pass { low, high };
+enum class Pass { kLow, kHigh };
 
 using Root = Split<Qel64f>;
 
@@ -126,8 +126,8 @@ bool invert(Square a, Workspace& work) {
 // The cut-off is prewarped, so that the bilinear transform brings it to `frequency`.
 bool moveToCutOff(Square a, Pass pass, Qel64f frequency, Workspace& work) {
   const Qel64f cutOff = 2 * kSamplingRate * std::tan(kTurn * frequency * 0.5);
-  if (pass == Pass::high && !invert(a, work)) return false;
-  const Qel64f* unit = pass == Pass::low ? a.elements : work.inverse;
+  if (pass == Pass::kHigh && !invert(a, work)) return false;
+  const Qel64f* unit = pass == Pass::kLow ? a.elements : work.inverse;
   for (int i = 0; i < a.n * a.n; ++i) a.elements[i] = cutOff * unit[i];
   return true;
 }
@@ -177,7 +177,7 @@ Qel64f polynomialAt(Qel64f z, const Root* coefficients, int n) {
 
 // From the z-plane poles in work.re and work.im, with `gain` at the far end of the pass band.
 void writeTaps(Pass pass, Qel64f gain, int n, Workspace& work, Qel64f* taps) {
-  const Qel64f passed = pass == Pass::low ? 1 : -1;
+  const Qel64f passed = pass == Pass::kLow ? 1 : -1;
   const auto zeroAt = [passed](int) { return Root{-passed, 0}; };
   const auto poleAt = [&work](int i) { return Root{work.re[i], work.im[i]}; };
   expand(n, zeroAt, work.numerator);
@@ -221,7 +221,7 @@ QelStatusCode designIir(Pass pass, Qel64f frequency, Qel64f ripple, int order, Q
   return qelStatusOk;
 }
 
-QelStatusCode reportBufferSize(int order, int* size) {
+QelStatusCode getBufferSize(int order, int* size) {
   if (anyNull(size)) return qelStatusNullPointer;
   if (!isOrder(order)) return qelStatusBadDesignOrder;
   storeOne(size, kBufferSize);
@@ -234,15 +234,15 @@ QelStatusCode reportBufferSize(int order, int* size) {
 using namespace qels;
 
 QelStatusCode qelsIIRGenGetBufferSize(int order, int* pBufferSize) {
-  return reportBufferSize(order, pBufferSize);
+  return getBufferSize(order, pBufferSize);
 }
 
 QelStatusCode qelsIIRGenLowpass_64f(Qel64f rFreq, Qel64f ripple, int order, Qel64f* pTaps,
                                     QelIIRDesign designType, Qel8u* pBuffer) {
-  return designIir(Pass::low, rFreq, ripple, order, pTaps, designType, pBuffer);
+  return designIir(Pass::kLow, rFreq, ripple, order, pTaps, designType, pBuffer);
 }
 
 QelStatusCode qelsIIRGenHighpass_64f(Qel64f rFreq, Qel64f ripple, int order, Qel64f* pTaps,
                                      QelIIRDesign designType, Qel8u* pBuffer) {
-  return designIir(Pass::high, rFreq, ripple, order, pTaps, designType, pBuffer);
+  return designIir(Pass::kHigh, rFreq, ripple, order, pTaps, designType, pBuffer);
 }

@@ -1,5 +1,4 @@
 // The Jaehne chirp, magnitude * sin(pi n^2 / (2 len)), a block of sines at a time.
-#include <algorithm>
 
 #include "arith/mul_float.hpp"
 #include "frame/convert/float_to_int.hpp"
@@ -8,6 +7,7 @@
 #include "qels/generate.h"
 #include "simd/scalar_operands.hpp"
 #include "simd/transform.hpp"
+#include "support/blocks.hpp"
 #include "support/checks.hpp"
 #include "vecmath/vecmath.hpp"
 
@@ -60,12 +60,11 @@ QelStatusCode generateJaehne(T* dst, Count len, T magnitude) {
   constexpr Count kBlock = kBlockBytes / sizeof(Real);
   const auto c = static_cast<Real>(kHalfTurn / 2 / static_cast<Qel64f>(len));
   alignas(kRegisterBytes) Real block[kBlock];
-  for (Count first = 0; first < len; first += kBlock) {
-    const Count count = std::min(kBlock, len - first);
+  forEachBlock<kBlock>(len, [&](Count first, Count count) {
     writePhases(c, first, block, count);
     takeSines<T>(block, static_cast<int>(count));
     storeScaled(block, static_cast<Real>(magnitude), dst + first, count);
-  }
+  });
   return qelStatusOk;
 }
 

@@ -1,4 +1,6 @@
 // The Kaiser window: w(k) = I0(alpha sqrt(k (N - 1 - k))) / I0(beta), beta = alpha (N - 1) / 2.
+#include <cmath>
+
 #include "generate/bessel.hpp"
 #include "generate/sequence.hpp"
 #include "generate/window.hpp"

@@ -1,7 +1,7 @@
 // Sampled cosines without a cosine a sample.
 #pragma once
 
-#include "support/element.hpp"
+#include "support/inlining.hpp"
 
 namespace qels {
 

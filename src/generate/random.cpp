@@ -33,7 +33,7 @@ constexpr Value byType(Value for8u, Value for16s, Value for32f, Value for64f) {
 }
 
 constexpr Count kBlock = 256;  // even, so that only a call's last block can split a Gaussian pair
-constexpr Walk kShortWalk{.blockBytes = kRegisterBytes};
+constexpr Walk kShortWalk = kOneRegister;
 
 // Half of a + b. Bounds near the end of their type's range are halved first.
 template <class Number>
@@ -170,7 +170,7 @@ class Gauss {
 };
 
 template <class Generator>
-QelStatusCode reportSize(int* size) {
+QelStatusCode getStateSize(int* size) {
   static_assert(sizeof(Generator) <= Generator::kReportedSize);
   if (anyNull(size)) return qelStatusNullPointer;
   storeOne(size, Generator::kReportedSize);
@@ -201,13 +201,19 @@ QelStatusCode generate(T* dst, Count len, void* record) {
 
 using namespace qels;
 
-QelStatusCode qelsRandUniformGetSize_8u(int* pSize) { return reportSize<Uniform<Qel8u>>(pSize); }
+QelStatusCode qelsRandUniformGetSize_8u(int* pSize) { return getStateSize<Uniform<Qel8u>>(pSize); }
 
-QelStatusCode qelsRandUniformGetSize_16s(int* pSize) { return reportSize<Uniform<Qel16s>>(pSize); }
+QelStatusCode qelsRandUniformGetSize_16s(int* pSize) {
+  return getStateSize<Uniform<Qel16s>>(pSize);
+}
 
-QelStatusCode qelsRandUniformGetSize_32f(int* pSize) { return reportSize<Uniform<Qel32f>>(pSize); }
+QelStatusCode qelsRandUniformGetSize_32f(int* pSize) {
+  return getStateSize<Uniform<Qel32f>>(pSize);
+}
 
-QelStatusCode qelsRandUniformGetSize_64f(int* pSize) { return reportSize<Uniform<Qel64f>>(pSize); }
+QelStatusCode qelsRandUniformGetSize_64f(int* pSize) {
+  return getStateSize<Uniform<Qel64f>>(pSize);
+}
 
 QelStatusCode qelsRandUniformInit_8u(QelsRandUniformContext_8u* pState, Qel8u low, Qel8u high,
                                      unsigned int seed) {
@@ -245,13 +251,13 @@ QelStatusCode qelsRandUniform_64f(Qel64f* pDst, int len, QelsRandUniformContext_
   return generate<Uniform>(pDst, len, pState);
 }
 
-QelStatusCode qelsRandGaussGetSize_8u(int* pSize) { return reportSize<Gauss<Qel8u>>(pSize); }
+QelStatusCode qelsRandGaussGetSize_8u(int* pSize) { return getStateSize<Gauss<Qel8u>>(pSize); }
 
-QelStatusCode qelsRandGaussGetSize_16s(int* pSize) { return reportSize<Gauss<Qel16s>>(pSize); }
+QelStatusCode qelsRandGaussGetSize_16s(int* pSize) { return getStateSize<Gauss<Qel16s>>(pSize); }
 
-QelStatusCode qelsRandGaussGetSize_32f(int* pSize) { return reportSize<Gauss<Qel32f>>(pSize); }
+QelStatusCode qelsRandGaussGetSize_32f(int* pSize) { return getStateSize<Gauss<Qel32f>>(pSize); }
 
-QelStatusCode qelsRandGaussGetSize_64f(int* pSize) { return reportSize<Gauss<Qel64f>>(pSize); }
+QelStatusCode qelsRandGaussGetSize_64f(int* pSize) { return getStateSize<Gauss<Qel64f>>(pSize); }
 
 QelStatusCode qelsRandGaussInit_8u(QelsRandGaussContext_8u* pState, Qel8u mean, Qel8u stdDev,
                                    unsigned int seed) {

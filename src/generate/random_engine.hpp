@@ -23,7 +23,7 @@ class RandomEngine {
   // Uniform over the whole range of Draw.
   QELS_INLINE Draw operator()() {
     const Word difference = s2_ - s3_ + borrow_;
-    borrow_ = static_cast<Word>(static_cast<Draw>(difference) >> (8 * sizeof(Word) - 1));
+    borrow_ = static_cast<Word>(static_cast<Draw>(difference) >> (kBitsOf<Word> - 1));
     s3_ = s2_;
     s2_ = s1_;
     s1_ = difference - (borrow_ & kBorrowStep);

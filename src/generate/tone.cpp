@@ -98,18 +98,18 @@ template <class Part, class V, int Runs>
   constexpr int kStep = std::max(V::lanes, kLanes<Part>);
   constexpr bool kTruncates = std::same_as<typename V::Element, Qel64f>;
   Oscillator<V> runs[Runs];  // a copy that no store can reach, and that so stays in registers
-#pragma GCC unroll 4
+  QELS_UNROLL
   for (int r = 0; r < Runs; ++r) runs[r] = heads[r];
   const auto next = [&](int r) { return toSamples<Part, kTruncates>(take<kStep>(runs[r])); };
 
   Count i = 0;
 #pragma GCC unroll 2
   for (; i <= len - kStep; i += kStep) {
-#pragma GCC unroll 4
+    QELS_UNROLL
     for (int r = 0; r < Runs; ++r) store(dst + r * stride + i, next(r));
   }
   if (i == len) return;
-#pragma GCC unroll 4
+  QELS_UNROLL
   for (int r = 0; r < Runs; ++r) storePartial(dst + r * stride + i, next(r), len - i);
 }
 

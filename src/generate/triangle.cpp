@@ -67,7 +67,7 @@ class Stepper {
     Line fold;      // takes a value beyond this side's end onto the other side
   };
 
-  static constexpr Line kNeverFolds{0, -std::numeric_limits<Qel64f>::infinity()};
+  static constexpr Line kNeverFolds{0, -kInfinity<Qel64f>};
 
   // If one step crosses the whole of the other side, the value stays on its own, a period back.
   void passTop() {

@@ -1,6 +1,7 @@
 // Absolute values.
 #include "qels/elementary.h"
 #include "simd/elementwise.hpp"
+#include "simd/saturation.hpp"
 
 namespace qels {
 namespace {

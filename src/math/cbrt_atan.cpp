@@ -1,9 +1,9 @@
 // Cube roots and arctangents, by the vector elementary functions.
 #include "frame/convert/float_to_int.hpp"
-#include "math/blocks.hpp"
 #include "math/vector_routine.hpp"
 #include "qels/convert.h"
 #include "qels/elementary.h"
+#include "support/blocks.hpp"
 
 namespace qels {
 namespace {

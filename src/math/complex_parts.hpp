@@ -2,17 +2,12 @@
 // Split of vectors, or for 16-bit parts as pairs, which one multiply-add squares and sums.
 #pragma once
 
-#include "arith/complex_range.hpp"
-#include "arith/int_products.hpp"
-#include "simd/elementwise.hpp"
+#include "simd/convert.hpp"
+#include "simd/operands.hpp"
+#include "simd/pair_products.hpp"
 #include "simd/scalar_operands.hpp"
 
 namespace qels {
-
-template <class V>
-QELS_INLINE Split<V> select(V mask, Split<V> ifSet, Split<V> ifClear) {
-  return {select(mask, ifSet.re, ifClear.re), select(mask, ifSet.im, ifClear.im)};
-}
 
 template <class V>
 QELS_INLINE Split<V> scaledBy(Split<V> z, V factor) {
@@ -92,7 +87,7 @@ constexpr bool isNull(InPairs arrays) { return anyNull(arrays.re, arrays.im); }
 // re^2 + im^2, exactly. That of (-32768, -32768) is 2^31, which only an unsigned lane holds.
 template <int N>
 QELS_INLINE Vec<Qel32u, N> norm(Vec<Qel16sc, N> z) {
-  return bitCast<Qel32u>(perRegister([](Vec<Qel16sc> x) { return sumOfProducts(x, x); }, z));
+  return bitCast<Qel32u>(sumOfProducts(z, z));
 }
 
 // Lanes of at most 2^31 in floating point. SSE3 converts only signed lanes, and so gets that one

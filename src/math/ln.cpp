@@ -5,9 +5,10 @@
 #include "math/staircase.hpp"
 #include "math/vector_routine.hpp"
 #include "qels/elementary.h"
+#include "simd/polynomial.hpp"
 #include "support/control_word.hpp"
 #include "support/scaling.hpp"
-#include "vecmath/polynomial.hpp"
+#include "vecmath/floats.hpp"
 
 namespace qels {
 namespace {
@@ -25,8 +26,9 @@ QelStatusCode transformPositives(Logarithms logarithms, const T* src, T* dst, Co
   QelStatusCode status = qelStatusOk;
   const auto op = [logarithms, &status](Vec<T> x) {
     const Vec<T> undefined = x < splat(T{1});
-    if (!any(undefined)) [[likely]]
+    if (!any(undefined)) [[likely]] {
       return logarithms(x);
+    }
     if (status == qelStatusOk) {
       const bool isNegative = (signBits(x) >> std::countr_zero(signBits(undefined)) & 1) != 0;
       status = isNegative ? qelStatusLogOfNegative : qelStatusLogOfZero;
@@ -50,7 +52,7 @@ QELS_INLINE Vec<Qel32s, N> magnifiedLn(Vec<Qel32s, N> x, Qel32f factor) {
   const auto m = bitCast<Qel32f>(bits - (e << kFractionBits));
   const auto s = (m - 1) / (m + 1);
   const auto value = convert<Qel32f>(e) * (std::numbers::ln2_v<Qel32f> * factor) +
-                     (s * factor) * vecmath::horner(s * s, kSeries);
+                     (s * factor) * horner(s * s, kSeries);
   return roundToInt(min(value, splat<N>(kHighestConvertible)));
 }
 

@@ -36,7 +36,7 @@ QelStatusCode ownsNormalize_Sfs(const T* pSrc, T* pDst, int len, T vSub, int vDi
   const auto scale = powerOfTwo<Qel32f>(-kScales.clamp(scaleFactor));
   const auto normalize = [=](Vec<T> x) {
     const auto y = convert<Qel32f>(widen(asParts(x)) - offset) * reciprocal * scale;
-    return bitCast<T>(roundSaturated<Qel16s, qelRoundNearestEven, NaNGives::highest>(y));
+    return bitCast<T>(roundSaturated<Qel16s, qelRoundNearestEven, NaNGives::kHighest>(y));
   };
   transform<kOneRegister>(normalize, pDst, len, pSrc);
   return qelStatusOk;

@@ -1,5 +1,7 @@
 #include "math/out_of_range.hpp"
 
+#include <cmath>
+
 namespace qels {
 namespace {
 

@@ -2,6 +2,9 @@
 // that overflows or underflows are done again, one at a time, from their direction and length.
 #pragma once
 
+#include <cmath>
+
+#include "arith/complex_range.hpp"
 #include "math/complex_parts.hpp"
 
 namespace qels {

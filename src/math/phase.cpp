@@ -1,21 +1,21 @@
 // atan2(im, re): the arctangent of the smaller part over the larger, unfolded from the first
 // octant.
+#include <cmath>
 #include <numbers>
 
-#include "math/blocks.hpp"
+#include "frame/memory/fill.hpp"
 #include "math/complex_parts.hpp"
 #include "qels/polar.h"
 #include "qels/rearrange.h"
+#include "simd/elementwise.hpp"
 #include "simd/float_to_int.hpp"
+#include "simd/polynomial.hpp"
+#include "support/blocks.hpp"
 #include "support/scaling.hpp"
-#include "vecmath/polynomial.hpp"
 #include "vecmath/vecmath.hpp"
 
 namespace qels {
 namespace {
-
-using vecmath::horner;
-using vecmath::kInfinity;
 
 template <class T>
 constexpr T kPi = std::numbers::pi_v<T>;
@@ -67,8 +67,7 @@ template <class T>
   const auto corner = select(z.re < Vec<T>{}, splat(kThreeQuartersPi<T>), splat(kPi<T> / 4));
   const auto phases =
       select(diagonal, corner | signOf(z.im), without(plain, zero | (z.re == infinity)));
-  const auto nan = sizeof(T) == 4 ? abs(select(isNaN(z.re), z.re, z.im))
-                                  : splat(std::numeric_limits<T>::quiet_NaN());
+  const auto nan = sizeof(T) == 4 ? abs(select(isNaN(z.re), z.re, z.im)) : splat(kQuietNaN<T>);
   return select(isNaN(z.re) | isNaN(z.im), nan, phases);
 }
 
@@ -76,8 +75,9 @@ template <class Src, class T>
 QelStatusCode ownsPhase(Src src, T* pDst, int len) {
   const auto phases = [](Split<Vec<T>> z) {
     const auto size = abs(z.re) + abs(z.im);
-    if (!all((size > Vec<T>{}) & (size < splat(kInfinity<T>)))) [[unlikely]]
+    if (!all((size > Vec<T>{}) & (size < splat(kInfinity<T>)))) [[unlikely]] {
       return carefulPhases(z);
+    }
     return plainPhases(z);
   };
   return elementwise<kOneRegister>(phases, pDst, len, src);

@@ -1,10 +1,13 @@
 // Conversions between Cartesian and polar form.
+#include <cmath>
+
 #include "qels/polar.h"
 
 #include "frame/convert/float_to_int.hpp"
-#include "math/blocks.hpp"
 #include "math/complex_parts.hpp"
 #include "qels/rearrange.h"
+#include "simd/elementwise.hpp"
+#include "support/blocks.hpp"
 #include "support/scaling.hpp"
 #include "vecmath/vecmath.hpp"
 

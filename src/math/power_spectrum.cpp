@@ -1,6 +1,8 @@
 // re^2 + im^2.
+#include "arith/scale.hpp"
 #include "math/complex_parts.hpp"
 #include "qels/polar.h"
+#include "simd/saturation.hpp"
 
 namespace qels {
 namespace {
@@ -30,7 +32,7 @@ QelStatusCode ownsPowerSpectr_Sfs(Src src, Qel16s* pDst, int len, int scaleFacto
   }
   const int count = -std::max(scaleFactor, kSaturatingScale<Qel16s>);
   return elementwise<kTwoRegisters>(
-      [count](auto z) { return shiftUp(saturatedPower(norm(z)), count); }, pDst, len, src);
+      [count](auto z) { return saturatedShift(saturatedPower(norm(z)), count); }, pDst, len, src);
 }
 
 }  // namespace

@@ -3,15 +3,11 @@
 // of the exact instruction.
 #pragma once
 
+#include "simd/estimates.hpp"
 #include "simd/reduce.hpp"
 #include "simd/scalar_operands.hpp"
 
 namespace qels {
-
-template <int N>
-QELS_INLINE Vec<Qel32f, N> inverseRootEstimate(Vec<Qel32f, N> x) {
-  return perRegister([](Vec<Qel32f> r) { return Vec<Qel32f>{_mm_rsqrt_ps(r)}; }, x);
-}
 
 // factor * sqrt(x), given the estimate y. The factor rides on the step's 1/2 for nothing.
 template <int N>
@@ -39,8 +35,9 @@ QELS_INLINE Vec<Qel32f, N> quickRoots(Vec<Qel32f, N> x, ExactRoots exactRoots) {
   const auto y = inverseRootEstimate(x);
   // Just those lanes make x * y infinite or NaN, and the others cannot add up to that.
   const auto sum = foldHalves<Adding, kLanes<Qel32f>>(x * y);
-  if (any(~(sum <= splat(kHighest<Qel32f>)))) [[unlikely]]
+  if (any(~(sum <= splat(kHighest<Qel32f>)))) [[unlikely]] {
     return exactRoots(x);
+  }
   return refinedRoot(x, y);
 }
 

@@ -1,7 +1,7 @@
 // Square roots of real floating-point elements.
 #include "math/root_estimate.hpp"
 #include "qels/elementary.h"
-#include "simd/elementwise.hpp"
+#include "simd/transform.hpp"
 #include "support/control_word.hpp"
 
 namespace qels {

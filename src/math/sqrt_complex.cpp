@@ -1,9 +1,13 @@
 // Principal square roots of complex floating-point elements, by a formula in which nothing cancels.
 // The larger part of the root is t = sqrt((|z| + |re|) / 2) and the smaller w = |im| / 2t. The root
 // is (t, w), or (w, t) if re is negative, and its imaginary part takes the sign of im.
+#include <cmath>
+
 #include "math/out_of_range.hpp"
 #include "math/root_estimate.hpp"
 #include "qels/elementary.h"
+#include "simd/elementwise.hpp"
+#include "simd/estimates.hpp"
 
 namespace qels {
 namespace {

@@ -3,9 +3,10 @@
 #include <array>
 
 #include "qels/elementary.h"
+#include "simd/polynomial.hpp"
 #include "simd/reduce.hpp"
 #include "support/checks.hpp"
-#include "vecmath/polynomial.hpp"
+#include "vecmath/floats.hpp"
 
 namespace qels {
 namespace {
@@ -14,7 +15,6 @@ using vecmath::Bits;
 using vecmath::bitsOf;
 using vecmath::kBias;
 using vecmath::kFractionBits;
-using vecmath::kInfinity;
 using vecmath::significand;
 
 // So many significands, each below 2, cannot overflow a double.
@@ -64,7 +64,7 @@ Qel64f ownsSumLnFinish_64f(Qel64f product, Count exponent) {
   const Anchor& anchor = kAnchors[(nearest + 10) / 16];
   const Qel64f head = vecmath::headOf(f);
   const Qel64f r = (head * anchor.reciprocal - 1) + (f - head) * anchor.reciprocal;
-  const Qel64f tails = (n * kLn2Tail + anchor.logTail) + r * r * vecmath::horner(r, kSeries);
+  const Qel64f tails = (n * kLn2Tail + anchor.logTail) + r * r * horner(r, kSeries);
   return (n * kLn2Head + anchor.logHead) + (r + tails);
 }
 
@@ -78,7 +78,7 @@ struct BlockSum {
 
 constexpr BlockSum kZeroMet{-kInfinity<Qel64f>, qelStatusLogOfZero};
 constexpr BlockSum kNegativeMet{vecmath::kDefaultNaN<Qel64f>, qelStatusLogOfNegative};
-constexpr BlockSum kNaNMet{std::numeric_limits<Qel64f>::quiet_NaN()};
+constexpr BlockSum kNaNMet{kQuietNaN<Qel64f>};
 
 // A block with an element that is no positive normal number. It goes by the bits, so the caller's
 // modes cannot hide a subnormal.

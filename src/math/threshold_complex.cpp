@@ -1,10 +1,14 @@
 // Thresholds on the magnitude of complex elements. The norm m = re^2 + im^2 is compared with the
 // square of the level, and an element on the wrong side is multiplied by level / |z|.
+#include <cmath>
+
 #include "frame/memory/copy.hpp"
+#include "frame/memory/fill.hpp"
 #include "math/out_of_range.hpp"
 #include "math/root_estimate.hpp"
 #include "math/threshold_checks.hpp"
 #include "simd/sign_mask.hpp"
+#include "simd/transform.hpp"
 
 namespace qels {
 namespace {
@@ -77,8 +81,9 @@ QELS_INLINE Split<Vec<T>> ownsThresholdScale(Split<Vec<T>> z, T level) {
   const auto factor = factorFor(select(inRange, m, splat(T{1})), level);
   auto results = select(selected, scaledBy(z, factor), z);
   auto lost = without(selected, inRange & isInRange(factor * factor));
-  if (!any(lost)) [[likely]]
+  if (!any(lost)) [[likely]] {
     return results;
+  }
   // Silence is too common to go element by element.
   const auto silent = lost & isZero(z);
   results.re = select(silent, splat(level), results.re);

@@ -55,7 +55,7 @@ template <class T>
   zeroSeen |= any(zero);
   // The inverse of zero lies on the real axis: on the element's side, except that for doubles under
   // a level it is always positive.
-  const T size = level == 0 ? std::numeric_limits<T>::infinity() : 1 / level;
+  const T size = level == 0 ? kInfinity<T> : 1 / level;
   const auto side = sizeof(T) == 4 || level == 0 ? signOf(z.re) : Vec<T>{};
   const auto results = select(zero, Split{splat(size) | side, Vec<T>{}},
                               conjugateOver(z, select(usual, divisor, splat(T{1}))));
@@ -72,8 +72,9 @@ bool ownsThreshold_LTInv(const T* src, T* dst, Count len, PartOf<T> level) {
     const auto large = m >= splat(level * level);
     const auto divisor = all(large) ? m : select(large, m, sqrt(m) * level);
     const auto usual = isInRange(m) & isInRange(divisor);
-    if (!all(usual)) [[unlikely]]
+    if (!all(usual)) [[unlikely]] {
       return carefulInverses(z, divisor, usual, level, zeroSeen);
+    }
     return conjugateOver(z, divisor);
   };
   transform<kOneRegister>(inverses, inParts(dst), len, inParts(asDivisors(src)));

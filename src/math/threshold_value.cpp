@@ -3,6 +3,8 @@
 // becomes of one.
 #include "math/complex_parts.hpp"
 #include "math/threshold_checks.hpp"
+#include "simd/elementwise.hpp"
+#include "simd/saturation.hpp"
 
 namespace qels {
 namespace {

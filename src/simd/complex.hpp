@@ -1,4 +1,5 @@
-// Complex lanes, interleaved (Vec<Qel32fc>) and split (Split<Vec<Qel32f>>).
+// Complex arithmetic: on single values, and on lanes interleaved (Vec<Qel32fc>) or split
+// (Split<Vec<Qel32f>>).
 #pragma once
 
 #include "simd/shuffle.hpp"
@@ -7,6 +8,29 @@ namespace qels {
 
 template <class T>
 concept FloatComplex = Complex<T> && std::floating_point<PartOf<T>>;
+
+// Single values. Every product in this file is the plain four-product formula: infinities are not
+// recovered.
+
+template <FloatComplex T>
+QELS_INLINE T operator+(T p, T q) {
+  return {p.re + q.re, p.im + q.im};
+}
+
+template <FloatComplex T>
+QELS_INLINE T operator-(T p, T q) {
+  return {p.re - q.re, p.im - q.im};
+}
+
+template <FloatComplex T>
+QELS_INLINE T operator-(T p) {
+  return {-p.re, -p.im};
+}
+
+template <FloatComplex T>
+QELS_INLINE T operator*(T p, T q) {
+  return {p.re * q.re - p.im * q.im, p.im * q.re + p.re * q.im};
+}
 
 // Real and imaginary parts kept apart: two registers, two scalars or two arrays.
 template <class V>
@@ -27,10 +51,25 @@ QELS_INLINE Split<V> operator-(Split<V> a, Split<V> b) {
   return {a.re - b.re, a.im - b.im};
 }
 
-// The plain four-product formula, here and below: infinities are not recovered.
 template <class V>
 QELS_INLINE Split<V> operator*(Split<V> a, Split<V> b) {
   return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
+}
+
+template <class V>
+QELS_INLINE Split<V> conj(Split<V> z) {
+  return {z.re, -z.im};
+}
+
+template <class V>
+QELS_INLINE Split<V> select(V mask, Split<V> ifSet, Split<V> ifClear) {
+  return {select(mask, ifSet.re, ifClear.re), select(mask, ifSet.im, ifClear.im)};
+}
+
+// re^2 + im^2, of an element or of a Split of vectors.
+template <class Z>
+QELS_INLINE auto norm(Z z) {
+  return z.re * z.re + z.im * z.im;
 }
 
 template <class T, int N>
@@ -57,6 +96,11 @@ QELS_INLINE Vec<Qel64fc> realTwice(Vec<Qel64fc> z) { return _mm_movedup_pd(z); }
 QELS_INLINE Vec<Qel32fc> imagTwice(Vec<Qel32fc> z) { return _mm_movehdup_ps(z); }
 QELS_INLINE Vec<Qel64fc> imagTwice(Vec<Qel64fc> z) { return _mm_unpackhi_pd(z, z); }
 
+QELS_INLINE Vec<Qel16sc> swapParts(Vec<Qel16sc> z) {
+  constexpr int kNeighbours = _MM_SHUFFLE(2, 3, 0, 1);
+  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(z, kNeighbours), kNeighbours);
+}
+
 // (a.re - b.re, a.im + b.im)
 QELS_INLINE Vec<Qel32fc> subAdd(Vec<Qel32fc> a, Vec<Qel32fc> b) { return _mm_addsub_ps(a, b); }
 QELS_INLINE Vec<Qel64fc> subAdd(Vec<Qel64fc> a, Vec<Qel64fc> b) { return _mm_addsub_pd(a, b); }
@@ -81,6 +125,13 @@ QELS_INLINE Vec<T, N> operator*(Vec<T, N> a, Vec<T, N> b) {
   } else {
     return subAdd(mulParts(a, realTwice(b)), mulParts(swapParts(a), imagTwice(b)));
   }
+}
+
+// sum + a * b, with the sum joining after the first products:
+// (a.re b.re + sum.re) - a.im b.im and (a.im b.re + sum.im) + a.re b.im.
+template <FloatComplex T>
+QELS_INLINE Vec<T> addProductMidway(Vec<T> a, Vec<T> b, Vec<T> sum) {
+  return subAdd(mulParts(a, realTwice(b)) + sum, mulParts(swapParts(a), imagTwice(b)));
 }
 
 }  // namespace qels

@@ -6,26 +6,6 @@
 
 namespace qels {
 
-template <class T>
-constexpr bool isNull(const T* array) {
-  return array == nullptr;
-}
-
-template <class T>
-constexpr bool isNull(Split<T*> arrays) {
-  return anyNull(arrays.re, arrays.im);
-}
-
-template <class T>
-constexpr bool isNull(Padded<T> array) {
-  return array.data == nullptr;
-}
-
-template <class T>
-constexpr bool isNull(Broadcast<T> /*constant*/) {
-  return false;
-}
-
 // checkArrays for anything that a walk takes.
 template <class... Operand>
 constexpr QelStatusCode checkOperands(Count len, Operand... operands) {

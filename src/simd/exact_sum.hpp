@@ -1,6 +1,7 @@
 // Exact 64-bit totals of integer terms, gathered in 32-bit lanes and flushed once a block.
 #pragma once
 
+#include "simd/pair_products.hpp"
 #include "simd/reduce.hpp"
 
 namespace qels {
@@ -19,13 +20,12 @@ struct WideSum {
   }
 };
 
-template <class T>
-requires(sizeof(T) == 4) QELS_INLINE WideSum<T> wide(Vec<T> x) { return {x, x >> 16}; }
+template <OfSize<4> T>
+QELS_INLINE WideSum<T> wide(Vec<T> x) {
+  return {x, x >> 16};
+}
 
-// a[2k] * b[2k] + a[2k+1] * b[2k+1]. Only 2 * (-32768)^2 does not fit, and reads as -2^31.
-QELS_INLINE Vec<Qel32s> pairProducts(Vec<Qel16s> a, Vec<Qel16s> b) { return _mm_madd_epi16(a, b); }
-
-// The same, exactly: one less always fits, so the upper half is taken of that.
+// pairProducts, exactly: one less always fits, so the upper half is taken of that.
 QELS_INLINE WideSum<Qel32s> widePairProducts(Vec<Qel16s> a, Vec<Qel16s> b) {
   const Vec<Qel32s> pairs = pairProducts(a, b);
   return {pairs, (pairs - splat(1)) >> 16};

@@ -5,9 +5,9 @@
 
 namespace qels {
 
-// The integer that a NaN becomes. `lowest` and `bySign` serve integers as wide as the source,
-// `highest` the narrower ones.
-enum class NaNGives { zero, lowest, highest, bySign };
+// The integer that a NaN becomes. kLowest and kBySign serve integers as wide as the source,
+// kHighest the narrower ones.
+enum class NaNGives { kZero, kLowest, kHighest, kBySign };
 
 namespace detail {
 
@@ -39,10 +39,10 @@ QELS_INLINE Vec<T, N> plusSignedHalf(Vec<T, N> x) {
 // out of range converts to the lowest integer, and the complement of that is the highest.
 template <class To, QelRounding mode, NaNGives nan, class T, int N>
 QELS_INLINE Vec<To, N> toSameWidth(Vec<T, N> x) {
-  static_assert(std::is_signed_v<To> && nan != NaNGives::highest);
+  static_assert(std::is_signed_v<To> && nan != NaNGives::kHighest);
   constexpr T kBeyond = -static_cast<T>(kLowest<To>);
   Vec<To, N> tooHigh;
-  if constexpr (nan == NaNGives::bySign) {
+  if constexpr (nan == NaNGives::kBySign) {
     tooHigh = bitCast<To>(x) > splat<N>(std::bit_cast<To>(kBeyond) - 1);
   } else {
     tooHigh = bitCast<To>(x >= splat<N>(kBeyond));
@@ -57,9 +57,9 @@ QELS_INLINE Vec<To, N> toSameWidth(Vec<T, N> x) {
 // Only the top needs a clamp: what is too low converts to -2^31, and the packs saturate.
 template <class To, QelRounding mode, NaNGives nan, class T, int N>
 QELS_INLINE Vec<To, N> toNarrower(Vec<T, N> x) {
-  static_assert(nan == NaNGives::zero || nan == NaNGives::highest);
+  static_assert(nan == NaNGives::kZero || nan == NaNGives::kHighest);
   const Vec<T, N> top = splat<N>(static_cast<T>(kHighest<To>));
-  if constexpr (std::same_as<To, Qel16u> && nan == NaNGives::zero) {
+  if constexpr (std::same_as<To, Qel16u> && nan == NaNGives::kZero) {
     // Here the bottom is clamped already, and the -2^31 of what is too high wraps to the top.
     return bitCast<To>(narrow<Qel16s>(toInt32<mode>(x) - splat<N>(0x8000))) ^ splat<N>(To{0x8000});
   } else {
@@ -72,11 +72,11 @@ QELS_INLINE Vec<To, N> toNarrower(Vec<T, N> x) {
 // x, rounded and saturated to To, of which there must be at least one register. The rounding field
 // of the control word is the caller's business: nearest-even needs it at nearest, and half away on
 // singles needs it toward zero, or 0.49999997 + 0.5 would become 1.
-template <std::integral To, QelRounding mode = qelRoundNearestEven, NaNGives nan = NaNGives::zero,
+template <std::integral To, QelRounding mode = qelRoundNearestEven, NaNGives nan = NaNGives::kZero,
           std::floating_point T, int N>
 QELS_INLINE Vec<To, N> roundSaturated(Vec<T, N> x) {
   if constexpr (mode == qelRoundHalfAway) x = detail::plusSignedHalf<To>(x);
-  if constexpr (nan == NaNGives::zero) {
+  if constexpr (nan == NaNGives::kZero) {
     x = std::is_signed_v<To> ? without(x, isNaN(x)) : max(x, Vec<T, N>{});
   }
   if constexpr (sizeof(To) == sizeof(T)) {
@@ -90,7 +90,7 @@ QELS_INLINE Vec<To, N> roundSaturated(Vec<T, N> x) {
 // invalid exception. A NaN gives the highest integer.
 template <std::integral To, QelRounding mode = qelRoundNearestEven, std::floating_point T, int N>
 QELS_INLINE Vec<To, N> roundClamped(Vec<T, N> x) {
-  return roundSaturated<To, mode, NaNGives::highest>(max(splat<N>(T{kLowest<To>}), x));
+  return roundSaturated<To, mode, NaNGives::kHighest>(max(splat<N>(T{kLowest<To>}), x));
 }
 
 }  // namespace qels

@@ -119,6 +119,22 @@ QELS_INLINE void storePartial(T* p, Vec<T, N> x, Count n) {
   }
 }
 
+// The first Len elements, which fill at most a register; the other lanes are zero.
+template <int Len, class T>
+QELS_INLINE Vec<T> loadLow(const T* p) {
+  if constexpr (Len == kLanes<T>) {
+    return load(p);
+  } else {
+    return loadPartial(p, Len);
+  }
+}
+
+template <int Len, class T>
+QELS_INLINE void storeLow(T* p, Vec<T> x) {
+  static_assert(Len <= kLanes<T>);
+  std::memcpy(p, &x, Len * sizeof(T));
+}
+
 // A mask of the first n lanes, 0 <= n <= N.
 template <class T, int N = kLanes<T>>
 QELS_INLINE Vec<T, N> firstLanes(Count n) {

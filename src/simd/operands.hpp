@@ -10,6 +10,7 @@
 
 #include "simd/complex.hpp"
 #include "simd/memory.hpp"
+#include "support/checks.hpp"
 
 namespace qels {
 
@@ -144,6 +145,28 @@ QELS_INLINE SplitArrays<T> asOperand(Split<T*> data) {
 template <class Operand>
 QELS_INLINE Operand asOperand(Operand operand) {
   return operand;
+}
+
+// Whether the caller left out an array.
+
+template <class T>
+constexpr bool isNull(const T* array) {
+  return array == nullptr;
+}
+
+template <class T>
+constexpr bool isNull(Split<T*> arrays) {
+  return anyNull(arrays.re, arrays.im);
+}
+
+template <class T>
+constexpr bool isNull(Padded<T> array) {
+  return array.data == nullptr;
+}
+
+template <class T>
+constexpr bool isNull(Broadcast<T> /*constant*/) {
+  return false;
 }
 
 }  // namespace qels

@@ -11,15 +11,15 @@ QELS_INLINE T lane(Vec<T> x) {
 }
 
 // Lanes A, B, C and D of four 32-bit lanes.
-template <int A, int B, int C, int D, class T>
-requires(sizeof(T) == 4) QELS_INLINE Vec<T> shuffle(Vec<T> x) {
+template <int A, int B, int C, int D, OfSize<4> T>
+QELS_INLINE Vec<T> shuffle(Vec<T> x) {
   // Unlike shufps, pshufd leaves its source alone and so spares a copy.
   return bitCast<T>(Vec<Qel32s>{_mm_shuffle_epi32(bitCast<Qel32s>(x), _MM_SHUFFLE(D, C, B, A))});
 }
 
 // Lanes A and B of x, then lanes C and D of y.
-template <int A, int B, int C, int D, class T>
-requires(sizeof(T) == 4) QELS_INLINE Vec<T> shuffle(Vec<T> x, Vec<T> y) {
+template <int A, int B, int C, int D, OfSize<4> T>
+QELS_INLINE Vec<T> shuffle(Vec<T> x, Vec<T> y) {
   return bitCast<T>(
       Vec<Qel32f>{_mm_shuffle_ps(bitCast<Qel32f>(x), bitCast<Qel32f>(y), _MM_SHUFFLE(D, C, B, A))});
 }
@@ -31,6 +31,48 @@ QELS_INLINE Vec<T, N> repeated(Vec<T> x) {
     return {repeated<N / 2>(x), repeated<N / 2>(x)};
   } else {
     return x;
+  }
+}
+
+template <class T, int N>
+QELS_INLINE Vec<T> lowRegister(Vec<T, N> x) {
+  if constexpr (N > kLanes<T>) {
+    return lowRegister(x.lo);
+  } else {
+    return x;
+  }
+}
+
+// A register full of element I.
+template <int I, std::floating_point T, int N>
+QELS_INLINE Vec<T> splatLane(Vec<T, N> x) {
+  if constexpr (N > kLanes<T>) {
+    return splatLane<I % (N / 2)>(I < N / 2 ? x.lo : x.hi);
+  } else if constexpr (sizeof(T) == 4) {
+    return shuffle<I, I, I, I>(x);
+  } else {
+    return bitCast<T>(shuffle<2 * I, 2 * I + 1, 2 * I, 2 * I + 1>(bitCast<Qel32s>(x)));
+  }
+}
+
+// Elements K to K + N - 1 of a followed by b.
+template <int K, class T, int N>
+QELS_INLINE Vec<T, N> slide(Vec<T, N> a, Vec<T, N> b) {
+  static_assert(K >= 0 && K < N);
+  if constexpr (K == 0) {
+    return a;
+  } else if constexpr (N > kLanes<T> && K < N / 2) {
+    return {slide<K>(a.lo, a.hi), slide<K>(a.hi, b.lo)};
+  } else if constexpr (N > kLanes<T>) {
+    return {slide<K - N / 2>(a.hi, b.lo), slide<K - N / 2>(b.lo, b.hi)};
+  } else if constexpr (sizeof(T) < 4) {
+    return _mm_or_si128(_mm_srli_si128(a, K * sizeof(T)), _mm_slli_si128(b, (N - K) * sizeof(T)));
+  } else if constexpr (2 * K == N) {
+    return bitCast<T>(shuffle<2, 3, 0, 1>(bitCast<Qel32f>(a), bitCast<Qel32f>(b)));
+  } else if constexpr (K == 1) {
+    return shuffle<1, 2, 1, 2>(a, slide<2>(a, b));
+  } else {
+    return shuffle<1, 2, 1, 2>(slide<2>(a, b), b);
   }
 }
 
@@ -102,8 +144,8 @@ QELS_INLINE void transpose(Vec<Qel32f>& a, Vec<Qel32f>& b, Vec<Qel32f>& c, Vec<Q
   d = shuffle<2, 3, 2, 3>(ab.hi, cd.hi);
 }
 
-template <class T>
-requires(kLanes<T> == 2) QELS_INLINE void transpose(Vec<T>& a, Vec<T>& b) {
+template <OfSize<8> T>
+QELS_INLINE void transpose(Vec<T>& a, Vec<T>& b) {
   const auto zipped = zip(a, b);
   a = zipped.lo;
   b = zipped.hi;

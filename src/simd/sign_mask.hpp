@@ -13,7 +13,7 @@ QELS_INLINE Vec<T, N> negativeLanes(Vec<T, N> x) {
   } else if constexpr (sizeof(T) == 8) {
     return bitCast<T>(shuffle<1, 1, 3, 3>(bitCast<Qel32s>(x)) >> 31);
   } else {
-    return x >> (8 * sizeof(T) - 1);
+    return x >> (kBitsOf<T> - 1);
   }
 }
 

@@ -27,12 +27,16 @@ struct Prefetch {
 };
 
 struct Walk {
-  int blockBytes = 64;              // of the narrowest operand, in one turn of the main loop
+  int blockBytes = kLineBytes;      // of the narrowest operand, in one turn of the main loop
   Count streamFrom = kNeverStream;  // the length, in elements, from which stores pass the caches
   int minLanes = 1;                 // a longer step, for an operation that narrows on its way
   int alignedSources = 0;           // how many source arrays must be aligned too, to stream
   Prefetch prefetch = {};
 };
+
+// Turns shorter than a cache line, for operations that have enough to do with fewer registers.
+inline constexpr Walk kTwoRegisters{.blockBytes = 2 * kRegisterBytes};
+inline constexpr Walk kOneRegister{.blockBytes = kRegisterBytes};
 
 namespace detail {
 

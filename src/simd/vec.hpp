@@ -15,6 +15,7 @@
 namespace qels {
 
 inline constexpr int kRegisterBytes = 16;
+inline constexpr int kLineBytes = 64;  // of the caches
 
 template <class T>
 inline constexpr int kLanes = kRegisterBytes / sizeof(T);
@@ -51,8 +52,11 @@ struct Vec {
   Vec<T, N / 2> lo, hi;
 };
 
+// clang-format off
 template <class T, int N>
-requires(N == kLanes<T>) struct Vec<T, N> {
+  requires(N == kLanes<T>)
+struct Vec<T, N> {
+  // clang-format on
   using Element = T;
   using Raw = typename detail::Register<PartOf<T>>::Type;
   static constexpr int lanes = N;
@@ -153,9 +157,8 @@ QELS_INLINE Vec<T, N> operator-(Vec<T, N> a) {
   return detail::lanewise<detail::Wrapping<T>>([](auto x, auto) { return -x; }, a, a);
 }
 
-template <class T, int N>
-requires std::is_arithmetic_v<T> QELS_INLINE Vec<T, N>
-operator*(Vec<T, N> a, Vec<T, N> b) {
+template <RealElement T, int N>
+QELS_INLINE Vec<T, N> operator*(Vec<T, N> a, Vec<T, N> b) {
   return detail::lanewise<detail::Wrapping<T>>([](auto x, auto y) { return x * y; }, a, b);
 }
 
@@ -371,38 +374,6 @@ QELS_INLINE Vec<T, N> operator>>(Vec<T, N> x, int count) {
     return std::is_signed_v<T> ? _mm_srai_epi32(x, count) : _mm_srli_epi32(x, count);
   } else {
     return _mm_srli_epi64(x, count);
-  }
-}
-
-// Saturating sums and differences of 8- and 16-bit lanes.
-
-template <std::integral T>
-requires(sizeof(T) <= 2) QELS_INLINE Vec<T> addSaturated(Vec<T> a, Vec<T> b) {
-  if constexpr (sizeof(T) == 1) {
-    return std::is_signed_v<T> ? _mm_adds_epi8(a, b) : _mm_adds_epu8(a, b);
-  } else {
-    return std::is_signed_v<T> ? _mm_adds_epi16(a, b) : _mm_adds_epu16(a, b);
-  }
-}
-
-template <std::integral T>
-requires(sizeof(T) <= 2) QELS_INLINE Vec<T> subSaturated(Vec<T> a, Vec<T> b) {
-  if constexpr (sizeof(T) == 1) {
-    return std::is_signed_v<T> ? _mm_subs_epi8(a, b) : _mm_subs_epu8(a, b);
-  } else {
-    return std::is_signed_v<T> ? _mm_subs_epi16(a, b) : _mm_subs_epu16(a, b);
-  }
-}
-
-// |x|, with the most negative value going to the most positive.
-template <std::signed_integral T>
-QELS_INLINE Vec<T> absSaturated(Vec<T> x) {
-  if constexpr (sizeof(T) == 2) {
-    return max(x, subSaturated(Vec<T>{}, x));
-  } else {
-    const Vec<T> sign = x >> 31;
-    const Vec<T> wrapped = (x ^ sign) - sign;
-    return wrapped + (wrapped >> 31);
   }
 }
 

@@ -150,13 +150,8 @@ Qel64sc ownsDotProd_16s16sc64sc(const Qel16s* a, const Qel16sc* b, Count len) {
 
 Qel64sc ownsDotProd_16sc64sc(const Qel16sc* a, const Qel16sc* b, Count len) {
   const auto product = [](Vec<Qel16sc> x, Vec<Qel16sc> y) {
-    const Vec<Qel16s> realParts = asParts(splat(Qel16sc{-1, 0}));
-    const auto pairs = bitCast<Qel32u>(y);
-    // Unlike their sum, the difference of two products always fits 32 bits.
-    const auto re = pairProducts(asParts(x), asParts(y) & realParts) -
-                    pairProducts(asParts(x), without(asParts(y), realParts));
-    return Split{wide(re),
-                 widePairProducts(asParts(x), bitCast<Qel16s>(pairs << 16 | pairs >> 16))};
+    return Split{wide(differenceOfProducts(x, y)),
+                 widePairProducts(asParts(x), asParts(swapParts(y)))};
   };
   const auto total = exactTotal<4>(product, len, a, b);
   return {total.re, total.im};

@@ -4,7 +4,9 @@
 // is the result, and a later one is skipped, at any address and length.
 #include "qels/extrema.h"
 #include "simd/reduce.hpp"
+#include "simd/saturation.hpp"
 #include "stats/result.hpp"
+#include "support/checks.hpp"
 
 namespace qels {
 namespace {
@@ -88,7 +90,7 @@ QelStatusCode extremumAndIndex(const T* pSrc, int len, T* pValue, int* pIndx) {
   const Count index =
       chunk + ownsFindFirst<Key>(pSrc + chunk, std::min(kChunk, len - chunk), extreme);
   storeOne(pValue, extreme);
-  storeOne(pIndx, static_cast<int>(index));
+  storeInt(pIndx, index);
   return qelStatusOk;
 }
 
@@ -132,9 +134,9 @@ QelStatusCode minMaxAndIndices(const T* pSrc, int len, T* pMin, int* pMinIndx, T
   const Range<Count> at{ownsFindFirst<Value>(pSrc, len, range.low),
                         ownsFindFirst<Value>(pSrc, len, range.high)};
   storeOne(pMin, range.low);
-  storeOne(pMinIndx, static_cast<int>(at.low));
+  storeInt(pMinIndx, at.low);
   storeOne(pMax, range.high);
-  storeOne(pMaxIndx, static_cast<int>(at.high));
+  storeInt(pMaxIndx, at.high);
   return qelStatusOk;
 }
 

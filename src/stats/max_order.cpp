@@ -66,7 +66,7 @@ int orderOfKeys(const T* src, Count len, Key key) {
 // Infinities and NaNs become zeros.
 template <class T>
 QELS_INLINE Vec<T> finiteOnly(Vec<T> x) {
-  const auto exponent = bitCast<Qel32s>(splat(std::numeric_limits<T>::infinity()));
+  const auto exponent = bitCast<Qel32s>(splat(kInfinity<T>));
   const auto full = (bitCast<Qel32s>(x) & exponent) == exponent;
   return without(x, bitCast<T>(sizeof(T) == 4 ? full : shuffle<1, 1, 3, 3>(full)));
 }

@@ -3,6 +3,6 @@
 
 namespace qels {
 
-enum class Norm { inf, l1, l2, l2Sqr };
+enum class Norm { kInf, kL1, kL2, kL2Sqr };
 
 }  // namespace qels

@@ -50,11 +50,11 @@ Qel64s ownsNormL2Sqr_16s(Count len, const T*... src) {
 // An exact integer, except for the root.
 template <Norm kind, class... T>
 auto normOf(Count len, const T*... src) {
-  if constexpr (kind == Norm::inf) {
+  if constexpr (kind == Norm::kInf) {
     return ownsNormInf_16s(len, src...);
-  } else if constexpr (kind == Norm::l1) {
+  } else if constexpr (kind == Norm::kL1) {
     return ownsNormL1_16s(len, src...);
-  } else if constexpr (kind == Norm::l2Sqr) {
+  } else if constexpr (kind == Norm::kL2Sqr) {
     return ownsNormL2Sqr_16s(len, src...);
   } else {
     return std::sqrt(static_cast<Qel64f>(ownsNormL2Sqr_16s(len, src...)));
@@ -93,74 +93,74 @@ QelStatusCode scaledNorm(Result* pNorm, int scaleFactor, int len, const T*... sr
 using namespace qels;
 
 QelStatusCode qelsNorm_Inf_16s32f(const Qel16s* pSrc, int len, Qel32f* pNorm) {
-  return norm<Norm::inf>(pNorm, len, pSrc);
+  return norm<Norm::kInf>(pNorm, len, pSrc);
 }
 
 QelStatusCode qelsNorm_Inf_16s32s_Sfs(const Qel16s* pSrc, int len, Qel32s* pNorm, int scaleFactor) {
-  return scaledNorm<Norm::inf>(pNorm, scaleFactor, len, pSrc);
+  return scaledNorm<Norm::kInf>(pNorm, scaleFactor, len, pSrc);
 }
 
 QelStatusCode qelsNorm_L1_16s32f(const Qel16s* pSrc, int len, Qel32f* pNorm) {
-  return norm<Norm::l1>(pNorm, len, pSrc);
+  return norm<Norm::kL1>(pNorm, len, pSrc);
 }
 
 QelStatusCode qelsNorm_L1_16s32s_Sfs(const Qel16s* pSrc, int len, Qel32s* pNorm, int scaleFactor) {
-  return scaledNorm<Norm::l1>(pNorm, scaleFactor, len, pSrc);
+  return scaledNorm<Norm::kL1>(pNorm, scaleFactor, len, pSrc);
 }
 
 QelStatusCode qelsNorm_L1_16s64s_Sfs(const Qel16s* pSrc, int len, Qel64s* pNorm, int scaleFactor) {
-  return scaledNorm<Norm::l1>(pNorm, scaleFactor, len, pSrc);
+  return scaledNorm<Norm::kL1>(pNorm, scaleFactor, len, pSrc);
 }
 
 QelStatusCode qelsNorm_L2_16s32f(const Qel16s* pSrc, int len, Qel32f* pNorm) {
-  return norm<Norm::l2>(pNorm, len, pSrc);
+  return norm<Norm::kL2>(pNorm, len, pSrc);
 }
 
 QelStatusCode qelsNorm_L2_16s32s_Sfs(const Qel16s* pSrc, int len, Qel32s* pNorm, int scaleFactor) {
-  return scaledNorm<Norm::l2>(pNorm, scaleFactor, len, pSrc);
+  return scaledNorm<Norm::kL2>(pNorm, scaleFactor, len, pSrc);
 }
 
 QelStatusCode qelsNorm_L2Sqr_16s64s_Sfs(const Qel16s* pSrc, int len, Qel64s* pNorm,
                                         int scaleFactor) {
-  return scaledNorm<Norm::l2Sqr>(pNorm, scaleFactor, len, pSrc);
+  return scaledNorm<Norm::kL2Sqr>(pNorm, scaleFactor, len, pSrc);
 }
 
 QelStatusCode qelsNormDiff_Inf_16s32f(const Qel16s* pSrc1, const Qel16s* pSrc2, int len,
                                       Qel32f* pNorm) {
-  return norm<Norm::inf>(pNorm, len, pSrc1, pSrc2);
+  return norm<Norm::kInf>(pNorm, len, pSrc1, pSrc2);
 }
 
 QelStatusCode qelsNormDiff_Inf_16s32s_Sfs(const Qel16s* pSrc1, const Qel16s* pSrc2, int len,
                                           Qel32s* pNorm, int scaleFactor) {
-  return scaledNorm<Norm::inf>(pNorm, scaleFactor, len, pSrc1, pSrc2);
+  return scaledNorm<Norm::kInf>(pNorm, scaleFactor, len, pSrc1, pSrc2);
 }
 
 QelStatusCode qelsNormDiff_L1_16s32f(const Qel16s* pSrc1, const Qel16s* pSrc2, int len,
                                      Qel32f* pNorm) {
-  return norm<Norm::l1>(pNorm, len, pSrc1, pSrc2);
+  return norm<Norm::kL1>(pNorm, len, pSrc1, pSrc2);
 }
 
 QelStatusCode qelsNormDiff_L1_16s32s_Sfs(const Qel16s* pSrc1, const Qel16s* pSrc2, int len,
                                          Qel32s* pNorm, int scaleFactor) {
-  return scaledNorm<Norm::l1>(pNorm, scaleFactor, len, pSrc1, pSrc2);
+  return scaledNorm<Norm::kL1>(pNorm, scaleFactor, len, pSrc1, pSrc2);
 }
 
 QelStatusCode qelsNormDiff_L1_16s64s_Sfs(const Qel16s* pSrc1, const Qel16s* pSrc2, int len,
                                          Qel64s* pNorm, int scaleFactor) {
-  return scaledNorm<Norm::l1>(pNorm, scaleFactor, len, pSrc1, pSrc2);
+  return scaledNorm<Norm::kL1>(pNorm, scaleFactor, len, pSrc1, pSrc2);
 }
 
 QelStatusCode qelsNormDiff_L2_16s32f(const Qel16s* pSrc1, const Qel16s* pSrc2, int len,
                                      Qel32f* pNorm) {
-  return norm<Norm::l2>(pNorm, len, pSrc1, pSrc2);
+  return norm<Norm::kL2>(pNorm, len, pSrc1, pSrc2);
 }
 
 QelStatusCode qelsNormDiff_L2_16s32s_Sfs(const Qel16s* pSrc1, const Qel16s* pSrc2, int len,
                                          Qel32s* pNorm, int scaleFactor) {
-  return scaledNorm<Norm::l2>(pNorm, scaleFactor, len, pSrc1, pSrc2);
+  return scaledNorm<Norm::kL2>(pNorm, scaleFactor, len, pSrc1, pSrc2);
 }
 
 QelStatusCode qelsNormDiff_L2Sqr_16s64s_Sfs(const Qel16s* pSrc1, const Qel16s* pSrc2, int len,
                                             Qel64s* pNorm, int scaleFactor) {
-  return scaledNorm<Norm::l2Sqr>(pNorm, scaleFactor, len, pSrc1, pSrc2);
+  return scaledNorm<Norm::kL2Sqr>(pNorm, scaleFactor, len, pSrc1, pSrc2);
 }

@@ -74,9 +74,9 @@ Qel64f sumOfSquaredParts(Count len, const T*... src) {
 
 template <Norm kind, std::floating_point T, class... Other>
 T ownsNorm(Count len, const T* first, const Other*... other) {
-  if constexpr (kind == Norm::inf) {
+  if constexpr (kind == Norm::kInf) {
     return largestTerm<T>(kMagnitude, len, first, other...);
-  } else if constexpr (kind == Norm::l1) {
+  } else if constexpr (kind == Norm::kL1) {
     return sumOfRealTerms(kMagnitude, len, first, other...);
   } else {
     return std::sqrt(sumOfRealTerms(kSquare, len, first, other...));
@@ -86,9 +86,9 @@ T ownsNorm(Count len, const T* first, const Other*... other) {
 template <Norm kind, Complex T, class... Other>
 auto ownsNorm(Count len, const T* first, const Other*... other) {
   using Part = PartOf<T>;
-  if constexpr (kind == Norm::inf) {
+  if constexpr (kind == Norm::kInf) {
     return std::sqrt(largestTerm<Part>(kPower, len, first, other...));
-  } else if constexpr (kind == Norm::l1) {
+  } else if constexpr (kind == Norm::kL1) {
     return sumOfComplexTerms<Part>(kModulus, len, first, other...);
   } else if constexpr (std::same_as<T, Qel32fc>) {
     return std::sqrt(sumOfSquaredParts(len, first, other...));
@@ -110,109 +110,109 @@ QelStatusCode norm(Result* pNorm, int len, const T*... src) {
 using namespace qels;
 
 QelStatusCode qelsNorm_Inf_32f(const Qel32f* pSrc, int len, Qel32f* pNorm) {
-  return norm<Norm::inf>(pNorm, len, pSrc);
+  return norm<Norm::kInf>(pNorm, len, pSrc);
 }
 
 QelStatusCode qelsNorm_Inf_64f(const Qel64f* pSrc, int len, Qel64f* pNorm) {
-  return norm<Norm::inf>(pNorm, len, pSrc);
+  return norm<Norm::kInf>(pNorm, len, pSrc);
 }
 
 QelStatusCode qelsNorm_Inf_32fc32f(const Qel32fc* pSrc, int len, Qel32f* pNorm) {
-  return norm<Norm::inf>(pNorm, len, pSrc);
+  return norm<Norm::kInf>(pNorm, len, pSrc);
 }
 
 QelStatusCode qelsNorm_Inf_64fc64f(const Qel64fc* pSrc, int len, Qel64f* pNorm) {
-  return norm<Norm::inf>(pNorm, len, pSrc);
+  return norm<Norm::kInf>(pNorm, len, pSrc);
 }
 
 QelStatusCode qelsNorm_L1_32f(const Qel32f* pSrc, int len, Qel32f* pNorm) {
-  return norm<Norm::l1>(pNorm, len, pSrc);
+  return norm<Norm::kL1>(pNorm, len, pSrc);
 }
 
 QelStatusCode qelsNorm_L1_64f(const Qel64f* pSrc, int len, Qel64f* pNorm) {
-  return norm<Norm::l1>(pNorm, len, pSrc);
+  return norm<Norm::kL1>(pNorm, len, pSrc);
 }
 
 QelStatusCode qelsNorm_L1_32fc64f(const Qel32fc* pSrc, int len, Qel64f* pNorm) {
-  return norm<Norm::l1>(pNorm, len, pSrc);
+  return norm<Norm::kL1>(pNorm, len, pSrc);
 }
 
 QelStatusCode qelsNorm_L1_64fc64f(const Qel64fc* pSrc, int len, Qel64f* pNorm) {
-  return norm<Norm::l1>(pNorm, len, pSrc);
+  return norm<Norm::kL1>(pNorm, len, pSrc);
 }
 
 QelStatusCode qelsNorm_L2_32f(const Qel32f* pSrc, int len, Qel32f* pNorm) {
-  return norm<Norm::l2>(pNorm, len, pSrc);
+  return norm<Norm::kL2>(pNorm, len, pSrc);
 }
 
 QelStatusCode qelsNorm_L2_64f(const Qel64f* pSrc, int len, Qel64f* pNorm) {
-  return norm<Norm::l2>(pNorm, len, pSrc);
+  return norm<Norm::kL2>(pNorm, len, pSrc);
 }
 
 QelStatusCode qelsNorm_L2_32fc64f(const Qel32fc* pSrc, int len, Qel64f* pNorm) {
-  return norm<Norm::l2>(pNorm, len, pSrc);
+  return norm<Norm::kL2>(pNorm, len, pSrc);
 }
 
 QelStatusCode qelsNorm_L2_64fc64f(const Qel64fc* pSrc, int len, Qel64f* pNorm) {
-  return norm<Norm::l2>(pNorm, len, pSrc);
+  return norm<Norm::kL2>(pNorm, len, pSrc);
 }
 
 QelStatusCode qelsNormDiff_Inf_32f(const Qel32f* pSrc1, const Qel32f* pSrc2, int len,
                                    Qel32f* pNorm) {
-  return norm<Norm::inf>(pNorm, len, pSrc1, pSrc2);
+  return norm<Norm::kInf>(pNorm, len, pSrc1, pSrc2);
 }
 
 QelStatusCode qelsNormDiff_Inf_64f(const Qel64f* pSrc1, const Qel64f* pSrc2, int len,
                                    Qel64f* pNorm) {
-  return norm<Norm::inf>(pNorm, len, pSrc1, pSrc2);
+  return norm<Norm::kInf>(pNorm, len, pSrc1, pSrc2);
 }
 
 QelStatusCode qelsNormDiff_Inf_32fc32f(const Qel32fc* pSrc1, const Qel32fc* pSrc2, int len,
                                        Qel32f* pNorm) {
-  return norm<Norm::inf>(pNorm, len, pSrc1, pSrc2);
+  return norm<Norm::kInf>(pNorm, len, pSrc1, pSrc2);
 }
 
 QelStatusCode qelsNormDiff_Inf_64fc64f(const Qel64fc* pSrc1, const Qel64fc* pSrc2, int len,
                                        Qel64f* pNorm) {
-  return norm<Norm::inf>(pNorm, len, pSrc1, pSrc2);
+  return norm<Norm::kInf>(pNorm, len, pSrc1, pSrc2);
 }
 
 QelStatusCode qelsNormDiff_L1_32f(const Qel32f* pSrc1, const Qel32f* pSrc2, int len,
                                   Qel32f* pNorm) {
-  return norm<Norm::l1>(pNorm, len, pSrc1, pSrc2);
+  return norm<Norm::kL1>(pNorm, len, pSrc1, pSrc2);
 }
 
 QelStatusCode qelsNormDiff_L1_64f(const Qel64f* pSrc1, const Qel64f* pSrc2, int len,
                                   Qel64f* pNorm) {
-  return norm<Norm::l1>(pNorm, len, pSrc1, pSrc2);
+  return norm<Norm::kL1>(pNorm, len, pSrc1, pSrc2);
 }
 
 QelStatusCode qelsNormDiff_L1_32fc64f(const Qel32fc* pSrc1, const Qel32fc* pSrc2, int len,
                                       Qel64f* pNorm) {
-  return norm<Norm::l1>(pNorm, len, pSrc1, pSrc2);
+  return norm<Norm::kL1>(pNorm, len, pSrc1, pSrc2);
 }
 
 QelStatusCode qelsNormDiff_L1_64fc64f(const Qel64fc* pSrc1, const Qel64fc* pSrc2, int len,
                                       Qel64f* pNorm) {
-  return norm<Norm::l1>(pNorm, len, pSrc1, pSrc2);
+  return norm<Norm::kL1>(pNorm, len, pSrc1, pSrc2);
 }
 
 QelStatusCode qelsNormDiff_L2_32f(const Qel32f* pSrc1, const Qel32f* pSrc2, int len,
                                   Qel32f* pNorm) {
-  return norm<Norm::l2>(pNorm, len, pSrc1, pSrc2);
+  return norm<Norm::kL2>(pNorm, len, pSrc1, pSrc2);
 }
 
 QelStatusCode qelsNormDiff_L2_64f(const Qel64f* pSrc1, const Qel64f* pSrc2, int len,
                                   Qel64f* pNorm) {
-  return norm<Norm::l2>(pNorm, len, pSrc1, pSrc2);
+  return norm<Norm::kL2>(pNorm, len, pSrc1, pSrc2);
 }
 
 QelStatusCode qelsNormDiff_L2_32fc64f(const Qel32fc* pSrc1, const Qel32fc* pSrc2, int len,
                                       Qel64f* pNorm) {
-  return norm<Norm::l2>(pNorm, len, pSrc1, pSrc2);
+  return norm<Norm::kL2>(pNorm, len, pSrc1, pSrc2);
 }
 
 QelStatusCode qelsNormDiff_L2_64fc64f(const Qel64fc* pSrc1, const Qel64fc* pSrc2, int len,
                                       Qel64f* pNorm) {
-  return norm<Norm::l2>(pNorm, len, pSrc1, pSrc2);
+  return norm<Norm::kL2>(pNorm, len, pSrc1, pSrc2);
 }

@@ -24,8 +24,8 @@ QELS_INLINE Count elementsToBoundary(const T* p, Count len) {
 }
 
 // Lanes 0 and 1, in double precision.
-template <class T>
-requires(sizeof(T) == 4) QELS_INLINE Vec<Qel64f> lowDoubles(Vec<T> x) {
+template <OfSize<4> T>
+QELS_INLINE Vec<Qel64f> lowDoubles(Vec<T> x) {
   return convert<Qel64f>(x).lo;
 }
 

@@ -43,97 +43,97 @@ QelStatusCode sortWithIndices(T* pSrcDst, int* pDstIndx, int len) {
 using namespace qels;
 
 QelStatusCode qelsSortAscend_8u_I(Qel8u* pSrcDst, int len) {
-  return sortValues<SortOrder::ascending>(pSrcDst, len);
+  return sortValues<SortOrder::kAscending>(pSrcDst, len);
 }
 
 QelStatusCode qelsSortAscend_16u_I(Qel16u* pSrcDst, int len) {
-  return sortValues<SortOrder::ascending>(pSrcDst, len);
+  return sortValues<SortOrder::kAscending>(pSrcDst, len);
 }
 
 QelStatusCode qelsSortAscend_16s_I(Qel16s* pSrcDst, int len) {
-  return sortValues<SortOrder::ascending>(pSrcDst, len);
+  return sortValues<SortOrder::kAscending>(pSrcDst, len);
 }
 
 QelStatusCode qelsSortAscend_32s_I(Qel32s* pSrcDst, int len) {
-  return sortValues<SortOrder::ascending>(pSrcDst, len);
+  return sortValues<SortOrder::kAscending>(pSrcDst, len);
 }
 
 QelStatusCode qelsSortAscend_32f_I(Qel32f* pSrcDst, int len) {
-  return sortValues<SortOrder::ascending>(pSrcDst, len);
+  return sortValues<SortOrder::kAscending>(pSrcDst, len);
 }
 
 QelStatusCode qelsSortAscend_64f_I(Qel64f* pSrcDst, int len) {
-  return sortValues<SortOrder::ascending>(pSrcDst, len);
+  return sortValues<SortOrder::kAscending>(pSrcDst, len);
 }
 
 QelStatusCode qelsSortDescend_8u_I(Qel8u* pSrcDst, int len) {
-  return sortValues<SortOrder::descending>(pSrcDst, len);
+  return sortValues<SortOrder::kDescending>(pSrcDst, len);
 }
 
 QelStatusCode qelsSortDescend_16u_I(Qel16u* pSrcDst, int len) {
-  return sortValues<SortOrder::descending>(pSrcDst, len);
+  return sortValues<SortOrder::kDescending>(pSrcDst, len);
 }
 
 QelStatusCode qelsSortDescend_16s_I(Qel16s* pSrcDst, int len) {
-  return sortValues<SortOrder::descending>(pSrcDst, len);
+  return sortValues<SortOrder::kDescending>(pSrcDst, len);
 }
 
 QelStatusCode qelsSortDescend_32s_I(Qel32s* pSrcDst, int len) {
-  return sortValues<SortOrder::descending>(pSrcDst, len);
+  return sortValues<SortOrder::kDescending>(pSrcDst, len);
 }
 
 QelStatusCode qelsSortDescend_32f_I(Qel32f* pSrcDst, int len) {
-  return sortValues<SortOrder::descending>(pSrcDst, len);
+  return sortValues<SortOrder::kDescending>(pSrcDst, len);
 }
 
 QelStatusCode qelsSortDescend_64f_I(Qel64f* pSrcDst, int len) {
-  return sortValues<SortOrder::descending>(pSrcDst, len);
+  return sortValues<SortOrder::kDescending>(pSrcDst, len);
 }
 
 QelStatusCode qelsSortIndexAscend_8u_I(Qel8u* pSrcDst, int* pDstIndx, int len) {
-  return sortWithIndices<SortOrder::ascending>(pSrcDst, pDstIndx, len);
+  return sortWithIndices<SortOrder::kAscending>(pSrcDst, pDstIndx, len);
 }
 
 QelStatusCode qelsSortIndexAscend_16u_I(Qel16u* pSrcDst, int* pDstIndx, int len) {
-  return sortWithIndices<SortOrder::ascending>(pSrcDst, pDstIndx, len);
+  return sortWithIndices<SortOrder::kAscending>(pSrcDst, pDstIndx, len);
 }
 
 QelStatusCode qelsSortIndexAscend_16s_I(Qel16s* pSrcDst, int* pDstIndx, int len) {
-  return sortWithIndices<SortOrder::ascending>(pSrcDst, pDstIndx, len);
+  return sortWithIndices<SortOrder::kAscending>(pSrcDst, pDstIndx, len);
 }
 
 QelStatusCode qelsSortIndexAscend_32s_I(Qel32s* pSrcDst, int* pDstIndx, int len) {
-  return sortWithIndices<SortOrder::ascending>(pSrcDst, pDstIndx, len);
+  return sortWithIndices<SortOrder::kAscending>(pSrcDst, pDstIndx, len);
 }
 
 QelStatusCode qelsSortIndexAscend_32f_I(Qel32f* pSrcDst, int* pDstIndx, int len) {
-  return sortWithIndices<SortOrder::ascending>(pSrcDst, pDstIndx, len);
+  return sortWithIndices<SortOrder::kAscending>(pSrcDst, pDstIndx, len);
 }
 
 QelStatusCode qelsSortIndexAscend_64f_I(Qel64f* pSrcDst, int* pDstIndx, int len) {
-  return sortWithIndices<SortOrder::ascending>(pSrcDst, pDstIndx, len);
+  return sortWithIndices<SortOrder::kAscending>(pSrcDst, pDstIndx, len);
 }
 
 QelStatusCode qelsSortIndexDescend_8u_I(Qel8u* pSrcDst, int* pDstIndx, int len) {
-  return sortWithIndices<SortOrder::descending>(pSrcDst, pDstIndx, len);
+  return sortWithIndices<SortOrder::kDescending>(pSrcDst, pDstIndx, len);
 }
 
 QelStatusCode qelsSortIndexDescend_16u_I(Qel16u* pSrcDst, int* pDstIndx, int len) {
-  return sortWithIndices<SortOrder::descending>(pSrcDst, pDstIndx, len);
+  return sortWithIndices<SortOrder::kDescending>(pSrcDst, pDstIndx, len);
 }
 
 QelStatusCode qelsSortIndexDescend_16s_I(Qel16s* pSrcDst, int* pDstIndx, int len) {
-  return sortWithIndices<SortOrder::descending>(pSrcDst, pDstIndx, len);
+  return sortWithIndices<SortOrder::kDescending>(pSrcDst, pDstIndx, len);
 }
 
 QelStatusCode qelsSortIndexDescend_32s_I(Qel32s* pSrcDst, int* pDstIndx, int len) {
-  return sortWithIndices<SortOrder::descending>(pSrcDst, pDstIndx, len);
+  return sortWithIndices<SortOrder::kDescending>(pSrcDst, pDstIndx, len);
 }
 
 QelStatusCode qelsSortIndexDescend_32f_I(Qel32f* pSrcDst, int* pDstIndx, int len) {
-  return sortWithIndices<SortOrder::descending>(pSrcDst, pDstIndx, len);
+  return sortWithIndices<SortOrder::kDescending>(pSrcDst, pDstIndx, len);
 }
 
 QelStatusCode qelsSortIndexDescend_64f_I(Qel64f* pSrcDst, int* pDstIndx, int len) {
-  return sortWithIndices<SortOrder::descending>(pSrcDst, pDstIndx, len);
+  return sortWithIndices<SortOrder::kDescending>(pSrcDst, pDstIndx, len);
 }

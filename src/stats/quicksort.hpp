@@ -41,7 +41,7 @@ class Quicksort {
   // For values and for vectors.
   template <class V>
   QELS_INLINE static auto follows(V a, V b) {
-    return direction == SortOrder::ascending ? a > b : a < b;
+    return direction == SortOrder::kAscending ? a > b : a < b;
   }
 
   template <class Element>
@@ -101,7 +101,7 @@ class Quicksort {
         const T x = at(i);
         const bool replaces = withIndices ? !follows(extreme, x) : follows(x, extreme);
         chosen += (i - chosen) & -Count{replaces};
-        extreme = direction == SortOrder::ascending ? std::max(extreme, x) : std::min(extreme, x);
+        extreme = direction == SortOrder::kAscending ? std::max(extreme, x) : std::min(extreme, x);
       }
       exchange(chosen, end);
     }
@@ -117,7 +117,7 @@ class Quicksort {
       order(lo, mid);
     } else {
       // The end where the small values will be first takes the larger of its outer two.
-      direction == SortOrder::ascending ? order(lo + 1, lo) : order(hi, hi - 1);
+      direction == SortOrder::kAscending ? order(lo + 1, lo) : order(hi, hi - 1);
       order(lo, mid);
       order(lo, hi);
       order(mid, hi);

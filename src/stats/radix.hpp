@@ -34,10 +34,10 @@ struct RadixKeys {
   }
 
  private:
-  static constexpr int kTop = 8 * sizeof(T) - 1;
+  static constexpr int kTop = kBitsOf<T> - 1;
   static constexpr Key kSign = Key{std::is_signed_v<T>} << kTop;
   static constexpr Key kFlips =
-      direction == SortOrder::ascending ? kSign : static_cast<Key>(~kSign);
+      direction == SortOrder::kAscending ? kSign : static_cast<Key>(~kSign);
 
   // Turns sign and magnitude into the order of two's complement, and back.
   QELS_INLINE static Key flipsIfNegative(Key bits) {
@@ -174,7 +174,7 @@ struct Strided {
 
 // Reports fixedBytes + len * bytesEach, if Size holds that.
 template <class Size>
-QelStatusCode reportBufferSize(Size* pSize, Int128 len, int bytesEach, Count fixedBytes) {
+QelStatusCode getBufferSize(Size* pSize, Int128 len, int bytesEach, Count fixedBytes) {
   const Int128 size = len * bytesEach + fixedBytes;
   if (size > kHighest<Size>) return qelStatusBufferTooLarge;
   storeOne(pSize, static_cast<Size>(size));

@@ -95,8 +95,8 @@ QelStatusCode valueBufferSize(Size len, QelDataKind kind, Size* pBufferSize) {
   return query(len, kind, pBufferSize, [=]<class T>(T) {
     constexpr bool kHasLongForm = sizeof(T) >= 4 && !std::same_as<T, Qel32u>;
     if (std::same_as<Size, QelSizeL> && !kHasLongForm) return refuseKind(pBufferSize);
-    return reportBufferSize(pBufferSize, len, sizeof(T),
-                            RadixSort<RadixKey<T>, CounterFor<T, Size>>::kCounterBytes);
+    return getBufferSize(pBufferSize, len, sizeof(T),
+                         RadixSort<RadixKey<T>, CounterFor<T, Size>>::kCounterBytes);
   });
 }
 
@@ -105,8 +105,8 @@ QelStatusCode indexBufferSize(Size len, QelDataKind kind, Size* pBufferSize) {
   return query(len, kind, pBufferSize, [=]<class T>(T) {
     constexpr bool kHasLongForm = sizeof(T) == 8 && std::integral<T>;
     if (std::same_as<Size, QelSizeL> && !kHasLongForm) return refuseKind(pBufferSize);
-    return reportBufferSize(pBufferSize, len, sizeof(Size),
-                            RadixSort<RadixKey<T>, std::make_unsigned_t<Size>>::kCounterBytes);
+    return getBufferSize(pBufferSize, len, sizeof(Size),
+                         RadixSort<RadixKey<T>, std::make_unsigned_t<Size>>::kCounterBytes);
   });
 }
 
@@ -134,223 +134,223 @@ QelStatusCode qelsSortRadixIndexGetBufferSize_L(QelSizeL len, QelDataKind dataKi
 }
 
 QelStatusCode qelsSortRadixAscend_8u_I(Qel8u* pSrcDst, int len, Qel8u* pBuffer) {
-  return sortRadix<SortOrder::ascending>(pSrcDst, len, pBuffer);
+  return sortRadix<SortOrder::kAscending>(pSrcDst, len, pBuffer);
 }
 
 QelStatusCode qelsSortRadixAscend_16u_I(Qel16u* pSrcDst, int len, Qel8u* pBuffer) {
-  return sortRadix<SortOrder::ascending>(pSrcDst, len, pBuffer);
+  return sortRadix<SortOrder::kAscending>(pSrcDst, len, pBuffer);
 }
 
 QelStatusCode qelsSortRadixAscend_16s_I(Qel16s* pSrcDst, int len, Qel8u* pBuffer) {
-  return sortRadix<SortOrder::ascending>(pSrcDst, len, pBuffer);
+  return sortRadix<SortOrder::kAscending>(pSrcDst, len, pBuffer);
 }
 
 QelStatusCode qelsSortRadixAscend_32u_I(Qel32u* pSrcDst, int len, Qel8u* pBuffer) {
-  return sortRadix<SortOrder::ascending>(pSrcDst, len, pBuffer);
+  return sortRadix<SortOrder::kAscending>(pSrcDst, len, pBuffer);
 }
 
 QelStatusCode qelsSortRadixAscend_32s_I(Qel32s* pSrcDst, int len, Qel8u* pBuffer) {
-  return sortRadix<SortOrder::ascending>(pSrcDst, len, pBuffer);
+  return sortRadix<SortOrder::kAscending>(pSrcDst, len, pBuffer);
 }
 
 QelStatusCode qelsSortRadixAscend_32f_I(Qel32f* pSrcDst, int len, Qel8u* pBuffer) {
-  return sortRadix<SortOrder::ascending>(pSrcDst, len, pBuffer);
+  return sortRadix<SortOrder::kAscending>(pSrcDst, len, pBuffer);
 }
 
 QelStatusCode qelsSortRadixAscend_64u_I(Qel64u* pSrcDst, int len, Qel8u* pBuffer) {
-  return sortRadix<SortOrder::ascending>(pSrcDst, len, pBuffer);
+  return sortRadix<SortOrder::kAscending>(pSrcDst, len, pBuffer);
 }
 
 QelStatusCode qelsSortRadixAscend_64s_I(Qel64s* pSrcDst, int len, Qel8u* pBuffer) {
-  return sortRadix<SortOrder::ascending>(pSrcDst, len, pBuffer);
+  return sortRadix<SortOrder::kAscending>(pSrcDst, len, pBuffer);
 }
 
 QelStatusCode qelsSortRadixAscend_64f_I(Qel64f* pSrcDst, int len, Qel8u* pBuffer) {
-  return sortRadix<SortOrder::ascending>(pSrcDst, len, pBuffer);
+  return sortRadix<SortOrder::kAscending>(pSrcDst, len, pBuffer);
 }
 
 QelStatusCode qelsSortRadixAscend_32s_I_L(Qel32s* pSrcDst, QelSizeL len, Qel8u* pBuffer) {
-  return sortRadix<SortOrder::ascending>(pSrcDst, len, pBuffer);
+  return sortRadix<SortOrder::kAscending>(pSrcDst, len, pBuffer);
 }
 
 QelStatusCode qelsSortRadixAscend_32f_I_L(Qel32f* pSrcDst, QelSizeL len, Qel8u* pBuffer) {
-  return sortRadix<SortOrder::ascending>(pSrcDst, len, pBuffer);
+  return sortRadix<SortOrder::kAscending>(pSrcDst, len, pBuffer);
 }
 
 QelStatusCode qelsSortRadixAscend_64u_I_L(Qel64u* pSrcDst, QelSizeL len, Qel8u* pBuffer) {
-  return sortRadix<SortOrder::ascending>(pSrcDst, len, pBuffer);
+  return sortRadix<SortOrder::kAscending>(pSrcDst, len, pBuffer);
 }
 
 QelStatusCode qelsSortRadixAscend_64s_I_L(Qel64s* pSrcDst, QelSizeL len, Qel8u* pBuffer) {
-  return sortRadix<SortOrder::ascending>(pSrcDst, len, pBuffer);
+  return sortRadix<SortOrder::kAscending>(pSrcDst, len, pBuffer);
 }
 
 QelStatusCode qelsSortRadixAscend_64f_I_L(Qel64f* pSrcDst, QelSizeL len, Qel8u* pBuffer) {
-  return sortRadix<SortOrder::ascending>(pSrcDst, len, pBuffer);
+  return sortRadix<SortOrder::kAscending>(pSrcDst, len, pBuffer);
 }
 
 QelStatusCode qelsSortRadixDescend_8u_I(Qel8u* pSrcDst, int len, Qel8u* pBuffer) {
-  return sortRadix<SortOrder::descending>(pSrcDst, len, pBuffer);
+  return sortRadix<SortOrder::kDescending>(pSrcDst, len, pBuffer);
 }
 
 QelStatusCode qelsSortRadixDescend_16u_I(Qel16u* pSrcDst, int len, Qel8u* pBuffer) {
-  return sortRadix<SortOrder::descending>(pSrcDst, len, pBuffer);
+  return sortRadix<SortOrder::kDescending>(pSrcDst, len, pBuffer);
 }
 
 QelStatusCode qelsSortRadixDescend_16s_I(Qel16s* pSrcDst, int len, Qel8u* pBuffer) {
-  return sortRadix<SortOrder::descending>(pSrcDst, len, pBuffer);
+  return sortRadix<SortOrder::kDescending>(pSrcDst, len, pBuffer);
 }
 
 QelStatusCode qelsSortRadixDescend_32u_I(Qel32u* pSrcDst, int len, Qel8u* pBuffer) {
-  return sortRadix<SortOrder::descending>(pSrcDst, len, pBuffer);
+  return sortRadix<SortOrder::kDescending>(pSrcDst, len, pBuffer);
 }
 
 QelStatusCode qelsSortRadixDescend_32s_I(Qel32s* pSrcDst, int len, Qel8u* pBuffer) {
-  return sortRadix<SortOrder::descending>(pSrcDst, len, pBuffer);
+  return sortRadix<SortOrder::kDescending>(pSrcDst, len, pBuffer);
 }
 
 QelStatusCode qelsSortRadixDescend_32f_I(Qel32f* pSrcDst, int len, Qel8u* pBuffer) {
-  return sortRadix<SortOrder::descending>(pSrcDst, len, pBuffer);
+  return sortRadix<SortOrder::kDescending>(pSrcDst, len, pBuffer);
 }
 
 QelStatusCode qelsSortRadixDescend_64u_I(Qel64u* pSrcDst, int len, Qel8u* pBuffer) {
-  return sortRadix<SortOrder::descending>(pSrcDst, len, pBuffer);
+  return sortRadix<SortOrder::kDescending>(pSrcDst, len, pBuffer);
 }
 
 QelStatusCode qelsSortRadixDescend_64s_I(Qel64s* pSrcDst, int len, Qel8u* pBuffer) {
-  return sortRadix<SortOrder::descending>(pSrcDst, len, pBuffer);
+  return sortRadix<SortOrder::kDescending>(pSrcDst, len, pBuffer);
 }
 
 QelStatusCode qelsSortRadixDescend_64f_I(Qel64f* pSrcDst, int len, Qel8u* pBuffer) {
-  return sortRadix<SortOrder::descending>(pSrcDst, len, pBuffer);
+  return sortRadix<SortOrder::kDescending>(pSrcDst, len, pBuffer);
 }
 
 QelStatusCode qelsSortRadixDescend_32s_I_L(Qel32s* pSrcDst, QelSizeL len, Qel8u* pBuffer) {
-  return sortRadix<SortOrder::descending>(pSrcDst, len, pBuffer);
+  return sortRadix<SortOrder::kDescending>(pSrcDst, len, pBuffer);
 }
 
 QelStatusCode qelsSortRadixDescend_32f_I_L(Qel32f* pSrcDst, QelSizeL len, Qel8u* pBuffer) {
-  return sortRadix<SortOrder::descending>(pSrcDst, len, pBuffer);
+  return sortRadix<SortOrder::kDescending>(pSrcDst, len, pBuffer);
 }
 
 QelStatusCode qelsSortRadixDescend_64u_I_L(Qel64u* pSrcDst, QelSizeL len, Qel8u* pBuffer) {
-  return sortRadix<SortOrder::descending>(pSrcDst, len, pBuffer);
+  return sortRadix<SortOrder::kDescending>(pSrcDst, len, pBuffer);
 }
 
 QelStatusCode qelsSortRadixDescend_64s_I_L(Qel64s* pSrcDst, QelSizeL len, Qel8u* pBuffer) {
-  return sortRadix<SortOrder::descending>(pSrcDst, len, pBuffer);
+  return sortRadix<SortOrder::kDescending>(pSrcDst, len, pBuffer);
 }
 
 QelStatusCode qelsSortRadixDescend_64f_I_L(Qel64f* pSrcDst, QelSizeL len, Qel8u* pBuffer) {
-  return sortRadix<SortOrder::descending>(pSrcDst, len, pBuffer);
+  return sortRadix<SortOrder::kDescending>(pSrcDst, len, pBuffer);
 }
 
 QelStatusCode qelsSortRadixIndexAscend_8u(const Qel8u* pSrc, int srcStride, int* pDstIndx, int len,
                                           Qel8u* pBuffer) {
-  return sortRadixIndex<SortOrder::ascending>(pSrc, srcStride, pDstIndx, len, pBuffer);
+  return sortRadixIndex<SortOrder::kAscending>(pSrc, srcStride, pDstIndx, len, pBuffer);
 }
 
 QelStatusCode qelsSortRadixIndexAscend_16u(const Qel16u* pSrc, int srcStride, int* pDstIndx,
                                            int len, Qel8u* pBuffer) {
-  return sortRadixIndex<SortOrder::ascending>(pSrc, srcStride, pDstIndx, len, pBuffer);
+  return sortRadixIndex<SortOrder::kAscending>(pSrc, srcStride, pDstIndx, len, pBuffer);
 }
 
 QelStatusCode qelsSortRadixIndexAscend_16s(const Qel16s* pSrc, int srcStride, int* pDstIndx,
                                            int len, Qel8u* pBuffer) {
-  return sortRadixIndex<SortOrder::ascending>(pSrc, srcStride, pDstIndx, len, pBuffer);
+  return sortRadixIndex<SortOrder::kAscending>(pSrc, srcStride, pDstIndx, len, pBuffer);
 }
 
 QelStatusCode qelsSortRadixIndexAscend_32u(const Qel32u* pSrc, int srcStride, int* pDstIndx,
                                            int len, Qel8u* pBuffer) {
-  return sortRadixIndex<SortOrder::ascending>(pSrc, srcStride, pDstIndx, len, pBuffer);
+  return sortRadixIndex<SortOrder::kAscending>(pSrc, srcStride, pDstIndx, len, pBuffer);
 }
 
 QelStatusCode qelsSortRadixIndexAscend_32s(const Qel32s* pSrc, int srcStride, int* pDstIndx,
                                            int len, Qel8u* pBuffer) {
-  return sortRadixIndex<SortOrder::ascending>(pSrc, srcStride, pDstIndx, len, pBuffer);
+  return sortRadixIndex<SortOrder::kAscending>(pSrc, srcStride, pDstIndx, len, pBuffer);
 }
 
 QelStatusCode qelsSortRadixIndexAscend_32f(const Qel32f* pSrc, int srcStride, int* pDstIndx,
                                            int len, Qel8u* pBuffer) {
-  return sortRadixIndex<SortOrder::ascending>(pSrc, srcStride, pDstIndx, len, pBuffer);
+  return sortRadixIndex<SortOrder::kAscending>(pSrc, srcStride, pDstIndx, len, pBuffer);
 }
 
 QelStatusCode qelsSortRadixIndexAscend_64u(const Qel64u* pSrc, int srcStride, int* pDstIndx,
                                            int len, Qel8u* pBuffer) {
-  return sortRadixIndex<SortOrder::ascending>(pSrc, srcStride, pDstIndx, len, pBuffer);
+  return sortRadixIndex<SortOrder::kAscending>(pSrc, srcStride, pDstIndx, len, pBuffer);
 }
 
 QelStatusCode qelsSortRadixIndexAscend_64s(const Qel64s* pSrc, int srcStride, int* pDstIndx,
                                            int len, Qel8u* pBuffer) {
-  return sortRadixIndex<SortOrder::ascending>(pSrc, srcStride, pDstIndx, len, pBuffer);
+  return sortRadixIndex<SortOrder::kAscending>(pSrc, srcStride, pDstIndx, len, pBuffer);
 }
 
 QelStatusCode qelsSortRadixIndexAscend_64f(const Qel64f* pSrc, int srcStride, int* pDstIndx,
                                            int len, Qel8u* pBuffer) {
-  return sortRadixIndex<SortOrder::ascending>(pSrc, srcStride, pDstIndx, len, pBuffer);
+  return sortRadixIndex<SortOrder::kAscending>(pSrc, srcStride, pDstIndx, len, pBuffer);
 }
 
 QelStatusCode qelsSortRadixIndexAscend_64u_L(const Qel64u* pSrc, QelSizeL srcStride,
                                              QelSizeL* pDstIndx, QelSizeL len, Qel8u* pBuffer) {
-  return sortRadixIndex<SortOrder::ascending>(pSrc, srcStride, pDstIndx, len, pBuffer);
+  return sortRadixIndex<SortOrder::kAscending>(pSrc, srcStride, pDstIndx, len, pBuffer);
 }
 
 QelStatusCode qelsSortRadixIndexAscend_64s_L(const Qel64s* pSrc, QelSizeL srcStride,
                                              QelSizeL* pDstIndx, QelSizeL len, Qel8u* pBuffer) {
-  return sortRadixIndex<SortOrder::ascending>(pSrc, srcStride, pDstIndx, len, pBuffer);
+  return sortRadixIndex<SortOrder::kAscending>(pSrc, srcStride, pDstIndx, len, pBuffer);
 }
 
 QelStatusCode qelsSortRadixIndexDescend_8u(const Qel8u* pSrc, int srcStride, int* pDstIndx, int len,
                                            Qel8u* pBuffer) {
-  return sortRadixIndex<SortOrder::descending>(pSrc, srcStride, pDstIndx, len, pBuffer);
+  return sortRadixIndex<SortOrder::kDescending>(pSrc, srcStride, pDstIndx, len, pBuffer);
 }
 
 QelStatusCode qelsSortRadixIndexDescend_16u(const Qel16u* pSrc, int srcStride, int* pDstIndx,
                                             int len, Qel8u* pBuffer) {
-  return sortRadixIndex<SortOrder::descending>(pSrc, srcStride, pDstIndx, len, pBuffer);
+  return sortRadixIndex<SortOrder::kDescending>(pSrc, srcStride, pDstIndx, len, pBuffer);
 }
 
 QelStatusCode qelsSortRadixIndexDescend_16s(const Qel16s* pSrc, int srcStride, int* pDstIndx,
                                             int len, Qel8u* pBuffer) {
-  return sortRadixIndex<SortOrder::descending>(pSrc, srcStride, pDstIndx, len, pBuffer);
+  return sortRadixIndex<SortOrder::kDescending>(pSrc, srcStride, pDstIndx, len, pBuffer);
 }
 
 QelStatusCode qelsSortRadixIndexDescend_32u(const Qel32u* pSrc, int srcStride, int* pDstIndx,
                                             int len, Qel8u* pBuffer) {
-  return sortRadixIndex<SortOrder::descending>(pSrc, srcStride, pDstIndx, len, pBuffer);
+  return sortRadixIndex<SortOrder::kDescending>(pSrc, srcStride, pDstIndx, len, pBuffer);
 }
 
 QelStatusCode qelsSortRadixIndexDescend_32s(const Qel32s* pSrc, int srcStride, int* pDstIndx,
                                             int len, Qel8u* pBuffer) {
-  return sortRadixIndex<SortOrder::descending>(pSrc, srcStride, pDstIndx, len, pBuffer);
+  return sortRadixIndex<SortOrder::kDescending>(pSrc, srcStride, pDstIndx, len, pBuffer);
 }
 
 QelStatusCode qelsSortRadixIndexDescend_32f(const Qel32f* pSrc, int srcStride, int* pDstIndx,
                                             int len, Qel8u* pBuffer) {
-  return sortRadixIndex<SortOrder::descending>(pSrc, srcStride, pDstIndx, len, pBuffer);
+  return sortRadixIndex<SortOrder::kDescending>(pSrc, srcStride, pDstIndx, len, pBuffer);
 }
 
 QelStatusCode qelsSortRadixIndexDescend_64u(const Qel64u* pSrc, int srcStride, int* pDstIndx,
                                             int len, Qel8u* pBuffer) {
-  return sortRadixIndex<SortOrder::descending>(pSrc, srcStride, pDstIndx, len, pBuffer);
+  return sortRadixIndex<SortOrder::kDescending>(pSrc, srcStride, pDstIndx, len, pBuffer);
 }
 
 QelStatusCode qelsSortRadixIndexDescend_64s(const Qel64s* pSrc, int srcStride, int* pDstIndx,
                                             int len, Qel8u* pBuffer) {
-  return sortRadixIndex<SortOrder::descending>(pSrc, srcStride, pDstIndx, len, pBuffer);
+  return sortRadixIndex<SortOrder::kDescending>(pSrc, srcStride, pDstIndx, len, pBuffer);
 }
 
 QelStatusCode qelsSortRadixIndexDescend_64f(const Qel64f* pSrc, int srcStride, int* pDstIndx,
                                             int len, Qel8u* pBuffer) {
-  return sortRadixIndex<SortOrder::descending>(pSrc, srcStride, pDstIndx, len, pBuffer);
+  return sortRadixIndex<SortOrder::kDescending>(pSrc, srcStride, pDstIndx, len, pBuffer);
 }
 
 QelStatusCode qelsSortRadixIndexDescend_64u_L(const Qel64u* pSrc, QelSizeL srcStride,
                                               QelSizeL* pDstIndx, QelSizeL len, Qel8u* pBuffer) {
-  return sortRadixIndex<SortOrder::descending>(pSrc, srcStride, pDstIndx, len, pBuffer);
+  return sortRadixIndex<SortOrder::kDescending>(pSrc, srcStride, pDstIndx, len, pBuffer);
 }
 
 QelStatusCode qelsSortRadixIndexDescend_64s_L(const Qel64s* pSrc, QelSizeL srcStride,
                                               QelSizeL* pDstIndx, QelSizeL len, Qel8u* pBuffer) {
-  return sortRadixIndex<SortOrder::descending>(pSrc, srcStride, pDstIndx, len, pBuffer);
+  return sortRadixIndex<SortOrder::kDescending>(pSrc, srcStride, pDstIndx, len, pBuffer);
 }

@@ -3,6 +3,6 @@
 
 namespace qels {
 
-enum class SortOrder { ascending, descending };
+enum class SortOrder { kAscending, kDescending };
 
 }  // namespace qels

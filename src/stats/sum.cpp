@@ -1,4 +1,5 @@
 // Sums and means.
+#include <cmath>
 #include <cstdlib>
 
 #include "qels/statistics.h"

@@ -101,8 +101,8 @@ QelStatusCode topKBufferSize(Qel64s srcLen, Qel64s dstLen, QelDataKind kind, Qel
   if (!isHint(hint)) return qelStatusBadArgument;
   const Int128 best = std::min(srcLen, dstLen);
   return hint == qelPreferAccuracy
-             ? reportBufferSize(pBufferSize, srcLen + best, kBytesPerEntry, KeySort::kCounterBytes)
-             : reportBufferSize(pBufferSize, best, kBytesPerEntry, kScanSpareBytes);
+             ? getBufferSize(pBufferSize, srcLen + best, kBytesPerEntry, KeySort::kCounterBytes)
+             : getBufferSize(pBufferSize, best, kBytesPerEntry, kScanSpareBytes);
 }
 
 template <class T>
@@ -132,7 +132,7 @@ QelStatusCode topK(TopKChunk<T> chunk, TopKList<T> list, QelAccuracyHint hint, Q
 
 template <class T>
 void ownsTopKRadix(TopKChunk<T> chunk, TopKList<T> list, Qel8u* buffer, Count piece) {
-  using Keys = RadixKeys<T, SortOrder::descending>;
+  using Keys = RadixKeys<T, SortOrder::kDescending>;
   struct Item {
     Qel32u key, position;
   };

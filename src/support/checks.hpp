@@ -15,14 +15,19 @@ constexpr bool anyNull(const T*... pointers) {
 // Pointers first, then the length. An unsigned length converts exactly, so only its 0 is refused.
 template <class... T>
 constexpr QelStatusCode checkArrays(Count len, const T*... arrays) {
-  if (anyNull(arrays...)) [[unlikely]]
+  if (anyNull(arrays...)) [[unlikely]] {
     return qelStatusNullPointer;
-  if (len < 1) [[unlikely]]
+  }
+  if (len < 1) [[unlikely]] {
     return qelStatusBadLength;
+  }
   return qelStatusOk;
 }
 
 // Whether a size can be reported through an `int`.
 constexpr bool fitsInt(Count size) { return size <= INT32_MAX; }
+
+// Hands the caller a size, a count or an index that is known to fit.
+QELS_INLINE void storeInt(int* p, Count n) { storeOne(p, static_cast<int>(n)); }
 
 }  // namespace qels

@@ -9,7 +9,6 @@ namespace qels {
 
 namespace mxcsr {
 inline constexpr Qel32u kInvalidFlag = 0x0001;
-inline constexpr Qel32u kAllFlags = 0x003F;
 inline constexpr Qel32u kDenormalsAreZero = 0x0040;
 inline constexpr Qel32u kAllMasks = 0x1F80;
 inline constexpr Qel32u kRounding = 0x6000;
@@ -41,12 +40,14 @@ class ControlWordGuard {
  public:
   ControlWordGuard(Qel32u bits, Qel32u mask)
       : saved_(ownsGetMxcsr()), changed_((saved_ & mask) != bits) {
-    if (changed_) [[unlikely]]
+    if (changed_) [[unlikely]] {
       ownsSetMxcsrBits(bits, mask);
+    }
   }
   ~ControlWordGuard() {
-    if (changed_) [[unlikely]]
+    if (changed_) [[unlikely]] {
       ownsRestoreMxcsr(saved_);
+    }
   }
   ControlWordGuard(const ControlWordGuard&) = delete;
   ControlWordGuard& operator=(const ControlWordGuard&) = delete;

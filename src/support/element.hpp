@@ -1,15 +1,14 @@
 // What templates need to know of an element type, and access to one element at any address.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <type_traits>
 
 #include "qels/types.h"
-
-#define QELS_INLINE [[gnu::always_inline]] inline
-#define QELS_COLD [[gnu::cold, gnu::noinline]]
+#include "support/inlining.hpp"
 
 namespace qels {
 
@@ -26,6 +25,9 @@ concept Complex = requires(T z) {
   z.re;
   z.im;
 };
+
+template <class T>
+concept RealElement = std::is_arithmetic_v<T>;
 
 namespace detail {
 
@@ -63,16 +65,33 @@ using SignedOfSize = detail::BySize<Bytes, Qel8s, Qel16s, Qel32s, Qel64s>;
 template <int Bytes>
 using UnsignedOfSize = detail::BySize<Bytes, Qel8u, Qel16u, Qel32u, Qel64u>;
 
+template <class T, int Bytes>
+concept OfSize = sizeof(T) == Bytes;
+
+template <class T>
+inline constexpr int kBitsOf = 8 * sizeof(T);
+
 template <class T>
 inline constexpr T kLowest = std::numeric_limits<T>::lowest();
 template <class T>
 inline constexpr T kHighest = std::numeric_limits<T>::max();
+template <std::floating_point T>
+inline constexpr T kInfinity = std::numeric_limits<T>::infinity();
+template <std::floating_point T>
+inline constexpr T kQuietNaN = std::numeric_limits<T>::quiet_NaN();
 
 // An array of complex elements, seen as twice as many parts.
 template <class T>
 QELS_INLINE auto partsOf(T* p) {
   using Part = PartOf<std::remove_const_t<T>>;
   return reinterpret_cast<std::conditional_t<std::is_const_v<T>, const Part*, Part*>>(p);
+}
+
+// The reverse: a real array, seen as half as many complex elements.
+template <class T>
+QELS_INLINE auto pairsOf(T* p) {
+  using Pair = ComplexOf<std::remove_const_t<T>>;
+  return reinterpret_cast<std::conditional_t<std::is_const_v<T>, const Pair*, Pair*>>(p);
 }
 
 // Caller memory need not be aligned even to its element, so it is never read through a typed

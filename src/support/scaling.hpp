@@ -31,8 +31,8 @@ constexpr Wide roundedShift(Wide x, int shift, QelRounding mode = qelRoundNeares
 template <class T, class Wide>
 constexpr T scaleRounded(Wide x, int scaleFactor, QelRounding mode = qelRoundNearestEven) {
   static_assert(sizeof(Wide) > sizeof(T));
-  constexpr int kMaxRight = 8 * sizeof(Wide) - 2;
-  constexpr int kMaxLeft = 8 * sizeof(T);
+  constexpr int kMaxRight = kBitsOf<Wide> - 2;
+  constexpr int kMaxLeft = kBitsOf<T>;
   if (scaleFactor > 0) return saturate<T>(roundedShift(x, std::min(scaleFactor, kMaxRight), mode));
   const int shift = -std::max(scaleFactor, -kMaxLeft);
   if (x > Wide{kHighest<T>} >> shift) return kHighest<T>;
@@ -41,7 +41,7 @@ constexpr T scaleRounded(Wide x, int scaleFactor, QelRounding mode = qelRoundNea
 }
 
 // 2^exponent, for an exponent in the normal range of T.
-template <class T>
+template <class T = Qel64f>
 constexpr T powerOfTwo(int exponent) {
   using Limits = std::numeric_limits<T>;
   using Bits = UnsignedOfSize<sizeof(T)>;

@@ -75,11 +75,6 @@ struct ScaledBy {
   }
 };
 
-template <class V>
-QELS_INLINE Split<V> conj(Split<V> z) {
-  return {z.re, -z.im};
-}
-
 // A quarter turn, which is exact: times -i going forward and +i going back. On split parts it costs
 // nothing, since the compiler folds the sign into the sum or difference that follows.
 

@@ -3,6 +3,7 @@
 
 #include <numbers>
 
+#include "qels/types.h"
 #include "transform/values.hpp"
 
 namespace qels {

@@ -22,13 +22,6 @@ constexpr BinPositions binPositions(SpectrumFormat format, Count len) {
   return {1, pairs, len - 1};
 }
 
-// An array of reals, seen as half as many complex elements.
-template <class T>
-QELS_INLINE auto pairsOf(T* p) {
-  using Pair = ComplexOf<std::remove_const_t<T>>;
-  return reinterpret_cast<std::conditional_t<std::is_const_v<T>, const Pair*, Pair*>>(p);
-}
-
 // Moves every bin to its place in another format. The arrays are the same or do not overlap.
 // CCS has room for imaginary parts of the real bins: they are written as 0, and never read.
 template <SpectrumFormat from, SpectrumFormat to, class T>

@@ -1,15 +1,7 @@
 // A few values that are meant to live in registers.
 #pragma once
 
-#include "support/element.hpp"
-
-// Before a loop of constant length: the loop vanishes, and its index is a constant in every copy.
-// Instrumented code keeps its loops, whose copies would take minutes to compile.
-#ifdef QELS_SANITIZED
-#define QELS_UNROLL
-#else
-#define QELS_UNROLL _Pragma("GCC unroll 32")
-#endif
+#include "support/inlining.hpp"
 
 namespace qels {
 

@@ -1,8 +1,10 @@
 // What the single-precision arctangents of one and of two arguments share.
 #pragma once
 
+#include "simd/estimates.hpp"
+#include "simd/polynomial.hpp"
+#include "vecmath/floats.hpp"
 #include "vecmath/lookup.hpp"
-#include "vecmath/polynomial.hpp"
 
 namespace qels::vecmath {
 

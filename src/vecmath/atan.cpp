@@ -1,5 +1,8 @@
 // The arctangent: either atan x = +-pi/2 + atan(-1/x) beyond 1, or, more finely,
 // atan x = atan c + atan((x - c) / (1 + c x)) around the nearest of five points c.
+#include <cmath>
+
+#include "simd/estimates.hpp"
 #include "vecmath/arctangent.hpp"
 #include "vecmath/frame.hpp"
 #include "vecmath/routines.hpp"

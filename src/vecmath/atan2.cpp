@@ -1,4 +1,6 @@
 // The angle of a point: atan(|y| / |x|), mirrored into the point's quadrant.
+#include <cmath>
+
 #include "simd/sign_mask.hpp"
 #include "vecmath/arctangent.hpp"
 #include "vecmath/frame.hpp"

@@ -1,5 +1,8 @@
 // The single-precision cube root:
 //   cbrt(+-2^(3q + p) c (1 + u)) = +-2^q cbrt(2^p c) (1 + u * series).
+#include <cmath>
+
+#include "simd/polynomial.hpp"
 #include "vecmath/centres.hpp"
 #include "vecmath/frame.hpp"
 #include "vecmath/routines.hpp"

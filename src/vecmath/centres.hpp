@@ -2,8 +2,8 @@
 // where c is the centre of one of 32 equal parts of [1, 2), and tables hold the powers of 2^p c.
 #pragma once
 
+#include "vecmath/floats.hpp"
 #include "vecmath/lookup.hpp"
-#include "vecmath/polynomial.hpp"
 #include "vecmath/tables.hpp"
 
 namespace qels::vecmath {

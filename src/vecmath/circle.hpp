@@ -3,8 +3,9 @@
 // The cosine is the same a quarter of the table further on.
 #pragma once
 
+#include "simd/polynomial.hpp"
+#include "vecmath/floats.hpp"
 #include "vecmath/lookup.hpp"
-#include "vecmath/polynomial.hpp"
 #include "vecmath/tables.hpp"
 
 namespace qels::vecmath {

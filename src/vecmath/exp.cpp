@@ -1,7 +1,9 @@
 // e^x = 2^n * 2^(j/rows) * e^r: n goes into the exponent field, j picks a row of a table, and a
 // polynomial gives e^r. The callouts take whatever comes near overflow or underflow.
+#include <cmath>
 #include <optional>
 
+#include "simd/polynomial.hpp"
 #include "vecmath/exponential.hpp"
 #include "vecmath/frame.hpp"
 #include "vecmath/routines.hpp"

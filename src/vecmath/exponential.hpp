@@ -2,7 +2,7 @@
 // hyperbolic functions share.
 #pragma once
 
-#include "vecmath/polynomial.hpp"
+#include "vecmath/floats.hpp"
 
 namespace qels::vecmath {
 

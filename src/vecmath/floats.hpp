@@ -4,6 +4,7 @@
 
 #include "simd/convert.hpp"
 #include "simd/scalar_operands.hpp"
+#include "support/scaling.hpp"
 
 namespace qels::vecmath {
 
@@ -25,8 +26,6 @@ inline constexpr Bits<T> kFractionMask = kHiddenBit<T> - 1;
 template <class T>
 inline constexpr Bits<T> kExponentMask = Bits<T>{2 * kBias<T> + 1} << kFractionBits<T>;
 
-template <class T>
-inline constexpr T kInfinity = std::numeric_limits<T>::infinity();
 template <class T>
 inline constexpr T kSmallestNormal = std::numeric_limits<T>::min();
 
@@ -71,12 +70,6 @@ struct Scalar<Vec<T, N>> {
 
 template <class F>
 using ScalarOf = typename detail::Scalar<F>::Type;
-
-// 2^n, a normal number.
-template <class T = Qel64f>
-constexpr T powerOfTwo(int n) {
-  return fromBits(static_cast<Bits<T>>(n + kBias<T>) << kFractionBits<T>);
-}
 
 // The biased exponent.
 template <class F>
@@ -177,19 +170,6 @@ QELS_INLINE Vec<T> isWithin(Vec<T> x, ScalarOf<Vec<T>> low, ScalarOf<Vec<T>> hig
 template <class T>
 QELS_INLINE Vec<T> isPositiveNormal(Vec<T> x) {
   return isWithin(x, kSmallestNormal<T>, kInfinity<T>);
-}
-
-// The processor's estimates, good to 1.5 * 2^-12. Their last bits differ between makers. They have
-// about 12 significant bits, which keeps some products exact; an emulator's may have 24, and then
-// cost the roots and the hypotenuse up to 0.4 ulp more.
-QELS_INLINE Floats reciprocalEstimate(Floats x) { return _mm_rcp_ps(x); }
-
-QELS_INLINE Doubles reciprocalEstimate(Doubles x) {
-  return _mm_cvtps_pd(_mm_rcp_ps(_mm_cvtpd_ps(x)));
-}
-
-QELS_INLINE Doubles inverseRootEstimate(Doubles x) {
-  return _mm_cvtps_pd(_mm_rsqrt_ps(_mm_cvtpd_ps(x)));
 }
 
 }  // namespace qels::vecmath

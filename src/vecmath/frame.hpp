@@ -15,10 +15,10 @@
 #include <tuple>
 
 #include "simd/operands.hpp"
+#include "vecmath/floats.hpp"
 #include "vecmath/hook.hpp"
 #include "vecmath/lookup.hpp"
 #include "vecmath/modes.hpp"
-#include "vecmath/polynomial.hpp"
 
 namespace qels::vecmath {
 
@@ -128,8 +128,9 @@ class Frame {
   // Returns where it stopped. The frame is a copy, which no store to the destination can change.
   [[gnu::flatten]] static Count runOrdinaryBlocks(const Frame frame, Count i, Count len) {
     for (; i <= len - K::kBlock; i += K::kBlock) {
-      if (!frame.tryBlock(i, std::make_index_sequence<kRegisters>{})) [[unlikely]]
+      if (!frame.tryBlock(i, std::make_index_sequence<kRegisters>{})) [[unlikely]] {
         break;
+      }
     }
     return i;
   }

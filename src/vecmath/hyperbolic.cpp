@@ -1,6 +1,9 @@
 // With |x| = m ln 2 + r, and 2^m and 2^-m from a table,
 //   sinh |x| = sinh(m ln 2) cosh r + cosh(m ln 2) sinh r,   and likewise cosh.
 // The callout takes the arguments so large that e^-|x| no longer counts.
+#include <cmath>
+
+#include "simd/polynomial.hpp"
 #include "vecmath/exponential.hpp"
 #include "vecmath/frame.hpp"
 #include "vecmath/routines.hpp"

@@ -1,5 +1,9 @@
 // sqrt(re^2 + im^2). With each part a head and a tail, the heads' squares add exactly, and
 // v^2 = head^2 + tail (v + head) gives the rest.
+#include <cmath>
+
+#include "simd/estimates.hpp"
+#include "simd/polynomial.hpp"
 #include "vecmath/frame.hpp"
 #include "vecmath/routines.hpp"
 #include "vecmath/square_root.hpp"

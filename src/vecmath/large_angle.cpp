@@ -8,7 +8,7 @@ namespace {
 // The window of exponent field e starts behind the bit that makes the significand's unit one turn.
 template <class T>
 constexpr TurnWindows<T> cutWindows() {
-  constexpr int kWordBits = 8 * sizeof(T);
+  constexpr int kWordBits = kBitsOf<T>;
   TurnWindows<T> windows{};
   int start = -kBias<T> - kFractionBits<T>;
   for (auto& row : windows.rows) {

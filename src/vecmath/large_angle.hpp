@@ -85,7 +85,7 @@ QELS_INLINE Sum<Vec<T>> turnsToRadians(Sum<Vec<T>> turns) {
 template <class T>
 QELS_INLINE Angle<Vec<T>> reduceLargeAngle(Vec<T> x) {
   constexpr int kKept = kFractionBits<T>;
-  constexpr int kLeft = 8 * sizeof(T) - kKept;
+  constexpr int kLeft = kBitsOf<T> - kKept;
   constexpr T kUnit = powerOfTwo<T>(-kKept);
   // Three runs of the fraction's bits become numbers by being placed under a power of two.
   const auto [upper, lower] = fractionOfTurn(x);

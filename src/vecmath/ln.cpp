@@ -1,4 +1,7 @@
 // The natural logarithm. The callouts take whatever is not a positive normal number.
+#include <cmath>
+
+#include "simd/polynomial.hpp"
 #include "vecmath/frame.hpp"
 #include "vecmath/logarithm.hpp"
 #include "vecmath/routines.hpp"

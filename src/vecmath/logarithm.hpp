@@ -3,6 +3,7 @@
 // where m is the significand over 1024 and c the integer nearest to its estimated reciprocal.
 #pragma once
 
+#include "simd/estimates.hpp"
 #include "vecmath/floats.hpp"
 
 namespace qels::vecmath {

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "qels/status.h"
-#include "support/checks.hpp"
 #include "support/control_word.hpp"
 
 namespace qels::vecmath {

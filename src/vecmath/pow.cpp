@@ -1,5 +1,6 @@
 // x^val with one exponent for the whole array. Common exponents have routines of their own; any
 // other goes by a logarithm, a product and an exponential.
+#include "simd/polynomial.hpp"
 #include "simd/transform.hpp"
 #include "vecmath/exponential.hpp"
 #include "vecmath/frame.hpp"

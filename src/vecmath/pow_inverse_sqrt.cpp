@@ -1,4 +1,7 @@
 // x^(-1/2) = y (1 - d)^(-1/2), where y is an estimate of it and d = 1 - x y^2.
+#include <cmath>
+
+#include "simd/polynomial.hpp"
 #include "vecmath/frame.hpp"
 #include "vecmath/routines.hpp"
 #include "vecmath/square_root.hpp"

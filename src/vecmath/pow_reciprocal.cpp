@@ -1,4 +1,5 @@
 // 1/x. A zero gives an infinity and qelStatusSingularitySeen.
+#include "simd/estimates.hpp"
 #include "vecmath/frame.hpp"
 #include "vecmath/routines.hpp"
 

@@ -1,6 +1,9 @@
 // x^y = 2^(y log2 x) for one element, with the logarithm and the product in two parts.
 #include "vecmath/pow_scalar.hpp"
 
+#include <cmath>
+
+#include "simd/polynomial.hpp"
 #include "vecmath/frame.hpp"
 #include "vecmath/tables.hpp"
 

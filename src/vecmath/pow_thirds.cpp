@@ -1,6 +1,9 @@
 // The powers 1/3, -1/3 and 2/3, by the real cube root: with |x| = 8^q 2^p c (1 + u),
 //   |x|^(n/3) = 2^(n q) (2^p c)^(n/3) (1 + u * series).
 // The callouts take zeros, infinities, NaNs and subnormals: 0.52 ulp, and 1.0 for the power -1/3.
+#include <cmath>
+
+#include "simd/polynomial.hpp"
 #include "vecmath/centres.hpp"
 #include "vecmath/frame.hpp"
 #include "vecmath/routines.hpp"

@@ -1,4 +1,7 @@
 // x^(3/2). Overflow and underflow pass without a warning.
+#include <cmath>
+
+#include "simd/polynomial.hpp"
 #include "vecmath/centres.hpp"
 #include "vecmath/frame.hpp"
 #include "vecmath/routines.hpp"

@@ -1,7 +1,7 @@
 // What the square root shares with the hypotenuse and the powers -1/2 and 3/2.
 #pragma once
 
-#include "vecmath/polynomial.hpp"
+#include "vecmath/floats.hpp"
 
 namespace qels::vecmath {
 

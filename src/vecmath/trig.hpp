@@ -4,6 +4,8 @@
 //   sin(r + n pi) = (-1)^n sin r,   cos(r + (n +- 1/2) pi) = -+(-1)^n sin r.
 #pragma once
 
+#include <cmath>
+
 #include "vecmath/frame.hpp"
 #include "vecmath/large_angle.hpp"
 
@@ -72,7 +74,7 @@ struct HalfTurns {
 template <class T>
 QELS_INLINE HalfTurns<T> nearestHalfTurns(Vec<T> angle) {
   const auto n = roundToSteps(angle * kInversePi<T>);
-  return {n.value, fromBits(n.steps << (8 * sizeof(T) - 1))};
+  return {n.value, fromBits(n.steps << (kBitsOf<T> - 1))};
 }
 
 // r + c[0] r^3 + c[1] r^5 + ...

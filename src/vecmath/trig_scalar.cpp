@@ -1,5 +1,7 @@
 #include "vecmath/trig_scalar.hpp"
 
+#include <cmath>
+
 #include "vecmath/trig.hpp"
 #include "vecmath/turn_bits.hpp"
 

@@ -15,7 +15,7 @@ namespace {
 constexpr int kAlwaysPairedLen = 4;
 
 // The products at places first, first + step, ... of one window.
-Qel32f sumOfProducts(const QelsWTFwdFilter& filter, const Qel32f* window, int first, int step) {
+Qel32f sumOfTaps(const QelsWTFwdFilter& filter, const Qel32f* window, int first, int step) {
   const auto product = [&](Count j) {
     return loadOne(window + j) * filter.taps[filter.len - 1 - j];
   };
@@ -25,11 +25,11 @@ Qel32f sumOfProducts(const QelsWTFwdFilter& filter, const Qel32f* window, int fi
 }
 
 Qel32f sequentialSum(const QelsWTFwdFilter& filter, const Qel32f* window) {
-  return sumOfProducts(filter, window, 0, 1);
+  return sumOfTaps(filter, window, 0, 1);
 }
 
 Qel32f pairedSum(const QelsWTFwdFilter& filter, const Qel32f* window) {
-  return sumOfProducts(filter, window, 0, 2) + sumOfProducts(filter, window, 1, 2);
+  return sumOfTaps(filter, window, 0, 2) + sumOfTaps(filter, window, 1, 2);
 }
 
 // These store the sums of neighbouring lanes.
@@ -93,7 +93,7 @@ void ownsWTFwdFilter_32f(const QelsWTFwdFilter& filter, const Qel32f* src, Qel32
 void decimateByOneTap(Qel32f tap, const Qel32f* src, Qel32f* dst, Count count) {
   const Count last = count - 1;
   transform([tap](Vec<Qel32fc, 4> x) { return deinterleave(x).re * splat(tap); }, dst, last,
-            reinterpret_cast<const Qel32fc*>(src));
+            pairsOf(src));
   storeOne(dst + last, loadOne(src + 2 * last) * tap);
 }
 

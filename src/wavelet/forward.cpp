@@ -1,6 +1,7 @@
 // The forward transform: one source through both bands.
 #include "qels/convert.h"
 #include "qels/wavelet.h"
+#include "support/blocks.hpp"
 #include "wavelet/forward_stage.hpp"
 
 namespace qels::wavelet {
@@ -32,11 +33,10 @@ QelStatusCode forward(QelRecordId id, const T* pSrc, Qel32f* pDstLow, Qel32f* pD
   if constexpr (std::same_as<T, Qel32f>) {
     analyse(*context, pSrc, pDstLow, pDstHigh, dstLen);
   } else {
-    for (Count done = 0; done < dstLen; done += kBandBlock) {
-      const Count block = std::min(kBandBlock, dstLen - done);
+    forEachBlock<kBandBlock>(dstLen, [&](Count done, Count block) {
       toFloats(pSrc + 2 * done, context->conversion, static_cast<int>(2 * block));
       analyse(*context, context->conversion, pDstLow + done, pDstHigh + done, block);
-    }
+    });
   }
   return qelStatusOk;
 }

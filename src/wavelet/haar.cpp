@@ -2,17 +2,12 @@
 // halves of a Split, so the element-wise walk does all the moving.
 #include "arith/add_sub.hpp"
 #include "qels/wavelet.h"
+#include "simd/pair_products.hpp"
 #include "support/overlap.hpp"
 #include "support/scaling.hpp"
 
 namespace qels {
 namespace {
-
-template <class T>
-auto asPairs(T* samples) {
-  using Pair = ComplexOf<std::remove_const_t<T>>;
-  return reinterpret_cast<std::conditional_t<std::is_const_v<T>, const Pair*, Pair*>>(samples);
-}
 
 template <std::floating_point T>
 QelStatusCode ownsWTHaarFwd(const T* pSrc, Count len, T* pDstLow, T* pDstHigh) {
@@ -22,7 +17,7 @@ QelStatusCode ownsWTHaarFwd(const T* pSrc, Count len, T* pDstLow, T* pDstHigh) {
     const Vec<T> high = (x1 - x0) * splat(T{0.5});
     return Split{x0 + high, high};
   };
-  transform(split, Split{pDstLow, pDstHigh}, len / 2, asPairs(pSrc));
+  transform(split, Split{pDstLow, pDstHigh}, len / 2, pairsOf(pSrc));
   if (len % 2 != 0) storeOne(pDstLow + len / 2, loadOne(pSrc + len - 1));
   return qelStatusOk;
 }
@@ -33,7 +28,7 @@ QelStatusCode ownsWTHaarInv(const T* pSrcLow, const T* pSrcHigh, T* pDst, Count 
   const auto join = [](Vec<T> low, Vec<T> high) {
     return interleave(Split{low - high, low + high});
   };
-  transform(join, asPairs(pDst), len / 2, pSrcLow, pSrcHigh);
+  transform(join, pairsOf(pDst), len / 2, pSrcLow, pSrcHigh);
   if (len % 2 != 0) storeOne(pDst + len - 1, loadOne(pSrcLow + len / 2));
   return qelStatusOk;
 }
@@ -48,8 +43,7 @@ struct WithinPair {
   using Pairs = Vec<Qel16sc, kLanes<Qel16s>>;
 
   QELS_INLINE static Vec<Qel32s, Pairs::lanes> exact(Pairs pairs) {
-    const auto weights = splat(Qel16sc{Sign, 1});
-    return {_mm_madd_epi16(pairs.lo, weights), _mm_madd_epi16(pairs.hi, weights)};
+    return sumOfProducts(pairs, splat<Pairs::lanes>(Qel16sc{Sign, 1}));
   }
   QELS_INLINE static Vec<Qel16s> saturated(Pairs pairs) { return narrow<Qel16s>(exact(pairs)); }
   QELS_INLINE static Vec<Qel16s> shifted(int count, Pairs pairs) {
@@ -68,7 +62,7 @@ void ownsWTHaarFwd_16s(const Qel16s* src, Count half, Qel16s* low, Qel16s* high,
       return Split{applyScaled<WithinPair<1>>(scale, pairs),
                    applyScaled<WithinPair<-1>>(scale, pairs)};
     };
-    transform<kOneRegister>(split, Split{low, high}, half, asPairs(src));
+    transform<kOneRegister>(split, Split{low, high}, half, pairsOf(src));
   };
   withShift(shift, kernel, [=] {
     zeroElements(low, half);
@@ -82,7 +76,7 @@ void ownsWTHaarInv_16s(const Qel16s* low, const Qel16s* high, Qel16s* dst, Count
       return interleave(Split{applyScaled<Difference<Qel16s>>(scale, l, h),
                               applyScaled<Sum<Qel16s>>(scale, l, h)});
     };
-    transform<kTwoRegisters>(join, asPairs(dst), half, low, high);
+    transform<kTwoRegisters>(join, pairsOf(dst), half, low, high);
   };
   withShift(shift, kernel, [=] { zeroElements(dst, 2 * half); });
 }
@@ -94,7 +88,7 @@ void storeScaled(Qel16s* dst, Qel32s exact, int shift) {
 // For overlapping arrays, where a pair may read what an earlier one stored.
 void forwardPairByPair(const Qel16s* src, Count half, Qel16s* low, Qel16s* high, int shift) {
   for (Count n = 0; n < half; ++n) {
-    const auto [x0, x1] = loadOne(asPairs(src) + n);
+    const auto [x0, x1] = loadOne(pairsOf(src) + n);
     storeScaled(low + n, x0 + x1, shift);
     storeScaled(high + n, x1 - x0, shift);
   }

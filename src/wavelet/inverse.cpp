@@ -1,6 +1,7 @@
 // The inverse transform: both bands into one destination.
 #include "qels/convert.h"
 #include "qels/wavelet.h"
+#include "support/blocks.hpp"
 #include "wavelet/inverse_stage.hpp"
 
 namespace qels::wavelet {
@@ -20,8 +21,8 @@ void synthesiseBand(QelsWTBand<QelsWTInvStage>& band, const Qel32f* src, Count s
 
 void synthesise(const QelsWTInvContext& context, const Qel32f* low, const Qel32f* high,
                 Count srcLen, Qel32f* dst) {
-  synthesiseBand<Write::store>(*context.low, low, srcLen, dst);
-  synthesiseBand<Write::add>(*context.high, high, srcLen, dst);
+  synthesiseBand<Write::kStore>(*context.low, low, srcLen, dst);
+  synthesiseBand<Write::kAdd>(*context.high, high, srcLen, dst);
 }
 
 template <class T>
@@ -35,12 +36,11 @@ QelStatusCode inverse(QelRecordId id, const Qel32f* pSrcLow, const Qel32f* pSrcH
   if constexpr (std::same_as<T, Qel32f>) {
     synthesise(*context, pSrcLow, pSrcHigh, srcLen, pDst);
   } else {
-    for (Count done = 0; done < srcLen; done += kBandBlock) {
-      const Count block = std::min(kBandBlock, srcLen - done);
+    forEachBlock<kBandBlock>(srcLen, [&](Count done, Count block) {
       synthesise(*context, pSrcLow + done, pSrcHigh + done, block, context->conversion);
       fromFloats(context->conversion, pDst + 2 * done, static_cast<int>(2 * block),
                  qelRoundNearestEven, 0);
-    }
+    });
   }
   return qelStatusOk;
 }

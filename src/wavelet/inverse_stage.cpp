@@ -64,7 +64,7 @@ void QelsWTInvStage::feed(const Qel32f* src, Count n, Qel32f* dst) {
   }
 }
 
-template void QelsWTInvStage::feed<Write::store>(const Qel32f*, Count, Qel32f*);
-template void QelsWTInvStage::feed<Write::add>(const Qel32f*, Count, Qel32f*);
+template void QelsWTInvStage::feed<Write::kStore>(const Qel32f*, Count, Qel32f*);
+template void QelsWTInvStage::feed<Write::kAdd>(const Qel32f*, Count, Qel32f*);
 
 }  // namespace qels::wavelet

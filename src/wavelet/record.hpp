@@ -102,7 +102,7 @@ struct Context {
     const bool converts = kind == qelKind8u || kind == qelKind16u || kind == qelKind16s;
     if (!converts && kind != qelKind32f) return qelStatusBadDataKind;
     const auto [status, size] = measure(low, high, converts);
-    storeOne(pSize, static_cast<int>(size));
+    storeInt(pSize, size);
     return status;
   }
 

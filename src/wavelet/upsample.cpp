@@ -13,7 +13,7 @@ constexpr Count kPairBytes = bytesOf<Qel32f>(2);
 
 // The order of an even output's products. Long even filters start with the newest one when the
 // destination's pairs straddle 8-byte boundaries; this shows in the last bit.
-enum class Order { oldestFirst, newestFirst };
+enum class Order { kOldestFirst, kNewestFirst };
 
 template <int N>
 struct Phases {
@@ -51,13 +51,13 @@ QELS_INLINE Phases<Samples::lanes> sumPhases(Samples x, const Qel32f* quads, Cou
   auto odd = oldest * oddTap(0);
   auto even = oldest * evenTap(0);
   if (early != 0) even = x[0] * tap(0) + even;
-  if constexpr (order == Order::newestFirst) even = x[last] * evenTap(last) + even;
-  for (Count j = 1; j < (order == Order::newestFirst ? last : shared); ++j) {
+  if constexpr (order == Order::kNewestFirst) even = x[last] * evenTap(last) + even;
+  for (Count j = 1; j < (order == Order::kNewestFirst ? last : shared); ++j) {
     const auto sample = x[early + j];
     odd += sample * oddTap(j);
     even += sample * evenTap(j);
   }
-  if constexpr (order == Order::newestFirst) odd += x[last] * oddTap(last);
+  if constexpr (order == Order::kNewestFirst) odd += x[last] * oddTap(last);
   return {even, odd};
 }
 
@@ -68,7 +68,7 @@ QELS_INLINE void writePairs(Qel32f* dst, Phases<N> sums) {
     writePairs<write>(dst + N, Phases<N / 2>{sums.even.hi, sums.odd.hi});
   } else {
     const auto outputs = zip(sums.even, sums.odd);
-    store(dst, write == Write::add ? load<2 * N>(dst) + outputs : outputs);
+    store(dst, write == Write::kAdd ? load<2 * N>(dst) + outputs : outputs);
   }
 }
 
@@ -76,7 +76,7 @@ QELS_INLINE void writePairs(Qel32f* dst, Phases<N> sums) {
 template <Write write>
 QELS_INLINE void writeLonePair(Qel32f* dst, Phases<kQuad> sums, Count n) {
   const Vec<Qel32f> outputs = zip(sums.even, sums.odd).lo;
-  storePartial(dst, write == Write::add ? loadPartial(dst, n) + outputs : outputs, n);
+  storePartial(dst, write == Write::kAdd ? loadPartial(dst, n) + outputs : outputs, n);
 }
 
 // Outputs `from` up to `to`, a pair at a time; `from` is even.
@@ -90,7 +90,7 @@ template <Write write, Order order>
 }
 
 // A FixedLen other than 0 is the filter's length, and gives straight-line code.
-template <Write write, Order order = Order::oldestFirst, int FixedLen = 0>
+template <Write write, Order order = Order::kOldestFirst, int FixedLen = 0>
 [[gnu::flatten]] void filterPairs(const QelsWTInvFilter& filter, const Qel32f* window, Qel32f* dst,
                                   Count count) {
   constexpr int kPairs = FixedLen != 0 ? 8 : 16;
@@ -99,7 +99,7 @@ template <Write write, Order order = Order::oldestFirst, int FixedLen = 0>
 
   // The pairs that start in front of a register boundary are summed oldest first in either order.
   const Count leadIn = roundUp(bytesToBoundary(dst, kRegisterBytes), kPairBytes) / kPairBytes;
-  lonePairs<write, Order::oldestFirst>(filter, window, dst, 0, std::min(2 * leadIn, count));
+  lonePairs<write, Order::kOldestFirst>(filter, window, dst, 0, std::min(2 * leadIn, count));
 
   const Count pairs = count / 2;
   Count i = leadIn;
@@ -118,18 +118,18 @@ void ownsWTInvFilter(const QelsWTInvFilter& filter, const Qel32f* window, Qel32f
                      Count count) {
   switch (filter.len) {
     case 2:
-      return filterPairs<write, Order::oldestFirst, 2>(filter, window, dst, count);
+      return filterPairs<write, Order::kOldestFirst, 2>(filter, window, dst, count);
     case 3:
-      return filterPairs<write, Order::oldestFirst, 3>(filter, window, dst, count);
+      return filterPairs<write, Order::kOldestFirst, 3>(filter, window, dst, count);
     case 4:
-      return filterPairs<write, Order::oldestFirst, 4>(filter, window, dst, count);
+      return filterPairs<write, Order::kOldestFirst, 4>(filter, window, dst, count);
     case 5:
-      return filterPairs<write, Order::oldestFirst, 5>(filter, window, dst, count);
+      return filterPairs<write, Order::kOldestFirst, 5>(filter, window, dst, count);
     default:
       break;
   }
   if (filter.len % 2 == 0 && bytesToBoundary(dst, kPairBytes) == kPairBytes / 2) {
-    return filterPairs<write, Order::newestFirst>(filter, window, dst, count);
+    return filterPairs<write, Order::kNewestFirst>(filter, window, dst, count);
   }
   filterPairs<write>(filter, window, dst, count);
 }
@@ -137,9 +137,9 @@ void ownsWTInvFilter(const QelsWTInvFilter& filter, const Qel32f* window, Qel32f
 // The odd outputs have no tap: they are stored as +0, and adding leaves them as they are.
 template <Write write>
 void upsampleByOneTap(Qel32f tap, const Qel32f* src, Qel32f* dst, Count count) {
-  auto* pairs = reinterpret_cast<Qel32fc*>(dst);
+  auto* pairs = pairsOf(dst);
   const Vec<Qel32f> factor = splat(tap);
-  if constexpr (write == Write::add) {
+  if constexpr (write == Write::kAdd) {
     const auto addToEven = [factor](Vec<Qel32f> x, Vec<Qel32fc, kQuad> before) {
       const auto [even, odd] = deinterleave(before);
       return interleave(Split{even + x * factor, odd});
@@ -176,8 +176,8 @@ void ownsWTInvUpsample(const QelsWTInvFilter& filter, const Qel32f* src, Qel32f*
   ownsWTInvFilter<write>(filter, src - (filter.len - 1) / 2, dst, count);
 }
 
-template void ownsWTInvUpsample<Write::store>(const QelsWTInvFilter&, const Qel32f*, Qel32f*,
-                                              Count);
-template void ownsWTInvUpsample<Write::add>(const QelsWTInvFilter&, const Qel32f*, Qel32f*, Count);
+template void ownsWTInvUpsample<Write::kStore>(const QelsWTInvFilter&, const Qel32f*, Qel32f*,
+                                               Count);
+template void ownsWTInvUpsample<Write::kAdd>(const QelsWTInvFilter&, const Qel32f*, Qel32f*, Count);
 
 }  // namespace qels::wavelet

@@ -6,11 +6,11 @@
 namespace qels::wavelet {
 
 // The low band's outputs are stored; the high band's are added to them.
-enum class Write { store, add };
+enum class Write { kStore, kAdd };
 
 template <Write write>
 QELS_INLINE void writeOne(Qel32f* dst, Qel32f output) {
-  storeOne(dst, write == Write::add ? loadOne(dst) + output : output);
+  storeOne(dst, write == Write::kAdd ? loadOne(dst) + output : output);
 }
 
 struct QelsWTInvFilter {

@@ -58,8 +58,9 @@ template <class A, class B, class Dst>
 std::vector<Dst> expectedOf(ScaledOracle<A, B, Dst> oracle, const std::vector<A>& a,
                             const std::vector<B>& b, int scaleFactor) {
   std::vector<Dst> expected(a.size());
-  for (std::size_t n = 0; n < a.size(); ++n)
+  for (std::size_t n = 0; n < a.size(); ++n) {
     expected[n] = oracle(a[n], b[n % b.size()], scaleFactor);
+  }
   return expected;
 }
 

@@ -23,7 +23,7 @@ class PlayedCpu : public testing::Test {
   }
 
   static CpuidWords cpuid(Qel32u leaf) { return leaves[leaf]; }
-  static Qel64u probe(CacheShare share = CacheShare::whole) {
+  static Qel64u probe(CacheShare share = CacheShare::kWhole) {
     return ownsProbeCacheSize(share, cpuid);
   }
 
@@ -32,9 +32,9 @@ class PlayedCpu : public testing::Test {
 
 TEST_F(PlayedCpu, ProbeFindsTheLargestCache) {
   EXPECT_EQ(probe(), 12 * kMiB);
-  EXPECT_EQ(probe(CacheShare::perCore), 2 * kMiB);
+  EXPECT_EQ(probe(CacheShare::kPerCore), 2 * kMiB);
   leaves[0].eax = 3;
-  EXPECT_EQ(probe(CacheShare::perCore), 12 * kMiB);
+  EXPECT_EQ(probe(CacheShare::kPerCore), 12 * kMiB);
   leaves[2].ecx |= 1U << 31;
   EXPECT_EQ(probe(), 2 * kMiB);
 }

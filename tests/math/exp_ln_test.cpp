@@ -20,7 +20,7 @@ void expectFloatForms(const Forms<T>& exp, const Forms<T>& ln, const Forms<T>& a
   ln.expect({{1, 0}, {-0.0F, -kInf<T>}, {-1, kNaN<T>}, {kInf<T>, kInf<T>}});
   ln.expectStatus({1, 0, -1}, qelStatusLogOfNegative);
   ln.expectStatus({-1, 0, 1}, qelStatusLogOfZero);
-  ln.under(kDefaultModes | kDenormalsAreZero).expectStatus({-kTiniest<T>}, qelStatusLogOfNegative);
+  ln.under(kDefaultModes | kDenormalsAreZero).expectStatus({-kTiny<T>}, qelStatusLogOfNegative);
   ln.expectStatus({-kNaN<T>}, qelStatusOk);
 }
 
@@ -148,7 +148,7 @@ void expectSumLn(QelStatusCode (*function)(const T*, int, Sum*)) {
     expectDecided(std::numeric_limits<T>::signaling_NaN(), 0, kNaN<Sum>, qelStatusOk);
     expectDecided(kInf<T>, 2, kInf<Sum>, qelStatusOk);
     expectDecided(kInf<T>, 0, -kInf<Sum>, qelStatusLogOfZero);
-    expectSum({kTiniest<T>, 3, 12345 * kTiniest<T>});
+    expectSum({kTiny<T>, 3, 12345 * kTiny<T>});
     expectSum(std::vector<T>(600, std::numeric_limits<T>::min()));
   }
 }

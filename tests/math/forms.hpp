@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "support/elementwise.hpp"
+#include "support/limits.hpp"
 
 namespace qels::test {
 
@@ -11,10 +12,6 @@ template <class T>
 constexpr T kInf = std::numeric_limits<T>::infinity();
 template <class T>
 constexpr T kNaN = std::numeric_limits<T>::quiet_NaN();
-template <class T>
-constexpr T kTiniest = std::numeric_limits<T>::denorm_min();
-template <class T>
-constexpr T kMax = std::numeric_limits<T>::max();
 
 template <class Z>
 using Part = decltype(Z::re);
@@ -49,14 +46,6 @@ Float timesScale(Float x, int scaleFactor) {
 template <class T, class Float>
 T nearest(Float x) {
   return static_cast<T>(std::llrint(std::clamp<Float>(x, std::numeric_limits<T>::min(), kMax<T>)));
-}
-
-// Every value of a type of at most 16 bits, in an order that mixes them.
-template <class T>
-std::vector<T> everyValue() {
-  std::vector<T> values(std::size_t{1} << 8 * sizeof(T));
-  for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<T>(i * 40503);
-  return values;
 }
 
 // Noise in which one element in five has any size that the type can hold.

@@ -60,7 +60,7 @@ TEST(Magnitude, ToFloats) {
 
 TEST(Magnitude, OfDoublePairsIsSafeAndChecksItsLengthFirst) {
   Forms<Qel64fc, Qel64f>{{qelsMagnitude_64fc}}.expectNear(ofEverySize<Qel64fc>(), kMagnitude, 2e-15,
-                                                          kTiniest<double>);
+                                                          kTiny<double>);
   EXPECT_EQ(qelsMagnitude_64fc(nullptr, nullptr, 0), qelStatusBadLength);
   EXPECT_EQ(qelsMagnitude_64fc(nullptr, nullptr, 1), qelStatusNullPointer);
 }
@@ -78,8 +78,9 @@ TEST(Magnitude, ScaledIntegersRoundToNearestInAnyMode) {
     const auto unrounded = [sf](Qel32sc z) {
       return std::min<Real>(timesScale(kMagnitude(z), sf), INT32_MAX);
     };
-    if (sf % 3 == 0)
+    if (sf % 3 == 0) {
       longs(sf).under(word).expectNear(edgyIntegers<Qel32sc>(99), unrounded, 4e-16, 0.5);
+    }
     shorts(sf).under(word).expect(src, mapped<Qel16s>(rounded, src));
   }
   longs(1).expect({{{5, 0}, 2}, {{0, -3}, 2}});
@@ -92,8 +93,7 @@ void expectPhases(const Forms<Z, Part<Z>>& phase) {
   constexpr T kPi = std::numbers::pi_v<T>;
   auto src = ofEverySize<Z>();
   std::erase_if(src, [](Z z) { return z.re == 0 && z.im == 0; });
-  src.insert(src.end(),
-             {{1e-25F, 1e30F}, {3 * kTiniest<T>, kTiniest<T>}, {-kMax<T>, kMax<T>}, {1, 1}});
+  src.insert(src.end(), {{1e-25F, 1e30F}, {3 * kTiny<T>, kTiny<T>}, {-kMax<T>, kMax<T>}, {1, 1}});
   phase.expectNear(src, kPhase, 0, byPrecision<T>(1e-6, 4e-15));
   phase.expect({{{-1, 0}, kPi},
                 {{-1, -0.0F}, -kPi},

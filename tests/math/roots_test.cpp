@@ -15,7 +15,7 @@ void expectRealRoots(Apart<T, T> apart, InPlace<T> inPlace) {
 
   sqrt.expectStatus(cycled<T>({1, -0.0F, -kNaN<T>}), qelStatusOk);
   for (const int at : {0, 21, 34}) {
-    for (const T negative : {-kTiniest<T>, T{-2}, -kInf<T>}) {
+    for (const T negative : {-kTiny<T>, T{-2}, -kInf<T>}) {
       std::vector<T> one(35, 2);
       one[at] = negative;
       EXPECT_TRUE(std::isnan(sqrt(one, qelStatusNegativeSqrtInput)[at]));
@@ -40,11 +40,11 @@ void expectComplexRoots(Apart<Z, Z> apart, InPlace<Z> inPlace) {
   auto src = ofEverySize<Z>();
   src.insert(src.end(), {{kMax<T>, kMax<T>},
                          {-kMax<T>, 1},
-                         {kTiniest<T>, 0},
-                         {0, -kTiniest<T>},
+                         {kTiny<T>, 0},
+                         {0, -kTiny<T>},
                          {1e20F, 0},
                          {1e-30F, 0},
-                         {-4, -kTiniest<T>},
+                         {-4, -kTiny<T>},
                          {0, 0}});
   // A zero below the cut has its own cases.
   for (Z& z : src) z.im += 0;

@@ -68,7 +68,7 @@ template <class Z>
 void expectHeldToLevel(const ByMagnitude<Z>& threshold) {
   using T = Part<Z>;
   auto src = ofEverySize<Z>();
-  src.insert(src.end(), {{kMax<T>, -kMax<T>}, {0, kTiniest<T>}, {0, 0}});
+  src.insert(src.end(), {{kMax<T>, -kMax<T>}, {0, kTiny<T>}, {0, 0}});
   for (const QelRelation relation : {qelRelationLT, qelRelationGT}) {
     for (const T level : levelsOfEverySize<T>()) {
       SCOPED_TRACE(testing::Message() << "relation " << relation << ", level " << level);
@@ -146,8 +146,8 @@ void expectInverses(Apart<Z, Z, T> apart, InPlace<Z, T> inPlace) {
       const Real size = std::abs(exact(z));
       return std::conj(exact(z)) / (size * std::max<Real>(size, level));
     };
-    invert(level).expectNear(src, oracle, byPrecision<T>(1e-6, 2e-15), kTiniest<T>);
-    invert(level).expectStatus({{1, 1}, {0, kTiniest<T>}, {1, 1}}, qelStatusOk);
+    invert(level).expectNear(src, oracle, byPrecision<T>(1e-6, 2e-15), kTiny<T>);
+    invert(level).expectStatus({{1, 1}, {0, kTiny<T>}, {1, 1}}, qelStatusOk);
     invert(level).expectStatus({{1, 1}, {0, 0}},
                                level == 0 ? qelStatusInfiniteInverse : qelStatusOk);
   }

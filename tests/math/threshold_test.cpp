@@ -173,7 +173,7 @@ void expectInverses(Apart<T, T, T> apart, InPlace<T, T> inPlace) {
     expectRule(trapping, rule);
     invert(level).expect(ofEverySize<T>(), mapped<T>(rule, ofEverySize<T>()));
     invert(level).expectStatus({1, -0.0F, 2}, level == 0 ? qelStatusInfiniteInverse : qelStatusOk);
-    invert(level).expectStatus({kTiniest<T>, kInf<T>, kNaN<T>}, qelStatusOk);
+    invert(level).expectStatus({kTiny<T>, kInf<T>, kNaN<T>}, qelStatusOk);
   }
 }
 

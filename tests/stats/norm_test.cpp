@@ -81,8 +81,8 @@ TEST(Norm, SixteenBitFormsAreExactAndTruncate) {
   kOfTwo.expectRefusals();
 }
 
-template <class T>
-T power(T x) requires(!HasParts<T>) {
+template <std::floating_point T>
+T power(T x) {
   return x * x;
 }
 

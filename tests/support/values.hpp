@@ -100,6 +100,19 @@ std::vector<T> edgyIntegers(int len, Qel64u seed = 1) {
   });
 }
 
+// Every value of an 8- or 16-bit type, in an order that mixes them from the start.
+template <class T>
+std::vector<T> everyValue() {
+  std::vector<T> values(std::max(1 << 8 * sizeof(T), 512));
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<T>(i * 40503);
+  return values;
+}
+
+template <class T>
+std::vector<T> slice(const std::vector<T>& values, int from, int len) {
+  return {values.begin() + from, values.begin() + from + len};
+}
+
 template <class T>
 T saturated(Exact x) {
   using Limits = std::numeric_limits<T>;

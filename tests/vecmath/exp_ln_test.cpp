@@ -66,8 +66,9 @@ TEST(Ln, KeepsItsAccuracy) {
 // The table's multiple of ln 2 must cancel the routine's to the last bit.
 TEST(Ln, IsExactAtOneAndAccurateNextToIt) {
   std::vector<Qel64f> x;
-  for (int k = 1; k <= 52; ++k)
+  for (int k = 1; k <= 52; ++k) {
     x.insert(x.end(), {1 + std::ldexp(1, -k), 1 - std::ldexp(1, -k - 1)});
+  }
   expectAccuracy<Qel64f>(logarithm, x, {{ownsVecLn_64f_S1, 0.8}});
   expectCases<Qel64f>({ownsVecLn_64f}, {{1, 0}});
   expectCases<Qel32f>({kLn32[0], kLn32[1], kLn32[2]}, {{1, 0}});

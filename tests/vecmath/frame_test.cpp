@@ -33,16 +33,18 @@ std::vector<Routine<T>> everyRoutine() {
   std::vector<Routine<T>> all;
   for (int slot = 0; slot < kVariants; ++slot) {
     if constexpr (sizeof(T) == 4) {
-      for (const auto& f : {d.atan32, d.cbrt32, d.exp32, d.ln32, d.sin32, d.cos32})
+      for (const auto& f : {d.atan32, d.cbrt32, d.exp32, d.ln32, d.sin32, d.cos32}) {
         all.emplace_back(f.entry[slot]);
+      }
       all.insert(all.end(), {sineOf(d.sinCos32.entry[slot]), cosineOf(d.sinCos32.entry[slot])});
       all.emplace_back([slot](const T* src, T* dst, int len) {
         return kDescriptors.phase32.entry[slot](src, src, dst, len);
       });
     } else {
       for (const auto& f :
-           {d.atan64, d.exp64, d.sqrt64, d.ln64, d.sinh64, d.cosh64, d.sin64, d.cos64})
+           {d.atan64, d.exp64, d.sqrt64, d.ln64, d.sinh64, d.cosh64, d.sin64, d.cos64}) {
         all.emplace_back(f.entry[slot]);
+      }
       all.insert(all.end(), {sineOf(d.sinCos64.entry[slot]), cosineOf(d.sinCos64.entry[slot])});
       for (const T val :
            {0.0, 1.0, 2.0, -1.0, -3.0, -0.5, 1.5, 1.0 / 3, -1.0 / 3, 2.0 / 3, 2.7, 5000.5}) {

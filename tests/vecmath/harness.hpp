@@ -9,6 +9,7 @@
 
 #include "support/compare.hpp"
 #include "support/guarded.hpp"
+#include "support/limits.hpp"
 #include "vecmath/descriptors.hpp"
 #include "vecmath/vecmath.hpp"
 
@@ -24,12 +25,6 @@ inline constexpr Qel32f kInf = std::numeric_limits<Qel32f>::infinity();
 inline constexpr Qel32f kNaN = std::numeric_limits<Qel32f>::quiet_NaN();
 inline constexpr Qel64f kInvalid =
     std::bit_cast<Qel64f>(0xFFF8000000000000);  // the processor's NaN
-template <class T>
-inline constexpr T kMax = std::numeric_limits<T>::max();
-template <class T>
-inline constexpr T kMin = std::numeric_limits<T>::min();
-template <class T>
-inline constexpr T kTiny = std::numeric_limits<T>::denorm_min();
 
 // One half of a routine that gives both the sine and the cosine.
 template <class T>

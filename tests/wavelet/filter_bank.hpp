@@ -24,11 +24,6 @@ inline Floats wholeNumbers(int len, Qel64u seed, double low, double high) {
   return {values.begin(), values.end()};
 }
 
-template <class T>
-std::vector<T> slice(const std::vector<T>& values, int from, int len) {
-  return {values.begin() + from, values.begin() + from + len};
-}
-
 // The functions of one form.
 struct Form {
   bool forward;

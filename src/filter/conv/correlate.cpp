@@ -104,8 +104,9 @@ QelStatusCode crossCorrelate(const T* pSrc1, int src1Len, const T* pSrc2, int sr
   }
 
   if (word.scaling() == qelCorrBiased) scaleByReciprocal(shape.shorter, dst, count);
-  if (word.scaling() == qelCorrUnbiased)
+  if (word.scaling() == qelCorrUnbiased) {
     divideByOverlap(shape.shorter, shape.longer, shape.window.first, dst, count);
+  }
   return word.hasScaling() ? qelStatusOk : qelStatusBadMethod;
 }
 

@@ -32,7 +32,7 @@ class FftWorkspace {
   QelStatusCode status() const { return status_; }
 
   QelStatusCode reportSize(int* pBufferSize) const {
-    if (status_ == qelStatusOk) storeOne(pBufferSize, static_cast<int>(size_));
+    if (status_ == qelStatusOk) storeInt(pBufferSize, size_);
     return status_;
   }
 

@@ -127,7 +127,7 @@ QelStatusCode qelsFilterMedianGetBufferSize(int maskSize, QelDataKind dataKind, 
       dataKind != qelKind32f && dataKind != qelKind64f) {
     return qelStatusBadDataKind;
   }
-  storeOne(pBufferSize, static_cast<int>(kBufferBytesPerSample * oddMask(maskSize)));
+  storeInt(pBufferSize, kBufferBytesPerSample * oddMask(maskSize));
   return successWith(maskSize);
 }
 

@@ -47,9 +47,9 @@ struct Ramp {
 
 template <Slope slope, class T>
 void divideByRamp(Count firstTerms, T* sums, Count count) {
-  transform<Walk{.blockBytes = kRegisterBytes}>([](auto sum, auto terms) { return sum / terms; },
-                                                partsOf(sums), count * kPartsOf<T>, partsOf(sums),
-                                                Ramp<slope, T>{static_cast<Qel32u>(firstTerms)});
+  transform<kOneRegister>([](auto sum, auto terms) { return sum / terms; }, partsOf(sums),
+                          count * kPartsOf<T>, partsOf(sums),
+                          Ramp<slope, T>{static_cast<Qel32u>(firstTerms)});
 }
 
 // For the `count` positions of two signals from `first` on. Their overlap rises from 1, stays at

@@ -1,12 +1,15 @@
 // Resampling by any factor. An output at time i + f weighs x[i - m] by the prototype at distance
 // m + f, and x[i + 1 + m] by that at m + 1 - f, interpolated in the table, all in double precision.
+#include <cmath>
+
 #include "qels/resample.h"
 
 #include "filter/conv/resample_design.hpp"
 #include "filter/conv/resample_table.hpp"
+#include "simd/complex.hpp"
 #include "simd/convert.hpp"
+#include "simd/memory.hpp"
 #include "simd/reduce.hpp"
-#include "simd/window.hpp"
 #include "support/checks.hpp"
 
 namespace qels {
@@ -157,8 +160,9 @@ int ownsResamplePolyphase(const ResampleTable& table, Qel64f factor, Qel64f norm
   if (factor >= 1) return writeOutputs(DesignedFilter(table), table.scale * norm, src, dst, times);
   const Qel64f gain = table.scale * factor * norm;
   if constexpr (std::integral<T>) {
-    if (!table.isFloat)
+    if (!table.isFloat) {
       return writeOutputs(StretchedFilter<T>(table, factor), gain, src, dst, times);
+    }
   }
   return writeOutputs(StretchedFilter<Qel32f>(table, factor), gain, src, dst, times);
 }

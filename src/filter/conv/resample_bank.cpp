@@ -1,6 +1,7 @@
 // Size queries and Inits of the fixed-ratio resampler, and the exchange of its filters.
 #include "filter/conv/resample_bank.hpp"
 
+#include <cmath>
 #include <numeric>
 
 #include "filter/conv/resample_design.hpp"
@@ -53,9 +54,9 @@ QelStatusCode getSize(int inRate, int outRate, int filterLen, bool isFloat, int*
   if (anyNull(pSize, pLen, pHeight)) return qelStatusNullPointer;
   ResampleBank bank{};
   if (const auto status = measure(inRate, outRate, filterLen, isFloat, bank)) return status;
-  storeOne(pSize, static_cast<int>(sizeOf(bank)));
-  storeOne(pLen, static_cast<int>(2 * bank.half));
-  storeOne(pHeight, static_cast<int>(bank.phases));
+  storeInt(pSize, sizeOf(bank));
+  storeInt(pLen, 2 * bank.half);
+  storeInt(pHeight, bank.phases);
   return qelStatusOk;
 }
 

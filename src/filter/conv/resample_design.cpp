@@ -1,6 +1,7 @@
 // The resamplers' prototype filter.
 #include "filter/conv/resample_design.hpp"
 
+#include <cmath>
 #include <numbers>
 
 #include "arith/mul_float.hpp"

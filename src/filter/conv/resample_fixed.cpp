@@ -1,4 +1,6 @@
 // Resampling by a fixed ratio: each output is one dot product with the filter of its phase.
+#include <cmath>
+
 #include "filter/conv/resample_bank.hpp"
 #include "filter/conv/resample_design.hpp"
 #include "qels/resample.h"
@@ -74,7 +76,7 @@ QelStatusCode resample(const T* pSrc, int len, T* pDst, Qel32f norm, Qel64f* pTi
 
   const Qel64f steps =
       static_cast<Qel64f>(whole) * phases + static_cast<Qel64f>(count * bank.inRate);
-  storeOne(pOutlen, static_cast<int>(count));
+  storeInt(pOutlen, count);
   storeOne(pTime, fraction + steps / phases);
   return qelStatusOk;
 }

@@ -1,6 +1,8 @@
 // Size queries and Inits of the arbitrary-ratio resampler.
 #include "filter/conv/resample_table.hpp"
 
+#include <cmath>
+
 #include "arith/mul_float.hpp"
 #include "filter/conv/resample_design.hpp"
 #include "qels/extrema.h"
@@ -44,7 +46,7 @@ QelStatusCode getSize(Qel32f window, int nStep, bool isFloat, int* pSize) {
   if (pSize == nullptr) return qelStatusNullPointer;
   ResampleTable table{};
   if (const auto status = measure(window, nStep, isFloat, table)) return status;
-  storeOne(pSize, static_cast<int>(layOut(table, Layout())));
+  storeInt(pSize, layOut(table, Layout()));
   return qelStatusOk;
 }
 

@@ -95,8 +95,8 @@ QelStatusCode sampleDown(const T* pSrc, int srcLen, T* pDst, int* pDstLen, int f
   } else if (count > 0) {
     ownsSampleDown(pSrc + phase, pDst, count, factor);
   }
-  storeOne(pDstLen, static_cast<int>(count));
-  storeOne(pPhase, static_cast<int>(phase + count * factor - srcLen));
+  storeInt(pDstLen, count);
+  storeInt(pPhase, phase + count * factor - srcLen);
   return qelStatusOk;
 }
 

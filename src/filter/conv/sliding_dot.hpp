@@ -11,8 +11,9 @@
 
 #include "filter/fir/products.hpp"
 #include "simd/backwards.hpp"
+#include "simd/complex.hpp"
+#include "simd/memory.hpp"
 #include "simd/reduce.hpp"
-#include "simd/window.hpp"
 
 namespace qels {
 

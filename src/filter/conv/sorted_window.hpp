@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-#include "simd/window.hpp"
+#include "simd/complex.hpp"
+#include "simd/memory.hpp"
 #include "support/layout.hpp"
 
 namespace qels {

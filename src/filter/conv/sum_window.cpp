@@ -10,7 +10,7 @@ namespace {
 
 // Up to this mask every sum fits a 32-bit lane.
 template <class T>
-constexpr Count kLongestMaskInLanes = kHighest<Qel32s> >> 8 * sizeof(T);
+constexpr Count kLongestMaskInLanes = kHighest<Qel32s> >> kBitsOf<T>;
 
 // Sums of bytes pass the caches up to this mask, if they fill aligned registers.
 constexpr Count kLongestStreamedMask = 257;
@@ -62,7 +62,7 @@ QelStatusCode sumWindow(const T* pSrc, Qel32f* pDst, int len, int maskSize) {
     constexpr Walk kStreaming{.blockBytes = kRegisterBytes, .streamFrom = 0};
     ownsSumWindow<kStreaming>(pSrc, pDst + 1, len - 1, maskSize, sum);
   } else {
-    ownsSumWindow<Walk{.blockBytes = kRegisterBytes}>(pSrc, pDst + 1, len - 1, maskSize, sum);
+    ownsSumWindow<kOneRegister>(pSrc, pDst + 1, len - 1, maskSize, sum);
   }
   return qelStatusOk;
 }

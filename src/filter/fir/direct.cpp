@@ -35,20 +35,20 @@ QELS_INLINE std::array<Vec<Sample>, Registers> passOverTaps(const Tap* taps, Cou
   Count j = 0;
   for (; j <= tapsLen - kK; j += kK) {
     const auto tap = splatEach<kK, kLanes<Tap>>(taps + j);
-#pragma GCC unroll 4
+    QELS_UNROLL
     for (int m = 0; m < kK; ++m) {
-#pragma GCC unroll 8
+      QELS_UNROLL
       for (int r = 0; r < Registers; ++r) {
         partials[r][m] += timesTap(window(src + j + m + r * kLanes<Sample>), tap[m]);
       }
     }
   }
   std::array<Vec<Sample>, Registers> sums;
-#pragma GCC unroll 8
+  QELS_UNROLL
   for (int r = 0; r < Registers; ++r) sums[r] = combine(partials[r]);
   for (; j < tapsLen; ++j) {
     const Vec<Tap> tap = splat(loadOne(taps + j));
-#pragma GCC unroll 8
+    QELS_UNROLL
     for (int r = 0; r < Registers; ++r) {
       sums[r] += timesTap(window(src + j + r * kLanes<Sample>), tap);
     }
@@ -64,7 +64,7 @@ QELS_INLINE Count wholePasses(const Tap* taps, Count tapsLen, const Sample* src,
   for (; done <= count - kOutputs; done += kOutputs) {
     const auto sums =
         passOverTaps<Registers>(taps, tapsLen, src + done, [](const Sample* p) { return load(p); });
-#pragma GCC unroll 8
+    QELS_UNROLL
     for (int r = 0; r < Registers; ++r) store(dst + done + r * kLanes<Sample>, sums[r]);
   }
   return done;
@@ -130,8 +130,9 @@ void ownsFIRSRDirect(const Tap* reversedTaps, const Sample* src, Sample* dst, Co
   Count done = wholePasses<kRegistersPerPass<Tap>>(reversedTaps, tapsLen, src, dst, 0, grouped);
   done = wholePasses<2>(reversedTaps, tapsLen, src, dst, done, grouped);
   done = wholePasses<1>(reversedTaps, tapsLen, src, dst, done, grouped);
-  for (; done < count; ++done)
+  for (; done < count; ++done) {
     storeOne(dst + done, singleOutput(reversedTaps, tapsLen, src + done));
+  }
 }
 
 template void ownsFIRSRDirect(const Qel32f*, const Qel32f*, Qel32f*, Count, Count);

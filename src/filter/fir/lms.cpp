@@ -5,6 +5,7 @@
 #include "filter/fir/samples.hpp"
 #include "frame/complex/flip.hpp"
 #include "qels/fir.h"
+#include "support/blocks.hpp"
 #include "support/checks.hpp"
 #include "support/layout.hpp"
 
@@ -86,21 +87,20 @@ void adapt(LmsState& state, const Qel16s* src, const Qel16s* ref, Qel16s* dst, C
            Qel32f step) {
   const Count tapsLen = state.tapsLen;
   Qel32f* window = state.delay + state.delayIndex + 1;
-  for (Count done = 0; done < len; done += kChunk) {
-    const Count count = std::min(kChunk, len - done);
+  forEachBlock<kChunk>(len, [&](Count done, Count count) {
     toSamples(src + done, window + tapsLen - 1, count);
     ownsFIRLMSBlock(state.taps, tapsLen, window, ref + done, dst + done, count, step);
     const Count kept = done + count < len ? tapsLen - 1 : tapsLen;
     moveElements(window + tapsLen - 1 + count - kept, state.delay, kept);
     window = state.delay;
-  }
+  });
 }
 
 template <class Data>
 QelStatusCode getStateSize(int tapsLen, int* pStateSize) {
   if (anyNull(pStateSize)) return qelStatusNullPointer;
   if (!isValidLength<Data>(tapsLen)) return qelStatusBadTapsLength;
-  storeOne(pStateSize, static_cast<int>(stateSize<Data>(tapsLen)));
+  storeInt(pStateSize, stateSize<Data>(tapsLen));
   return qelStatusOk;
 }
 

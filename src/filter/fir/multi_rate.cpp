@@ -95,7 +95,7 @@ void filterAtOneRate(const SingleRatePlan<Tap, Sample>& plan, const Data* src, D
 }
 
 constexpr bool isRealLayout(PolyphaseLayout layout) {
-  return layout >= PolyphaseLayout::longRows && layout <= PolyphaseLayout::general;
+  return layout >= PolyphaseLayout::kLongRows && layout <= PolyphaseLayout::kGeneral;
 }
 
 template <class Tap, class Sample = Tap, class Data>

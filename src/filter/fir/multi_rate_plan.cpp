@@ -19,14 +19,14 @@ constexpr Count groupSpan(Count tapsLen, Count down) {
 template <class Sample>
 PolyphaseLayout chooseLayout(Count tapsLen, Count up, Count down) {
   if constexpr (Complex<Sample>) {
-    return PolyphaseLayout::complexData;
+    return PolyphaseLayout::kComplexData;
   } else {
     constexpr double kDecimatingFill = 0.5;
     constexpr double kGeneralFill = 0.3;
     const double fill =
         static_cast<Sample>(tapsLen) / static_cast<Sample>(groupSpan(tapsLen, down));
-    if (fill > (up == 1 ? kDecimatingFill : kGeneralFill)) return PolyphaseLayout::longRows;
-    return up == 1 ? PolyphaseLayout::decimating : PolyphaseLayout::general;
+    if (fill > (up == 1 ? kDecimatingFill : kGeneralFill)) return PolyphaseLayout::kLongRows;
+    return up == 1 ? PolyphaseLayout::kDecimating : PolyphaseLayout::kGeneral;
   }
 }
 
@@ -35,7 +35,7 @@ PolyphaseShape shapeOf(Count tapsLen, Count up, Count down) {
   const PolyphaseLayout layout = chooseLayout<Sample>(tapsLen, up, down);
   const Count delayLen = ceilDiv(tapsLen, up);
   const Count rowLen =
-      layout == PolyphaseLayout::longRows ? ceilDiv(groupSpan(tapsLen, down), up) : delayLen;
+      layout == PolyphaseLayout::kLongRows ? ceilDiv(groupSpan(tapsLen, down), up) : delayLen;
   const Count delayIters = ceilDiv(delayLen, down);
   const Count headIters = roundUp(delayIters, kGroupOutputs);
   const Count stagingLen =
@@ -49,7 +49,7 @@ constexpr Count padded(Count bytes) { return roundUp(bytes, kRegisterBytes); }
 // each element of `span`, take at most half of it.
 template <class Tap, class Sample>
 constexpr Count coefficientRoom(const PolyphaseShape& shape, Count span) {
-  const bool isLong = shape.layout == PolyphaseLayout::longRows;
+  const bool isLong = shape.layout == PolyphaseLayout::kLongRows;
   const auto atLeastABlock = [](Count bytes) {
     return std::max(bytes, bytesOf<Sample>(kInPlaceOutputs));
   };
@@ -151,13 +151,15 @@ template <class Sample, class Tap>
 QelStatusCode init(const Tap* pTaps, int tapsLen, int up, int upPhase, int down, int downPhase,
                    void* pPlan) {
   if (const auto status = checkLengthAndSigns(tapsLen, up, down)) return status;
-  if (upPhase < 0 || upPhase >= up || downPhase < 0 || downPhase >= down)
+  if (upPhase < 0 || upPhase >= up || downPhase < 0 || downPhase >= down) {
     return qelStatusBadMRPhase;
+  }
   if (anyNull(pTaps, pPlan)) return qelStatusNullPointer;
   auto* plan = alignUp<MultiRatePlan<Tap, Sample>>(pPlan, kPlanAlignment);
   if (up == 1 && down == 1) {
-    if (const auto status = initSingleRate<Sample>(pTaps, tapsLen, qelMethodAuto, plan))
+    if (const auto status = initSingleRate<Sample>(pTaps, tapsLen, qelMethodAuto, plan)) {
       return status;
+    }
     plan->isSingleRate = 1;
     return qelStatusOk;
   }

@@ -19,8 +19,8 @@ struct PlanSizes {
   constexpr bool fit() const { return fitsInt(plan) && fitsInt(buffer); }
 
   QelStatusCode report(int* pPlanSize, int* pBufSize) const {
-    storeOne(pPlanSize, static_cast<int>(plan));
-    storeOne(pBufSize, static_cast<int>(buffer));
+    storeInt(pPlanSize, plan);
+    storeInt(pBufSize, buffer);
     return qelStatusOk;
   }
 };

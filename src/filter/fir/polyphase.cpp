@@ -112,7 +112,7 @@ QELS_INLINE void ownsFIRMRKernel(const T* rows, Windows<T> x, Count len, T* dst)
   std::array<Vec<T>, kGroupOutputs> like{};     // (x.re h.re, x.im h.im)
   std::array<Vec<T>, kGroupOutputs> crossed{};  // (x.re h.im, x.im h.re)
   const auto addSlots = [&](Count j, auto read) {
-#pragma GCC unroll 4
+    QELS_UNROLL
     for (int r = 0; r < kGroupOutputs; ++r) {
       const Vec<T> samples = read(x[r] + j);
       const Vec<T> taps = read(rows + r * len + j);
@@ -123,7 +123,7 @@ QELS_INLINE void ownsFIRMRKernel(const T* rows, Windows<T> x, Count len, T* dst)
   Count j = 0;
   for (; j <= len - kLanes<T>; j += kLanes<T>) addSlots(j, [](const T* p) { return load(p); });
   if (j < len) addSlots(j, [](const T* p) { return loadPartial(p, 1); });
-#pragma GCC unroll 4
+  QELS_UNROLL
   for (int r = 0; r < kGroupOutputs; ++r) {
     const T a = sumLanes(like[r]);
     const T b = sumLanes(crossed[r]);
@@ -166,13 +166,13 @@ void Polyphase<Tap, Sample>::filterCycles(const Sample* stream, Sample* dst, Cou
           const Qel32s* at = starts + g * kGroupOutputs;
           ownsFIRMRKernel(c, {x + at[0], x + at[1], x + at[2], x + at[3]}, len, y);
         });
-  } else if (layout == PolyphaseLayout::longRows) {
+  } else if (layout == PolyphaseLayout::kLongRows) {
     forEachGroup(
         *this, stream, dst, cycles,
         [starts = windows, len = rowLen](const Tap* c, const Sample* x, Count g, Sample* y) {
           store(y, ownsFIRMRLongKernel(c, x + starts[g], len));
         });
-  } else if (layout == PolyphaseLayout::decimating) {
+  } else if (layout == PolyphaseLayout::kDecimating) {
     forEachRow<ownsFIRMRDecimKernel<Sample>>(*this, stream, dst, cycles);
   } else {
     forEachRow<ownsFIRMRGeneralKernel<Sample>>(*this, stream, dst, cycles);

@@ -13,10 +13,10 @@ namespace qels {
 inline constexpr int kGroupOutputs = 4;
 
 enum class PolyphaseLayout : Qel32s {
-  longRows = 1,    // real taps that span a group's inputs: its four rows share one window
-  decimating = 2,  // other real filters with up = 1
-  general = 3,     // all other real filters: each row has a window of its own
-  complexData = 4  // windows as in the general layout
+  kLongRows = 1,    // real taps that span a group's inputs: its four rows share one window
+  kDecimating = 2,  // other real filters with up = 1
+  kGeneral = 3,     // all other real filters: each row has a window of its own
+  kComplexData = 4  // windows as in the general layout
 };
 
 struct PolyphaseShape {
@@ -33,7 +33,7 @@ struct Polyphase : PolyphaseShape {
   Tap* coefs;       // group after group
   Qel32s* windows;  // the stream index of a row's first slot; one a group where rows share it
 
-  constexpr bool sharesWindows() const { return layout == PolyphaseLayout::longRows; }
+  constexpr bool sharesWindows() const { return layout == PolyphaseLayout::kLongRows; }
   constexpr Count numWindows() const { return sharesWindows() ? up : kGroupOutputs * up; }
 
   // A kernel that has an output in each lane wants a group's rows interleaved, slot by slot.

@@ -4,7 +4,8 @@
 
 #include <array>
 
-#include "simd/window.hpp"
+#include "simd/complex.hpp"
+#include "simd/memory.hpp"
 
 namespace qels {
 
@@ -21,12 +22,10 @@ QELS_INLINE Sample addProductsInOrder(Sample sum, const Sample* x, const Tap* ta
   for (Count j = 0; j < len; ++j) {
     const Sample s = loadOne(x + j);
     const Tap h = loadOne(taps + j * step);
-    if constexpr (Complex<Tap>) {
-      sum = {sum.re + (s.re * h.re - s.im * h.im), sum.im + (s.im * h.re + s.re * h.im)};
-    } else if constexpr (Complex<Sample>) {
-      sum = {sum.re + s.re * h, sum.im + s.im * h};
+    if constexpr (std::same_as<Sample, Tap>) {
+      sum = sum + s * h;
     } else {
-      sum += s * h;
+      sum = {sum.re + s.re * h, sum.im + s.im * h};
     }
   }
   return sum;
@@ -41,7 +40,7 @@ QELS_INLINE std::array<Vec<T, N>, Values> splatEach(const T* p) {
     return {splatLane<0>(x), splatLane<1>(x), splatLane<2>(x), splatLane<3>(x)};
   } else {
     std::array<Vec<T, N>, Values> copies;
-#pragma GCC unroll 4
+    QELS_UNROLL
     for (int i = 0; i < Values; ++i) copies[i] = splat<N>(loadOne(p + i));
     return copies;
   }

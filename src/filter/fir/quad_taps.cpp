@@ -39,8 +39,9 @@ void ownsFIRDirectQuadTaps_32f(const Qel32f* quadTaps, const Qel32f* src, Qel32f
   const Count head = std::min(asOperand(dst).leadIn(), len);
   Count n = 0;
   for (; n < head; ++n) single(n);
-  for (; n <= len - kBlock; n += kBlock)
+  for (; n <= len - kBlock; n += kBlock) {
     store(dst + n, sumByPasses<kBlock>(lastTap, tapsLen, src + n));
+  }
   for (; n <= len - kCopies; n += kCopies) {
     store(dst + n, sumByPasses<kCopies>(lastTap, tapsLen, src + n));
   }

@@ -4,6 +4,7 @@
 #include "filter/fir/direct.hpp"
 #include "filter/fir/history.hpp"
 #include "filter/fir/single_rate_plan.hpp"
+#include "support/blocks.hpp"
 
 namespace qels {
 
@@ -79,11 +80,10 @@ void filterSingleRate(const SingleRatePlan<Tap, Sample>& plan, const Data* src, 
 
   history.load(delayIn);
   if (kConverts || dst == src || dst == delayIn) {
-    for (Count done = 0; done < len; done += kBlockLen) {
-      const Count count = std::min(kBlockLen, len - done);
+    forEachBlock<kBlockLen>(len, [&](Count done, Count count) {
       run(asSamples(src + done, input, count), output, count);
       fromSamples(output, dst + done, count);
-    }
+    });
   } else if constexpr (!kConverts) {
     run(src, dst, len);
   }

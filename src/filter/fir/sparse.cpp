@@ -24,7 +24,7 @@ QELS_INLINE Vec<Qel32f> ownsAddProductC(Vec<Qel32f> x, Vec<Qel32f> tap, Vec<Qel3
 
 // (x.re tap.re + sum.re) - x.im tap.im and (x.re tap.im + sum.im) + x.im tap.re.
 QELS_INLINE Vec<Qel32fc> ownsAddProductC(Vec<Qel32fc> x, Vec<Qel32fc> tap, Vec<Qel32fc> sum) {
-  return subAdd(mulParts(realTwice(x), tap) + sum, mulParts(imagTwice(x), swapParts(tap)));
+  return addProductMidway(tap, x, sum);
 }
 
 // A block of outputs stays in registers while all the taps pass over it.
@@ -75,7 +75,7 @@ QelStatusCode getStateSize(int nzTapsLen, int order, int* pStateSize) {
   if (anyNull(pStateSize)) return qelStatusNullPointer;
   const Count size = stateSize<T>(nzTapsLen, order);
   if (nzTapsLen < 1 || order < 1 || !fitsInt(size)) return qelStatusBadTapsLength;
-  storeOne(pStateSize, static_cast<int>(size));
+  storeInt(pStateSize, size);
   return qelStatusOk;
 }
 

@@ -2,31 +2,10 @@
 // Throughout this folder T is the type of the taps and the state, and D that of the caller's data.
 #pragma once
 
-#include "simd/window.hpp"
+#include "simd/complex.hpp"
+#include "simd/memory.hpp"
 
 namespace qels::iir {
-
-// Single complex values, for the work between the vector passes.
-
-template <FloatComplex T>
-QELS_INLINE T operator+(T p, T q) {
-  return {p.re + q.re, p.im + q.im};
-}
-
-template <FloatComplex T>
-QELS_INLINE T operator-(T p, T q) {
-  return {p.re - q.re, p.im - q.im};
-}
-
-template <FloatComplex T>
-QELS_INLINE T operator-(T p) {
-  return {-p.re, -p.im};
-}
-
-template <FloatComplex T>
-QELS_INLINE T operator*(T p, T q) {
-  return {p.re * q.re - p.im * q.im, p.im * q.re + p.re * q.im};
-}
 
 // (-im, re) of each element.
 QELS_INLINE Vec<Qel32fc> timesI(Vec<Qel32fc> z) { return swapParts(conj(z)); }

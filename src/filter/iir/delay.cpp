@@ -9,8 +9,8 @@ namespace {
 template <class T, class D, class Delay>
 bool exchanges(const QelsIIRState* state) {
   const Form form = formOf<T, D>(state);
-  const bool asIntegers = form == Form::BiQuadDF1 && std::integral<D>;
-  return form != Form::None && asIntegers == std::integral<Delay>;
+  const bool asIntegers = form == Form::kBiQuadDF1 && std::integral<D>;
+  return form != Form::kNone && asIntegers == std::integral<Delay>;
 }
 
 template <class T, class D, class Delay>

@@ -25,15 +25,15 @@ template <int Sections>
 void ownsIIRBiQuadDF1_32f(const Qel32f* src, Qel32f* dst, Count len,
                           const SectionTaps<Qel32f>* taps, SectionHistory<Qel32f>* delay) {
   SectionHistory<Qel32f> history[Sections];
-#pragma GCC unroll 3
+  QELS_UNROLL
   for (int s = 0; s < Sections; ++s) history[s] = delay[s];
   for (Count i = 0; i < len; ++i) {
     Qel32f value = loadOne(src + i);
-#pragma GCC unroll 3
+    QELS_UNROLL
     for (int s = 0; s < Sections; ++s) value = advance(taps[s], history[s], value);
     storeOne(dst + i, value);
   }
-#pragma GCC unroll 3
+  QELS_UNROLL
   for (int s = 0; s < Sections; ++s) delay[s] = history[s];
 }
 

@@ -45,9 +45,9 @@ void filterSamples(const Record<T>& record, Form form, const D* src, Output out,
   const auto each = [&](auto kernel) {
     for (Count i = 0; i < len; ++i) out.putOne(i, kernel(sampleAt<T>(src + i)));
   };
-  if (form == Form::Arbitrary) {
+  if (form == Form::kArbitrary) {
     each([&](Vec<T> x) { return ownsIIROne(record, x); });
-  } else if (form == Form::BiQuad) {
+  } else if (form == Form::kBiQuad) {
     each([&](Vec<T> x) { return ownsIIROne_BiQuad(record, x); });
   } else if constexpr (std::same_as<D, Qel32s>) {
     each([&](Vec<T> x) { return oneWithHistory(record, x); });
@@ -58,19 +58,19 @@ template <class T, class D>
 void ownsIIRFilter(const D* src, D* dst, Count len, const Record<T>& record, Form form,
                    int scaleFactor) {
   if constexpr (std::same_as<T, Qel32f> && kHasDF1<T, D>) {
-    if (form == Form::BiQuadDF1) return filterSingleDF1(record, src, dst, len);
+    if (form == Form::kBiQuadDF1) return filterSingleDF1(record, src, dst, len);
   } else if constexpr (kHasDF1<T, D>) {
-    if (form == Form::BiQuadDF1) deriveTransposedDelay(record);
+    if (form == Form::kBiQuadDF1) deriveTransposedDelay(record);
   }
   const auto scale = scaleOf<PartOf<T>>(scaleFactor);
   const Count longestShortBlock =
-      Count{kShortBlockFactor} * (form == Form::Arbitrary ? record.order : record.numBq);
+      Count{kShortBlockFactor} * (form == Form::kArbitrary ? record.order : record.numBq);
   for (Count done = 0; done < len; done += kBlockLen) {
     const Count blockLen = std::min<Count>(len - done, kBlockLen);
     const auto out = outputTo(record, dst + done, scale);
     if (blockLen <= longestShortBlock) {
       filterSamples(record, form, src + done, out, blockLen);
-    } else if (form == Form::Arbitrary) {
+    } else if (form == Form::kArbitrary) {
       filterArbitraryBlock(record, blockAs(src + done, out.y, blockLen), out, blockLen);
     } else {
       filterCascadeBlock(record, blockAs(src + done, out.y, blockLen), out, blockLen);
@@ -82,7 +82,7 @@ template <class T, class D>
 QelStatusCode filter(const D* src, D* dst, int len, QelsIIRState* state, int scaleFactor = 0) {
   if (const auto status = checkArrays(len, state, src, dst)) return status;
   const Form form = formOf<T, D>(state);
-  if (form == Form::None) return qelStatusWrongRecord;
+  if (form == Form::kNone) return qelStatusWrongRecord;
   ownsIIRFilter(src, dst, len, recordOf<T>(state), form, scaleFactor);
   return qelStatusOk;
 }
@@ -99,7 +99,7 @@ QelStatusCode filterChannels(const D* const* sources, D* const* destinations, in
   const QelsIIRState* first = loadOne(states);
   if (anyNull(first)) return qelStatusNullPointer;
   const Form form = formOf<T, D>(first);
-  if (form == Form::None || (!kScaled && form == Form::Arbitrary)) return qelStatusWrongRecord;
+  if (form == Form::kNone || (!kScaled && form == Form::kArbitrary)) return qelStatusWrongRecord;
 
   for (int c = 0; c < channels; ++c) {
     const QelsIIRState* state = loadOne(states + c);

@@ -17,7 +17,7 @@ QelStatusCode init(QelsIIRState** ppState, const T* taps, int n, const Delay* de
   Layout layout(record);
   *record = layOut<T, D, form>(layout, n);
   loadDelay(*record, delay);
-  if constexpr (form == Form::Arbitrary) {
+  if constexpr (form == Form::kArbitrary) {
     record->pDlyLine[n] = T{};
     return buildArbitrary(*record, taps);
   } else if constexpr (kIsSingleDF1<T, form>) {
@@ -35,130 +35,130 @@ using namespace qels::iir;
 
 QelStatusCode qelsIIRInit_32f(QelsIIRState** ppState, const Qel32f* pTaps, int order,
                               const Qel32f* pDlyLine, Qel8u* pBuf) {
-  return init<Qel32f, Qel32f, Form::Arbitrary>(ppState, pTaps, order, pDlyLine, pBuf);
+  return init<Qel32f, Qel32f, Form::kArbitrary>(ppState, pTaps, order, pDlyLine, pBuf);
 }
 
 QelStatusCode qelsIIRInit_32fc(QelsIIRState** ppState, const Qel32fc* pTaps, int order,
                                const Qel32fc* pDlyLine, Qel8u* pBuf) {
-  return init<Qel32fc, Qel32fc, Form::Arbitrary>(ppState, pTaps, order, pDlyLine, pBuf);
+  return init<Qel32fc, Qel32fc, Form::kArbitrary>(ppState, pTaps, order, pDlyLine, pBuf);
 }
 
 QelStatusCode qelsIIRInit_64f(QelsIIRState** ppState, const Qel64f* pTaps, int order,
                               const Qel64f* pDlyLine, Qel8u* pBuf) {
-  return init<Qel64f, Qel64f, Form::Arbitrary>(ppState, pTaps, order, pDlyLine, pBuf);
+  return init<Qel64f, Qel64f, Form::kArbitrary>(ppState, pTaps, order, pDlyLine, pBuf);
 }
 
 QelStatusCode qelsIIRInit_64fc(QelsIIRState** ppState, const Qel64fc* pTaps, int order,
                                const Qel64fc* pDlyLine, Qel8u* pBuf) {
-  return init<Qel64fc, Qel64fc, Form::Arbitrary>(ppState, pTaps, order, pDlyLine, pBuf);
+  return init<Qel64fc, Qel64fc, Form::kArbitrary>(ppState, pTaps, order, pDlyLine, pBuf);
 }
 
 QelStatusCode qelsIIRInit32f_16s(QelsIIRState** ppState, const Qel32f* pTaps, int order,
                                  const Qel32f* pDlyLine, Qel8u* pBuf) {
-  return init<Qel32f, Qel16s, Form::Arbitrary>(ppState, pTaps, order, pDlyLine, pBuf);
+  return init<Qel32f, Qel16s, Form::kArbitrary>(ppState, pTaps, order, pDlyLine, pBuf);
 }
 
 QelStatusCode qelsIIRInit32fc_16sc(QelsIIRState** ppState, const Qel32fc* pTaps, int order,
                                    const Qel32fc* pDlyLine, Qel8u* pBuf) {
-  return init<Qel32fc, Qel16sc, Form::Arbitrary>(ppState, pTaps, order, pDlyLine, pBuf);
+  return init<Qel32fc, Qel16sc, Form::kArbitrary>(ppState, pTaps, order, pDlyLine, pBuf);
 }
 
 QelStatusCode qelsIIRInit64f_32f(QelsIIRState** ppState, const Qel64f* pTaps, int order,
                                  const Qel64f* pDlyLine, Qel8u* pBuf) {
-  return init<Qel64f, Qel32f, Form::Arbitrary>(ppState, pTaps, order, pDlyLine, pBuf);
+  return init<Qel64f, Qel32f, Form::kArbitrary>(ppState, pTaps, order, pDlyLine, pBuf);
 }
 
 QelStatusCode qelsIIRInit64f_32s(QelsIIRState** ppState, const Qel64f* pTaps, int order,
                                  const Qel64f* pDlyLine, Qel8u* pBuf) {
-  return init<Qel64f, Qel32s, Form::Arbitrary>(ppState, pTaps, order, pDlyLine, pBuf);
+  return init<Qel64f, Qel32s, Form::kArbitrary>(ppState, pTaps, order, pDlyLine, pBuf);
 }
 
 QelStatusCode qelsIIRInit64f_16s(QelsIIRState** ppState, const Qel64f* pTaps, int order,
                                  const Qel64f* pDlyLine, Qel8u* pBuf) {
-  return init<Qel64f, Qel16s, Form::Arbitrary>(ppState, pTaps, order, pDlyLine, pBuf);
+  return init<Qel64f, Qel16s, Form::kArbitrary>(ppState, pTaps, order, pDlyLine, pBuf);
 }
 
 QelStatusCode qelsIIRInit64fc_32fc(QelsIIRState** ppState, const Qel64fc* pTaps, int order,
                                    const Qel64fc* pDlyLine, Qel8u* pBuf) {
-  return init<Qel64fc, Qel32fc, Form::Arbitrary>(ppState, pTaps, order, pDlyLine, pBuf);
+  return init<Qel64fc, Qel32fc, Form::kArbitrary>(ppState, pTaps, order, pDlyLine, pBuf);
 }
 
 QelStatusCode qelsIIRInit64fc_32sc(QelsIIRState** ppState, const Qel64fc* pTaps, int order,
                                    const Qel64fc* pDlyLine, Qel8u* pBuf) {
-  return init<Qel64fc, Qel32sc, Form::Arbitrary>(ppState, pTaps, order, pDlyLine, pBuf);
+  return init<Qel64fc, Qel32sc, Form::kArbitrary>(ppState, pTaps, order, pDlyLine, pBuf);
 }
 
 QelStatusCode qelsIIRInit64fc_16sc(QelsIIRState** ppState, const Qel64fc* pTaps, int order,
                                    const Qel64fc* pDlyLine, Qel8u* pBuf) {
-  return init<Qel64fc, Qel16sc, Form::Arbitrary>(ppState, pTaps, order, pDlyLine, pBuf);
+  return init<Qel64fc, Qel16sc, Form::kArbitrary>(ppState, pTaps, order, pDlyLine, pBuf);
 }
 
 QelStatusCode qelsIIRInit_BiQuad_32f(QelsIIRState** ppState, const Qel32f* pTaps, int numBq,
                                      const Qel32f* pDlyLine, Qel8u* pBuf) {
-  return init<Qel32f, Qel32f, Form::BiQuad>(ppState, pTaps, numBq, pDlyLine, pBuf);
+  return init<Qel32f, Qel32f, Form::kBiQuad>(ppState, pTaps, numBq, pDlyLine, pBuf);
 }
 
 QelStatusCode qelsIIRInit_BiQuad_32fc(QelsIIRState** ppState, const Qel32fc* pTaps, int numBq,
                                       const Qel32fc* pDlyLine, Qel8u* pBuf) {
-  return init<Qel32fc, Qel32fc, Form::BiQuad>(ppState, pTaps, numBq, pDlyLine, pBuf);
+  return init<Qel32fc, Qel32fc, Form::kBiQuad>(ppState, pTaps, numBq, pDlyLine, pBuf);
 }
 
 QelStatusCode qelsIIRInit_BiQuad_64f(QelsIIRState** ppState, const Qel64f* pTaps, int numBq,
                                      const Qel64f* pDlyLine, Qel8u* pBuf) {
-  return init<Qel64f, Qel64f, Form::BiQuad>(ppState, pTaps, numBq, pDlyLine, pBuf);
+  return init<Qel64f, Qel64f, Form::kBiQuad>(ppState, pTaps, numBq, pDlyLine, pBuf);
 }
 
 QelStatusCode qelsIIRInit_BiQuad_64fc(QelsIIRState** ppState, const Qel64fc* pTaps, int numBq,
                                       const Qel64fc* pDlyLine, Qel8u* pBuf) {
-  return init<Qel64fc, Qel64fc, Form::BiQuad>(ppState, pTaps, numBq, pDlyLine, pBuf);
+  return init<Qel64fc, Qel64fc, Form::kBiQuad>(ppState, pTaps, numBq, pDlyLine, pBuf);
 }
 
 QelStatusCode qelsIIRInit32f_BiQuad_16s(QelsIIRState** ppState, const Qel32f* pTaps, int numBq,
                                         const Qel32f* pDlyLine, Qel8u* pBuf) {
-  return init<Qel32f, Qel16s, Form::BiQuad>(ppState, pTaps, numBq, pDlyLine, pBuf);
+  return init<Qel32f, Qel16s, Form::kBiQuad>(ppState, pTaps, numBq, pDlyLine, pBuf);
 }
 
 QelStatusCode qelsIIRInit32fc_BiQuad_16sc(QelsIIRState** ppState, const Qel32fc* pTaps, int numBq,
                                           const Qel32fc* pDlyLine, Qel8u* pBuf) {
-  return init<Qel32fc, Qel16sc, Form::BiQuad>(ppState, pTaps, numBq, pDlyLine, pBuf);
+  return init<Qel32fc, Qel16sc, Form::kBiQuad>(ppState, pTaps, numBq, pDlyLine, pBuf);
 }
 
 QelStatusCode qelsIIRInit64f_BiQuad_32f(QelsIIRState** ppState, const Qel64f* pTaps, int numBq,
                                         const Qel64f* pDlyLine, Qel8u* pBuf) {
-  return init<Qel64f, Qel32f, Form::BiQuad>(ppState, pTaps, numBq, pDlyLine, pBuf);
+  return init<Qel64f, Qel32f, Form::kBiQuad>(ppState, pTaps, numBq, pDlyLine, pBuf);
 }
 
 QelStatusCode qelsIIRInit64f_BiQuad_32s(QelsIIRState** ppState, const Qel64f* pTaps, int numBq,
                                         const Qel64f* pDlyLine, Qel8u* pBuf) {
-  return init<Qel64f, Qel32s, Form::BiQuad>(ppState, pTaps, numBq, pDlyLine, pBuf);
+  return init<Qel64f, Qel32s, Form::kBiQuad>(ppState, pTaps, numBq, pDlyLine, pBuf);
 }
 
 QelStatusCode qelsIIRInit64f_BiQuad_16s(QelsIIRState** ppState, const Qel64f* pTaps, int numBq,
                                         const Qel64f* pDlyLine, Qel8u* pBuf) {
-  return init<Qel64f, Qel16s, Form::BiQuad>(ppState, pTaps, numBq, pDlyLine, pBuf);
+  return init<Qel64f, Qel16s, Form::kBiQuad>(ppState, pTaps, numBq, pDlyLine, pBuf);
 }
 
 QelStatusCode qelsIIRInit64fc_BiQuad_32fc(QelsIIRState** ppState, const Qel64fc* pTaps, int numBq,
                                           const Qel64fc* pDlyLine, Qel8u* pBuf) {
-  return init<Qel64fc, Qel32fc, Form::BiQuad>(ppState, pTaps, numBq, pDlyLine, pBuf);
+  return init<Qel64fc, Qel32fc, Form::kBiQuad>(ppState, pTaps, numBq, pDlyLine, pBuf);
 }
 
 QelStatusCode qelsIIRInit64fc_BiQuad_32sc(QelsIIRState** ppState, const Qel64fc* pTaps, int numBq,
                                           const Qel64fc* pDlyLine, Qel8u* pBuf) {
-  return init<Qel64fc, Qel32sc, Form::BiQuad>(ppState, pTaps, numBq, pDlyLine, pBuf);
+  return init<Qel64fc, Qel32sc, Form::kBiQuad>(ppState, pTaps, numBq, pDlyLine, pBuf);
 }
 
 QelStatusCode qelsIIRInit64fc_BiQuad_16sc(QelsIIRState** ppState, const Qel64fc* pTaps, int numBq,
                                           const Qel64fc* pDlyLine, Qel8u* pBuf) {
-  return init<Qel64fc, Qel16sc, Form::BiQuad>(ppState, pTaps, numBq, pDlyLine, pBuf);
+  return init<Qel64fc, Qel16sc, Form::kBiQuad>(ppState, pTaps, numBq, pDlyLine, pBuf);
 }
 
 QelStatusCode qelsIIRInit_BiQuad_DF1_32f(QelsIIRState** ppState, const Qel32f* pTaps, int numBq,
                                          const Qel32f* pDlyLine, Qel8u* pBuf) {
-  return init<Qel32f, Qel32f, Form::BiQuadDF1>(ppState, pTaps, numBq, pDlyLine, pBuf);
+  return init<Qel32f, Qel32f, Form::kBiQuadDF1>(ppState, pTaps, numBq, pDlyLine, pBuf);
 }
 
 QelStatusCode qelsIIRInit64f_BiQuad_DF1_32s(QelsIIRState** ppState, const Qel64f* pTaps, int numBq,
                                             const Qel32s* pDlyLine, Qel8u* pBuf) {
-  return init<Qel64f, Qel32s, Form::BiQuadDF1>(ppState, pTaps, numBq, pDlyLine, pBuf);
+  return init<Qel64f, Qel32s, Form::kBiQuadDF1>(ppState, pTaps, numBq, pDlyLine, pBuf);
 }

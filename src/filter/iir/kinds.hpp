@@ -7,10 +7,10 @@
 namespace qels::iir {
 
 enum class Form {
-  None,       // the record belongs to other types, or to another family
-  Arbitrary,  // one section of any order, in transposed direct form II
-  BiQuad,     // a cascade of such sections of order 2
-  BiQuadDF1,  // a cascade that remembers each section's last inputs and outputs
+  kNone,       // the record belongs to other types, or to another family
+  kArbitrary,  // one section of any order, in transposed direct form II
+  kBiQuad,     // a cascade of such sections of order 2
+  kBiQuadDF1,  // a cascade that remembers each section's last inputs and outputs
 };
 
 // "II" and two digits, most significant byte first.
@@ -49,7 +49,7 @@ struct Ids {
   QelRecordId arbitrary, biQuad, biQuadDF1 = kNoSuchKind;
 
   constexpr QelRecordId of(Form form) const {
-    return form == Form::Arbitrary ? arbitrary : form == Form::BiQuad ? biQuad : biQuadDF1;
+    return form == Form::kArbitrary ? arbitrary : form == Form::kBiQuad ? biQuad : biQuadDF1;
   }
 };
 
@@ -88,10 +88,10 @@ inline constexpr bool kHasDF1 = kIds<T, D>.biQuadDF1 != Ids::kNoSuchKind;
 template <class T, class D>
 Form formOf(const QelsIIRState* state) {
   const auto id = loadAs<QelRecordId>(state);
-  if (id == kIds<T, D>.arbitrary) return Form::Arbitrary;
-  if (id == kIds<T, D>.biQuad) return Form::BiQuad;
-  if (kHasDF1<T, D> && id == kIds<T, D>.biQuadDF1) return Form::BiQuadDF1;
-  return Form::None;
+  if (id == kIds<T, D>.arbitrary) return Form::kArbitrary;
+  if (id == kIds<T, D>.biQuad) return Form::kBiQuad;
+  if (kHasDF1<T, D> && id == kIds<T, D>.biQuadDF1) return Form::kBiQuadDF1;
+  return Form::kNone;
 }
 
 }  // namespace qels::iir

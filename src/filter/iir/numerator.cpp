@@ -15,15 +15,15 @@ QELS_INLINE void numeratorStep(const T* x, T* w, const Factor<T>* b, int order) 
   constexpr int kEach = std::min(Len, kLanes<T>);
   constexpr int kRegisters = Len / kEach;
   Vec<T> sums[kRegisters];
-#pragma GCC unroll 4
+  QELS_UNROLL
   for (int r = 0; r < kRegisters; ++r) sums[r] = b[order] * loadLow<kEach>(x + r * kEach);
 #pragma GCC unroll 4
   for (int k = order - 1; k >= 0; --k) {
     ++x;
-#pragma GCC unroll 4
+    QELS_UNROLL
     for (int r = 0; r < kRegisters; ++r) sums[r] += b[k] * loadLow<kEach>(x + r * kEach);
   }
-#pragma GCC unroll 4
+  QELS_UNROLL
   for (int r = 0; r < kRegisters; ++r) storeLow<kEach>(w + r * kEach, sums[r]);
 }
 

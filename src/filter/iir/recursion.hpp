@@ -5,8 +5,6 @@
 // numerator terms first, then the history from the oldest output to the newest.
 #pragma once
 
-#include <algorithm>
-
 #include "filter/iir/state.hpp"
 
 namespace qels::iir {
@@ -81,7 +79,7 @@ class ShortRecursion {
  public:
   QELS_INLINE ShortRecursion(const Row<T>* rows, const T* history)
       : last_(endingWith<Order>(history)) {
-#pragma GCC unroll 8
+    QELS_UNROLL
     for (int k = 0; k < kRows; ++k) rows_[k] = rows[k];
   }
 

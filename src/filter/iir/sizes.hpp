@@ -10,10 +10,10 @@ namespace qels::iir {
 inline constexpr Count kRecordAlignment = 32;
 
 template <class T, Form form>
-inline constexpr bool kIsSingleDF1 = (form == Form::BiQuadDF1) && std::same_as<T, Qel32f>;
+inline constexpr bool kIsSingleDF1 = (form == Form::kBiQuadDF1) && std::same_as<T, Qel32f>;
 
 template <class T, Form form>
-inline constexpr bool kIsDoubleDF1 = (form == Form::BiQuadDF1) && std::same_as<T, Qel64f>;
+inline constexpr bool kIsDoubleDF1 = (form == Form::kBiQuadDF1) && std::same_as<T, Qel64f>;
 
 template <class T, Form form>
 inline constexpr Count kHeaderBytes = kIsDoubleDF1<T, form>      ? 96
@@ -28,7 +28,7 @@ inline constexpr Count kRegionAlignment = std::same_as<T, Qel32fc> ? 32 : kRegis
 template <class T, class D>
 inline constexpr Count kWorkAreas = std::same_as<T, D> ? 1 : 2;
 
-constexpr Count tapsLen(Form form, Count n) { return form == Form::Arbitrary ? 2 * n + 1 : 5 * n; }
+constexpr Count tapsLen(Form form, Count n) { return form == Form::kArbitrary ? 2 * n + 1 : 5 * n; }
 
 // Callers may have these figures built in, so they stay as they are, unused room included.
 template <class T, class D, Form form>
@@ -36,13 +36,13 @@ constexpr Count reportedSize(Count n) {
   const auto region = [](Count len) { return roundUp(bytesOf<T>(len), kRegionAlignment<T>); };
   const Count front = kHeaderBytes<T, form> + region(tapsLen(form, n));
   const Count work = bytesOf<T>(kWorkAreas<T, D> * kBlockLen);
-  if constexpr (form == Form::Arbitrary) {
+  if constexpr (form == Form::kArbitrary) {
     const Count common = front + region(n + 1) + work;
     if constexpr (std::same_as<T, Qel32f>) return common + 32 * n + 168;
     if constexpr (std::same_as<T, Qel32fc>) return common + 128 * n + 432;
     if constexpr (std::same_as<T, Qel64f>) return common + 48 * n + 176;
     return common + 224 * n + bytesOf<T>(n * kWorkAreas<T, D>) + 224;
-  } else if constexpr (form == Form::BiQuad) {
+  } else if constexpr (form == Form::kBiQuad) {
     const Count common = front + region(2 * n) + work;
     if constexpr (std::same_as<T, Qel32f>) return common + 160 * n + 104;
     if constexpr (std::same_as<T, Qel32fc>) return common + 1184 * n + 128;
@@ -62,7 +62,7 @@ constexpr QelStatusCode checkSize(int n, Count size) {
 inline QelStatusCode reportSize(int n, Count size, int* pBufferSize) {
   if (anyNull(pBufferSize)) return qelStatusNullPointer;
   if (const auto status = checkSize(n, size)) return status;
-  storeOne(pBufferSize, static_cast<int>(size));
+  storeInt(pBufferSize, size);
   return qelStatusOk;
 }
 
@@ -86,7 +86,7 @@ constexpr void layOutSectionTables(Record<T>& record, Layout& layout, Count n) {
 template <class T, class D, Form form>
 constexpr Record<T> layOut(Layout& layout, int n) {
   static_assert(sizeof(Record<T>) <= kHeaderBytes<T, form>);
-  constexpr bool kArbitrary = form == Form::Arbitrary;
+  constexpr bool kArbitrary = form == Form::kArbitrary;
   Record<T> record{};
   record.id = kIds<T, D>.of(form);
   record.order = kArbitrary ? n : kIsSingleDF1<T, form> ? 4 * n : 2 * n;

@@ -74,7 +74,7 @@ QelStatusCode qelsIIRSparseGetStateSize_32f(int nzTapsLen1, int nzTapsLen2, int 
   if (order1 < 0 || order2 < 0) return qelStatusBadTapPositions;
   const Count size = stateSize(nzTapsLen1, nzTapsLen2, order1, order2);
   if (!fitsInt(size)) return qelStatusPlanTooLarge;
-  storeOne(pStateSize, static_cast<int>(size));
+  storeInt(pStateSize, size);
   return qelStatusOk;
 }
 

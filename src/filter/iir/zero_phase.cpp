@@ -83,7 +83,7 @@ template <class T, class D>
 QelStatusCode filterZeroPhase(OrdinaryFilter<D> ordinary, const D* src, D* dst, int len,
                               QelsIIRState* state) {
   if (anyNull(state, src, dst)) return qelStatusNullPointer;
-  if (formOf<T, D>(state) != Form::Arbitrary) return qelStatusWrongRecord;
+  if (formOf<T, D>(state) != Form::kArbitrary) return qelStatusWrongRecord;
   const Record<T>& record = recordOf<T>(state);
   if (record.zeroPhase != 1) return qelStatusWrongRecord;
   if (len <= extensionLen(record.order)) return qelStatusSignalTooShort;

@@ -13,7 +13,7 @@ constexpr Count workLen(Count order) { return kLongestAssembled + 2 * extensionL
 
 template <class T, class D>
 constexpr Count zeroPhaseSize(Count order) {
-  return reportedSize<T, D, Form::Arbitrary>(order) + bytesOf<T>(order) +
+  return reportedSize<T, D, Form::kArbitrary>(order) + bytesOf<T>(order) +
          2 * bytesOf<D>(workLen(order));
 }
 
@@ -43,14 +43,14 @@ QelStatusCode findInitialConditions(const Record<T>& record) {
 template <class T, class D>
 QelStatusCode initZeroPhase(OrdinaryInit<T> ordinaryInit, QelsIIRState** ppState, const T* taps,
                             int order, const T* delay, Qel8u* block) {
-  static_assert(sizeof(ZeroPhaseRecord<T, D>) <= kHeaderBytes<T, Form::Arbitrary>);
+  static_assert(sizeof(ZeroPhaseRecord<T, D>) <= kHeaderBytes<T, Form::kArbitrary>);
   if (anyNull(taps, ppState, block)) return qelStatusNullPointer;
   if (const auto status = checkSize(order, zeroPhaseSize<T, D>(order))) return status;
   if (const auto status = ordinaryInit(ppState, taps, order, delay, block)) return status;
 
   auto& record = *alignUp<ZeroPhaseRecord<T, D>>(block, kRecordAlignment);
   Layout layout(&record);
-  layOut<T, D, Form::Arbitrary>(layout, order);
+  layOut<T, D, Form::kArbitrary>(layout, order);
   record.pExtra = layout.take<T>(order);
   record.pWork1 = layout.take<D>(workLen(order));
   record.pWork2 = layout.take<D>(workLen(order));
@@ -63,7 +63,7 @@ QelStatusCode initZeroPhase(OrdinaryInit<T> ordinaryInit, QelsIIRState** ppState
 template <class T, class D>
 QelStatusCode getZeroPhaseDelay(const QelsIIRState* state, T* values) {
   if (anyNull(state, values)) return qelStatusNullPointer;
-  if (formOf<T, D>(state) != Form::Arbitrary) return qelStatusWrongRecord;
+  if (formOf<T, D>(state) != Form::kArbitrary) return qelStatusWrongRecord;
   const Record<T>& record = recordOf<T>(state);
   copyElements(record.pDlyLine, values, record.order);
   return qelStatusOk;
@@ -72,7 +72,7 @@ QelStatusCode getZeroPhaseDelay(const QelsIIRState* state, T* values) {
 template <class T, class D>
 QelStatusCode setZeroPhaseDelay(QelsIIRState* state, const T* values) {
   if (anyNull(state)) return qelStatusNullPointer;
-  if (formOf<T, D>(state) != Form::Arbitrary) return qelStatusWrongRecord;
+  if (formOf<T, D>(state) != Form::kArbitrary) return qelStatusWrongRecord;
   const Record<T>& record = recordOf<T>(state);
   loadDelay(record, values == nullptr && record.zeroPhase == 1 ? record.pExtra : values);
   return qelStatusOk;

@@ -2,6 +2,7 @@
 
 #include "qels/rearrange.h"
 #include "simd/backwards.hpp"
+#include "simd/saturation.hpp"
 #include "simd/transform.hpp"
 #include "support/checks.hpp"
 

@@ -11,7 +11,7 @@ template <class T>
 QelStatusCode replaceNaNs(T* pSrcDst, int len, T value) {
   using Bits = SignedOfSize<sizeof(T)>;
   const auto replaced = [value](Vec<T> x) {
-    const auto infinity = splat(std::bit_cast<Bits>(std::numeric_limits<T>::infinity()));
+    const auto infinity = splat(std::bit_cast<Bits>(kInfinity<T>));
     return select(bitCast<T>(negativeLanes(infinity - bitCast<Bits>(abs(x)))), splat(value), x);
   };
   return elementwise(replaced, pSrcDst, len, pSrcDst);

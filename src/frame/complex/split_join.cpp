@@ -9,7 +9,8 @@ namespace {
 template <class Part>
 constexpr Walk kSplitWalk{.streamFrom = sizeof(Part) == 8 ? 87'390 : kNeverStream};
 template <class Part>
-constexpr Walk kJoinWalk{.blockBytes = 32, .streamFrom = sizeof(Part) == 8 ? 65'541 : kNeverStream};
+constexpr Walk kJoinWalk{.blockBytes = 2 * kRegisterBytes,
+                         .streamFrom = sizeof(Part) == 8 ? 65'541 : kNeverStream};
 
 template <class T, class Part>
 QelStatusCode realParts(const T* pSrc, Part* pDst, int len) {

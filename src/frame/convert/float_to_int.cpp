@@ -19,12 +19,12 @@ constexpr ScaleLimits kLimits = sizeof(From) == 8 && sizeof(To) <= 2 ? ScaleLimi
 template <class From, class To>
 constexpr NaNGives nanResult(QelRounding mode, bool scales) {
   constexpr bool kFromDouble = sizeof(From) == 8;
-  if (sizeof(To) == 8) return NaNGives::lowest;
-  if (kFromDouble && std::same_as<To, Qel16s>) return NaNGives::highest;
-  if (mode != qelRoundHalfAway) return NaNGives::zero;
-  if (kFromDouble) return sizeof(To) == 4 || scales ? NaNGives::highest : NaNGives::zero;
-  if (sizeof(To) == 4) return NaNGives::bySign;
-  return std::same_as<To, Qel16u> ? NaNGives::zero : NaNGives::highest;
+  if (sizeof(To) == 8) return NaNGives::kLowest;
+  if (kFromDouble && std::same_as<To, Qel16s>) return NaNGives::kHighest;
+  if (mode != qelRoundHalfAway) return NaNGives::kZero;
+  if (kFromDouble) return sizeof(To) == 4 || scales ? NaNGives::kHighest : NaNGives::kZero;
+  if (sizeof(To) == 4) return NaNGives::kBySign;
+  return std::same_as<To, Qel16u> ? NaNGives::kZero : NaNGives::kHighest;
 }
 
 template <QelRounding mode, class From, class To, class Scale>

@@ -17,8 +17,6 @@ namespace {
 using Halves = Vec<Qel16f>;
 using Singles = Vec<Qel32f, 8>;
 
-constexpr Walk kWalk{.blockBytes = 32};
-
 constexpr int kSpareBits = 13;  // of a single's mantissa
 constexpr Qel32f kRebias = 0x1p112F;
 constexpr Qel16f kSignBit = 0x8000;
@@ -74,7 +72,7 @@ QELS_INLINE Halves narrowed(Singles x) {
 
 template <bool nearest>
 void ownsCvt_32f16f(const Qel32f* src, Qel16f* dst, Count len) {
-  transform<kWalk>([](Singles x) { return narrowed<nearest>(x); }, dst, len, src);
+  transform<kTwoRegisters>([](Singles x) { return narrowed<nearest>(x); }, dst, len, src);
 }
 
 template <bool nearest>
@@ -84,13 +82,13 @@ void ownsCvt_16s16f(const Qel16s* src, Qel16f* dst, Count len) {
     const Halves sign = bitCast<Qel16f>(x) & splat(kSignBit);
     return sign | narrowedMagnitude<nearest>(convert<Qel32f>(magnitude));
   };
-  transform<kWalk>(toHalves, dst, len, src);
+  transform<kTwoRegisters>(toHalves, dst, len, src);
 }
 
 template <QelRounding mode>
 void ownsCvt_16f16s_Sfs(const Qel16f* src, Qel16s* dst, Count len, int scaleFactor) {
   const Scaling<Qel32f, 1> scale{powerOfTwo<Qel32f>(-kTellingScales.clamp(scaleFactor))};
-  transform<kWalk>(
+  transform<kTwoRegisters>(
       [scale](Halves h) { return roundSaturated<Qel16s, mode>(scale(widenedExactly(h))); }, dst,
       len, src);
 }
@@ -127,11 +125,11 @@ QelStatusCode widenHalves(const Qel16f* pSrc, Qel32f* pDst, int len) {
 }  // namespace
 
 void ownsCvt_16f32f(const Qel16f* src, Qel32f* dst, Count len) {
-  transform<kWalk>([](Halves h) { return widened(h); }, dst, len, src);
+  transform<kTwoRegisters>([](Halves h) { return widened(h); }, dst, len, src);
 }
 
 void ownsCvtExact_16f32f(const Qel16f* src, Qel32f* dst, Count len) {
-  transform<kWalk>([](Halves h) { return widenedExactly(h); }, dst, len, src);
+  transform<kTwoRegisters>([](Halves h) { return widenedExactly(h); }, dst, len, src);
 }
 
 void ownsConvert_32f16f(const Qel32f* src, Qel16f* dst, Count len, QelRounding mode) {

@@ -4,15 +4,14 @@
 #include "simd/convert.hpp"
 #include "simd/elementwise.hpp"
 #include "simd/saturation.hpp"
+#include "simd/scaling.hpp"
 #include "simd/sign_mask.hpp"
 
 namespace qels {
 namespace {
 
-constexpr Walk kWalk{.blockBytes = 32};
-
 // Between 16 and 32 bits, stores stream once more than 2 MiB are read and written.
-constexpr Walk kStreamingWalk{.blockBytes = 32, .streamFrom = 349'542};
+constexpr Walk kStreamingWalk{.blockBytes = 2 * kRegisterBytes, .streamFrom = 349'542};
 
 // An unsigned lane has room for a magnitude and its half.
 template <QelRounding mode, class Unsigned, int N>
@@ -63,8 +62,8 @@ QelStatusCode scaleTo8(const From* pSrc, Qel8s* pDst, Count len, QelRounding mod
                        int scaleFactor) {
   if (const auto status = checkArrays(len, pSrc, pDst)) return status;
   const auto onWords = [=](auto op) {
-    transform<kWalk>([op](auto x) { return narrow<Qel8s>(op(convert<Qel16s>(x))); }, pDst, len,
-                     pSrc);
+    transform<kTwoRegisters>([op](auto x) { return narrow<Qel8s>(op(convert<Qel16s>(x))); }, pDst,
+                             len, pSrc);
   };
   // Beyond these limits every element but 0 saturates, or every element gives 0.
   const int count = std::clamp(scaleFactor, -7, 17);
@@ -84,24 +83,24 @@ QelStatusCode scaleTo8(const From* pSrc, Qel8s* pDst, Count len, QelRounding mod
 
 QelStatusCode scaleTo16(const Qel32s* pSrc, Qel16s* pDst, int len, int scaleFactor) {
   const int count = std::clamp(scaleFactor, -15, 31);
-  if (count == 0) return saturateTo16<kWalk>(pSrc, pDst, len);
+  if (count == 0) return saturateTo16<kTwoRegisters>(pSrc, pDst, len);
   if (count < 0) {
-    return elementwise<kWalk>([count](auto x) { return shiftUp(narrow<Qel16s>(x), -count); }, pDst,
-                              len, pSrc);
+    return elementwise<kTwoRegisters>(
+        [count](auto x) { return saturatedShift(narrow<Qel16s>(x), -count); }, pDst, len, pSrc);
   }
-  return elementwise<kWalk>([count](auto x) { return narrow<Qel16s>(roundedShift(x, count)); },
-                            pDst, len, pSrc);
+  return elementwise<kTwoRegisters>(
+      [count](auto x) { return narrow<Qel16s>(roundedShift(x, count)); }, pDst, len, pSrc);
 }
 
 QelStatusCode scaleTo32(const Qel64s* pSrc, Qel32s* pDst, int len, QelRounding mode,
                         int scaleFactor) {
   if (const auto status = checkArrays(len, pSrc, pDst)) return status;
-  const auto run = [=](auto op) { transform<kWalk>(op, pDst, len, pSrc); };
+  const auto run = [=](auto op) { transform<kTwoRegisters>(op, pDst, len, pSrc); };
   const int count = std::clamp(scaleFactor, -31, 63);
   if (count == 0) {
     run([](auto x) { return saturatedTo32(x); });
   } else if (count < 0) {
-    run([count](auto x) { return shiftUp(saturatedTo32(x), -count); });
+    run([count](auto x) { return saturatedShift(saturatedTo32(x), -count); });
   } else {
     forMode(mode, [&](auto fixed) {
       run([count](auto x) {
@@ -121,7 +120,7 @@ QelStatusCode qelsConvert_8s8u(const Qel8s* pSrc, Qel8u* pDst, int len) {
   return dropNegatives(pSrc, pDst, len);
 }
 QelStatusCode qelsConvert_8s16s(const Qel8s* pSrc, Qel16s* pDst, int len) {
-  return widenArray<kWalk>(pSrc, pDst, len);
+  return widenArray<kTwoRegisters>(pSrc, pDst, len);
 }
 QelStatusCode qelsConvert_16s32s(const Qel16s* pSrc, Qel32s* pDst, int len) {
   return widenArray<kStreamingWalk>(pSrc, pDst, len);

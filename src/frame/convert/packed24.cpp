@@ -11,7 +11,6 @@
 namespace qels {
 namespace {
 
-constexpr Walk kWalk{.blockBytes = 32};
 constexpr ScaleLimits kFloatScales{-127, 127};
 
 // x * 2^count, saturated to 24 bits: that is saturation at the top of the lane. count <= 24.
@@ -31,15 +30,17 @@ QELS_INLINE Vec<Lane> roundedTo24(Vec<Qel32f> x) {
 template <class Lane, class To>
 QelStatusCode unpack(const Qel8u* pSrc, To* pDst, int len) {
   if (const auto status = checkArrays(len, pSrc, pDst)) return status;
-  transform<kWalk>([](Vec<Lane> x) { return convert<To>(bitCast<Qel32s>(x)); }, pDst, len,
-                   Packed24<Lane, const Qel8u>{pSrc});
+  transform<kTwoRegisters>([](Vec<Lane> x) { return convert<To>(bitCast<Qel32s>(x)); }, pDst, len,
+                           Packed24<Lane, const Qel8u>{pSrc});
   return qelStatusOk;
 }
 
 template <class Lane>
 QelStatusCode packIntegers(const Lane* pSrc, Qel8u* pDst, int len, int scaleFactor) {
   if (const auto status = checkArrays(len, pSrc, pDst)) return status;
-  const auto run = [=](auto op) { transform<kWalk>(op, Packed24<Lane, Qel8u>{pDst}, len, pSrc); };
+  const auto run = [=](auto op) {
+    transform<kTwoRegisters>(op, Packed24<Lane, Qel8u>{pDst}, len, pSrc);
+  };
   const int count = std::clamp(scaleFactor, -24, 31);
   if (count > 0) {
     run([count](Vec<Lane> x) { return saturatedTo24(roundedShift(x, count), 0); });
@@ -54,8 +55,8 @@ QelStatusCode packFloats(const Qel32f* pSrc, Qel8u* pDst, int len, int scaleFact
   if (const auto status = checkArrays(len, pSrc, pDst)) return status;
   withRounding(mxcsr::kNearest, [=] {
     forScaling<Qel32f, kFloatScales>(scaleFactor, [&](auto scale) {
-      transform<kWalk>([scale](Vec<Qel32f> x) { return roundedTo24<Lane>(scale(x)); },
-                       Packed24<Lane, Qel8u>{pDst}, len, pSrc);
+      transform<kTwoRegisters>([scale](Vec<Qel32f> x) { return roundedTo24<Lane>(scale(x)); },
+                               Packed24<Lane, Qel8u>{pDst}, len, pSrc);
     });
   });
   return qelStatusOk;

@@ -14,11 +14,11 @@ constexpr Qel64f kSingleBound = 3.402823466e38;
 
 // Two conversions to doubles stream, once they read and write more than 2 MiB.
 template <class From, class To>
-constexpr Walk kWalk{.blockBytes = 32};
+constexpr Walk kWalk = kTwoRegisters;
 template <>
-constexpr Walk kWalk<Qel32f, Qel64f>{.blockBytes = 32, .streamFrom = 174'771};
+constexpr Walk kWalk<Qel32f, Qel64f>{.blockBytes = 2 * kRegisterBytes, .streamFrom = 174'771};
 template <>
-constexpr Walk kWalk<Qel16s, Qel64f>{.blockBytes = 16, .streamFrom = 209'724};
+constexpr Walk kWalk<Qel16s, Qel64f>{.blockBytes = kRegisterBytes, .streamFrom = 209'724};
 
 // Within these limits the product of any integer but 0 is a normal number, and so exact.
 template <class From, class To>

@@ -3,6 +3,7 @@
 #include "frame/cache_probe.hpp"
 #include "qels/memory.h"
 #include "simd/transform.hpp"
+#include "support/blocks.hpp"
 #include "support/checks.hpp"
 
 namespace qels {
@@ -19,11 +20,10 @@ void touch(const Qel8u* src, Count bytes) {
 }
 
 void streamingCopy(const Qel8u* src, Qel8u* dst, Count bytes) {
-  for (Count done = 0; done < bytes; done += kStreamingBlock) {
-    const Count block = std::min(kStreamingBlock, bytes - done);
+  forEachBlock<kStreamingBlock>(bytes, [&](Count done, Count block) {
     touch(src + done, block);
     transform<Walk{.streamFrom = 0}>([](Vec<Qel8u> x) { return x; }, dst + done, block, src + done);
-  }
+  });
 }
 
 template <class T>
@@ -53,7 +53,7 @@ void copyLarge(const void* src, void* dst, Count bytes, Qel64u streamFrom) {
   streamingCopy(static_cast<const Qel8u*>(src) + head, static_cast<Qel8u*>(dst) + head, rest);
 }
 
-Qel64u copyStreamingThreshold() { return ownsProbeCacheSize(CacheShare::perCore) / 2; }
+Qel64u copyStreamingThreshold() { return ownsProbeCacheSize(CacheShare::kPerCore) / 2; }
 
 }  // namespace qels
 

@@ -51,7 +51,7 @@ bool fillStreaming(Vec<Qel8u> pattern, void* dst, Count bytes, Qel64u streamFrom
 void ownsSet_8u(Qel8u value, void* dst, Count bytes) {
   const Count rest = bytes - bytesToBoundary(dst, kRegisterBytes);
   if (rest > kLargeByteFill &&
-      fillStreaming(splat(value), dst, bytes, ownsProbeCacheSize(CacheShare::whole))) {
+      fillStreaming(splat(value), dst, bytes, ownsProbeCacheSize(CacheShare::kWhole))) {
     return;
   }
   std::memset(dst, value, bytes);
@@ -59,7 +59,7 @@ void ownsSet_8u(Qel8u value, void* dst, Count bytes) {
 
 void ownsSet(Vec<Qel8u> pattern, void* dst, Count bytes) {
   if (bytes > kLargePatternFill) {
-    const Qel64u cache = ownsProbeCacheSize(CacheShare::whole);
+    const Qel64u cache = ownsProbeCacheSize(CacheShare::kWhole);
     if (cache != kNoCacheSize && fillStreaming(pattern, dst, bytes, cache + 1)) return;
   }
   fillCached(pattern, dst, bytes);

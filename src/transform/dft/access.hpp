@@ -2,7 +2,6 @@
 #pragma once
 
 #include "transform/fft/blocks.hpp"
-#include "transform/spectrum_format.hpp"
 
 namespace qels {
 

@@ -2,7 +2,7 @@
 #include "transform/dft/complex.hpp"
 
 #include "qels/dft.h"
-#include "simd/elementwise.hpp"
+#include "simd/operands.hpp"
 
 namespace qels {
 namespace {

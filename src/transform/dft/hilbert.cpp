@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "qels/dft.h"
+#include "support/checks.hpp"
 #include "transform/dft/plan.hpp"
 
 namespace qels {
@@ -66,8 +67,8 @@ QelStatusCode getSize(int len, int* pPlanSize, int* pBufferSize) {
   if (const auto status = checkArrays(len, pPlanSize, pBufferSize)) return status;
   HilbertSizes sizes{};
   if (const auto status = measure<T>(len, sizes)) return status;
-  storeOne(pPlanSize, static_cast<int>(sizes.plan));
-  storeOne(pBufferSize, static_cast<int>(sizes.buffer));
+  storeInt(pPlanSize, sizes.plan);
+  storeInt(pBufferSize, sizes.buffer);
   return qelStatusOk;
 }
 

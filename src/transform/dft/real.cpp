@@ -4,6 +4,7 @@
 #include "transform/dft/complex.hpp"
 #include "transform/dft/mixed/real_odd_engine.hpp"
 #include "transform/dft/real_split.hpp"
+#include "transform/spectrum_format.hpp"
 
 namespace qels {
 namespace {

@@ -1,12 +1,14 @@
 // Tables of roots of unity. Every twiddle factor of a plan is a copy from one table of N roots.
 #pragma once
 
+#include <numbers>
+
 #include "support/layout.hpp"
 #include "transform/dft/limits.hpp"
 
 namespace qels {
 
-inline constexpr double kTwoPi = 6.283185307179586;
+inline constexpr double kTwoPi = 2 * std::numbers::pi;
 
 // roots[k] = exp(-2 pi i k / len) for k < len, exactly symmetric in the stored precision.
 template <class C>

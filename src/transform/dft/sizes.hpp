@@ -11,9 +11,9 @@ struct DftSizes {
   bool fit() const { return fitsInt(plan) && fitsInt(init) && fitsInt(work); }
 
   void report(int* pPlanSize, int* pInitSize, int* pWorkSize) const {
-    storeOne(pPlanSize, static_cast<int>(plan));
-    storeOne(pInitSize, static_cast<int>(init));
-    storeOne(pWorkSize, static_cast<int>(work));
+    storeInt(pPlanSize, plan);
+    storeInt(pInitSize, init);
+    storeInt(pWorkSize, work);
   }
 };
 

@@ -1,7 +1,6 @@
 // The working layout of the passes, and the places that a pass can write to.
 #pragma once
 
-#include "arith/walks.hpp"
 #include "transform/points.hpp"
 
 namespace qels::fft {

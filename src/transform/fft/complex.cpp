@@ -2,7 +2,7 @@
 #include "transform/fft/complex.hpp"
 
 #include "qels/fft.h"
-#include "simd/elementwise.hpp"
+#include "simd/operands.hpp"
 #include "transform/fft/four_step.hpp"
 
 namespace qels::fft {

@@ -130,9 +130,9 @@ QelStatusCode getSize(int order, QelScaleFlag flag, int* pPlanSize, int* pInitBu
   if (!isScaleFlag(flag)) return qelStatusBadScaleFlag;
   if (order > kHighestOrder<Data>) return qelStatusBadOrder;
   const Sizes sizes = sizesOf<Data>(order);
-  storeOne(pPlanSize, static_cast<int>(sizes.plan));
-  storeOne(pInitBufSize, static_cast<int>(sizes.init));
-  storeOne(pBufSize, static_cast<int>(sizes.work));
+  storeInt(pPlanSize, sizes.plan);
+  storeInt(pInitBufSize, sizes.init);
+  storeInt(pBufSize, sizes.work);
   return qelStatusOk;
 }
 
@@ -141,8 +141,9 @@ void setScale(FftPlan<T>& plan, QelScaleFlag flag) {
   const auto len = static_cast<Qel64f>(lengthOf(plan.order));
   plan.forwardScaled = flag == qelScaleFwd || flag == qelScaleSqrt;
   plan.inverseScaled = flag == qelScaleInv || flag == qelScaleSqrt;
-  if (flag != qelScaleNone)
+  if (flag != qelScaleNone) {
     plan.scale = static_cast<T>(1 / (flag == qelScaleSqrt ? std::sqrt(len) : len));
+  }
 }
 
 template <class T>
@@ -182,8 +183,9 @@ QelStatusCode init(Plan** ppPlan, int order, QelScaleFlag flag, QelAccuracyHint 
                                   : staticSineTable<T>();
   layOut<Data>(plan, Layout(&plan));
   if (hasComplexTables<Data>(order)) buildComplexTables(plan, complexOrder<Data>(order), wave);
-  if (hasRealTables<Data>(order))
+  if (hasRealTables<Data>(order)) {
     ownsFFTRealTables(order, wave, plan.realForward, plan.realInverse);
+  }
 
   plan.id = kFftKind<Data>;
   storeOne(ppPlan, reinterpret_cast<Plan*>(&plan));

@@ -69,13 +69,16 @@ inline constexpr unsigned kHighestOrderOfAnyKind = 30;
 template <class Data>
 QELS_INLINE QelStatusCode checkTransform(const void* pPlan, bool anyArrayNull,
                                          const Qel8u* pBuffer) {
-  if (pPlan == nullptr) [[unlikely]]
+  if (pPlan == nullptr) [[unlikely]] {
     return qelStatusNullPointer;
-  if (loadAs<QelRecordId>(pPlan) != kFftKind<Data>) [[unlikely]]
+  }
+  if (loadAs<QelRecordId>(pPlan) != kFftKind<Data>) [[unlikely]] {
     return qelStatusWrongRecord;
-  if (anyArrayNull || (fftHeader<PartOf<Data>>(pPlan).workSize > 0 && pBuffer == nullptr))
-      [[unlikely]]
+  }
+  const auto& header = fftHeader<PartOf<Data>>(pPlan);
+  if (anyArrayNull || (header.workSize > 0 && pBuffer == nullptr)) [[unlikely]] {
     return qelStatusNullPointer;
+  }
   return qelStatusOk;
 }
 

@@ -47,8 +47,9 @@ class Circle {
     const Count angle = k << strideOrder_;
     const Count rest = angle & (quarter() - 1);
     const Count stride = step << strideOrder_;
-    if (rest + (kLanes<T> - 1) * stride >= quarter()) [[unlikely]]
+    if (rest + (kLanes<T> - 1) * stride >= quarter()) [[unlikely]] {
       return factorsAcrossQuadrants(k, step);
+    }
     const T* const cosines = sines_ + quarter() - rest;
     const T* const sines = sines_ + rest;
     return turned(Split{fromLanes<T>([&](int l) { return cosines[-l * stride]; }),

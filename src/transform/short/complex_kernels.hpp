@@ -35,7 +35,7 @@ QELS_INLINE void pointByPoint(In<Data> src, Out<Data> dst, Scale scale) {
   constexpr bool kScaleFirst = SplitData<Data> && N != 8 && N < 16;
   constexpr bool kScaleBetween = std::same_as<Data, Qel32fc> && (N == 6 || N == 10 || N == 14);
   const auto first = scaleIf<kScaleFirst>(scale);
-  const auto last = scaleIf < !kScaleFirst && !kScaleBetween > (scale);
+  const auto last = scaleIf<!(kScaleFirst || kScaleBetween)>(scale);
 
   const auto input = [&](int n) { return loadPoint(src, n); };
   const auto output = [&](int k, auto z) { storePoint(dst, k, last(z)); };

@@ -60,8 +60,9 @@ Sums correlation(const std::vector<T>& a, const std::vector<T>& b) {
   Sums sums(a.size() + b.size() - 1);
   for (std::size_t i = 0; i < a.size(); ++i) {
     const ComplexReal conjugate = std::conj(exact(a[i]));
-    for (std::size_t j = 0; j < b.size(); ++j)
+    for (std::size_t j = 0; j < b.size(); ++j) {
       sums[j + a.size() - 1 - i] += conjugate * exact(b[j]);
+    }
   }
   return sums;
 }
@@ -122,8 +123,9 @@ void expectConvolutions(const Family<T>& family) {
   // Equal terms round the same way again and again.
   const std::vector<T> level(1000, T(0.316));
   Sums triangle(1999);
-  for (int n = 0; n < 1999; ++n)
+  for (int n = 0; n < 1999; ++n) {
     triangle[n] = Real{level[0]} * level[0] * std::min(n + 1, 1999 - n);
+  }
   expectConvolution(family, level, level, triangle);
 }
 

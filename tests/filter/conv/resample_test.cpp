@@ -315,8 +315,9 @@ TEST(ResamplePolyphaseFixed, EndsALongWindowAtItsLastPoint) {
   const Bank<Qel32f> bank(44100, 32000, 396, qelPreferDefault);
   const auto h = prototype(441, 320 * 198);
   const auto taps = bank.filters(396, 1);
-  for (int j = 0; j <= 396; ++j)
+  for (int j = 0; j <= 396; ++j) {
     EXPECT_NEAR(taps[j], h[320 * std::abs(j - 198)], 1e-7 * std::abs(taps[j]) + 1e-15) << j;
+  }
 }
 
 TEST(ResamplePolyphaseFixed, SumsTheLargestIntegerTapsExactly) {

@@ -48,11 +48,6 @@ constexpr QelDataKind kKindOf = HasParts<Tap> ? (kIsDouble<Tap> ? qelKind64fc : 
                                               : (kIsDouble<Tap> ? qelKind64f : qelKind32f);
 
 template <class T>
-std::vector<T> slice(const std::vector<T>& values, int from, int len) {
-  return {values.begin() + from, values.begin() + from + len};
-}
-
-template <class T>
 std::vector<Qel64fc> widened(const std::vector<T>& values) {
   std::vector<Qel64fc> wide;
   for (const T& x : values) {

@@ -141,8 +141,9 @@ TEST(FIRLMS, FindsAnUnknownSystem) {
   auto stream = signalOf<Qel32f>(22 + 5000);
   std::fill_n(stream.begin(), 22, 0);
   std::vector<Qel32f> ref;
-  for (const Qel64fc y : byDefinition(widened(system), widened(stream), 22, {}))
+  for (const Qel64fc y : byDefinition(widened(system), widened(stream), 22, {})) {
     ref.push_back(y.re);
+  }
   const Adaptive lms(k32f, 23);
   lms.run(slice(stream, 22, 5000), ref, 0.02F);
   EXPECT_TRUE(within(lms.taps(), system, 1e-4));
@@ -168,8 +169,9 @@ void expectDelayLineAndChecks(const Form<Data, State>& f, const void* otherState
   const std::vector<Data> line{1, 2, 3};
   const Adaptive lms(f, 3, taps);
   EXPECT_EQ(f.setDelay(lms.state, line.data(), 1), qelStatusOk);
-  for (const int index : {-1, 3})
+  for (const int index : {-1, 3}) {
     EXPECT_EQ(f.setDelay(lms.state, nullptr, index), qelStatusBadArgument);
+  }
   lms.expectDelay(line, 1);
   EXPECT_EQ(lms.run({4}, {0}, 0)[0], 314);
   EXPECT_EQ(f.setDelay(lms.state, nullptr, 2), qelStatusOk);
@@ -184,8 +186,9 @@ void expectDelayLineAndChecks(const Form<Data, State>& f, const void* otherState
     EXPECT_EQ(f.getSize(tapsLen, 0, &number), qelStatusBadTapsLength);
     EXPECT_EQ(f.init(&state, taps, tapsLen, nullptr, -1, memory), qelStatusBadTapsLength);
   }
-  for (const int index : {-1, 3})
+  for (const int index : {-1, 3}) {
     EXPECT_EQ(f.init(&state, taps, 3, nullptr, index, memory), qelStatusBadArgument);
+  }
 
   auto* wrong = static_cast<State*>(const_cast<void*>(otherState));
   auto* out = memory.as<Data>();

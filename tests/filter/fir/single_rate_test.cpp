@@ -13,8 +13,9 @@ struct Form {
   FilterCall<Data, Plan> call;
 
   static QelStatusCode getSize(int tapsLen, int* planSize, int* bufferSize) {
-    if (HasParts<Tap> != HasParts<Data>)
+    if (HasParts<Tap> != HasParts<Data>) {
       return qelsFIRSRGetSize32f_32fc(tapsLen, planSize, bufferSize);
+    }
     return qelsFIRSRGetSize(tapsLen, kKindOf<Tap>, planSize, bufferSize);
   }
 

@@ -128,8 +128,9 @@ TEST(IirDelayLine, BelongsToTheFunctionsOfItsKind) {
     EXPECT_EQ(kind.functions().set(nullptr, nullptr), qelStatusNullPointer);
     for (const Kind other : allKinds()) {
       const FormFunctions& f = other.functions();
-      if (&other.types == &kind.types && f.delay.integer == kind.functions().delay.integer)
+      if (&other.types == &kind.types && f.delay.integer == kind.functions().delay.integer) {
         continue;
+      }
       EXPECT_EQ(f.get(filter.state(), values.data()), qelStatusWrongRecord);
       EXPECT_EQ(f.set(filter.state(), nullptr), qelStatusWrongRecord);
     }

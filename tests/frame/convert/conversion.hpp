@@ -43,14 +43,6 @@ std::vector<To> convertedInPlace(const Conversion<From, To>& conversion,
   return dst;
 }
 
-// Every value of an 8- or 16-bit type, in an order that mixes them from the start.
-template <class T>
-std::vector<T> everyValue() {
-  std::vector<T> values(std::max(1 << 8 * sizeof(T), 512));
-  for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<T>(i * 40503);
-  return values;
-}
-
 // The scale-factor rule on a floating-point number that is not a NaN.
 template <class To>
 To scaledFloat(double x, int scaleFactor, QelRounding mode) {

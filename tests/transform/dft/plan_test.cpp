@@ -75,8 +75,9 @@ TEST(DftPlan, ReportsTheSizesOfEachMethod) {
       {kReal32, 202, {8128, 6272, 6528}},
       {kHalf, 60, {1584, 576, 1664}},
   };
-  for (const auto& c : cases)
+  for (const auto& c : cases) {
     EXPECT_EQ(c.kind.sizesOf(c.len), c.sizes) << c.kind.name << " " << c.len;
+  }
 }
 
 // A refusal comes before any table is written, so a block for the record alone must do.
@@ -113,8 +114,9 @@ TEST(DftPlan, RefusesLengthsWhoseSizesWouldWrap) {
               c.status);
     EXPECT_TRUE(initBuf.untouched());
   }
-  for (const int len : {1 << 27, 129140163, 66000001})
+  for (const int len : {1 << 27, 129140163, 66000001}) {
     EXPECT_GT(kInterleaved32.sizesOf(len).plan, 0);
+  }
   EXPECT_GT(kReal32.sizesOf(1 << 29).plan, 0);
 }
 

@@ -135,8 +135,9 @@ template <class T, class Plan, class C>
 std::vector<C> run(SplitTransform<T, Plan> transform, const Planned& planned,
                    const std::vector<C>& x, std::size_t len) {
   std::vector<T> parts(2 * len);
-  for (std::size_t n = 0; n < len; ++n)
+  for (std::size_t n = 0; n < len; ++n) {
     std::tie(parts[n], parts[len + n]) = std::pair(x[n].re, x[n].im);
+  }
   parts = runEveryWay(parts, 2 * len, [&](const T* src, T* dst) {
     return transform(src, src + len, dst, dst + len, planned.as<Plan>(), planned.work());
   });

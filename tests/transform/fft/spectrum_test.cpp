@@ -26,8 +26,9 @@ void expectExpansion(Format format, QelStatusCode (*apart)(const Src*, Z*, int),
     for (const ComplexReal bin : expanded(format, values, len)) {
       expected.push_back({static_cast<T>(bin.real()), static_cast<T>(bin.imag())});
     }
-    if (format == Format::kCcs)
+    if (format == Format::kCcs) {
       std::memcpy(expected.data(), values.data(), values.size() * sizeof(T));
+    }
 
     const Guarded<T> src(values, 1);
     const Guarded<Z> dst(len, 3), same(len, 5), single(len, 4);
@@ -36,8 +37,9 @@ void expectExpansion(Format format, QelStatusCode (*apart)(const Src*, Z*, int),
     EXPECT_EQ(apart(src.template as<Src>(), dst, len), qelStatusOk);
     EXPECT_EQ(apart(same.template as<Src>(), same, len), qelStatusOk);
     EXPECT_EQ(inPlace(single, len), qelStatusOk);
-    for (const auto* result : {&dst, &same, &single})
+    for (const auto* result : {&dst, &same, &single}) {
       EXPECT_TRUE(sameBits(result->values(), expected));
+    }
   }
   const Guarded<Z> array(1);
   EXPECT_EQ(apart(nullptr, array, 0), qelStatusNullPointer);

@@ -56,8 +56,9 @@ Real errorOf(const Signal<Data>& y, const Signal<Data>& x, Call call) {
   const int sign = call.dir == Direction::kForward ? kForwardSign : kInverseSign;
   const Real scale = static_cast<PartOf<Data>>(call.scale.value_or(1));
   if (!RealData<Data>) return relativeError(y, referenceDft(x, sign, scale));
-  if (sign == kForwardSign)
+  if (sign == kForwardSign) {
     return relativeError(y, stored(Format::kPerm, referenceDft(x, sign, scale)));
+  }
   std::vector<Real> perm;
   for (const auto& value : x) perm.push_back(exact(value).real());
   return relativeError(y, referenceDft(expanded(Format::kPerm, perm, x.size()), sign, scale));

@@ -4,7 +4,6 @@
 #include "simd/complex.hpp"
 #include "support/layout.hpp"
 #include "transform/dft/chirp.hpp"
-#include "transform/dft/limits.hpp"
 #include "transform/direction.hpp"
 
 namespace qels {

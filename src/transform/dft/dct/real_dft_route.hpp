@@ -6,8 +6,6 @@
 // one before it.
 #pragma once
 
-#include <algorithm>
-
 #include "transform/dft/access.hpp"
 #include "transform/dft/dct/plan.hpp"
 

@@ -4,8 +4,6 @@
 #include <array>
 #include <optional>
 
-#include "transform/dft/limits.hpp"
-
 namespace qels {
 
 // The longest length, 3^17, needs 17.

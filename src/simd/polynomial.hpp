@@ -2,9 +2,9 @@
 // from the lowest power up.
 #pragma once
 
-#include "vecmath/floats.hpp"
+#include "simd/scalar_operands.hpp"
 
-namespace qels::vecmath {
+namespace qels {
 
 // c[First] + x * (c[First + Stride] + x * (...)).
 template <int First = 0, int Stride = 1, class F, class T, int N>
@@ -33,4 +33,4 @@ QELS_INLINE F lessMultiple(F x, F n, const T (&parts)[N]) {
   }
 }
 
-}  // namespace qels::vecmath
+}  // namespace qels
