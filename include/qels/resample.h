@@ -165,8 +165,9 @@ QelStatusCode qelsResamplePolyphaseSetFixedFilter_16s(const Qel16s* pSrc, int st
  * - `pSrc` (in): the span, and L / 2 samples on each side of it.
  * - `pDst` (out): room for `len * outRate / inRate`, rounded up; it does not overlap the source.
  * - `norm` (in): a gain.
- * - `pTime` (in, out): the time of the first output, not negative; then that of the next one. It
- *   keeps its distance from the multiples of 1 / H.
+ * - `pTime` (in, out): the time of the first output; then that of the next one. It keeps its
+ *   distance from the multiples of 1 / H. A negative time lengthens the span by its fraction, and
+ *   `pDst` then needs room for `len` + 1 samples' worth of outputs.
  * - `pOutlen` (out): the number of outputs, which may be 0.
  *
  * Returns ::qelStatusOk, ::qelStatusNullPointer, or ::qelStatusBadLength: if `len` < 1, if the time

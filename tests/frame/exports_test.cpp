@@ -3,6 +3,7 @@
 #include <qels.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,17 @@ TEST(Exports, EqualWorkSharesAnImplementation) {
   EXPECT_EQ(*entryOf("qelsZero_32fc"), *entryOf("qelsZero_64s"));
   EXPECT_EQ(*entryOf("qelsMalloc_8sc_L"), *entryOf("qelsMalloc_16u_L"));
   EXPECT_NE(*entryOf("qelsSet_64s"), *entryOf("qelsSet_64f"));
+}
+
+TEST(Exports, AreComplete) {
+  std::set<const void*> implementations;
+  for (const char* name : kNames) implementations.insert(*entryOf(name));
+  EXPECT_EQ(std::size(kNames), 1471U);
+#ifdef _WIN32
+  EXPECT_EQ(implementations.size(), 1427U);
+#else
+  EXPECT_EQ(implementations.size(), 1428U);  // qelsSet_32sc has its own: see shared_bodies.cmake
+#endif
 }
 
 TEST(Version, TextsAgreeWithTheNumbers) {

@@ -15,10 +15,11 @@ namespace qels::test {
 namespace {
 
 constexpr std::size_t kGuardBytes = 128;
+constexpr std::size_t kGarbagePeriod = 4;
 constexpr std::uint8_t kGuard = 0xA5;
 
 // All ones, but for a first byte that keeps every 32-bit integer from being a plausible -1.
-std::uint8_t garbageAt(std::size_t i) { return i % 4 == 0 ? 0xC3 : 0xFF; }
+std::uint8_t garbageAt(std::size_t i) { return i % kGarbagePeriod == 0 ? 0xC3 : 0xFF; }
 
 bool isGuard(std::uint8_t byte) { return byte == kGuard; }
 
@@ -28,7 +29,10 @@ GuardedBytes::GuardedBytes(std::size_t size, int offset)
     : storage_(size + offset + 64 + 2 * kGuardBytes, kGuard), size_(size) {
   std::uint8_t* const first = storage_.data() + kGuardBytes;
   data_ = first + (-reinterpret_cast<std::uintptr_t>(first) & 63) + offset;
-  for (std::size_t i = 0; i < size; ++i) data_[i] = garbageAt(i);
+  for (std::size_t i = 0; i < std::min(size, kGarbagePeriod); ++i) data_[i] = garbageAt(i);
+  for (std::size_t done = kGarbagePeriod; done < size; done *= 2) {
+    std::memcpy(data_ + done, data_, std::min(done, size - done));
+  }
   ASAN_POISON_MEMORY_REGION(storage_.data(), storage_.size());
   ASAN_UNPOISON_MEMORY_REGION(data_, size_);
 }
