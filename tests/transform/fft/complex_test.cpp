@@ -284,8 +284,8 @@ TEST(LargeFft, TransformsAChirp) {
   expectChirp<Double>(21, kInverseSign, false, Placing::kInPlace);
 }
 
-// From orders 25 and 23 on, the rows take four steps themselves. This needs gigabytes: ask for it
-// with --gtest_also_run_disabled_tests.
+// From orders 25 and 23 on, the rows take four steps themselves. This needs gigabytes, so only
+// ./dev large runs it.
 TEST(LargeFft, DISABLED_TransformsTheLongestChirps) {
   expectChirp<Single>(21, kInverseSign, false, Placing::kInPlace);
   expectChirp<Single>(22, kForwardSign, false, Placing::kApart);

@@ -63,7 +63,7 @@ TEST(Spectrum, CountsTheBytesOfTheLongestIn64Bits) {
   EXPECT_EQ(bytesOf<Qel64fc>(binPositions(SpectrumFormat::kPack, INT32_MAX).pairs), 0x3FFFFFFF0);
 }
 
-// The same on real memory, of which it needs 6 GB: ask for it with --gtest_also_run_disabled_tests.
+// The same on real memory, of which it needs 6 GB, so only ./dev large runs it.
 TEST(Spectrum, DISABLED_ExpandsMoreThan2To31Bytes) {
   constexpr int kLen = (1 << 28) + 3;
   std::vector<Qel64f> pack(kLen);
