@@ -65,7 +65,7 @@ TEST(ZeroCrossing, CountsBeyondThirtyTwoBits) {
 #endif
   if (!__builtin_cpu_supports("ssse3")) GTEST_SKIP() << "too slow on an emulated processor";
   constexpr std::size_t kPeriod = 1 << 20;
-  constexpr std::size_t kLen = (std::size_t{1} << 30) + kPeriod;
+  constexpr std::size_t kLen = (std::size_t{1} << 31) + kPeriod;  // more pairs than an int counts
   std::vector<Qel16s> period(kPeriod, 1);
   for (std::size_t i = 0; i < kPeriod; i += 2) period[i] = -1;
   const int file = memfd_create("signal", 0);
@@ -77,9 +77,11 @@ TEST(ZeroCrossing, CountsBeyondThirtyTwoBits) {
         mmap(signal + at, 2 * kPeriod, PROT_READ, MAP_SHARED | MAP_FIXED | MAP_POPULATE, file, 0),
         signal + at);
   }
-  float crossings = 0;
-  EXPECT_EQ(qelsZeroCrossing_16s32f(signal, kLen, &crossings, qelCrossingSignChange), qelStatusOk);
-  EXPECT_EQ(crossings, static_cast<float>(kLen - 1));
+  for (const auto kind : {qelCrossingNegProduct, qelCrossingSignBit, qelCrossingSignChange}) {
+    float crossings = 0;
+    EXPECT_EQ(qelsZeroCrossing_16s32f(signal, kLen, &crossings, kind), qelStatusOk);
+    EXPECT_EQ(crossings, static_cast<float>(kLen - 1)) << "kind " << kind;
+  }
   munmap(signal, 2 * kLen);
   close(file);
 }
