@@ -183,6 +183,17 @@ TEST(ResamplePolyphase, RoundsHalfAwayFromZeroAndSaturates) {
   int count = 0;
   qelsResamplePolyphase_16s(x, 5, y.data(), 1, 2.5, &time, &count, plan.as<Doors<Qel16s>::Plan>());
   EXPECT_EQ(y, (std::vector<Qel16s>{3, -3, 8, 32767, -32768}));
+
+  // A 16-bit table's scale, 1 / 16383 in single precision, meets the norm in double precision:
+  // 19693 * 16383 * scale * norm is 15012.499989, which their product in single would lift to
+  // .5004.
+  const auto integers = planFor<Qel16s>(0.5, 4, qelPreferDefault, 1, 713);
+  const Qel16s loud = 19693;
+  Qel16s out = 0;
+  time = 0;
+  qelsResamplePolyphase_16s(&loud, 1, &out, 1, 0.762326717376709F, &time, &count,
+                            integers.as<Doors<Qel16s>::Plan>());
+  EXPECT_EQ(out, 15012);
 }
 
 TEST(ResamplePolyphase, RefusesWhatWouldNeverEnd) {
