@@ -1,6 +1,7 @@
 // The inverse of a matrix from its cofactors.
 #include <cmath>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 #include "generate/matrix.hpp"
@@ -43,14 +44,13 @@ Qel64f exchangeColumns(Square w, int k) {
   return -1;
 }
 
-// By elimination, which destroys the matrix. A negligible pivot gives 0. The minors need the
-// exchanges as much as the whole: a state matrix has zeros on its diagonal.
-Qel64f determinant(Square w) {
+// By elimination, which destroys the matrix; nothing if a pivot is negligible.
+std::optional<Qel64f> determinant(Square w, bool exchanges) {
   Qel64f product = 1;
   for (int k = 0; k < w.n; ++k) {
-    product *= exchangeColumns(w, k);
+    if (exchanges) product *= exchangeColumns(w, k);
     const Qel64f pivot = w[k][k];
-    if (isNegligible(pivot)) return 0;
+    if (isNegligible(pivot)) return std::nullopt;
     product *= pivot;
     for (int j = k + 1; j < w.n; ++j) w[k][j] /= pivot;
     for (int i = k + 1; i < w.n; ++i) {
@@ -58,6 +58,15 @@ Qel64f determinant(Square w) {
     }
   }
   return product;
+}
+
+// The determinant of a minor, by elimination in order. A negligible pivot there may only be a
+// zero on the diagonal, as in a permutation, so the minor is then taken again with exchanges.
+Qel64f minorDeterminant(Strided<const Qel64f> source, int row, int column, Square minor) {
+  copyMinor(source, row, column, minor);
+  if (const auto d = determinant(minor, false)) return *d;
+  copyMinor(source, row, column, minor);
+  return determinant(minor, true).value_or(0);
 }
 
 }  // namespace
@@ -72,15 +81,14 @@ QelStatusCode ownsIIRGenSolve_64f(const Qel64f* pA, int aRowStride, int aColStri
   const Strided<Qel64f> inverse{pDst, dstRowStride, dstColStride};
 
   copyMinor(source, n, n, {pWork, n});
-  const Qel64f whole = determinant({pWork, n});
+  const Qel64f whole = determinant({pWork, n}, true).value_or(0);
   if (isNegligible(whole) || !std::isfinite(whole)) return qelStatusSingularMatrix;
 
   const Qel64f reciprocal = 1 / whole;
   const Square minor{pWork, n - 1};
   for (int row = 0; row < n; ++row) {
     for (int column = 0; column < n; ++column) {
-      copyMinor(source, row, column, minor);
-      const Qel64f d = determinant(minor);
+      const Qel64f d = minorDeterminant(source, row, column, minor);
       inverse.at(column, row) = ((row + column) % 2 == 0 ? d : -d) * reciprocal;
     }
   }
