@@ -62,6 +62,19 @@ QELS_INLINE Values<V, P> realInverseOddPrime(const HalfSpectrum<V, P>& spectrum,
   return x;
 }
 
+// The kernel of length 3 by itself. Twice cos(2 pi / 3) is -1, so the real part of bin 1 enters
+// once and is doubled only after the scale: a real part that doubling would overflow survives a
+// scale that brings the samples back into range.
+template <class V, class First>
+QELS_INLINE Values<V, 3> realInverseOfThree(const HalfSpectrum<V, 3>& spectrum, First first) {
+  const V centre = first(spectrum[0].re);
+  const V along = first(spectrum[1].re);
+  const V across = first(spectrum[1].im + spectrum[1].im);
+  const V base = centre - along;
+  const V odd = times(across, -rootOfUnity<ScalarOf<V>, 3>(1).sin);
+  return {centre + (along + along), base + odd, base - odd};
+}
+
 // The groups are real. Of the columns, the first is real and half of the rest are conjugates.
 template <int N, class V, class First>
 QELS_INLINE HalfSpectrum<V, N> realTwoStages(const Values<V, N>& x, First first) {

@@ -36,7 +36,12 @@ QELS_INLINE void realKernel(const T* src, T* dst, Scale scale) {
       const T* const bin = src + detail::permPosition<N>(k);
       return Split<T>{loadOne(bin), detail::isRealBin<N>(k) ? T{} : loadOne(bin + 1)};
     })};
-    const auto x = realInverseDft(spectrum, scale);
+    Values<T, N> x;
+    if constexpr (N == 3) {
+      x = detail::realInverseOfThree(spectrum, scale);
+    } else {
+      x = realInverseDft(spectrum, scale);
+    }
     QELS_UNROLL
     for (int n = 0; n < N; ++n) storeOne(dst + n, x[n]);
   }

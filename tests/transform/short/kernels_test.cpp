@@ -109,6 +109,20 @@ TYPED_TEST(ShortKernel, ScalesAtItsOwnStage) {
   }
 }
 
+// The real inverse of length 3 doubles the real part of bin 1 after the scale, so a real part that
+// would overflow when doubled still gives finite samples.
+template <class T>
+void expectRealPartDoubledLate() {
+  const T big = kHighest<T> * T{0.75};
+  const auto y = transformed<T>({0, big, 0}, {Direction::kInverse, 0.5});
+  EXPECT_TRUE(sameBits(y, Signal<T>{big, -big / 2, -big / 2}));
+}
+
+TEST(ShortKernels, OfRealLengthThreeDoubleAfterTheScale) {
+  expectRealPartDoubledLate<Qel32f>();
+  expectRealPartDoubledLate<Qel64f>();
+}
+
 enum class Rounding { kProductFirst, kSumFirst };
 
 // The input is a at `first`, b at `second` and 0 elsewhere. The output at `result` is then
