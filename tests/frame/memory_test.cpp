@@ -1,5 +1,6 @@
 #include <qelcore.h>
 
+#include "frame/cache_probe.hpp"
 #include "frame/memory/copy.hpp"
 #include "frame/memory/fill.hpp"
 #include "support/elementwise.hpp"
@@ -120,6 +121,21 @@ TEST(Memory, StreamingWritesTheSameBytes) {
     qelsZero_64sc(dst, kLen);
     EXPECT_TRUE(sameBits(dst.values(), std::vector<Qel64sc>(kLen)));
   }
+}
+
+TEST(Memory, FillsStreamByWhatFollowsTheAlignedHead) {
+  constexpr Qel64u kCache = 1 << 20;
+  alignas(16) const Qel8u line[32]{};
+  EXPECT_EQ(fillStreamsFrom(line, 1, kCache), kCache);
+  EXPECT_EQ(fillStreamsFrom(line + 1, 1, kCache), kCache + 15);
+  EXPECT_EQ(fillStreamsFrom(line + 1, 4, kCache), kNoCacheSize);
+  EXPECT_EQ(fillStreamsFrom(line + 2, 4, kCache), kCache + 14 + 1);
+  EXPECT_EQ(fillStreamsFrom(line + 1, 2, kCache), kNoCacheSize);
+  EXPECT_EQ(fillStreamsFrom(line + 4, 8, kCache), kCache + 12 + 1);
+  EXPECT_EQ(fillStreamsFrom(line + 2, 8, kCache), kNoCacheSize);
+  EXPECT_EQ(fillStreamsFrom(line + 8, 16, kCache), kCache + 8 + 1);
+  EXPECT_EQ(fillStreamsFrom(line + 4, 16, kCache), kNoCacheSize);
+  EXPECT_EQ(fillStreamsFrom(line, 2, kNoCacheSize), kNoCacheSize);
 }
 
 TEST(Core, AlignsPointersAndSwitchesModes) {
