@@ -21,8 +21,8 @@ QELS_BEGIN_DECLS
  * - `scaleFactor` (in): any value.
  *
  * A NaN gives 0, except under ::qelRoundHalfAway: there it gives the top of the range for 8s, 8u
- * and 16s, 0 for 16u, and the bound of its own sign for 32s. The invalid-operation flag is left as
- * it was.
+ * and 16s, 0 for 16u, and the bound of its own sign for 32s. The caller's modes and its
+ * invalid-operation flag come back as they were.
  *
  * Returns ::qelStatusOk, ::qelStatusNullPointer, or ::qelStatusBadLength if `len` < 1.
  * @{ */

@@ -68,6 +68,9 @@ TEST(Exports, AreComplete) {
 TEST(Version, TextsAgreeWithTheNumbers) {
   const QelsVersionInfo* info = qelsGetLibVersion();
   EXPECT_EQ(info, qelsGetLibVersion());
+  EXPECT_EQ(info->major, 2021);
+  EXPECT_EQ(std::memcmp(info->targetCode, "t3\0\0", 4), 0);
+  EXPECT_STREQ(info->buildDate, "Apr 25 2024");
   char text[64];
   std::snprintf(text, sizeof text, "%d.%d.%d (r0x%08x)", info->major, info->minor, info->update,
                 info->build);

@@ -1,5 +1,12 @@
 #include <qelcore.h>
 
+#include <memory>
+
+#ifndef _WIN32
+#include <sys/mman.h>
+#endif
+
+#include "frame/cache_probe.hpp"
 #include "frame/memory/copy.hpp"
 #include "frame/memory/fill.hpp"
 #include "support/elementwise.hpp"
@@ -120,6 +127,61 @@ TEST(Memory, StreamingWritesTheSameBytes) {
     qelsZero_64sc(dst, kLen);
     EXPECT_TRUE(sameBits(dst.values(), std::vector<Qel64sc>(kLen)));
   }
+}
+
+// Arrays of 2 GiB and more, whose byte counts pass 32 bits. This needs 4 GiB, so only ./dev large
+// runs it.
+TEST(LargeMemory, DISABLED_ReachesEveryElement) {
+  constexpr Count kBytes = Count{1} << 32;
+  const auto array = std::unique_ptr<Qel8u, void (*)(void*)>(qelsMalloc_8u_L(kBytes + 4), qelsFree);
+  ASSERT_NE(array, nullptr);
+  Qel8u* const bytes = array.get();
+  const auto filledWith = [&](Count from, Count to, Qel8u value) {
+    return std::all_of(bytes + from, bytes + to, [value](Qel8u byte) { return byte == value; });
+  };
+
+  std::memset(bytes, 0xFF, kBytes);
+  ASSERT_EQ(qelsZero_64fc(reinterpret_cast<Qel64fc*>(bytes), 1 << 27), qelStatusOk);
+  EXPECT_TRUE(filledWith(0, kBytes / 2, 0));
+  EXPECT_TRUE(filledWith(kBytes / 2, kBytes, 0xFF));
+
+#ifndef _WIN32
+  // Pages that were never written read as zeros, and take no memory.
+  std::memset(bytes, 0xFF, kBytes);
+  void* const zeros = mmap(nullptr, kBytes, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(zeros, MAP_FAILED);
+  ASSERT_EQ(
+      qelsCopy_16s(static_cast<const Qel16s*>(zeros), reinterpret_cast<Qel16s*>(bytes), INT32_MAX),
+      qelStatusOk);
+  munmap(zeros, kBytes);
+  EXPECT_TRUE(filledWith(0, kBytes - 2, 0));
+  EXPECT_TRUE(filledWith(kBytes - 2, kBytes, 0xFF));
+#endif
+
+  auto* const words = reinterpret_cast<Qel32u*>(bytes);
+  constexpr int kWords = 1 << 30;
+  for (Qel32u i = 0; i <= kWords; ++i) words[i] = i;
+  ASSERT_EQ(
+      qelsMove_32f(reinterpret_cast<Qel32f*>(words), reinterpret_cast<Qel32f*>(words + 1), kWords),
+      qelStatusOk);
+  bool moved = words[0] == 0;
+  for (Qel32u i = 1; i <= kWords; ++i) moved &= words[i] == i - 1;
+  EXPECT_TRUE(moved);
+}
+
+TEST(Memory, FillsStreamByWhatFollowsTheAlignedHead) {
+  constexpr Qel64u kCache = 1 << 20;
+  alignas(16) const Qel8u line[32]{};
+  EXPECT_EQ(fillStreamsFrom(line, 1, kCache), kCache);
+  EXPECT_EQ(fillStreamsFrom(line + 1, 1, kCache), kCache + 15);
+  EXPECT_EQ(fillStreamsFrom(line + 1, 4, kCache), kNoCacheSize);
+  EXPECT_EQ(fillStreamsFrom(line + 2, 4, kCache), kCache + 14 + 1);
+  EXPECT_EQ(fillStreamsFrom(line + 1, 2, kCache), kNoCacheSize);
+  EXPECT_EQ(fillStreamsFrom(line + 4, 8, kCache), kCache + 12 + 1);
+  EXPECT_EQ(fillStreamsFrom(line + 2, 8, kCache), kNoCacheSize);
+  EXPECT_EQ(fillStreamsFrom(line + 8, 16, kCache), kCache + 8 + 1);
+  EXPECT_EQ(fillStreamsFrom(line + 4, 16, kCache), kNoCacheSize);
+  EXPECT_EQ(fillStreamsFrom(line, 2, kNoCacheSize), kNoCacheSize);
 }
 
 TEST(Core, AlignsPointersAndSwitchesModes) {

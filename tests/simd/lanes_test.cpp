@@ -115,5 +115,15 @@ TEST(ControlWord, RestoringThroughTheRoundingSetterKeepsFlags) {
   EXPECT_EQ(ownsGetMxcsr(), 0x1FA0U);
 }
 
+TEST(ControlWord, SettersTouchTheirFieldsAlone) {
+  ownsRestoreMxcsr(0xFFC0);
+  EXPECT_EQ(ownsSetMxcsrBits(0, mxcsr::kRounding | mxcsr::kFlushToZero), 0xFFC0U);
+  EXPECT_EQ(ownsGetMxcsr(), 0x1FC0U);
+  ownsRestoreMxcsr(0x7FC1);
+  EXPECT_EQ(ownsSetMxcsrRounding(mxcsr::kTowardZero), 0x7FC1U);
+  EXPECT_EQ(ownsGetMxcsr(), 0x7FC1U);
+  ownsRestoreMxcsr(kDefaultModes);
+}
+
 }  // namespace
 }  // namespace qels::test

@@ -22,6 +22,12 @@ QELS_INLINE void fillAligned(Vec<Qel8u> pattern, void* dst, Count bytes) {
   transform<walk>([pattern] { return pattern; }, start + head, bytes - head);
 }
 
+// An element split at an odd place is stored one at a time, and never streams: a 2-byte one at an
+// odd address, a wider one off a multiple of its half.
+bool splitsElements(const void* dst, Count elementBytes) {
+  return elementBytes > 1 && bytesToBoundary(dst, std::max<Count>(elementBytes / 2, 2)) != 0;
+}
+
 template <class T>
 QelStatusCode zero(T* pDst, int len) {
   if (const auto status = checkArrays(len, pDst)) return status;
@@ -48,19 +54,27 @@ bool fillStreaming(Vec<Qel8u> pattern, void* dst, Count bytes, Qel64u streamFrom
   return true;
 }
 
+// What is left behind the head that aligns the destination decides: a byte fill streams from the
+// cache size on, a wider pattern beyond it.
+Qel64u fillStreamsFrom(const void* dst, Count elementBytes, Qel64u cacheBytes) {
+  if (cacheBytes == kNoCacheSize || splitsElements(dst, elementBytes)) return kNoCacheSize;
+  return cacheBytes + static_cast<Qel64u>(bytesToBoundary(dst, kRegisterBytes)) +
+         (elementBytes > 1);
+}
+
 void ownsSet_8u(Qel8u value, void* dst, Count bytes) {
   const Count rest = bytes - bytesToBoundary(dst, kRegisterBytes);
-  if (rest > kLargeByteFill &&
-      fillStreaming(splat(value), dst, bytes, ownsProbeCacheSize(CacheShare::kWhole))) {
-    return;
+  if (rest > kLargeByteFill) {
+    const Qel64u from = fillStreamsFrom(dst, 1, ownsProbeCacheSize(CacheShare::kWhole));
+    if (fillStreaming(splat(value), dst, bytes, from)) return;
   }
   std::memset(dst, value, bytes);
 }
 
-void ownsSet(Vec<Qel8u> pattern, void* dst, Count bytes) {
-  if (bytes > kLargePatternFill) {
-    const Qel64u cache = ownsProbeCacheSize(CacheShare::kWhole);
-    if (cache != kNoCacheSize && fillStreaming(pattern, dst, bytes, cache + 1)) return;
+void ownsSet(Vec<Qel8u> pattern, void* dst, Count bytes, Count elementBytes) {
+  if (bytes > kLargePatternFill && !splitsElements(dst, elementBytes)) {
+    const Qel64u from = fillStreamsFrom(dst, elementBytes, ownsProbeCacheSize(CacheShare::kWhole));
+    if (fillStreaming(pattern, dst, bytes, from)) return;
   }
   fillCached(pattern, dst, bytes);
 }

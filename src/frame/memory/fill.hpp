@@ -13,8 +13,12 @@ inline constexpr Count kLargePatternFill = 1024 * 1024;
 void fillCached(Vec<Qel8u> pattern, void* dst, Count bytes);
 bool fillStreaming(Vec<Qel8u> pattern, void* dst, Count bytes, Qel64u streamFrom);
 
+// The byte count from which a fill of elements of `elementBytes` at `dst` streams, for a cache of
+// `cacheBytes`; kNoCacheSize when it never does.
+Qel64u fillStreamsFrom(const void* dst, Count elementBytes, Qel64u cacheBytes);
+
 void ownsSet_8u(Qel8u value, void* dst, Count bytes);
-void ownsSet(Vec<Qel8u> pattern, void* dst, Count bytes);  // elements of 2, 4, 8 or 16 bytes
+void ownsSet(Vec<Qel8u> pattern, void* dst, Count bytes, Count elementBytes);  // 2 to 16 bytes
 
 inline void ownsZero_8u(void* dst, Count bytes) { ownsSet_8u(0, dst, bytes); }
 
@@ -28,7 +32,7 @@ void fillElements(std::type_identity_t<T> value, T* dst, Count len) {
   if constexpr (sizeof(T) == 1) {
     ownsSet_8u(value, dst, len);
   } else {
-    ownsSet(bitCast<Qel8u>(splat(value)), dst, bytesOf<T>(len));
+    ownsSet(bitCast<Qel8u>(splat(value)), dst, bytesOf<T>(len), sizeof(T));
   }
 }
 

@@ -77,18 +77,29 @@ TEST(FloatToInt, To64BitsRefusesUnknownModesLast) {
 
 constexpr unsigned kInvalidFlag = 1;
 
-TEST(FloatToInt, KeepsDenormalsAreZeroAndTheInvalidFlag) {
-  const std::vector<Qel32f> src{NAN, -3e9F, 2.5F};
-  Qel16s dst[3];
+// A NaN and a value beyond 32 bits raise the invalid flag, and toward zero needs its own rounding.
+template <class From, class To>
+void expectCallersModesKept(QelStatusCode (*convert)(const From*, To*, int, QelRounding, int)) {
+  const std::vector<From> src{NAN, From{-3e9}, From{2.5}};
+  To dst[3];
   for (const QelRounding mode : kModes) {
     for (const unsigned modes : {0U, kRoundUp, kRoundTowardZero | kInvalidFlag}) {
       const unsigned word = underModes(modes | kDenormalsAreZero, [&] {
-        qelsConvert_32f16s_Sfs(src.data(), dst, 3, mode, 0);
+        convert(src.data(), dst, 3, mode, 0);
         return _mm_getcsr();
       });
-      EXPECT_EQ(word & kInvalidFlag, modes & kInvalidFlag);
+      EXPECT_EQ(word & kInvalidFlag, modes & kInvalidFlag) << mode;
     }
   }
+}
+
+TEST(FloatToInt, KeepsDenormalsAreZeroAndTheInvalidFlag) {
+  expectCallersModesKept(qelsConvert_32f8s_Sfs);
+  expectCallersModesKept(qelsConvert_32f8u_Sfs);
+  expectCallersModesKept(qelsConvert_32f16s_Sfs);
+  expectCallersModesKept(qelsConvert_32f16u_Sfs);
+  expectCallersModesKept(qelsConvert_32f32s_Sfs);
+  expectCallersModesKept(qelsConvert_64f32s_Sfs);
 }
 
 TEST(FloatToInt, InPlaceResultsAreNotTakenForNaNs) {

@@ -16,7 +16,10 @@ TEST(ToFloat, IsTheCast) {
   expectCast(qelsConvert_16u32f, everyValue<Qel16u>());
   expectCast(qelsConvert_32s32f, edgyIntegers<Qel32s>(kSourceLen));
   expectCast(qelsConvert_32s64f, edgyIntegers<Qel32s>(kSourceLen));
-  expectCast(qelsConvert_64s64f, edgyIntegers<Qel64s>(kSourceLen));
+  const auto wide = edgyIntegers<Qel64s>(kSourceLen);
+  expectCast(qelsConvert_64s64f, wide);
+  EXPECT_TRUE(sameBits(convertedInPlace(with(qelsConvert_64s64f), wide),
+                       mapped<Qel64f>([](Qel64s x) { return static_cast<Qel64f>(x); }, wide)));
   expectCast(qelsConvert_32f64f, randomBits<Qel32f>(175'001));  // long enough to stream
 }
 
