@@ -128,6 +128,7 @@ void expectRounding(OnArrays<T, T, T, QelRounding, int> f,
   const Guarded<T> array(1);
   for (const auto badMode : {static_cast<QelRounding>(3), static_cast<QelRounding>(-1)}) {
     EXPECT_EQ(f(array, array, array, 1, badMode, 99), qelStatusBadRoundMode);
+    EXPECT_EQ(f(array, nullptr, array, 1, badMode, 0), qelStatusNullPointer);
     EXPECT_EQ(inPlace(array, array, 0, badMode, 0), qelStatusBadLength);
   }
   EXPECT_TRUE(array.untouched());

@@ -49,11 +49,13 @@ void expectArrays(Oracle<T> oracle, OnArrays<T, T, T> f, OnArraysInPlace<T, T> i
   expectRefusals(inPlace);
 }
 
+// `more` are constants that take no shortcut either.
 template <class T, class Len, class InPlaceLen>
 void expectConstant(Oracle<T> oracle, OnConstant<T, T, Len> f,
-                    OnConstantInPlace<T, T, InPlaceLen> inPlace) {
+                    OnConstantInPlace<T, T, InPlaceLen> inPlace, std::vector<T> more = {}) {
   const auto a = awkwardFloats<T>(1);
   std::vector<T> constants = {a.back()};
+  constants.insert(constants.end(), more.begin(), more.end());
   if constexpr (HasParts<T>) constants.insert(constants.end(), {{0, 0}, {1, 0}});  // no shortcuts
   for (const T val : constants) {
     const Sample<T, T, T> sample{a, {val}, mapped<T>(oracle, a, std::vector(a.size(), val))};
@@ -84,8 +86,9 @@ TEST(Float, Subtracts) {
   expectConstant<Qel64f>(difference, qelsSubC_64f, qelsSubC_64f_I);
   expectConstant<Qel32fc>(difference, qelsSubC_32fc, qelsSubC_32fc_I);
   expectConstant<Qel64fc>(difference, qelsSubC_64fc, qelsSubC_64fc_I);
-  expectConstant<Qel32f>(secondMinusFirst, qelsSubCRev_32f, qelsSubCRev_32f_I);
-  expectConstant<Qel64f>(secondMinusFirst, qelsSubCRev_64f, qelsSubCRev_64f_I);
+  // Taking from 0 is a subtraction like any other: it turns -0 into +0.
+  expectConstant<Qel32f>(secondMinusFirst, qelsSubCRev_32f, qelsSubCRev_32f_I, {0, -0.0F});
+  expectConstant<Qel64f>(secondMinusFirst, qelsSubCRev_64f, qelsSubCRev_64f_I, {0, -0.0});
   expectConstant<Qel32fc>(secondMinusFirst, qelsSubCRev_32fc, qelsSubCRev_32fc_I);
   expectConstant<Qel64fc>(secondMinusFirst, qelsSubCRev_64fc, qelsSubCRev_64fc_I);
 }
