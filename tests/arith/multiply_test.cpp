@@ -82,6 +82,64 @@ TEST(MulC, IsExactAtEveryScaleFactor) {
   expectConstant<Qel32sc>(qelsMulC_32sc_Sfs, qelsMulC_32sc_ISfs);
 }
 
+// The elements of the long arrays below repeat with this period.
+constexpr std::size_t kPeriod = 1001;
+
+template <class T>
+T periodicValue(std::size_t n) {
+  return static_cast<T>(static_cast<int>(n % kPeriod) - 500);
+}
+
+template <class T>
+std::vector<T> onePeriod() {
+  std::vector<T> values(kPeriod);
+  for (std::size_t n = 0; n < kPeriod; ++n) values[n] = periodicValue<T>(n);
+  return values;
+}
+
+// The elements of `array` that differ from the one period of `expected`, compared as bits.
+template <class T>
+std::size_t mismatches(const T* array, std::size_t len, const std::vector<T>& expected) {
+  std::size_t wrong = 0;
+  for (std::size_t n = 0, k = 0; n < len; ++n, k = k + 1 == kPeriod ? 0 : k + 1) {
+    wrong += std::bit_cast<Qel32u>(array[n]) != std::bit_cast<Qel32u>(expected[k]);
+  }
+  return wrong;
+}
+
+// The 64-bit lengths, over more than 2^31 bytes an array. The two arrays take 4 GiB, so only
+// ./dev large runs this.
+TEST(MulC, DISABLED_TakesLengthsBeyond2To31Bytes) {
+  constexpr std::size_t kLen = (std::size_t{1} << 29) + 3;
+  const Guarded<Qel32f> src(kLen, 4);
+  const Guarded<Qel32f> dst(kLen, 4);
+  for (std::size_t n = 0; n < kLen; ++n) src.data()[n] = periodicValue<Qel32f>(n);
+  for (const Qel32f val : {1.0F, 0.0F, -3.0F}) {
+    // A factor of 0 stores +0, whatever the sign of the element.
+    const auto expected =
+        mapped<Qel32f>([=](Qel32f x) { return val == 0 ? 0 : x * val; }, onePeriod<Qel32f>());
+    ASSERT_EQ(qelsMulC_32f_L(src, val, dst, kLen), qelStatusOk);
+    EXPECT_EQ(mismatches(dst.data(), kLen, expected), 0) << val;
+  }
+
+  const auto integers = src.as<Qel32s>();
+  const auto result = dst.as<Qel32s>();
+  const auto periodOfIntegers = onePeriod<Qel32s>();
+  for (std::size_t n = 0; n < kLen; ++n) integers[n] = periodicValue<Qel32s>(n);
+  const struct {
+    Qel32s val;
+    int scaleFactor;
+  } cases[] = {{1, 0}, {0, -5}, {3, 1}, {7, 63}};
+  for (const auto& c : cases) {
+    const auto oracle = [&](Qel32s x) { return product(x, c.val, c.scaleFactor); };
+    ASSERT_EQ(qelsMulC_32s_Sfs_L(integers, c.val, result, kLen, c.scaleFactor), qelStatusOk);
+    EXPECT_EQ(mismatches(result, kLen, mapped<Qel32s>(oracle, periodOfIntegers)), 0)
+        << c.val << " at " << c.scaleFactor;
+  }
+  ASSERT_EQ(qelsMulC_32s_ISfs_L(-1, integers, kLen, 0), qelStatusOk);
+  EXPECT_EQ(mismatches(integers, kLen, mapped<Qel32s>(std::negate<>{}, periodOfIntegers)), 0);
+}
+
 // These products reach 2^126, which is beyond `scaled`.
 Qel64s product64(Qel64s a, Qel64s b, int scaleFactor) {
   if (scaleFactor > 126) return 0;
