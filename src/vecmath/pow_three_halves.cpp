@@ -26,7 +26,8 @@ QELS_INLINE Reduced reduce(Doubles x) {
   return {u, fromBits(field << kFractionBits<Qel64f>), {head, tail}};
 }
 
-// 0.76 ulp, since a subnormal result is rounded twice.
+// 0.76 ulp, since a subnormal result is rounded twice. Below the first x that gives 2^-1074 the
+// result is +0, up to 0.997 ulp short.
 QelStatusCode ownsVecPowThreeHalvesSpecial_64f(const Qel64f* pX, Qel64f* pY) {
   constexpr Qel64f kSeries[] = {1.5,
                                 0.375,

@@ -53,9 +53,11 @@ TEST(Exp, WarnsExactlyWhereAFiniteArgumentLeavesTheNormalRange) {
 }
 
 TEST(Ln, KeepsItsAccuracy) {
-  for (const auto& x : {magnitudes(kTiny<Qel32f>, kMax<Qel32f>), magnitudes(0.5F, 2.0F)}) {
+  // The last holds the worst arguments of the first two routines among all singles.
+  for (const auto& x : {magnitudes(kTiny<Qel32f>, kMax<Qel32f>), magnitudes(0.5F, 2.0F),
+                        std::vector<Qel32f>{0x1.c3fd74p-1F, 0x1.556f9p0F}}) {
     expectAccuracy<Qel32f>(logarithm, x,
-                           {{ownsVecLn_32f, 4.0}, {kLn32[1], 0.95}, {kLn32[2], relative(1.6e-4)}});
+                           {{ownsVecLn_32f, 4.0}, {kLn32[1], 1.1}, {kLn32[2], relative(1.6e-4)}});
   }
   for (const auto& x : {magnitudes(kMin<Qel64f>, kMax<Qel64f>), magnitudes(0.5, 2.0),
                         magnitudes(kTiny<Qel64f>, kMin<Qel64f>)}) {
