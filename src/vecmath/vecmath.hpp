@@ -38,7 +38,7 @@ QelStatusCode ownsVecAtan_32f(const Qel32f* pSrc, Qel32f* pDst, int len);  // 2.
 QelStatusCode ownsVecAtan_64f(const Qel64f* pSrc, Qel64f* pDst, int len);  // 0.7
 
 // The angle of the point (x, y), from -pi to pi, with C's rules for zeros and infinities. No
-// warnings. Error 3.5.
+// warnings. Error 3.9.
 QelStatusCode ownsVecAtan2_32f(const Qel32f* pSrcY, const Qel32f* pSrcX, Qel32f* pDst, int len);
 
 // e^x. A finite x gives qelStatusOverflowSeen with an infinite result, and qelStatusUnderflowSeen
