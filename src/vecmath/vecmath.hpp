@@ -25,7 +25,7 @@ QelStatusCode ownsVecCos_64f(const Qel64f* pSrc, Qel64f* pDst, int len);     // 
 QelStatusCode ownsVecCos_64f_S1(const Qel64f* pSrc, Qel64f* pDst, int len);  // the same routine
 QelStatusCode ownsVecCos_64f_S2(const Qel64f* pSrc, Qel64f* pDst, int len);  // 7e-9, absolute
 
-// Both at once. Single precision: 2.9, and 1.6e-4 absolute for _S2. Double precision: 3.7, 0.51 for
+// Both at once. Single precision: 2.9, and 1.6e-4 absolute for _S2. Double precision: 3.8, 0.51 for
 // _S1 and 7e-9 absolute for _S2. Except in _S1, the cosine of a tiny angle is just under 1.
 QelStatusCode ownsVecSinCos_32f(const Qel32f* pSrc, Qel32f* pDstSin, Qel32f* pDstCos, int len);
 QelStatusCode ownsVecSinCos_32f_S2(const Qel32f* pSrc, Qel32f* pDstSin, Qel32f* pDstCos, int len);
