@@ -72,7 +72,7 @@ struct High : Kernel<Qel64f, 8> {
 };
 
 // x sqrt(x), from the estimate and one correction of second order: 4.4e-11 relative. A step of
-// Newton's after it gives 2.53 ulp.
+// Newton's after it gives 2.57 ulp.
 template <bool WithNewtonStep>
 struct ByEstimate : Kernel<Qel64f, 16> {
   static Doubles isOrdinary(Doubles x) { return isWithin(x, kLowestOrdinary, 0x1.00001p681); }

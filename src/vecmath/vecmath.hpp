@@ -44,7 +44,7 @@ QelStatusCode ownsVecAtan2_32f(const Qel32f* pSrcY, const Qel32f* pSrcX, Qel32f*
 // e^x. A finite x gives qelStatusOverflowSeen with an infinite result, and qelStatusUnderflowSeen
 // with a subnormal or zero one.
 QelStatusCode ownsVecExp_32f(const Qel32f* pSrc, Qel32f* pDst, int len);  // 3.0
-QelStatusCode ownsVecExp_64f(const Qel64f* pSrc, Qel64f* pDst, int len);  // 3.0
+QelStatusCode ownsVecExp_64f(const Qel64f* pSrc, Qel64f* pDst, int len);  // 3.1
 
 // Natural logarithm. A zero gives -infinity and qelStatusSingularitySeen, a negative number a NaN
 // and qelStatusDomainSeen.

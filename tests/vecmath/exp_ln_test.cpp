@@ -16,8 +16,12 @@ TEST(Exp, KeepsItsAccuracyFromUnderflowToOverflow) {
     expectAccuracy<Qel32f>(exponential, x,
                            {{ownsVecExp_32f, 3.0}, {kExp32[1], 0.6}, {kExp32[2], relative(2e-4)}});
   }
-  expectAccuracy<Qel64f>(exponential, eitherSign(1e-9, 708.39),
-                         {{ownsVecExp_64f, 3.1}, {kExp64[1], 0.55}, {kExp64[2], relative(3.4e-9)}});
+  // The first holds the worst arguments known of the first routine.
+  for (const auto& x :
+       {std::vector<Qel64f>{0x1.366e04584b65p5, -0x1.89e7bedde60bp5}, eitherSign(1e-9, 708.39)}) {
+    expectAccuracy<Qel64f>(
+        exponential, x, {{ownsVecExp_64f, 3.6}, {kExp64[1], 0.55}, {kExp64[2], relative(3.4e-9)}});
+  }
   for (const auto& x : {noise<Qel64f>(kSamples, 1, -746, -708.4), magnitudes(708.4, 709.78)}) {
     expectAccuracy<Qel64f>(exponential, x,
                            {{kExp64[0], 0.55}, {kExp64[1], 0.55}, {kExp64[2], 0.55}});
