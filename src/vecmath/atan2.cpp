@@ -84,7 +84,7 @@ struct ByReflection : Atan2Kernel<16, -125> {
   }
 };
 
-// 3.43 ulp.
+// 3.85 ulp, near (0x1.9d7798p1, 0x1.aa119ep1).
 struct Default {
   static constexpr const auto& kSeries = kAtanSeries;
   static Floats quotient(Floats n, Floats d) { return n / d; }

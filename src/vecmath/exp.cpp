@@ -142,7 +142,7 @@ struct ByPlainTable : ExpKernel<Qel64f, 8> {
   }
 };
 
-// 2.97 ulp.
+// 3.09 ulp, at -0x1.89e7bedde60bp5.
 struct Default64 {
   static constexpr int kRowBits = 10;
   static constexpr const auto& kTable = ownsExpTable1024_64f;

@@ -87,7 +87,7 @@ struct Default32 {
                                        -0x1.36d444p-3F};
 };
 
-// 0.94 ulp.
+// 0.97 ulp, at 0x1.556f9p0.
 struct High32 {
   static constexpr int kBlock = 32;
   static constexpr Qel32f kMinusLn2[] = {-0x1.7f7d1cp-20F, -0x1.62e4p-1F};

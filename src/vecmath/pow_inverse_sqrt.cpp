@@ -48,7 +48,7 @@ struct InverseRootKernel : Kernel<Qel64f, 16> {
   static constexpr auto special = ownsVecPowInvSqrtSpecial_64f;
 };
 
-// 1.68 ulp.
+// 1.72 ulp.
 struct Default : InverseRootKernel<-1020> {
   static Doubles compute(Doubles x) {
     const Doubles y = inverseRootSeed(x);

@@ -36,7 +36,8 @@ struct BySeries : Kernel<Qel64f, 16> {
   static constexpr auto special = ownsVecPowRecipSpecial_64f;
 };
 
-// Division needs no callout, so this walk reports the zeros itself, under the routine's name.
+// Correctly rounded, 0.5 ulp. Division needs no callout, so this walk reports the zeros itself,
+// under the routine's name.
 QelStatusCode divide(const Qel64f* src, Qel64f* dst, Count len) {
   QelStatusCode status = qelStatusOk;
   for (Count i = 0; i < len; i += kLanes<Qel64f>) {

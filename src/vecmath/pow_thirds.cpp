@@ -155,7 +155,7 @@ struct Cbrt {
   static Doubles power(Vec<Qel64u> row) { return lookup(ownsCbrtTable96_64f, row); }
 };
 
-// 3.46 ulp.
+// 3.47 ulp.
 struct InverseCbrt {
   static constexpr int kThirds = -1;
   static constexpr int kBlock = 16;

@@ -26,7 +26,8 @@ QELS_INLINE Reduced reduce(Doubles x) {
   return {u, fromBits(field << kFractionBits<Qel64f>), {head, tail}};
 }
 
-// 0.76 ulp, since a subnormal result is rounded twice.
+// 0.76 ulp, since a subnormal result is rounded twice. Below the first x that gives 2^-1074 the
+// result is +0, up to 0.997 ulp short.
 QelStatusCode ownsVecPowThreeHalvesSpecial_64f(const Qel64f* pX, Qel64f* pY) {
   constexpr Qel64f kSeries[] = {1.5,
                                 0.375,
@@ -71,7 +72,7 @@ struct High : Kernel<Qel64f, 8> {
 };
 
 // x sqrt(x), from the estimate and one correction of second order: 4.4e-11 relative. A step of
-// Newton's after it gives 2.53 ulp.
+// Newton's after it gives 2.57 ulp.
 template <bool WithNewtonStep>
 struct ByEstimate : Kernel<Qel64f, 16> {
   static Doubles isOrdinary(Doubles x) { return isWithin(x, kLowestOrdinary, 0x1.00001p681); }

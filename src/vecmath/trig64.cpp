@@ -48,7 +48,7 @@ struct SinCosHigh : ByTable<WithLargeSinCos<Qel64f, sumInPair>> {
 // By multiples of pi, whose products with the leading parts are exact up to here.
 constexpr Qel64f kShortLimit = 0x1p23;
 
-// Degree 15: 3.7 ulp.
+// Degree 15: 3.77 ulp, for the cosine of -0x1.0b94baf88a8bep22. The error grows with the angle.
 struct SinCosDefault : WithLargeSinCos<Qel64f, sumInPair> {
   struct Method {
     static constexpr Qel64f kPi[] = {0x1.921fb4p1, 0x1.4442dp-23, 0x1.846988p-47,

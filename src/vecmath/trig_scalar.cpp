@@ -1,5 +1,6 @@
 #include "vecmath/trig_scalar.hpp"
 
+#include <bit>
 #include <cmath>
 
 #include "vecmath/trig.hpp"
@@ -17,10 +18,16 @@ constexpr auto ownsFourOverPiChunks_64f = [] {
   for (int j = 1; j < std::ssize(chunks); ++j) {
     const int place = kChunkBits * j - 1;
     const Qel64u bits = turnBitsUpTo(place + 3) % (1 << kChunkBits);  // 4/pi = 2^3 / (2 pi)
-    chunks[j] = static_cast<Qel64f>(bits) * powerOfTwo(kChunkScale - place);
+    // In two steps, since the last scale is below the normal range.
+    chunks[j] = static_cast<Qel64f>(bits) * powerOfTwo(kChunkScale + kChunkBits - place) *
+                powerOfTwo(-kChunkBits);
   }
   return chunks;
 }();
+static_assert(ownsFourOverPiChunks_64f[0] == 0 &&
+              ownsFourOverPiChunks_64f[1] == 0x145F306 * powerOfTwo(176) &&
+              std::bit_cast<Qel64u>(ownsFourOverPiChunks_64f[2]) == 0x4AEB939100000000 &&
+              std::bit_cast<Qel64u>(ownsFourOverPiChunks_64f[49]) == 0x016AEAFC20000000);
 
 // The angle is `octants` * pi/4, rounded up to an even count, plus the rest.
 struct Octants {

@@ -25,7 +25,7 @@ QelStatusCode ownsVecCos_64f(const Qel64f* pSrc, Qel64f* pDst, int len);     // 
 QelStatusCode ownsVecCos_64f_S1(const Qel64f* pSrc, Qel64f* pDst, int len);  // the same routine
 QelStatusCode ownsVecCos_64f_S2(const Qel64f* pSrc, Qel64f* pDst, int len);  // 7e-9, absolute
 
-// Both at once. Single precision: 2.9, and 1.6e-4 absolute for _S2. Double precision: 3.7, 0.51 for
+// Both at once. Single precision: 2.9, and 1.6e-4 absolute for _S2. Double precision: 3.8, 0.51 for
 // _S1 and 7e-9 absolute for _S2. Except in _S1, the cosine of a tiny angle is just under 1.
 QelStatusCode ownsVecSinCos_32f(const Qel32f* pSrc, Qel32f* pDstSin, Qel32f* pDstCos, int len);
 QelStatusCode ownsVecSinCos_32f_S2(const Qel32f* pSrc, Qel32f* pDstSin, Qel32f* pDstCos, int len);
@@ -38,13 +38,13 @@ QelStatusCode ownsVecAtan_32f(const Qel32f* pSrc, Qel32f* pDst, int len);  // 2.
 QelStatusCode ownsVecAtan_64f(const Qel64f* pSrc, Qel64f* pDst, int len);  // 0.7
 
 // The angle of the point (x, y), from -pi to pi, with C's rules for zeros and infinities. No
-// warnings. Error 3.5.
+// warnings. Error 3.9.
 QelStatusCode ownsVecAtan2_32f(const Qel32f* pSrcY, const Qel32f* pSrcX, Qel32f* pDst, int len);
 
 // e^x. A finite x gives qelStatusOverflowSeen with an infinite result, and qelStatusUnderflowSeen
 // with a subnormal or zero one.
 QelStatusCode ownsVecExp_32f(const Qel32f* pSrc, Qel32f* pDst, int len);  // 3.0
-QelStatusCode ownsVecExp_64f(const Qel64f* pSrc, Qel64f* pDst, int len);  // 3.0
+QelStatusCode ownsVecExp_64f(const Qel64f* pSrc, Qel64f* pDst, int len);  // 3.1
 
 // Natural logarithm. A zero gives -infinity and qelStatusSingularitySeen, a negative number a NaN
 // and qelStatusDomainSeen.

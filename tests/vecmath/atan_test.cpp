@@ -46,13 +46,14 @@ void expectAngles(const std::vector<Qel32f>& y, const std::vector<Qel32f>& x,
   for (std::size_t i = 0; i < y.size(); ++i) expected[i] = std::atan2(Real{y[i]}, Real{x[i]});
   for (int slot = 0; slot < kVariants; ++slot) {
     std::vector<Qel32f> angles = x;
-    EXPECT_EQ(kAtan2[slot](y.data(), angles.data(), angles.data(), kSamples), qelStatusOk);
+    EXPECT_EQ(kAtan2[slot](y.data(), angles.data(), angles.data(), std::ssize(y)), qelStatusOk);
     expectWithin(angles, expected, bounds[slot], y);
   }
 }
 
 TEST(Atan2, KeepsItsAccuracyInEveryQuadrant) {
-  const std::array<Bound, kVariants> bounds{3.6, 0.95, relative(2.4e-4)};
+  const std::array<Bound, kVariants> bounds{4.4, 0.95, relative(2.4e-4)};
+  expectAngles({0x1.9d7798p1F}, {0x1.aa119ep1F}, bounds);  // the first one's worst pair known
   expectAngles(eitherSign(1e-3F, 4.0F, 1), eitherSign(1e-3F, 4.0F, 2), bounds);
   expectAngles(eitherSign(kTiny<Qel32f>, kMax<Qel32f>, 1),
                eitherSign(kTiny<Qel32f>, kMax<Qel32f>, 2), bounds);

@@ -16,8 +16,12 @@ TEST(Exp, KeepsItsAccuracyFromUnderflowToOverflow) {
     expectAccuracy<Qel32f>(exponential, x,
                            {{ownsVecExp_32f, 3.0}, {kExp32[1], 0.6}, {kExp32[2], relative(2e-4)}});
   }
-  expectAccuracy<Qel64f>(exponential, eitherSign(1e-9, 708.39),
-                         {{ownsVecExp_64f, 3.1}, {kExp64[1], 0.55}, {kExp64[2], relative(3.4e-9)}});
+  // The first holds the worst arguments known of the first routine.
+  for (const auto& x :
+       {std::vector<Qel64f>{0x1.366e04584b65p5, -0x1.89e7bedde60bp5}, eitherSign(1e-9, 708.39)}) {
+    expectAccuracy<Qel64f>(
+        exponential, x, {{ownsVecExp_64f, 3.6}, {kExp64[1], 0.55}, {kExp64[2], relative(3.4e-9)}});
+  }
   for (const auto& x : {noise<Qel64f>(kSamples, 1, -746, -708.4), magnitudes(708.4, 709.78)}) {
     expectAccuracy<Qel64f>(exponential, x,
                            {{kExp64[0], 0.55}, {kExp64[1], 0.55}, {kExp64[2], 0.55}});
@@ -53,9 +57,11 @@ TEST(Exp, WarnsExactlyWhereAFiniteArgumentLeavesTheNormalRange) {
 }
 
 TEST(Ln, KeepsItsAccuracy) {
-  for (const auto& x : {magnitudes(kTiny<Qel32f>, kMax<Qel32f>), magnitudes(0.5F, 2.0F)}) {
+  // The last holds the worst arguments of the first two routines among all singles.
+  for (const auto& x : {magnitudes(kTiny<Qel32f>, kMax<Qel32f>), magnitudes(0.5F, 2.0F),
+                        std::vector<Qel32f>{0x1.c3fd74p-1F, 0x1.556f9p0F}}) {
     expectAccuracy<Qel32f>(logarithm, x,
-                           {{ownsVecLn_32f, 4.0}, {kLn32[1], 0.95}, {kLn32[2], relative(1.6e-4)}});
+                           {{ownsVecLn_32f, 4.0}, {kLn32[1], 1.1}, {kLn32[2], relative(1.6e-4)}});
   }
   for (const auto& x : {magnitudes(kMin<Qel64f>, kMax<Qel64f>), magnitudes(0.5, 2.0),
                         magnitudes(kTiny<Qel64f>, kMin<Qel64f>)}) {

@@ -104,9 +104,12 @@ TEST(Trig, SinglesKeepTheirAccuracyOverTheWholeRange) {
 
 TEST(Trig, DoublesKeepTheirAccuracyOverTheWholeRange) {
   const Bound low = absolute(7e-9);
-  expectTrig(eitherSign(1e-6, 65536.0), kSin64, kCos64, kBoth64, {0.51, 0.51, low, 3.7, 0.51, low});
-  expectTrig(eitherSign(65536.0, 0x1p31), kSin64, kCos64, kBoth64,
-             {0.51, 0.51, low, 3.7, 0.51, low});
+  const std::array<Bound, 6> bounds{0.51, 0.51, low, 4.3, 0.51, low};
+  // The worst sine and cosine known of the default routine that gives both.
+  expectTrig<Qel64f>({0x1.8d4116b92bc95p22, -0x1.0b94baf88a8bep22}, kSin64, kCos64, kBoth64,
+                     bounds);
+  expectTrig(eitherSign(1e-6, 65536.0), kSin64, kCos64, kBoth64, bounds);
+  expectTrig(eitherSign(65536.0, 0x1p31), kSin64, kCos64, kBoth64, bounds);
   expectTrig(eitherSign(0x1p25, kMax<Qel64f>), kSin64, kCos64, kBoth64,
              {0.51, 0.51, 3.3, 0.51, 0.51, 1.6});
 }
