@@ -1,3 +1,5 @@
+#include <span>
+
 #include "transform/dft/plans.hpp"
 
 namespace qels::test {
@@ -61,36 +63,63 @@ TEST(ComplexDft, ALongPrimeTurnsAnImpulseIntoRoots) {
               kEpsilon<Qel32f>);
 }
 
-// FNV-1a of the bits.
-Qel32u fingerprint(const std::vector<Qel32fc>& values) {
+// FNV-1a of the bits, a 32-bit word at a time.
+template <class C>
+Qel32u fingerprint(const std::vector<C>& values) {
+  using Part = decltype(C::re);
+  using Words = std::array<Qel32u, sizeof(Part) / sizeof(Qel32u)>;
   Qel32u hash = 2166136261;
-  for (const Qel32fc& z : values) {
-    for (const Qel32f part : {z.re, z.im}) hash = (hash ^ std::bit_cast<Qel32u>(part)) * 16777619;
+  for (const C& z : values) {
+    for (const Part part : {z.re, z.im}) {
+      for (const Qel32u word : std::bit_cast<Words>(part)) hash = (hash ^ word) * 16777619;
+    }
   }
   return hash;
+}
+
+struct Fingerprints {
+  int len;
+  Qel32u interleaved, split;
+};
+
+template <class C, class Interleaved, class Split>
+void expectFingerprints(std::span<const Fingerprints> cases, const Kind& interleavedKind,
+                        Interleaved forward, const Kind& splitKind, Split splitForward) {
+  for (const auto& c : cases) {
+    const auto x = noise<C>(c.len);
+    EXPECT_EQ(fingerprint(run(forward, Planned(interleavedKind, c.len), x, c.len)), c.interleaved)
+        << c.len;
+    EXPECT_EQ(fingerprint(run(splitForward, Planned(splitKind, c.len), x, c.len)), c.split)
+        << c.len;
+  }
 }
 
 // The order of the operations is promised. These come from a scalar model of that order: each radix
 // in each layout, both forms of radix 8, and the direct sums with and without a lone last term.
 TEST(ComplexDft, RoundsInThePromisedOrder) {
-  const struct {
-    int len;
-    Qel32u interleaved, split;
-  } cases[] = {
+  const Fingerprints cases[] = {
       {17, 0x54AF5AD7, 0x54AF5AD7},   {19, 0x1B14FB2F, 0x1B14FB2F},  {40, 0x4657A783, 0xE40EB31C},
       {48, 0xFF37F481, 0xFF37F481},   {50, 0xC2F42F45, 0xC2F42F45},  {60, 0x2B14E70D, 0x2B14E70D},
       {102, 0xF14D604E, 0xF14D604E},  {136, 0xF9757AB9, 0xEC052B7A}, {210, 0x8477110A, 0x8477110A},
       {323, 0x294AEC7F, 0x294AEC7F},  {572, 0x6149EFC7, 0x6149EFC7}, {1001, 0xF144755A, 0xF144755A},
       {1920, 0xF0965C91, 0x411E0E1F},
   };
-  for (const auto& c : cases) {
-    const auto x = noise<Qel32fc>(c.len);
-    EXPECT_EQ(fingerprint(run(qelsDFTFwd_CToC_32fc, Planned(kInterleaved32, c.len), x, c.len)),
-              c.interleaved)
-        << c.len;
-    EXPECT_EQ(fingerprint(run(qelsDFTFwd_CToC_32f, Planned(kSplit32, c.len), x, c.len)), c.split)
-        << c.len;
-  }
+  expectFingerprints<Qel32fc>(cases, kInterleaved32, qelsDFTFwd_CToC_32fc, kSplit32,
+                              qelsDFTFwd_CToC_32f);
+}
+
+// Double precision promises the order of radices 7, 11 and 13, of the large primes and of the
+// direct sums, and odd lengths use nothing else: the direct sums, each radix in stages and in the
+// first pass, two large primes, and a run of 7s that goes depth-first.
+TEST(ComplexDft, DoublePrecisionRoundsInThePromisedOrder) {
+  const Fingerprints cases[] = {
+      {17, 0x6F3A8D87, 0x6F3A8D87},   {53, 0x6A9FCAE5, 0x6A9FCAE5},  {89, 0x1205347A, 0x1205347A},
+      {49, 0xDD6E6CB9, 0xDD6E6CB9},   {143, 0x777C76A4, 0x777C76A4}, {1001, 0xFB4D1756, 0xFB4D1756},
+      {1331, 0x5C826C36, 0x5C826C36}, {323, 0x57A5309E, 0x57A5309E}, {4199, 0xCD27CA10, 0xCD27CA10},
+      {2401, 0x27209030, 0x27209030},
+  };
+  expectFingerprints<Qel64fc>(cases, kInterleaved64, qelsDFTFwd_CToC_64fc, kSplit64,
+                              qelsDFTFwd_CToC_64f);
 }
 
 // Column 0 is multiplied by its factors of 1 where the column count is even, so an infinity there
