@@ -63,20 +63,6 @@ TEST(ComplexDft, ALongPrimeTurnsAnImpulseIntoRoots) {
               kEpsilon<Qel32f>);
 }
 
-// FNV-1a of the bits, a 32-bit word at a time.
-template <class C>
-Qel32u fingerprint(const std::vector<C>& values) {
-  using Part = decltype(C::re);
-  using Words = std::array<Qel32u, sizeof(Part) / sizeof(Qel32u)>;
-  Qel32u hash = 2166136261;
-  for (const C& z : values) {
-    for (const Part part : {z.re, z.im}) {
-      for (const Qel32u word : std::bit_cast<Words>(part)) hash = (hash ^ word) * 16777619;
-    }
-  }
-  return hash;
-}
-
 struct Fingerprints {
   int len;
   Qel32u interleaved, split;

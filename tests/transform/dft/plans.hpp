@@ -1,6 +1,7 @@
 // The DFT's exports by kind of data, and a plan in guarded blocks of exactly the reported sizes.
 #pragma once
 
+#include <array>
 #include <ostream>
 
 #include "support/compare.hpp"
@@ -159,6 +160,26 @@ void expectClose(const std::vector<T>& actual, const std::vector<Reference>& exp
                  Real units = 8) {
   EXPECT_LE(relativeError(actual, expected), units * epsilon);
   EXPECT_TRUE(within(actual, expected, 4 * units * epsilon * rmsOf(expected)));
+}
+
+// FNV-1a of the bits, a 32-bit word at a time.
+template <class T>
+Qel32u fingerprint(const std::vector<T>& values) {
+  Qel32u hash = 2166136261;
+  const auto hashPart = [&hash]<class P>(P part) {
+    for (const Qel32u word : std::bit_cast<std::array<Qel32u, sizeof(P) / sizeof(Qel32u)>>(part)) {
+      hash = (hash ^ word) * 16777619;
+    }
+  };
+  for (const T& value : values) {
+    if constexpr (HasParts<T>) {
+      hashPart(value.re);
+      hashPart(value.im);
+    } else {
+      hashPart(value);
+    }
+  }
+  return hash;
 }
 
 // 1 to `last`, and then `more`.
