@@ -80,6 +80,41 @@ TEST(Dct, InverseMatchesTheDefinition) {
   expectTransform(kInverse64);
 }
 
+// Of the transforms of many signals, since one rounding rarely shows in so few outputs.
+template <class T, class Plan>
+Qel32u fingerprintOf(const Dct<T, Plan>& dct, int len) {
+  constexpr int kSignals = 64;
+  const Block block(dct.sizesOf(len).plan);
+  const Plan* plan = dct.build(len, block);
+  std::vector<T> results;
+  for (int seed = 1; seed <= kSignals; ++seed) {
+    const auto y = runEveryWay(noise<T>(len, seed), len, [&](const T* src, T* dst) {
+      return dct.transform(src, dst, plan, nullptr);
+    });
+    results.insert(results.end(), y.begin(), y.end());
+  }
+  return fingerprint(results);
+}
+
+// The straight-line kernels have a promised order of operations. These come from a scalar model of
+// it, in both directions and precisions.
+TEST(Dct, ShortKernelsRoundInThePromisedOrder) {
+  const struct {
+    int len;
+    Qel32u forward32, inverse32, forward64, inverse64;
+  } cases[] = {
+      {2, 0x619D8FFB, 0x619D8FFB, 0x617E8838, 0x617E8838},
+      {4, 0x2414FFE8, 0xA54AEC41, 0x3D9BD0A6, 0x489B0373},
+      {8, 0xE426CF72, 0x37306739, 0x810D090A, 0x442F2163},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(fingerprintOf(kForward32, c.len), c.forward32) << c.len;
+    EXPECT_EQ(fingerprintOf(kInverse32, c.len), c.inverse32) << c.len;
+    EXPECT_EQ(fingerprintOf(kForward64, c.len), c.forward64) << c.len;
+    EXPECT_EQ(fingerprintOf(kInverse64, c.len), c.inverse64) << c.len;
+  }
+}
+
 TEST(Dct, ReportsTheSizesOfEachMethod) {
   const struct {
     int len;
