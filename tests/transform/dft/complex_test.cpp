@@ -96,8 +96,13 @@ TEST(ComplexDft, RoundsInThePromisedOrder) {
 
 // Double precision promises the order of radices 7, 11 and 13, of the large primes and of the
 // direct sums, and odd lengths use nothing else: the direct sums, each radix in stages and in the
-// first pass, two large primes, and a run of 7s that goes depth-first.
+// first pass, two large primes, and a run of 7s that goes depth-first. The roots come from the C
+// library's sine and cosine, whose last bits differ between C libraries, and these were taken with
+// the one on Linux.
 TEST(ComplexDft, DoublePrecisionRoundsInThePromisedOrder) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the fingerprints rest on the roots of another C library";
+#endif
   const Fingerprints cases[] = {
       {17, 0x6F3A8D87, 0x6F3A8D87},   {53, 0x6A9FCAE5, 0x6A9FCAE5},  {89, 0x1205347A, 0x1205347A},
       {49, 0xDD6E6CB9, 0xDD6E6CB9},   {143, 0x777C76A4, 0x777C76A4}, {1001, 0xFB4D1756, 0xFB4D1756},
