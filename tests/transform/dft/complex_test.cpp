@@ -1,3 +1,6 @@
+#include <cmath>
+#include <cstdio>
+#include <numbers>
 #include <span>
 
 #include "transform/dft/plans.hpp"
@@ -63,32 +66,58 @@ TEST(ComplexDft, ALongPrimeTurnsAnImpulseIntoRoots) {
               kEpsilon<Qel32f>);
 }
 
+// The plans take their roots from the C library's sine and cosine, whose last bits differ between
+// C libraries, and between the processors that one library serves. A fingerprint also records the
+// roots that it was taken with, and holds only where the C library gives those again.
 struct Fingerprints {
   int len;
-  Qel32u interleaved, split;
+  Qel32u interleaved, split, roots;
 };
+
+// The roots that a plan evaluates, as its precision keeps them; the rest follow by symmetry.
+template <class C>
+Qel32u rootsFingerprint(int len) {
+  const double step = 2 * std::numbers::pi / len;
+  const int evaluated = len % 4 == 0 ? len / 8 : len % 2 == 0 ? len / 4 : len / 2;
+  std::vector<C> roots;
+  for (int k = 0; k <= evaluated; ++k) {
+    using T = decltype(C::re);
+    roots.push_back({static_cast<T>(std::cos(k * step)), static_cast<T>(-std::sin(k * step))});
+  }
+  return fingerprint(roots);
+}
 
 template <class C, class Interleaved, class Split>
 void expectFingerprints(std::span<const Fingerprints> cases, const Kind& interleavedKind,
                         Interleaved forward, const Kind& splitKind, Split splitForward) {
+  int checked = 0;
   for (const auto& c : cases) {
+    if (rootsFingerprint<C>(c.len) != c.roots) continue;
+    ++checked;
     const auto x = noise<C>(c.len);
     EXPECT_EQ(fingerprint(run(forward, Planned(interleavedKind, c.len), x, c.len)), c.interleaved)
         << c.len;
     EXPECT_EQ(fingerprint(run(splitForward, Planned(splitKind, c.len), x, c.len)), c.split)
         << c.len;
   }
+  if (checked < std::ssize(cases)) {
+    std::printf("%d of %d fingerprints rest on other roots, and were passed over\n",
+                static_cast<int>(std::ssize(cases)) - checked, static_cast<int>(std::ssize(cases)));
+  }
+  if (checked == 0) GTEST_SKIP() << "every case met other roots";
 }
 
 // The order of the operations is promised. These come from a scalar model of that order: each radix
 // in each layout, both forms of radix 8, and the direct sums with and without a lone last term.
 TEST(ComplexDft, RoundsInThePromisedOrder) {
   const Fingerprints cases[] = {
-      {17, 0x54AF5AD7, 0x54AF5AD7},   {19, 0x1B14FB2F, 0x1B14FB2F},  {40, 0x4657A783, 0xE40EB31C},
-      {48, 0xFF37F481, 0xFF37F481},   {50, 0xC2F42F45, 0xC2F42F45},  {60, 0x2B14E70D, 0x2B14E70D},
-      {102, 0xF14D604E, 0xF14D604E},  {136, 0xF9757AB9, 0xEC052B7A}, {210, 0x8477110A, 0x8477110A},
-      {323, 0x294AEC7F, 0x294AEC7F},  {572, 0x6149EFC7, 0x6149EFC7}, {1001, 0xF144755A, 0xF144755A},
-      {1920, 0xF0965C91, 0x411E0E1F},
+      {17, 0x54AF5AD7, 0x54AF5AD7, 0xC3CF801E},   {19, 0x1B14FB2F, 0x1B14FB2F, 0x38A8403D},
+      {40, 0x4657A783, 0xE40EB31C, 0x0E8E4AEF},   {48, 0xFF37F481, 0xFF37F481, 0xC4EBC77E},
+      {50, 0xC2F42F45, 0xC2F42F45, 0xD12B9074},   {60, 0x2B14E70D, 0x2B14E70D, 0x5129E7BB},
+      {102, 0xF14D604E, 0xF14D604E, 0x9957BF9E},  {136, 0xF9757AB9, 0xEC052B7A, 0xC35565F6},
+      {210, 0x8477110A, 0x8477110A, 0x0E3B2812},  {323, 0x294AEC7F, 0x294AEC7F, 0xF49BFEFC},
+      {572, 0x6149EFC7, 0x6149EFC7, 0x4B2E34E6},  {1001, 0xF144755A, 0xF144755A, 0x03A798DF},
+      {1920, 0xF0965C91, 0x411E0E1F, 0xB5F237DF},
   };
   expectFingerprints<Qel32fc>(cases, kInterleaved32, qelsDFTFwd_CToC_32fc, kSplit32,
                               qelsDFTFwd_CToC_32f);
@@ -96,18 +125,14 @@ TEST(ComplexDft, RoundsInThePromisedOrder) {
 
 // Double precision promises the order of radices 7, 11 and 13, of the large primes and of the
 // direct sums, and odd lengths use nothing else: the direct sums, each radix in stages and in the
-// first pass, two large primes, and a run of 7s that goes depth-first. The roots come from the C
-// library's sine and cosine, whose last bits differ between C libraries, and these were taken with
-// the one on Linux.
+// first pass, two large primes, and a run of 7s that goes depth-first.
 TEST(ComplexDft, DoublePrecisionRoundsInThePromisedOrder) {
-#ifdef _WIN32
-  GTEST_SKIP() << "the fingerprints rest on the roots of another C library";
-#endif
   const Fingerprints cases[] = {
-      {17, 0x6F3A8D87, 0x6F3A8D87},   {53, 0x6A9FCAE5, 0x6A9FCAE5},  {89, 0x1205347A, 0x1205347A},
-      {49, 0xDD6E6CB9, 0xDD6E6CB9},   {143, 0x777C76A4, 0x777C76A4}, {1001, 0xFB4D1756, 0xFB4D1756},
-      {1331, 0x5C826C36, 0x5C826C36}, {323, 0x57A5309E, 0x57A5309E}, {4199, 0xCD27CA10, 0xCD27CA10},
-      {2401, 0x27209030, 0x27209030},
+      {17, 0x6F3A8D87, 0x6F3A8D87, 0x49E20964},   {53, 0x6A9FCAE5, 0x6A9FCAE5, 0x943F8128},
+      {89, 0x1205347A, 0x1205347A, 0x57B82E91},   {49, 0xDD6E6CB9, 0xDD6E6CB9, 0xFE4216DC},
+      {143, 0x777C76A4, 0x777C76A4, 0x2FE45F73},  {1001, 0xFB4D1756, 0xFB4D1756, 0xB59E9FF9},
+      {1331, 0x5C826C36, 0x5C826C36, 0xF243D923}, {323, 0x57A5309E, 0x57A5309E, 0xA76173A7},
+      {4199, 0xCD27CA10, 0xCD27CA10, 0xA4709DFB}, {2401, 0x27209030, 0x27209030, 0x9C909B0E},
   };
   expectFingerprints<Qel64fc>(cases, kInterleaved64, qelsDFTFwd_CToC_64fc, kSplit64,
                               qelsDFTFwd_CToC_64f);
