@@ -117,13 +117,20 @@ QELS_INLINE Vec<T, N> conj(Vec<T, N> z) {
   return z ^ splat<N>(T{0.0, -0.0});
 }
 
+// swapParts for a product. Where a comes straight from memory, the integer shuffle makes the
+// compiler load it twice, once for each domain; the float shuffle shares the one load.
+QELS_INLINE Vec<Qel32fc> swappedForProduct(Vec<Qel32fc> a) {
+  return shuffle<1, 0, 3, 2>(asParts(a), asParts(a)).raw;
+}
+QELS_INLINE Vec<Qel64fc> swappedForProduct(Vec<Qel64fc> a) { return swapParts(a); }
+
 // Let b be the constant, if there is one: its two shuffles then leave the loop.
 template <FloatComplex T, int N>
 QELS_INLINE Vec<T, N> operator*(Vec<T, N> a, Vec<T, N> b) {
   if constexpr (N > kLanes<T>) {
     return {a.lo * b.lo, a.hi * b.hi};
   } else {
-    return subAdd(mulParts(a, realTwice(b)), mulParts(swapParts(a), imagTwice(b)));
+    return subAdd(mulParts(a, realTwice(b)), mulParts(swappedForProduct(a), imagTwice(b)));
   }
 }
 
