@@ -1,6 +1,3 @@
-#include <cmath>
-#include <cstdio>
-#include <numbers>
 #include <span>
 
 #include "transform/dft/plans.hpp"
@@ -66,45 +63,27 @@ TEST(ComplexDft, ALongPrimeTurnsAnImpulseIntoRoots) {
               kEpsilon<Qel32f>);
 }
 
-// The plans take their roots from the C library's sine and cosine, whose last bits differ between
-// C libraries, and between the processors that one library serves. A fingerprint also records the
-// roots that it was taken with, and holds only where the C library gives those again.
 struct Fingerprints {
   int len;
   Qel32u interleaved, split, roots;
 };
 
-// The roots that a plan evaluates, as its precision keeps them; the rest follow by symmetry.
-template <class C>
-Qel32u rootsFingerprint(int len) {
-  const double step = 2 * std::numbers::pi / len;
-  const int evaluated = len % 4 == 0 ? len / 8 : len % 2 == 0 ? len / 4 : len / 2;
-  std::vector<C> roots;
-  for (int k = 0; k <= evaluated; ++k) {
-    using T = decltype(C::re);
-    roots.push_back({static_cast<T>(std::cos(k * step)), static_cast<T>(-std::sin(k * step))});
-  }
-  return fingerprint(roots);
-}
-
 template <class C, class Interleaved, class Split>
 void expectFingerprints(std::span<const Fingerprints> cases, const Kind& interleavedKind,
                         Interleaved forward, const Kind& splitKind, Split splitForward) {
-  int checked = 0;
+  int passedOver = 0;
   for (const auto& c : cases) {
-    if (rootsFingerprint<C>(c.len) != c.roots) continue;
-    ++checked;
+    if (rootsFingerprint<decltype(C::re)>(c.len) != c.roots) {
+      ++passedOver;
+      continue;
+    }
     const auto x = noise<C>(c.len);
     EXPECT_EQ(fingerprint(run(forward, Planned(interleavedKind, c.len), x, c.len)), c.interleaved)
         << c.len;
     EXPECT_EQ(fingerprint(run(splitForward, Planned(splitKind, c.len), x, c.len)), c.split)
         << c.len;
   }
-  if (checked < std::ssize(cases)) {
-    std::printf("%d of %d fingerprints rest on other roots, and were passed over\n",
-                static_cast<int>(std::ssize(cases)) - checked, static_cast<int>(std::ssize(cases)));
-  }
-  if (checked == 0) GTEST_SKIP() << "every case met other roots";
+  sayPassedOver(passedOver, static_cast<int>(std::ssize(cases)));
 }
 
 // The order of the operations is promised. These come from a scalar model of that order: each radix

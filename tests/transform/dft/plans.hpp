@@ -2,6 +2,9 @@
 #pragma once
 
 #include <array>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
 #include <ostream>
 
 #include "support/compare.hpp"
@@ -186,6 +189,30 @@ Qel32u fingerprint(const std::vector<T>& values) {
 inline std::vector<int> lengthsUpTo(int last, std::vector<int> more) {
   for (int len = last; len >= 1; --len) more.insert(more.begin(), len);
   return more;
+}
+
+// Plans take their roots from the C library's sine and cosine, whose last bits differ between C
+// libraries, and between the processors that one library serves. A fingerprint of a transform
+// records the roots that it was taken with, and holds only where the C library gives those again.
+template <class Part>
+Qel32u rootsFingerprint(int len) {
+  const double step = 2 * std::numbers::pi / len;
+  const int evaluated = len % 4 == 0 ? len / 8 : len % 2 == 0 ? len / 4 : len / 2;
+  std::vector<Part> parts;
+  for (int k = 0; k <= evaluated; ++k) {
+    parts.push_back(static_cast<Part>(std::cos(k * step)));
+    parts.push_back(static_cast<Part>(-std::sin(k * step)));
+  }
+  return fingerprint(parts);
+}
+
+// Says how many of `total` fingerprints met other roots; a test that checked none is skipped.
+inline void sayPassedOver(int passedOver, int total) {
+  if (passedOver > 0) {
+    std::printf("%d of %d fingerprints rest on other roots, and were passed over\n", passedOver,
+                total);
+  }
+  if (passedOver == total) GTEST_SKIP() << "every fingerprint rests on other roots";
 }
 
 }  // namespace qels::test

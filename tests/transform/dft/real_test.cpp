@@ -69,19 +69,25 @@ TEST(RealDft, DoublePrecisionMatchesTheDefinition) {
 
 struct RoundTrip {
   int len;
-  Qel32u forward, inverse;
+  Qel32u forward, inverse, roots;
 };
 
 // The fingerprints of the spectrum of noise, and of the signal that comes back from it.
 template <class T, class Plan>
 void expectFingerprints(const Kind& kind, Transform<T, Plan> forward, Transform<T, Plan> inverse,
                         std::span<const RoundTrip> cases) {
+  int passedOver = 0;
   for (const auto& c : cases) {
+    if (rootsFingerprint<T>(c.len) != c.roots) {
+      ++passedOver;
+      continue;
+    }
     const Planned planned(kind, c.len);
     const std::vector<T> y = run(forward, planned, noise<T>(c.len), c.len);
     EXPECT_EQ(fingerprint(y), c.forward) << c.len;
     EXPECT_EQ(fingerprint(run(inverse, planned, y, c.len)), c.inverse) << c.len;
   }
+  sayPassedOver(passedOver, static_cast<int>(std::ssize(cases)));
 }
 
 // The direct sums, the split and merge steps and the transforms of half an even length add in a
@@ -89,17 +95,18 @@ void expectFingerprints(const Kind& kind, Transform<T, Plan> forward, Transform<
 // term, and halves of odd and even length by direct sums and by each layout of the engine.
 TEST(RealDft, RoundsInThePromisedOrder) {
   const RoundTrip single[] = {
-      {17, 0xEABB6F2A, 0x3329F5EE},   {19, 0x082AF85E, 0x701D5114},  {47, 0xE6B0F078, 0x42611490},
-      {34, 0x978AC66E, 0x836B64B5},   {36, 0x7B2DAC1E, 0x95133377},  {94, 0xAB5D964F, 0x75C41349},
-      {90, 0xAE243834, 0x05F133C1},   {120, 0xB6B9359B, 0x9CA06C46}, {1920, 0x5A02FAD3, 0xB1625AF3},
-      {2002, 0x916F4651, 0x03AE859A},
+      {17, 0xEABB6F2A, 0x3329F5EE, 0xC3CF801E},   {19, 0x082AF85E, 0x701D5114, 0x38A8403D},
+      {47, 0xE6B0F078, 0x42611490, 0xA5EEE734},   {34, 0x978AC66E, 0x836B64B5, 0x51CE207A},
+      {36, 0x7B2DAC1E, 0x95133377, 0x082BBBE0},   {94, 0xAB5D964F, 0x75C41349, 0xD6FD35C8},
+      {90, 0xAE243834, 0x05F133C1, 0x28210409},   {120, 0xB6B9359B, 0x9CA06C46, 0x3C95B4A3},
+      {1920, 0x5A02FAD3, 0xB1625AF3, 0xB5F237DF}, {2002, 0x916F4651, 0x03AE859A, 0xF97FD8DF},
   };
   expectFingerprints(kReal32, qelsDFTFwd_RToPerm_32f, qelsDFTInv_PermToR_32f, single);
   const RoundTrip twice[] = {
-      {17, 0x2604BCA6, 0x410FFC0C},
-      {19, 0x8F5B02C9, 0x5E038605},
-      {53, 0x238A4E1F, 0xA0144041},
-      {89, 0x68C67388, 0x5DAB4184},
+      {17, 0x2604BCA6, 0x410FFC0C, 0x49E20964},
+      {19, 0x8F5B02C9, 0x5E038605, 0x2516DFB8},
+      {53, 0x238A4E1F, 0xA0144041, 0x943F8128},
+      {89, 0x68C67388, 0x5DAB4184, 0x57B82E91},
   };
   expectFingerprints(kReal64, qelsDFTFwd_RToPerm_64f, qelsDFTInv_PermToR_64f, twice);
 }
