@@ -1,0 +1,2 @@
+/* An export's address, whatever its signature. */
+typedef void (*Entry)(void);
