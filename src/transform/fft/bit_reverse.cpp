@@ -1,5 +1,8 @@
 #include "transform/fft/bit_reverse.hpp"
 
+#include <algorithm>
+#include <type_traits>
+
 #include "frame/memory/copy.hpp"
 #include "transform/fft/schedule.hpp"
 #include "transform/fft/swap_table.hpp"
@@ -130,13 +133,34 @@ class TiledReversal {
   Element* work_;
 };
 
+// The largest copies go in pieces of this many bytes.
+constexpr Count kCopyPiece = Count{8} << 20;
+
+template <class Element>
+void copyInPieces(const Element* src, Element* dst, Count len) {
+  const auto* from = reinterpret_cast<const Qel8u*>(src);
+  auto* to = reinterpret_cast<Qel8u*>(dst);
+  const Count bytes = bytesOf<Element>(len);
+  for (Count done = 0; done < bytes; done += kCopyPiece) {
+    ownsCopy_8u(from + done, to + done, std::min(kCopyPiece, bytes - done));
+  }
+}
+
 }  // namespace
 
+// Tile by tile, an interleaved array apart from its source is first copied, and then reordered in
+// place; a part of a split array is reordered straight from its source.
 template <class Element>
 void bitReverse(const Element* src, Element* dst, int order, const Qel32s* table, void* work) {
   using Limits = Orders<PartOf<Element>>;
   const Count len = lengthOf(order);
-  if (order >= Limits::firstTiled) return TiledReversal<Element>(order, table, work).run(src, dst);
+  if (order >= Limits::firstTiled) {
+    if (!std::is_floating_point_v<Element> && src != dst) {
+      copyInPieces(src, dst, len);
+      src = dst;
+    }
+    return TiledReversal<Element>(order, table, work).run(src, dst);
+  }
   if (src != dst && order <= Limits::lastGathered) return ownsFFTBitRev(src, dst, len, table);
   if (src != dst) copyElements(src, dst, len);
   ownsFFTBitRevInPlace(dst, len, table);

@@ -116,10 +116,15 @@ template <class Z, class T>
   });
 }
 
-// 2 Z[k] = (a + conj b) + i W^-k (a - conj b), with a = X[k] and b = X[n - k].
-template <class Z, class T>
+// 2 Z[k] = (a + conj b) + i W^-k (a - conj b), with a = X[k] and b = X[n - k]. Halved, the bins
+// give Z[k] itself.
+template <bool halved, class Z, class T>
 [[gnu::flatten]] void ownsFFTRealMerge(const Z* src, Z* dst, Count n, const Planar<T>* table) {
   const auto step = [](Planar<T> a, Planar<T> b, Planar<T> w) {
+    if constexpr (halved) {
+      a = times(a, T{0.5});
+      b = times(b, T{0.5});
+    }
     const Vec<T> sum = a.im + b.im;
     const Vec<T> difference = a.re - b.re;
     return combined<T>(a, b, {difference * w.im - sum * w.re, difference * w.re + sum * w.im});
@@ -149,13 +154,25 @@ void toPerm(const FftPlan<T>& plan, const T* src, T* dst, Qel8u* buffer) {
 }
 
 // For the orders beyond the straight-line kernels. Perm and CCS differ only in where `lastBin` was.
+//
+// The merge doubles every bin. A scaled inverse halves the bins first and takes twice the scale,
+// which gives the same bits while no half is subnormal, and leaves a bin near the largest value
+// room to be scaled back.
 template <class T>
 void fromPairs(const FftPlan<T>& plan, const T* src, T lastBin, T* dst, Qel8u* buffer) {
   using Z = ComplexOf<T>;
   Z* const points = pairsOf(dst);
-  storeSumAndDifference(dst, loadOne(src), lastBin);
-  ownsFFTRealMerge(pairsOf(src), points, lengthOf(plan.order - 1), plan.realInverse);
-  transformComplex<Direction::kInverse, Z>(plan, plan.order - 1, points, points, buffer);
+  const Count n = lengthOf(plan.order - 1);
+  if (!plan.template isScaled<Direction::kInverse>()) {
+    storeSumAndDifference(dst, loadOne(src), lastBin);
+    ownsFFTRealMerge<false>(pairsOf(src), points, n, plan.realInverse);
+    return transformComplex<Direction::kInverse, Z>(plan, plan.order - 1, points, points, buffer);
+  }
+  FftPlan<T> twice = plan;
+  twice.scale = plan.scale + plan.scale;
+  storeSumAndDifference(dst, loadOne(src) * T{0.5}, lastBin * T{0.5});
+  ownsFFTRealMerge<true>(pairsOf(src), points, n, plan.realInverse);
+  transformComplex<Direction::kInverse, Z>(twice, plan.order - 1, points, points, buffer);
 }
 
 template <SpectrumFormat format, class T>

@@ -39,14 +39,17 @@ QELS_INLINE HalfSpectrum<V, P> realOddPrime(const Values<V, P>& x, First first) 
   return spectrum;
 }
 
-// Each bin counts twice, once for itself and once for its conjugate.
+// Each bin counts twice, once for itself and once for its conjugate. It is doubled after the
+// scale, which is exact, so a bin that doubling would overflow survives a scale that brings the
+// samples back into range.
 template <int P, class V, class First>
 QELS_INLINE Values<V, P> realInverseOddPrime(const HalfSpectrum<V, P>& spectrum, First first) {
   SymmetricPairs<P, V> pairs;
   pairs.centre = first(spectrum[0].re);
   QELS_UNROLL
   for (int k = 1; k <= P / 2; ++k) {
-    const Split<V> doubled = first(spectrum[k] + spectrum[k]);
+    const Split<V> scaled = first(spectrum[k]);
+    const Split<V> doubled = scaled + scaled;
     pairs.sums[k - 1] = doubled.re;
     pairs.differences[k - 1] = doubled.im;
   }
@@ -63,13 +66,13 @@ QELS_INLINE Values<V, P> realInverseOddPrime(const HalfSpectrum<V, P>& spectrum,
 }
 
 // The kernel of length 3 by itself. Twice cos(2 pi / 3) is -1, so the real part of bin 1 enters
-// once and is doubled only after the scale: a real part that doubling would overflow survives a
-// scale that brings the samples back into range.
+// once; both parts are doubled only after the scale, as above.
 template <class V, class First>
 QELS_INLINE Values<V, 3> realInverseOfThree(const HalfSpectrum<V, 3>& spectrum, First first) {
   const V centre = first(spectrum[0].re);
   const V along = first(spectrum[1].re);
-  const V across = first(spectrum[1].im + spectrum[1].im);
+  const V scaledAcross = first(spectrum[1].im);
+  const V across = scaledAcross + scaledAcross;
   const V base = centre - along;
   const V odd = times(across, -rootOfUnity<ScalarOf<V>, 3>(1).sin);
   return {centre + (along + along), base + odd, base - odd};

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <span>
 
 #include "transform/dft/plans.hpp"
@@ -65,6 +66,50 @@ TEST(RealDft, DoublePrecisionMatchesTheDefinition) {
       kReal64, {{Format::kCcs, qelsDFTFwd_RToCCS_64f, qelsDFTInv_CCSToR_64f},
                 {Format::kPack, qelsDFTFwd_RToPack_64f, qelsDFTInv_PackToR_64f},
                 {Format::kPerm, qelsDFTFwd_RToPerm_64f, qelsDFTInv_PermToR_64f}});
+}
+
+// One stored value at three quarters of the largest finite one, and zeros: with the plan's 1/N the
+// samples are back in range, and so must every step be that forms them.
+template <class T, class Plan>
+void expectLargeBinsScaledBack(
+    const Kind& kind, std::span<const int> lengths,
+    std::initializer_list<std::pair<Format, Transform<T, Plan>>> inverses) {
+  const T large = std::numeric_limits<T>::max() / 4 * 3;
+  for (const int len : lengths) {
+    const Planned planned(kind, len, qelScaleInv);
+    for (const auto& [format, inverse] : inverses) {
+      const std::size_t stored = storedLength(format, len);
+      for (std::size_t position = 0; position < stored; ++position) {
+        if (format == Format::kCcs && (position == 1 || (len % 2 == 0 && position == stored - 1))) {
+          continue;
+        }
+        SCOPED_TRACE(testing::Message() << "length " << len << ", format "
+                                        << static_cast<int>(format) << ", position " << position);
+        std::vector<T> bins(stored);
+        bins[position] = large;
+        const Spectrum samples =
+            referenceDft(expanded(format, bins, len), kInverseSign, Real{1} / len);
+        std::vector<Real> expected(len);
+        for (int n = 0; n < len; ++n) expected[n] = samples[n].real();
+        const std::vector<T> y = run(inverse, planned, bins, len);
+        EXPECT_TRUE(std::ranges::all_of(y, [](T sample) { return std::isfinite(sample); }));
+        expectClose(y, expected, kEpsilon<T>, 4);
+      }
+    }
+  }
+}
+
+constexpr int kShortLengths[] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+
+TEST(RealDft, ShortLengthsScaleBeforeTheyDouble) {
+  expectLargeBinsScaledBack<Qel32f, QelsDFTPlan_R_32f>(kReal32, kShortLengths,
+                                                       {{Format::kCcs, qelsDFTInv_CCSToR_32f},
+                                                        {Format::kPack, qelsDFTInv_PackToR_32f},
+                                                        {Format::kPerm, qelsDFTInv_PermToR_32f}});
+  expectLargeBinsScaledBack<Qel64f, QelsDFTPlan_R_64f>(kReal64, kShortLengths,
+                                                       {{Format::kCcs, qelsDFTInv_CCSToR_64f},
+                                                        {Format::kPack, qelsDFTInv_PackToR_64f},
+                                                        {Format::kPerm, qelsDFTInv_PermToR_64f}});
 }
 
 struct RoundTrip {

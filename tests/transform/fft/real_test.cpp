@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <numbers>
+
 #include "plans.hpp"
 
 namespace qels::test {
@@ -72,6 +75,50 @@ void expectDefinition(const std::vector<Exports<T, Plan>>& formats, int lastOrde
 
 TEST(RealFft, MatchesTheDefinitionInSinglePrecision) { expectDefinition(kSingle, 19); }
 TEST(RealFft, MatchesTheDefinitionInDoublePrecision) { expectDefinition(kDouble, 18); }
+
+// One stored value at three quarters of the largest finite one, and zeros. With the plan's 1/N the
+// samples are back in range, and no step on the way may leave it: not the kernels that scale their
+// first stage, nor the merge before them, which doubles every bin.
+template <class T, class Plan>
+void expectLargeBinsScaledBack(const std::vector<Exports<T, Plan>>& formats, int lastOrder) {
+  const T large = std::numeric_limits<T>::max() / 4 * 3;
+  for (int order = 0; order <= lastOrder; ++order) {
+    const Planned<Plan> fft(order, qelScaleInv);
+    const std::size_t len = std::size_t{1} << order;
+    for (const auto& exports : formats) {
+      const std::size_t stored = storedLength(exports.format, len);
+      for (std::size_t position = 0; position < stored; ++position) {
+        if (exports.format == Format::kCcs && (position == 1 || position + 1 == stored)) continue;
+        SCOPED_TRACE(testing::Message()
+                     << "order " << order << ", format " << static_cast<int>(exports.format)
+                     << ", position " << position);
+        std::vector<T> bins(stored);
+        bins[position] = large;
+        // Bin k alone: its real part r gives c r cos(2 pi k m / N), its imaginary part j gives
+        // -c j sin(2 pi k m / N), where c is 2 but for bins 0 and N / 2.
+        const Spectrum spectrum = expanded(exports.format, bins, len);
+        std::size_t k = 0;
+        while (spectrum[k] == ComplexReal{}) ++k;
+        const Real weight = (2 * k % len == 0 ? 1 : 2) / Real(len);
+        std::vector<Real> expected(len);
+        for (std::size_t m = 0; m < len; ++m) {
+          const Real angle = 2 * std::numbers::pi_v<Real> * Real(k * m % len) / Real(len);
+          expected[m] = weight * (spectrum[k].real() * std::cos(angle) -
+                                  spectrum[k].imag() * std::sin(angle));
+        }
+        const auto y = fft.run(exports.inverse, bins, len, 4);
+        EXPECT_TRUE(std::ranges::all_of(y, [](T sample) { return std::isfinite(sample); }));
+        EXPECT_TRUE(within(y, expected, 4 * std::numeric_limits<T>::epsilon() * large * weight));
+      }
+    }
+  }
+}
+
+// Up to the last order whose half-length transform is one straight-line kernel.
+TEST(RealFft, ScaledInversesTakeTheLargestBins) {
+  expectLargeBinsScaledBack(kSingle, 6);
+  expectLargeBinsScaledBack(kDouble, 6);
+}
 
 }  // namespace
 }  // namespace qels::test
