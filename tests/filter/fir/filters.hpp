@@ -153,4 +153,28 @@ void expectNullDelayLinesAndChecks(const Filter<Data, Plan>& filter, Rates rates
   EXPECT_TRUE(dst.untouched());
 }
 
+// Runs `holds` where a fault ends a child process and fails the test, rather than ending the suite.
+// Windows has no fork: there it runs in the test itself.
+template <class Check>
+void expectInChild(Check holds) {
+#ifdef _WIN32
+  EXPECT_TRUE(holds());
+#else
+  EXPECT_EXIT(std::_Exit(holds() ? 0 : 1), testing::ExitedWithCode(0), "");
+#endif
+}
+
+// A plan block that no Init completed: every filter refuses it, and writes neither the destination
+// nor the delay line out nor the work buffer.
+template <class Data, class Plan>
+void expectRefused(const Filter<Data, Plan>& filter, int delayLen) {
+  expectInChild([&] {
+    const auto src = signalOf<Data>(40);
+    const Guarded<Data> dst(40), delayIn(signalOf<Data>(delayLen)), delayOut(delayLen);
+    return filter(src.data(), dst, 40, delayIn, delayOut) == qelStatusWrongRecord &&
+           filter(dst, dst, 40, nullptr, delayOut) == qelStatusWrongRecord && dst.untouched() &&
+           delayOut.untouched() && filter.buffer.untouched();
+  });
+}
+
 }  // namespace qels::test
