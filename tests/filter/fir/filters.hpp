@@ -3,6 +3,7 @@
 
 #include <numeric>
 
+#include "support/child.hpp"
 #include "support/compare.hpp"
 #include "support/guarded.hpp"
 
@@ -151,17 +152,6 @@ void expectNullDelayLinesAndChecks(const Filter<Data, Plan>& filter, Rates rates
             qelStatusNullPointer);
   EXPECT_EQ(filter(input.data(), dst, 0), qelStatusBadLength);
   EXPECT_TRUE(dst.untouched());
-}
-
-// Runs `holds` where a fault ends a child process and fails the test, rather than ending the suite.
-// Windows has no fork: there it runs in the test itself.
-template <class Check>
-void expectInChild(Check holds) {
-#ifdef _WIN32
-  EXPECT_TRUE(holds());
-#else
-  EXPECT_EXIT(std::_Exit(holds() ? 0 : 1), testing::ExitedWithCode(0), "");
-#endif
 }
 
 // A plan block that no Init completed: every filter refuses it, and writes neither the destination
