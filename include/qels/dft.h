@@ -25,7 +25,12 @@
  *
  * Transforms only read the plan, so threads may share one, each with a work buffer of its own. They
  * check, in this order: the plan (::qelStatusNullPointer), its kind (::qelStatusWrongRecord), the
- * arrays, and the work buffer unless its reported size is 0 (both ::qelStatusNullPointer).
+ * arrays, and the work buffer unless its reported size is 0 (both ::qelStatusNullPointer). A
+ * refused transform writes nothing, not even to the work buffer.
+ *
+ * An Init that fails after its check of `pPlan` leaves the block holding no plan: whatever plan the
+ * block held before is gone, and every transform answers ::qelStatusWrongRecord until an Init
+ * succeeds on it. An Init refused a null `pPlan` leaves the block as it was.
  */
 #ifndef QELS_DFT_H
 #define QELS_DFT_H
@@ -91,8 +96,7 @@ QelStatusCode qelsDFTGetSize_C_16fc(int len, QelScaleFlag flag, QelAccuracyHint 
  *   if that size is 0: up to 16 points, and for powers of two up to 1024.
  *
  * Returns what the size query does, or ::qelStatusNullPointer if `pPlan` is null or a needed
- * `pInitBuf` is. A failed Init leaves no half-built plan that a transform would accept. No Init
- * changes the floating-point modes.
+ * `pInitBuf` is. No Init changes the floating-point modes.
  * @{ */
 QelStatusCode qelsDFTInit_C_32fc(int len, QelScaleFlag flag, QelAccuracyHint hint,
                                  QelsDFTPlan_C_32fc* pPlan, Qel8u* pInitBuf);

@@ -22,10 +22,15 @@
  * to 1.6 at order 20. Results are the same, bit for bit, in place and out of place and at any
  * address. Arrays at multiples of 16 bytes are the fastest.
  *
- * Every transform returns ::qelStatusOk or, in this order and having written nothing:
+ * An Init that fails after its null-pointer checks have passed leaves its block holding no plan:
+ * whatever plan the block held before is gone, and every transform refuses the block until an Init
+ * succeeds on it. An Init refused a null pointer, or an order that it checks before `pPlanMem`,
+ * leaves the block as it was.
+ *
+ * Every transform returns ::qelStatusOk or, in this order and having written nothing, not even to
+ * the work buffer:
  * - ::qelStatusNullPointer if `pPlan` is null;
- * - ::qelStatusWrongRecord if it is a plan of another kind, or its last Init failed on the flag or
- *   the Init buffer;
+ * - ::qelStatusWrongRecord if it is a plan of another kind, or a block whose last Init failed;
  * - ::qelStatusNullPointer if an array is null, or `pBuffer` is null and its size is not 0.
  */
 #ifndef QELS_FFT_H
@@ -88,8 +93,7 @@ QelStatusCode qelsFFTGetSize_R_64f(int order, QelScaleFlag flag, QelAccuracyHint
  *
  * Returns ::qelStatusOk or, in this order: ::qelStatusNullPointer for `ppPlan`,
  * ::qelStatusBadOrder, ::qelStatusNullPointer for `pPlanMem`, ::qelStatusBadScaleFlag,
- * ::qelStatusNullPointer for `pInitBuf`. An error leaves `*ppPlan` alone; the last two destroy a
- * plan that the block held.
+ * ::qelStatusNullPointer for `pInitBuf`. An error leaves `*ppPlan` alone.
  * @{ */
 QelStatusCode qelsFFTInit_C_32fc(QelsFFTPlan_C_32fc** ppPlan, int order, QelScaleFlag flag,
                                  QelAccuracyHint hint, Qel8u* pPlanMem, Qel8u* pInitBuf);
@@ -247,8 +251,7 @@ QelStatusCode qelsFFTGetSize_C_16fc(int order, QelScaleFlag flag, QelAccuracyHin
  * then missing.
  *
  * Returns ::qelStatusOk or, in this order: ::qelStatusNullPointer for `ppPlan` or `pPlanMem`,
- * ::qelStatusBadOrder, ::qelStatusBadScaleFlag, ::qelStatusNullPointer for `pInitBuf`. The last
- * destroys a plan that the block held.
+ * ::qelStatusBadOrder, ::qelStatusBadScaleFlag, ::qelStatusNullPointer for `pInitBuf`.
  */
 QelStatusCode qelsFFTInit_C_16fc(QelsFFTPlan_C_16fc** ppPlan, int order, QelScaleFlag flag,
                                  QelAccuracyHint hint, Qel8u* pPlanMem, Qel8u* pInitBuf);

@@ -15,9 +15,9 @@ QELS_BEGIN_DECLS
 
 /** @name Single-rate plans
  * The taps of a single-rate filter, ready for either method. Init fills a block of bytes, and the
- * filter takes that same address, cast to the type of the Init's suffix; a plan of the wrong type
- * is not detected. Filtering only reads a plan, so threads may share it, each with its own work
- * buffer and delay lines. `32f_32fc` has real taps and complex data.
+ * filter takes that same address, cast to the type of the Init's suffix. Filtering only reads a
+ * plan, so threads may share it, each with its own work buffer and delay lines. `32f_32fc` has real
+ * taps and complex data.
  * @{ */
 typedef struct QelsFIRSRPlan_32f QelsFIRSRPlan_32f;
 typedef struct QelsFIRSRPlan_64f QelsFIRSRPlan_64f;
@@ -56,7 +56,8 @@ QelStatusCode qelsFIRSRGetSize32f_32fc(int tapsLen, int* pPlanSize, int* pBufSiz
  * | samples | 1024 | 640 | 512 | 256 | 512 |
  *
  * In this order: ::qelStatusBadLength if `tapsLen` < 1, ::qelStatusNullPointer,
- * ::qelStatusBadMethod, and ::qelStatusBadLength for a length that the size query refuses.
+ * ::qelStatusBadMethod, and ::qelStatusBadLength for a length that the size query refuses. An
+ * Init that fails after the null-pointer check leaves a block that every filter refuses.
  * @{ */
 QelStatusCode qelsFIRSRInit_32f(const Qel32f* pTaps, int tapsLen, QelConvMethod algType,
                                 Qel8u* pPlan);
@@ -83,6 +84,10 @@ QelStatusCode qelsFIRSRInit32f_32fc(const Qel32f* pTaps, int tapsLen, QelConvMet
  * The last bits of an output depend on the method and on the output's place in its call. The
  * 16-bit forms always filter directly, in single precision, then round to nearest with ties to even
  * and saturate.
+ *
+ * In this order: ::qelStatusNullPointer, ::qelStatusBadLength if `numIters` < 1, and
+ * ::qelStatusWrongRecord for a block that no Init completed or a plan of another type, with
+ * nothing written.
  * @{ */
 QelStatusCode qelsFIRSR_32f(const Qel32f* pSrc, Qel32f* pDst, int numIters,
                             const QelsFIRSRPlan_32f* pPlan, const Qel32f* pDlySrc, Qel32f* pDlyDst,
@@ -148,7 +153,8 @@ QelStatusCode qelsFIRMRGetSize32f_32fc(int tapsLen, int up, int down, int* pPlan
  * In this order: ::qelStatusBadTapsLength; ::qelStatusBadMRFactor for a negative factor;
  * ::qelStatusBadMRPhase for a phase outside 0 ... factor - 1, and so for a zero factor;
  * ::qelStatusNullPointer; ::qelStatusIndexOverflow if `downPhase + 4 * up * down` reaches 2^31 - 1;
- * and the size query's status for sizes that it refuses.
+ * and the size query's status for sizes that it refuses. An Init that fails after the null-pointer
+ * check leaves a block that every filter refuses.
  * @{ */
 QelStatusCode qelsFIRMRInit_32f(const Qel32f* pTaps, int tapsLen, int up, int upPhase, int down,
                                 int downPhase, Qel8u* pPlan);
@@ -180,8 +186,10 @@ QelStatusCode qelsFIRMRInit32f_32fc(const Qel32f* pTaps, int tapsLen, int up, in
  *
  * The last bits of an output depend on its place in its call. The tables are padded with zero taps,
  * so an infinity or a NaN may spread to a few more outputs than the formula says. The 16-bit forms
- * filter in single precision, then round to nearest with ties to even and saturate. The real forms
- * give ::qelStatusWrongRecord for polyphase tables that were built for complex data.
+ * filter in single precision, then round to nearest with ties to even and saturate. Every form
+ * gives
+ * ::qelStatusWrongRecord, writing nothing, for a block that no Init completed and for tables built
+ * for the other kind of data, real or complex.
  * @{ */
 QelStatusCode qelsFIRMR_32f(const Qel32f* pSrc, Qel32f* pDst, int numIters,
                             const QelsFIRMRPlan_32f* pPlan, const Qel32f* pDlySrc, Qel32f* pDlyDst,

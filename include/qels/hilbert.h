@@ -43,7 +43,8 @@ QelStatusCode qelsHilbertGetSize_64f64fc(int len, QelAccuracyHint hint, int* pPl
  * - `len`, `hint` (in): as in the size query.
  * - `pPlan` (out), `pBuffer` (scratch): blocks of the reported sizes, at any address.
  *
- * Returns what the size query does.
+ * Returns what the size query does. An error after the null-pointer check leaves a block that the
+ * transform refuses.
  * @{ */
 QelStatusCode qelsHilbertInit_32f32fc(int len, QelAccuracyHint hint, QelsHilbertPlan_32f32fc* pPlan,
                                       Qel8u* pBuffer);

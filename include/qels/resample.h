@@ -3,8 +3,10 @@
  * without one, by a whole factor.
  *
  * A polyphase resampler needs a plan. Ask for its size, allocate that many bytes at any address and
- * call Init. The plan points into itself, so it cannot be moved; it carries no mark by which a
- * wrong one could be refused. Resampling only reads it, so threads may share one.
+ * call Init. The plan points into itself, so it cannot be moved. Resampling only reads it, so
+ * threads may share one. An Init that fails after its null-pointer check leaves a block that every
+ * operation refuses with ::qelStatusWrongRecord, as it refuses a block that no Init completed; a
+ * plan of the other data type is not told apart.
  *
  * The filter is a sinc under a Kaiser window. `rollf`, above 0 and at most 1, is its cut-off as a
  * fraction of the lower rate's Nyquist frequency. `alpha`, from 1 to 713, is the window's shape:
@@ -84,7 +86,7 @@ QelStatusCode qelsResamplePolyphaseInit_16s(Qel32f window, int nStep, Qel32f rol
  *
  * Returns ::qelStatusOk, ::qelStatusNullPointer, or ::qelStatusBadLength: if `len` < 1, if `factor`
  * is not above 0, if the time is not below 2^52 in magnitude, or if the factor is so large that a
- * step might not move the time or the outputs might number 2^31.
+ * step might not move the time or the outputs might number 2^31; then ::qelStatusWrongRecord.
  * @{ */
 QelStatusCode qelsResamplePolyphase_32f(const Qel32f* pSrc, int len, Qel32f* pDst, Qel64f factor,
                                         Qel32f norm, Qel64f* pTime, int* pOutlen,
@@ -145,8 +147,8 @@ QelStatusCode qelsResamplePolyphaseFixedInit_16s(int inRate, int outRate, int fi
  *
  * - `pDst` (out), `pSrc` (in): `step * height + 1` elements.
  *
- * Returns ::qelStatusOk, ::qelStatusNullPointer, or ::qelStatusBadLength if `step` or `height` is
- * below 1 or `height` exceeds H.
+ * Returns ::qelStatusOk, ::qelStatusNullPointer, ::qelStatusBadLength if `step` or `height` is
+ * below 1, ::qelStatusWrongRecord, or ::qelStatusBadLength if `height` exceeds H.
  * @{ */
 QelStatusCode qelsResamplePolyphaseGetFixedFilter_32f(
     Qel32f* pDst, int step, int height, const QelsResamplePolyphaseFixedPlan_32f* pPlan);
@@ -170,8 +172,9 @@ QelStatusCode qelsResamplePolyphaseSetFixedFilter_16s(const Qel16s* pSrc, int st
  *   `pDst` then needs room for `len` + 1 samples' worth of outputs.
  * - `pOutlen` (out): the number of outputs, which may be 0.
  *
- * Returns ::qelStatusOk, ::qelStatusNullPointer, or ::qelStatusBadLength: if `len` < 1, if the time
- * is not below 2^52 in magnitude, or if the outputs would number 2^31 or more.
+ * Returns ::qelStatusOk, ::qelStatusNullPointer, ::qelStatusBadLength if `len` < 1 or the time is
+ * not below 2^52 in magnitude, ::qelStatusWrongRecord, or ::qelStatusBadLength if the outputs would
+ * number 2^31 or more.
  * @{ */
 QelStatusCode qelsResamplePolyphaseFixed_32f(const Qel32f* pSrc, int len, Qel32f* pDst, Qel32f norm,
                                              Qel64f* pTime, int* pOutlen,

@@ -175,6 +175,7 @@ QelStatusCode resample(const T* pSrc, int len, T* pDst, Qel64f factor, Qel32f no
   const Qel64f start = loadOne(pTime);
   Times times{start, std::trunc(start) + len, 1 / factor};
   if (!times.areCountable()) return qelStatusBadLength;
+  if (loadAs<QelRecordId>(pPlan) != kResampleTableId) return qelStatusWrongRecord;
 
   const auto table = loadAs<ResampleTable>(pPlan);
   storeOne(pOutlen, ownsResamplePolyphase(table, factor, norm, pSrc, pDst, times));

@@ -2,6 +2,7 @@
 #include "filter/conv/resample_bank.hpp"
 
 #include <cmath>
+#include <cstddef>
 #include <numeric>
 
 #include "filter/conv/resample_design.hpp"
@@ -88,6 +89,7 @@ template <class T>
 QelStatusCode init(int inRate, int outRate, int filterLen, KaiserSinc prototype, void* pPlan,
                    QelAccuracyHint hint) {
   if (pPlan == nullptr) return qelStatusNullPointer;
+  storeAs<QelRecordId>(static_cast<Qel8u*>(pPlan) + offsetof(ResampleBank, id), 0);
   ResampleBank bank{};
   bank.isAccurate = hint == qelPreferAccuracy;
   const bool isFloat = std::floating_point<T> || bank.isAccurate;
@@ -104,6 +106,7 @@ QelStatusCode init(int inRate, int outRate, int filterLen, KaiserSinc prototype,
   } else {
     cutIntoFilters<Qel16s>(design, bank);
   }
+  bank.id = kResampleBankId;
   storeAs<ResampleBank>(pPlan, bank);
   return qelStatusOk;
 }
@@ -139,6 +142,7 @@ QelStatusCode forEachFilter(const T* array, int step, int height, const void* pP
                             Exchange exchange) {
   if (const auto status = checkArrays(std::min(step, height), pPlan, array)) return status;
   const auto bank = loadAs<ResampleBank>(pPlan);
+  if (bank.id != kResampleBankId) return qelStatusWrongRecord;
   if (height > bank.phases) return qelStatusBadLength;
   for (Count phase = 0; phase < height; ++phase) {
     const Row row = rowOf(bank, phase, step, height);

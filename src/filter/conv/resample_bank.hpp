@@ -10,6 +10,9 @@ namespace qels {
 // The value of a 16-bit tap's last place.
 inline constexpr Qel64f kQ14Unit = 0x1p-14;
 
+// The kind word of the plan, which Init clears first and writes last.
+inline constexpr QelRecordId kResampleBankId = recordId("RSPF");
+
 // It lies at the caller's address, whatever that is, so it is copied out before use.
 struct ResampleBank {
   Count inRate;     // in lowest terms with the next
@@ -17,6 +20,7 @@ struct ResampleBank {
   Count half;       // half the filter length, even
   bool isFloat;     // else the taps are Qel16s in Q14
   bool isAccurate;  // built with qelPreferAccuracy
+  QelRecordId id;   // kResampleBankId once Init has succeeded
   void* taps;       // aligned to a register, as is every filter
 
   // Filter 0 is centred on a sample, and so has one more tap than the others.

@@ -57,6 +57,7 @@ QelStatusCode resample(const T* pSrc, int len, T* pDst, Qel32f norm, Qel64f* pTi
   const Qel64f start = loadOne(pTime);
   if (!(std::abs(start) < kTimeLimit)) return qelStatusBadLength;
   const auto bank = loadAs<ResampleBank>(pPlan);
+  if (bank.id != kResampleBankId) return qelStatusWrongRecord;
   const auto phases = static_cast<Qel64f>(bank.phases);
 
   // The nearest place on the grid, in steps from trunc(start): at most H, and at least -H.

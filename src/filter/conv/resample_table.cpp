@@ -78,6 +78,7 @@ void fillFromDesign(const ResampleTable& table) {
 
 QelStatusCode init(Qel32f window, int nStep, KaiserSinc prototype, bool isFloat, void* pPlan) {
   if (pPlan == nullptr) return qelStatusNullPointer;
+  storeAs<QelRecordId>(pPlan, 0);
   ResampleTable table{};
   if (const auto status = measure(window, nStep, isFloat, table)) return status;
   if (!prototype.isValid()) return qelStatusBadArgument;
@@ -91,6 +92,7 @@ QelStatusCode init(Qel32f window, int nStep, KaiserSinc prototype, bool isFloat,
     table.scale = scaleToIntegers(table.byPhase, table.len);
     fillFromDesign<Qel16s>(table);
   }
+  table.id = kResampleTableId;
   storeAs<ResampleTable>(pPlan, table);
   return qelStatusOk;
 }

@@ -4,12 +4,16 @@
 
 #include <algorithm>
 
-#include "support/element.hpp"
+#include "support/layout.hpp"
 
 namespace qels {
 
+// The kind word of the plan, which Init clears first and writes last.
+inline constexpr QelRecordId kResampleTableId = recordId("RSPT");
+
 // It lies at the caller's address, whatever that is, so it is copied out before use.
 struct ResampleTable {
+  QelRecordId id;
   Count nStep;   // entries to an input sample
   Count len;     // L
   Qel32f scale;  // from an entry to the filter's value

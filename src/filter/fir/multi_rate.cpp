@@ -103,12 +103,16 @@ QelStatusCode filter(const Data* pSrc, Data* pDst, int numIters, const void* pPl
                      const Data* pDlySrc, Data* pDlyDst, Qel8u* pBuf) {
   if (const auto status = checkArrays(numIters, pPlan, pSrc, pDst, pBuf)) return status;
   const auto& plan = *alignUp<MultiRatePlan<Tap, Sample>>(pPlan, kPlanAlignment);
-  if (plan.isSingleRate != 0) {
+  if (plan.isSingleRate()) {
+    if (!plan.singleRate.isBuilt()) return qelStatusWrongRecord;
     filterAtOneRate(plan.singleRate, pSrc, pDst, numIters, pDlySrc, pDlyDst, pBuf);
     return qelStatusOk;
   }
   const auto& table = plan.polyphase;
-  if (!Complex<Sample> && !isRealLayout(table.layout)) return qelStatusWrongRecord;
+  if (Complex<Sample> ? table.layout != PolyphaseLayout::kComplexData
+                      : !isRealLayout(table.layout)) {
+    return qelStatusWrongRecord;
+  }
 
   Layout work(alignUp<void>(pBuf, kPlanAlignment));
   const History<Sample> history{work.take<Sample>(table.delayLen + table.stagingLen + 1),

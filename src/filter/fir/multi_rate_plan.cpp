@@ -156,11 +156,12 @@ QelStatusCode init(const Tap* pTaps, int tapsLen, int up, int upPhase, int down,
   }
   if (anyNull(pTaps, pPlan)) return qelStatusNullPointer;
   auto* plan = alignUp<MultiRatePlan<Tap, Sample>>(pPlan, kPlanAlignment);
+  plan->disown();
   if (up == 1 && down == 1) {
     if (const auto status = initSingleRate<Sample>(pTaps, tapsLen, qelMethodAuto, plan)) {
       return status;
     }
-    plan->isSingleRate = 1;
+    plan->singleRate.atOneRate = 1;
     return qelStatusOk;
   }
 
@@ -172,7 +173,6 @@ QelStatusCode init(const Tap* pTaps, int tapsLen, int up, int upPhase, int down,
   table.coefs = layout.take<Tap>(kGroupOutputs * table.up * table.rowLen);
   table.windows = layout.take<Qel32s>(table.numWindows());
   ownsFIRMRInit(table, pTaps, tapsLen, Count{downPhase} - upPhase);
-  plan->isSingleRate = 0;
   plan->polyphase = table;
   return qelStatusOk;
 }

@@ -9,9 +9,17 @@ namespace qels {
 // With both factors 1 the block is a single-rate plan, whose header has room for the other fields.
 template <class Tap, class Sample>
 struct MultiRatePlan {
-  SingleRatePlan<Tap, Sample> singleRate;
-  Qel32u isSingleRate;
+  SingleRatePlan<Tap, Sample> singleRate;  // its atOneRate tells which of the two the block holds
   Polyphase<Tap, Sample> polyphase;
+
+  bool isSingleRate() const { return singleRate.atOneRate != 0; }
+
+  // What a failed Init leaves: neither a single-rate plan nor tables of any layout.
+  void disown() {
+    singleRate.id = 0;
+    singleRate.atOneRate = 0;
+    polyphase.layout = PolyphaseLayout{0};
+  }
 };
 
 static_assert(sizeof(MultiRatePlan<Qel64fc, Qel64fc>) <= kPlanHeaderBytes);

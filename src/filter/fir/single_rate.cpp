@@ -18,6 +18,7 @@ QelStatusCode filter(const Data* pSrc, Data* pDst, int numIters, const void* pPl
                      const Data* pDlySrc, Data* pDlyDst, Qel8u* pBuf) {
   if (const auto status = checkArrays(numIters, pPlan, pSrc, pDst, pBuf)) return status;
   const auto& plan = *alignUp<SingleRatePlan<Tap, Sample>>(pPlan, kPlanAlignment);
+  if (!plan.isBuilt()) return qelStatusWrongRecord;
   filterSingleRate(plan, pSrc, pDst, numIters, pDlySrc, pDlyDst, pBuf);
   return qelStatusOk;
 }

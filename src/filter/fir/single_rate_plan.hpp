@@ -18,12 +18,25 @@ inline constexpr Count kOutputBlockBytes = 32768;
 template <class Tap, class Sample>
 inline constexpr Count kValuesPerSample = sizeof(Sample) / sizeof(Tap);
 
+// The kind word of a plan: the bytes of a tap's part, then f for real taps and data, c for complex
+// ones, m for real taps on complex data.
+template <class Tap, class Sample>
+inline constexpr QelRecordId kSingleRateId = std::same_as<Tap, Qel32f>
+                                                 ? recordId(Complex<Sample> ? "SR4m" : "SR4f")
+                                             : std::same_as<Tap, Qel64f>  ? recordId("SR8f")
+                                             : std::same_as<Tap, Qel32fc> ? recordId("SR4c")
+                                                                          : recordId("SR8c");
+
 template <class Tap, class Sample>
 struct SingleRatePlan {
+  QelRecordId id;  // 0 until Init has succeeded
   int tapsLen;
   QelConvMethod method;
+  Qel32u atOneRate;  // room for the multi-rate plan that may hold this one; never touched here
   const Tap* reversedTaps;
   OverlapSave<Tap> overlapSave;  // unused with qelMethodDirect
+
+  bool isBuilt() const { return id == kSingleRateId<Tap, Sample>; }
 };
 
 // A transform of more than twice the taps' extent, and at most four times it.
@@ -92,20 +105,27 @@ OverlapSave<Tap> prepareOverlapSave(const SingleRateShape<Tap, Sample>& shape,
   return {fft, arrays.spectrum, shape.fftLen(), (shape.tapsLen - 1) * kSpread};
 }
 
+// Once the pointers have passed, whatever Init refuses leaves a block that no filter takes: the
+// kind word is cleared first and written last.
 template <class Sample, class Tap>
 QelStatusCode initSingleRate(const Tap* pTaps, int tapsLen, QelConvMethod algType, void* pPlan) {
   if (tapsLen < 1) return qelStatusBadLength;
   if (anyNull(pTaps, pPlan)) return qelStatusNullPointer;
+  auto* plan = alignUp<SingleRatePlan<Tap, Sample>>(pPlan, kPlanAlignment);
+  plan->id = 0;
   if (algType < qelMethodAuto || algType > qelMethodFFT) return qelStatusBadMethod;
   const auto shape = SingleRateShape<Tap, Sample>::of(tapsLen);
   if (!shape) return qelStatusBadLength;
 
-  auto* plan = alignUp<SingleRatePlan<Tap, Sample>>(pPlan, kPlanAlignment);
   Layout layout(plan);
   const auto arrays = shape->place(layout);
   ownsFlip(pTaps, arrays.reversedTaps, tapsLen);
-  *plan = {tapsLen, algType, arrays.reversedTaps, {}};
+  plan->tapsLen = tapsLen;
+  plan->method = algType;
+  plan->reversedTaps = arrays.reversedTaps;
+  plan->overlapSave = {};
   if (algType != qelMethodDirect) plan->overlapSave = prepareOverlapSave(*shape, arrays, pTaps);
+  plan->id = kSingleRateId<Tap, Sample>;
   return qelStatusOk;
 }
 

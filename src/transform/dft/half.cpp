@@ -40,10 +40,11 @@ QelStatusCode getHalfSize(int len, QelScaleFlag flag, int* pPlanSize, int* pInit
 // The kind word is cleared first and written last, so that no transform accepts half a plan.
 QelStatusCode initHalf(int len, QelScaleFlag flag, QelAccuracyHint hint, void* pPlan,
                        Qel8u* pInitBuf) {
-  if (const auto status = checkArrays(len, pPlan)) return status;
+  if (pPlan == nullptr) return qelStatusNullPointer;
+  storeAs<QelRecordId>(pPlan, 0);
+  if (len < 1) return qelStatusBadLength;
   if (!isScaleFlag(flag)) return qelStatusBadScaleFlag;
   ownGetFeature(kHalfPrecisionFeature);
-  storeAs<QelRecordId>(pPlan, 0);
   // A length that the inner query refuses is left to the inner Init, whose checks have their order.
   DftSizes inner;
   if (measureDft<Qel32fc>(len, flag, inner) == qelStatusOk && !withHalfParts(inner, len).fit()) {
@@ -65,6 +66,8 @@ QelStatusCode transformHalf(decltype(qelsDFTFwd_CToC_32fc)& innerTransform, cons
   ownGetFeature(kHalfPrecisionFeature);
   if (pBuffer == nullptr) return qelStatusNullPointer;
   const auto plan = loadAs<HalfPlan>(pPlan);
+  // The inner plan decides how much is widened, so it is checked before anything is written.
+  if (const auto status = checkTransform<Qel32fc>(plan.innerPlan, false, pBuffer)) return status;
   auto* const source = reinterpret_cast<Qel32fc*>(pBuffer + plan.srcAreaOffset);
   auto* const result = reinterpret_cast<Qel32fc*>(pBuffer + plan.dstAreaOffset);
   const Count parts = Count{2} * plan.len;

@@ -77,8 +77,9 @@ QelStatusCode getSize(int len, int* pPlanSize, int* pBufferSize) {
 template <class T>
 QelStatusCode init(int len, QelAccuracyHint hint, void* pPlan, Qel8u* pBuffer) {
   using Kind = HilbertKind<T>;
-  if (const auto status = checkArrays(len, pPlan, pBuffer)) return status;
+  if (anyNull(pPlan, pBuffer)) return qelStatusNullPointer;
   storeAs<QelRecordId>(pPlan, 0);
+  if (len < 1) return qelStatusBadLength;
   HilbertSizes sizes{};
   if (const auto status = measure<T>(len, sizes)) return status;
   Qel8u* const complexPlan = static_cast<Qel8u*>(pPlan) + kRecordBytes;

@@ -163,8 +163,10 @@ template <class Data>
 QelStatusCode initDft(int len, QelScaleFlag flag, QelAccuracyHint hint, void* planMem,
                       Qel8u* initBuf) {
   using T = PartOf<Data>;
-  if (const auto status = checkArrays(len, planMem)) return status;
+  if (planMem == nullptr) return qelStatusNullPointer;
   DftPlan<T>& plan = *alignUp<DftPlan<T>>(planMem, kDftAlignment);
+  plan.id = 0;
+  if (len < 1) return qelStatusBadLength;
   plan = {};
   if (!isScaleFlag(flag)) return qelStatusBadScaleFlag;
   if (hasOwnTables(len) && len <= DftLimits<T>::maxLen && initBuf == nullptr) {

@@ -45,6 +45,7 @@ QelStatusCode getHalfSize(int order, QelScaleFlag flag, QelAccuracyHint hint, in
 QelStatusCode initHalf(QelsFFTPlan_C_16fc** ppPlan, int order, QelScaleFlag flag,
                        QelAccuracyHint hint, Qel8u* pPlanMem, Qel8u* pInitBuf) {
   if (anyNull(ppPlan, pPlanMem)) return qelStatusNullPointer;
+  storeAs<QelRecordId>(pPlanMem, 0);  // written last, once the inner plan stands
   if (const auto status = checkOrderAndFlag(order, flag)) return status;
   qelSetFlushToZero(1, nullptr);  // both stay on, as the header says
   qelSetDenormAreZeros(1);
@@ -69,6 +70,8 @@ QelStatusCode transformHalves(decltype(qelsFFTFwd_CToC_32fc_I)& transformInner, 
   if (loadAs<QelRecordId>(pPlan) != qelRecFFT_C_16fc) return qelStatusWrongRecord;
   if (anyNull(pSrc, pDst, pBuffer)) return qelStatusNullPointer;
   const auto plan = loadAs<HalfPlan>(pPlan);
+  // The inner plan decides how much is widened, so it is checked before anything is written.
+  if (const auto status = checkTransform<Qel32fc>(plan.inner, false, pBuffer)) return status;
   const auto count = static_cast<Count>(plan.conversionBytes / sizeof(Qel32f));
   auto* const points = reinterpret_cast<Qel32fc*>(pBuffer + plan.innerWorkSize);
 

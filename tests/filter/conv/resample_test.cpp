@@ -1,6 +1,7 @@
 #include <numbers>
 #include <numeric>
 
+#include "support/child.hpp"
 #include "support/elementwise.hpp"
 
 namespace qels::test {
@@ -227,15 +228,23 @@ TEST(ResamplePlans, HaveTheirSizesAndLimits) {
   EXPECT_EQ(bank.size, 48 + 2 * 160 + 8 * 164 + 4 * 160 * 12 + 8 * 641);
   EXPECT_EQ(Bank<Qel16s>(6, 4, 8, qelPreferDefault).size, 58 + 2 * 8 + 8 * 4 + 2 * 2 * 16 + 10 * 9);
 
-  const Guarded<Qel8u> memory(16);
+  const Guarded<Qel8u> memory(16), block(64);
   int* out = memory.as<int>();
-  auto* plan = memory.as<Doors<Qel32f>::Plan>();
-  auto* fixedPlan = memory.as<Doors<Qel32f>::FixedPlan>();
+  auto* plan = block.as<Doors<Qel32f>::Plan>();
+  auto* fixedPlan = block.as<Doors<Qel32f>::FixedPlan>();
   const auto hint = qelPreferDefault;
   expectNullThenLength(qelsResamplePolyphaseGetSize_16s, 1);
-  expectNullThenLength(qelsResamplePolyphaseInit_16s, 1);
   expectNullThenLength(qelsResamplePolyphaseFixedGetSize_16s, 0);
-  expectNullThenLength(qelsResamplePolyphaseFixedInit_16s, 0);
+  for (const int len : {0, INT32_MIN}) {
+    auto* plan16 = block.as<Doors<Qel16s>::Plan>();
+    auto* fixedPlan16 = block.as<Doors<Qel16s>::FixedPlan>();
+    EXPECT_EQ(qelsResamplePolyphaseInit_16s(0, len, 0, 0, nullptr, hint), qelStatusNullPointer);
+    EXPECT_EQ(qelsResamplePolyphaseInit_16s(0, len, 0, 0, plan16, hint), qelStatusBadLength);
+    EXPECT_EQ(qelsResamplePolyphaseFixedInit_16s(len, 0, 0, 0, 0, nullptr, hint),
+              qelStatusNullPointer);
+    EXPECT_EQ(qelsResamplePolyphaseFixedInit_16s(len, 0, 0, 0, 0, fixedPlan16, hint),
+              qelStatusBadLength);
+  }
   for (const Qel32f window : {0.49F, NAN, INFINITY, 9e7F}) {
     EXPECT_EQ(qelsResamplePolyphaseGetSize_32f(window, 4, out), qelStatusBadArgument);
     EXPECT_EQ(qelsResamplePolyphaseInit_32f(window, 4, 1, 1, plan, hint), qelStatusBadArgument);
@@ -254,6 +263,53 @@ TEST(ResamplePlans, HaveTheirSizesAndLimits) {
               qelStatusBadArgument);
   }
   EXPECT_TRUE(memory.untouched());
+}
+
+// A zeroed block, and a plan whose last Init was refused its shape: nothing is written.
+template <class T>
+void expectRefusedPlans() {
+  const auto x = noise<T>(16, 1, -Doors<T>::kFullScale, Doors<T>::kFullScale);
+  const auto refuses = [&x](auto call) {
+    expectInChild([&] {
+      const Guarded<T> dst(64);
+      double time = 0.5;
+      int count = -1;
+      return call(x.data() + 4, dst.data(), &time, &count) == qelStatusWrongRecord &&
+             dst.untouched() && time == 0.5 && count == -1;
+    });
+  };
+  const auto arbitrary = [&](const auto* plan) {
+    refuses([plan](const T* src, T* dst, double* time, int* count) {
+      return Doors<T>::resample(src, 8, dst, 1.5, 1, time, count, plan);
+    });
+  };
+  const auto fixed = [&](auto* plan) {
+    refuses([plan](const T* src, T* dst, double* time, int* count) {
+      return Doors<T>::fixed(src, 8, dst, 1, time, count, plan);
+    });
+    refuses([plan](const T*, T* dst, double*, int*) { return Doors<T>::get(dst, 8, 1, plan); });
+    const Guarded<T> taps(std::vector<T>(9, 1));
+    refuses([&](const T*, T*, double*, int*) { return Doors<T>::set(taps, 8, 1, plan); });
+  };
+  using Plan = typename Doors<T>::Plan;
+  const auto refused = planFor<T>(4, 4, qelPreferDefault);
+  EXPECT_EQ(Doors<T>::init(4, 4, 0, kAlpha, refused.template as<Plan>(), qelPreferDefault),
+            qelStatusBadArgument);
+  arbitrary(refused.template as<Plan>());
+  std::memset(refused.data(), 0, refused.size());
+  arbitrary(refused.template as<Plan>());
+
+  const Bank<T> bank(2, 3, 4, qelPreferDefault);
+  EXPECT_EQ(Doors<T>::fixedInit(2, 3, 4, 0, kAlpha, bank.plan(), qelPreferDefault),
+            qelStatusBadArgument);
+  fixed(bank.plan());
+  std::memset(bank.plan(), 0, bank.size);
+  fixed(bank.plan());
+}
+
+TEST(ResamplePlans, RefuseABlockThatNoInitCompleted) {
+  expectRefusedPlans<Qel32f>();
+  expectRefusedPlans<Qel16s>();
 }
 
 struct RatioCase {

@@ -3,6 +3,7 @@
 
 #include <numeric>
 
+#include "support/child.hpp"
 #include "support/compare.hpp"
 #include "support/guarded.hpp"
 
@@ -151,6 +152,19 @@ void expectNullDelayLinesAndChecks(const Filter<Data, Plan>& filter, Rates rates
             qelStatusNullPointer);
   EXPECT_EQ(filter(input.data(), dst, 0), qelStatusBadLength);
   EXPECT_TRUE(dst.untouched());
+}
+
+// A plan block that no Init completed: every filter refuses it, and writes neither the destination
+// nor the delay line out nor the work buffer.
+template <class Data, class Plan>
+void expectRefused(const Filter<Data, Plan>& filter, int delayLen) {
+  expectInChild([&] {
+    const auto src = signalOf<Data>(40);
+    const Guarded<Data> dst(40), delayIn(signalOf<Data>(delayLen)), delayOut(delayLen);
+    return filter(src.data(), dst, 40, delayIn, delayOut) == qelStatusWrongRecord &&
+           filter(dst, dst, 40, nullptr, delayOut) == qelStatusWrongRecord && dst.untouched() &&
+           delayOut.untouched() && filter.buffer.untouched();
+  });
 }
 
 }  // namespace qels::test

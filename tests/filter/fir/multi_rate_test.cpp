@@ -214,18 +214,45 @@ TEST(FIRMR, ChecksInOrderAndRefusesSizesThatDoNotFit) {
     EXPECT_EQ(form.init(nullptr, 1, 2, -1, 1, 0, block), qelStatusBadMRPhase);
     EXPECT_EQ(form.init(nullptr, 1, 2, 0, 3, 3, block), qelStatusBadMRPhase);
     EXPECT_EQ(form.init(nullptr, 1, 2, 0, 3, 2, block), qelStatusNullPointer);
+    EXPECT_TRUE(block.untouched());
     EXPECT_EQ(form.init(&tap, 1, 65536, 0, 8192, 0, block), qelStatusIndexOverflow);
     EXPECT_EQ(form.init(&tap, 1, kMax, 0, kMax, 0, block), qelStatusIndexOverflow);
     EXPECT_EQ(form.init(&tap, 1, 1, 0, kMax / 4, 3, block), qelStatusIndexOverflow);
     EXPECT_EQ(form.init(&tap, 1, 1, 0, kMax / 4, 2, block), qelStatusPlanTooLarge);
     EXPECT_EQ(form.init(&tap, kMax, 2, 0, 1, 0, block), qelStatusPlanTooLarge);
-    EXPECT_TRUE(block.untouched());
 
     const Rates r{3, 1, 2, 1};
     expectNullDelayLinesAndChecks(form.make(noise<Tap>(12), r), r, 4);
     expectNullDelayLinesAndChecks(form.make(noise<Tap>(12), {}), {}, 12);
   });
   EXPECT_EQ(size, 0);
+}
+
+// A zeroed block, and plans whose last Init failed once its pointers had passed.
+TEST(FIRMR, RefusesABlockThatNoInitCompleted) {
+  forEachForm([]<class F>(const F& form) {
+    constexpr int kTaps = 5;
+    constexpr int kMax = INT32_MAX;
+    const auto taps = noise<typename F::Tap>(kTaps);
+    const typename F::Tap tap{};
+    int planSize = 0;
+    int bufferSize = 0;
+    ASSERT_EQ(form.getSize(kTaps, 3, 2, &planSize, &bufferSize), qelStatusOk);
+    const Filter zeroed(form.call, planSize, bufferSize);
+    std::memset(zeroed.plan.data(), 0, planSize);
+    expectRefused(zeroed, kTaps);
+    for (const Rates r : {Rates{}, Rates{3, 1, 2, 0}}) {
+      const auto overflows = form.make(taps, r);
+      EXPECT_EQ(form.init(&tap, 1, 65536, 0, 8192, 0, overflows.plan), qelStatusIndexOverflow);
+      expectRefused(overflows, kTaps);
+      const auto tooLarge = form.make(taps, r);
+      EXPECT_EQ(form.init(&tap, kMax, 2, 0, 1, 0, tooLarge.plan), qelStatusPlanTooLarge);
+      expectRefused(tooLarge, kTaps);
+      const auto tooLong = form.make(taps, r);
+      EXPECT_EQ(form.init(&tap, 1 << 28, 1, 0, 1, 0, tooLong.plan), qelStatusBadLength);
+      expectRefused(tooLong, kTaps);
+    }
+  });
 }
 
 TEST(FIRMR, RealFormsRefuseAComplexPlan) {

@@ -202,7 +202,28 @@ TEST(FIRSR, PlansCheckTheLengthFirstAndRefuseSizesThatDoNotFit) {
       EXPECT_EQ(form.init(&tap, tapsLen, qelMethodDirect, block), qelStatusBadLength);
     }
     EXPECT_EQ(size, 0);
-    EXPECT_TRUE(block.untouched());
+  });
+}
+
+// A zeroed block, and plans whose last Init was refused for its method or its length.
+TEST(FIRSR, RefusesABlockThatNoInitCompleted) {
+  forEachForm([]<class F>(const F& form) {
+    constexpr int kTaps = 5;
+    const typename F::Tap tap{};
+    int planSize = 0;
+    int bufferSize = 0;
+    ASSERT_EQ(form.getSize(kTaps, &planSize, &bufferSize), qelStatusOk);
+    const Filter zeroed(form.call, planSize, bufferSize);
+    std::memset(zeroed.plan.data(), 0, planSize);
+    expectRefused(zeroed, kTaps - 1);
+    for (const QelConvMethod method : {qelMethodDirect, qelMethodFFT}) {
+      const auto badMethod = form.make(noise<typename F::Tap>(kTaps), method);
+      EXPECT_EQ(form.init(&tap, 1, QelConvMethod{3}, badMethod.plan), qelStatusBadMethod);
+      expectRefused(badMethod, kTaps - 1);
+      const auto tooLong = form.make(noise<typename F::Tap>(kTaps), method);
+      EXPECT_EQ(form.init(&tap, 1 << 28, method, tooLong.plan), qelStatusBadLength);
+      expectRefused(tooLong, kTaps - 1);
+    }
   });
 }
 

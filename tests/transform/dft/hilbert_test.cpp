@@ -75,6 +75,11 @@ void expectChecks(const Hilbert<T, C, Plan>& hilbert, std::initializer_list<int>
 
   const Guarded<T> src(2);
   const Guarded<C> dst(2);
+  for (const int len : {0, -1}) {
+    EXPECT_EQ(hilbert.init(2, {}, plan, buffer.data()), qelStatusOk);
+    EXPECT_EQ(hilbert.init(len, {}, plan, buffer.data()), qelStatusBadLength);
+    EXPECT_EQ(hilbert.transform(src, dst, plan, buffer.data()), qelStatusWrongRecord);
+  }
   for (const int len : tooLong) {
     EXPECT_GT(hilbert.complex.sizesOf(len).plan, 0);
     EXPECT_GT(hilbert.real.sizesOf(len).plan, 0);

@@ -165,10 +165,20 @@ void expectTransformChecks(const Kind& kind, const Kind& other, Call call) {
   EXPECT_EQ(call(nullptr, planned.as<void>(), planned.work()), qelStatusNullPointer);
   EXPECT_EQ(call(data, planned.as<void>(), nullptr), qelStatusNullPointer);
 
-  // A failed Init does not leave the earlier plan's kind in front of missing tables.
-  EXPECT_EQ(kind.init(kLen, qelScaleNone, const_cast<void*>(planned.as<void>()), nullptr),
-            qelStatusNullPointer);
-  EXPECT_EQ(call(data, planned.as<void>(), planned.work()), qelStatusWrongRecord);
+  // Whatever an Init refuses once it has its plan memory, the earlier plan is gone.
+  const struct {
+    int len;
+    QelScaleFlag flag;
+    QelStatusCode status;
+  } kRefusals[] = {{kLen, qelScaleNone, qelStatusNullPointer},
+                   {0, qelScaleNone, qelStatusBadLength},
+                   {kLen, kBadFlag, qelStatusBadScaleFlag}};
+  for (const auto& refusal : kRefusals) {
+    const Planned again(kind, kLen);
+    auto* const plan = const_cast<void*>(again.as<void>());
+    EXPECT_EQ(kind.init(refusal.len, refusal.flag, plan, nullptr), refusal.status);
+    EXPECT_EQ(call(data, plan, again.work()), qelStatusWrongRecord) << refusal.status;
+  }
   EXPECT_TRUE(data.untouched());
 }
 

@@ -75,7 +75,7 @@ TEST_F(HalfFft, AddsItsOwnRoomToTheSizesAndRefusesWhatWouldWrap) {
               (Sizes{inner.plan + 24, inner.init, inner.work + (8 << order)}));
   }
   const Guarded<int> out(3);
-  const Guarded<Qel8u> block(1);
+  const Guarded<Qel8u> block(sizeof(Qel32u));
   Plan* plan = nullptr;
   for (const int order : {-1, 28, 29, 30, 31}) {
     EXPECT_EQ(qelsFFTGetSize_C_16fc(order, kBadFlag, qelPreferDefault, out, out + 1, out + 2),
@@ -91,8 +91,37 @@ TEST_F(HalfFft, AddsItsOwnRoomToTheSizesAndRefusesWhatWouldWrap) {
             qelStatusNullPointer);
   EXPECT_EQ(qelsFFTInit_C_16fc(&plan, 3, kBadFlag, qelPreferDefault, block, block),
             qelStatusBadScaleFlag);
-  EXPECT_TRUE(out.untouched() && block.untouched());
+  EXPECT_TRUE(out.untouched());
+  EXPECT_EQ(qelsFFTFwd_CToC_16fc(nullptr, nullptr, block.as<Plan>(), nullptr),
+            qelStatusWrongRecord);
   EXPECT_EQ(controlBits(), kDefaultModes);
+}
+
+// A large plan given again to an Init that fails once its pointers have passed: a stale run would
+// widen a million points into a buffer sized for far fewer.
+TEST_F(HalfFft, RefusesARecordWhoseLastInitFailed) {
+  constexpr int kOrder = 20;
+  const struct {
+    int order;
+    QelScaleFlag flag;
+    QelStatusCode status;
+  } kRefusals[] = {{11, qelScaleInv, qelStatusNullPointer},
+                   {11, kBadFlag, qelStatusBadScaleFlag},
+                   {28, qelScaleInv, qelStatusBadOrder}};
+  for (const auto& refusal : kRefusals) {
+    const Planned<Plan> fft(kOrder);
+    Plan* plan = nullptr;
+    EXPECT_EQ(qelsFFTInit_C_16fc(&plan, refusal.order, refusal.flag, qelPreferDefault, fft.block(),
+                                 nullptr),
+              refusal.status);
+    EXPECT_EQ(plan, nullptr);
+    const Guarded<Qel16fc> src(1 << kOrder), dst(1 << kOrder);
+    for (const auto transform : {qelsFFTFwd_CToC_16fc, qelsFFTInv_CToC_16fc}) {
+      EXPECT_EQ(transform(src, dst, fft.plan(), fft.work()), qelStatusWrongRecord)
+          << refusal.status;
+    }
+    EXPECT_TRUE(dst.untouched() && fft.workUntouched());
+  }
 }
 
 TEST_F(HalfFft, ChecksItsArgumentsAndSurvivesAFailedInit) {

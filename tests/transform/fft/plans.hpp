@@ -77,6 +77,7 @@ class Planned {
   const Plan* plan() const { return plan_; }
   Qel8u* block() const { return block_; }
   Qel8u* work() const { return sizes_.work > 0 ? work_.data() : nullptr; }
+  bool workUntouched() const { return work_.untouched(); }
 
   template <class Src, class Dst>
   using Transform = QelStatusCode (*)(const Src*, Dst*, const Plan*, Qel8u*);
