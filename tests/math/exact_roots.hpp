@@ -1,0 +1,55 @@
+// Which single-precision square roots must come out exact: the estimate serves only whole blocks of
+// 16 positive normal numbers, and every other root is the correctly rounded one.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "math/forms.hpp"
+
+namespace qels::test {
+
+// The kernel over x[from, from + len), whose results go to dst + from: one by one until dst + i is
+// on a 16-byte boundary, then blocks of 16, then the rest one by one.
+inline void markExactRoots(const float* dst, const std::vector<float>& x, int from, int len,
+                           std::vector<bool>& exact) {
+  int i = from;
+  const int end = from + len;
+  for (; i < end && (reinterpret_cast<std::uintptr_t>(dst + i) & 12) != 0; ++i) exact[i] = true;
+  for (; end - i >= 16; i += 16) {
+    bool special = false;
+    for (int k = i; k < i + 16; ++k) special |= !(std::isnormal(x[k]) && x[k] > 0);
+    for (int k = i; k < i + 16; ++k) exact[k] = special;
+  }
+  for (; i < end; ++i) exact[i] = true;
+}
+
+// Exact where `exact` says, else within the estimate's bound of the true root.
+inline void expectRoots(const std::vector<float>& x, const std::vector<float>& roots,
+                        const std::vector<bool>& exact, Shape shape) {
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    const float correct = std::sqrt(x[i]);
+    if (exact[i]) {
+      ASSERT_TRUE(sameBits(std::vector{roots[i]}, std::vector{correct}))
+          << "root " << i << " of " << x[i] << " is " << roots[i] << ", not " << correct << "; "
+          << shape;
+    } else {
+      ASSERT_NEAR(roots[i], std::sqrt(double{x[i]}), 4e-7 * std::sqrt(double{x[i]}))
+          << "root " << i << "; " << shape;
+    }
+  }
+}
+
+// Positive normal numbers with zeros, infinities, NaNs and subnormals here and there.
+inline std::vector<float> radicands(int len, Qel64u seed) {
+  std::vector<float> x = noise<float>(len, seed, 0.5, 1000);
+  Random random(seed);
+  const float special[] = {0, kInf<float>, kNaN<float>, 0x1p-140F, -0.0F};
+  for (int i = 0; i < len; ++i) {
+    if (random.bits() % 29 == 0) x[i] = special[random.bits() % std::size(special)];
+  }
+  return x;
+}
+
+}  // namespace qels::test
