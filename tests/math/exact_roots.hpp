@@ -6,20 +6,33 @@
 #include <cstdint>
 #include <cstring>
 
+#include <xmmintrin.h>
+
 #include "math/forms.hpp"
 
 namespace qels::test {
 
-// The kernel over x[from, from + len), whose results go to dst + from: one by one until dst + i is
-// on a 16-byte boundary, then blocks of 16, then the rest one by one.
+// Whether the processor's estimate takes a subnormal number for zero, and so sends its block to
+// the exact roots. Real processors do; an emulated one need not.
+inline bool estimateIgnoresSubnormals() {
+  return std::isinf(_mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(0x1p-140F))));
+}
+
+// The kernel over x[from, from + len), whose results go to dst + from: one by one while dst + i has
+// address bit 2 or 3 set, then blocks of 16, then the rest one by one. A block that holds a
+// subnormal number but nothing else special is held to the bound alone where the estimate decides.
 inline void markExactRoots(const float* dst, const std::vector<float>& x, int from, int len,
                            std::vector<bool>& exact) {
+  static const bool subnormalsAreSpecial = estimateIgnoresSubnormals();
   int i = from;
   const int end = from + len;
   for (; i < end && (reinterpret_cast<std::uintptr_t>(dst + i) & 12) != 0; ++i) exact[i] = true;
   for (; end - i >= 16; i += 16) {
     bool special = false;
-    for (int k = i; k < i + 16; ++k) special |= !(std::isnormal(x[k]) && x[k] > 0);
+    for (int k = i; k < i + 16; ++k) {
+      special |= std::fpclassify(x[k]) == FP_SUBNORMAL ? subnormalsAreSpecial
+                                                       : !(std::isnormal(x[k]) && x[k] > 0);
+    }
     for (int k = i; k < i + 16; ++k) exact[k] = special;
   }
   for (; i < end; ++i) exact[i] = true;

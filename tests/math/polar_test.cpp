@@ -184,7 +184,8 @@ void expectCartToPolar(QelStatusCode (*fromPairs)(const Z*, T*, T*, int),
       [&](T* m, T* p) { return fromPairs(src.data(), m, p, 37); },
       [&](T* m, T* p) { return fromParts(parts.first, parts.second, m, p, 37); }};
   for (const auto& convert : forms) {
-    const Guarded<T> magnitudes(37, 1), phases(37, 2), onlyMagnitudes(37), onlyPhases(37);
+    // The estimate's roots depend on where the magnitudes lie, so the lone ones lie alike.
+    const Guarded<T> magnitudes(37, 1), phases(37, 2), onlyMagnitudes(37, 1), onlyPhases(37, 2);
     EXPECT_EQ(convert(magnitudes, phases), qelStatusOk);
     EXPECT_EQ(convert(onlyMagnitudes, nullptr), qelStatusNullPointer);
     EXPECT_EQ(convert(nullptr, onlyPhases), qelStatusNullPointer);

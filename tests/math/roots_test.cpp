@@ -35,7 +35,7 @@ TEST(Sqrt, SinglesNeverTrap) {
 
 TEST(Sqrt, SinglesTakeTheEstimateInAlignedBlocksOfSixteen) {
   for (const int len : {5, 16, 20, 35, 100, 255, 256, 300}) {
-    for (const int offset : {0, 4, 8, 12, 2}) {
+    for (const int offset : {0, 4, 8, 12, 2, 5, 15}) {
       const auto x = radicands(len, len + offset);
       const Guarded<float> apart(len, offset);
       const Guarded<float> inPlace(x, offset);
