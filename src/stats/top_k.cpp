@@ -203,11 +203,44 @@ void mergeRuns(const Entries<T, Ranks>& entries, Count first, Count middle, Coun
   }
 }
 
+// Signed integers in the radix order, ascending where it descends: floats as sign and magnitude.
+template <class T>
+QELS_INLINE Vec<Qel32s> signedRanks(Vec<T> x) {
+  const auto bits = bitCast<Qel32s>(x);
+  if constexpr (std::floating_point<T>) {
+    return bits ^ bitCast<Qel32s>(bitCast<Qel32u>(bits >> 31) >> 1);
+  } else {
+    return bits;
+  }
+}
+
+// Whether no entry ranks before the one ahead of it, sixteen at a time.
+template <class T, class Ranks>
+bool isRanked(TopKList<T> list, Ranks ranks) {
+  constexpr int kStep = kLanes<T>;
+  constexpr int kBlock = 4 * kStep;
+  Count i = 1;
+  for (; i <= list.len - kBlock; i += kBlock) {
+    Vec<Qel32s> early{};
+#pragma GCC unroll 4
+    for (int k = 0; k < kBlock; k += kStep) {
+      const auto ahead = signedRanks(load<kStep>(list.values + i + k - 1));
+      early |= signedRanks(load<kStep>(list.values + i + k)) > ahead;
+    }
+    if (any(early)) return false;
+  }
+  for (; i < list.len; ++i) {
+    if (ranks(loadOne(list.values + i), loadOne(list.values + i - 1))) return false;
+  }
+  return true;
+}
+
 // Sorts the list by rank and keeps the order of equal entries: runs of 16 by insertion, then
-// merges. A list in order costs one comparison an entry.
+// merges. A list in order costs one reading.
 template <class T, class Ranks>
 void rank(TopKList<T> list, Ranks ranks) {
   constexpr Count kRun = 16;
+  if (isRanked(list, ranks)) return;
   const Entries entries(list, ranks);
   for (Count start = 0; start < list.len; start += kRun) {
     const Count end = std::min(start + kRun, list.len);

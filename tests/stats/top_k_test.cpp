@@ -157,6 +157,13 @@ TEST(TopK, TheRadixMethodRanksAListThatAScanBuilt) {
       std::memcpy(list.indices + i, &index, sizeof index);
     }
     expectRadixMerge(list, {value(), value(), 0.0F}, 1000);
+
+    List<Qel32s> integers(dstLen, qelPreferAccuracy);
+    for (int i = 0; i < dstLen; ++i) {
+      const auto x = static_cast<Qel32s>(random.bits() % 7) - 3;
+      std::memcpy(integers.values + i, &x, sizeof x);
+    }
+    expectRadixMerge<Qel32s>(integers, {2, -1, INT32_MAX}, 7);
   }
 }
 
