@@ -8,13 +8,30 @@
 namespace qels {
 namespace {
 
-template <class Src>
-QelStatusCode ownsMagnitude(Src src, Qel32f* pDst, int len) {
+// Blocks of eight from pDst's 16-byte boundary, at any length. A block with a sum that is not above
+// the smallest normal number, or not finite, takes the exact roots; so do the elements before the
+// boundary and the last few, which the estimate's bound allows.
+QelStatusCode ownsMagnitude_32fc(const Qel32fc* pSrc, Qel32f* pDst, int len) {
   constexpr Walk kStepsOfEight{.blockBytes = 2 * kRegisterBytes, .minLanes = 8};
+  if (const auto status = checkOperands(len, pSrc, pDst)) return status;
   const auto magnitudes = [](auto z) {
-    return quickRoots(norm(z), [](auto sums) { return sqrt(sums); });
+    const auto sums = norm(z);
+    constexpr int kLanes = decltype(sums)::lanes;
+    // The sums from just above 2^-126 to the largest finite one are those whose bits less 0x800001
+    // are below 0x7EFFFFFF unsigned: one addition and one signed comparison.
+    const auto biased = bitCast<Qel32s>(sums) + splat<kLanes>(0x7F7FFFFF);
+    const auto ordinary = biased < splat<kLanes>(Qel32s{-0x1000001});
+    if (signBits(ordinary) != (1U << kLanes) - 1) [[unlikely]] {
+      return sqrt(sums);
+    }
+    return refinedRoot(sums, inverseRootEstimate(sums));
   };
-  return withoutTraps([=] { return elementwise<kStepsOfEight>(magnitudes, pDst, len, src); });
+  withoutTraps([=] {
+    const Count head = std::min(quartersToBoundary(pDst), Count{len});
+    transform<kStepsOfEight>(magnitudes, pDst, head, inParts(pSrc));
+    transform<kStepsOfEight>(magnitudes, pDst + head, len - head, inParts(pSrc + head));
+  });
+  return qelStatusOk;
 }
 
 // Two passes: the sums of squares into dst, then their roots in place. The stretches are a head up
@@ -92,7 +109,7 @@ QelStatusCode qelsMagnitude_32f(const Qel32f* pSrcRe, const Qel32f* pSrcIm, Qel3
   return ownsMagnitude_32f(Split{pSrcRe, pSrcIm}, pDst, len);
 }
 QelStatusCode qelsMagnitude_32fc(const Qel32fc* pSrc, Qel32f* pDst, int len) {
-  return ownsMagnitude(inParts(pSrc), pDst, len);
+  return ownsMagnitude_32fc(pSrc, pDst, len);
 }
 QelStatusCode qelsMagnitude_64f(const Qel64f* pSrcRe, const Qel64f* pSrcIm, Qel64f* pDst, int len) {
   return ownsMagnitude(Split{pSrcRe, pSrcIm}, pDst, len);

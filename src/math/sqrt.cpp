@@ -26,8 +26,7 @@ bool ownsSqrt(const Qel32f* src, Qel32f* dst, Count len) {
     const auto roots = [exactRoots](auto x) { return quickRoots(x, exactRoots); };
     // One by one while dst has address bit 2 or 3 set, as a partial step is exact: the blocks
     // then start at a 16-byte boundary, at any length, or at the nearest place to one.
-    const auto bits = static_cast<Count>(reinterpret_cast<std::uintptr_t>(dst) & 12);
-    const Count head = std::min((16 - bits) % 16 / 4, len);
+    const Count head = std::min(quartersToBoundary(dst), len);
     transform<kStepsOfSixteen>(roots, dst, head, src);
     transform<kStepsOfSixteen>(roots, dst + head, len - head, src + head);
     return negativeSeen;

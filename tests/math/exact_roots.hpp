@@ -38,6 +38,26 @@ inline void markExactRoots(const float* dst, const std::vector<float>& x, int fr
   for (; i < end; ++i) exact[i] = true;
 }
 
+// The magnitude of pairs: blocks of eight from where dst + i first has address bits 2 and 3 clear;
+// a sum that is not above the smallest normal number, or not finite, sends its block to the exact
+// roots, and so it does the element alone before the blocks and the last few together.
+inline void markExactMagnitudes(const float* dst, const std::vector<float>& sums,
+                                std::vector<bool>& exact) {
+  const auto special = [&sums](int i) {
+    return !(sums[i] > std::numeric_limits<float>::min() && sums[i] <= kMax<float>);
+  };
+  const int len = static_cast<int>(sums.size());
+  int i = 0;
+  for (; i < len && (reinterpret_cast<std::uintptr_t>(dst + i) & 12) != 0; ++i) {
+    exact[i] = special(i);
+  }
+  for (; i < len; i += 8) {
+    bool any = false;
+    for (int k = i; k < std::min(i + 8, len); ++k) any |= special(k);
+    for (int k = i; k < std::min(i + 8, len); ++k) exact[k] = any;
+  }
+}
+
 // Exact where `exact` says, else within the estimate's bound of the true root.
 inline void expectRoots(const std::vector<float>& x, const std::vector<float>& roots,
                         const std::vector<bool>& exact, Shape shape) {

@@ -94,6 +94,27 @@ TEST(Magnitude, OfSplitSinglesTakesTheSquareRootsInBlocks) {
   }
 }
 
+TEST(Magnitude, OfSinglePairsTakesTheEstimateInAlignedBlocksOfEight) {
+  constexpr Qel32fc kSpecial[] = {
+      {0, 0}, {kInf<float>, 1}, {kNaN<float>, 0}, {1e-21F, 0}, {0x1p-63F, 0}};
+  Random random(4);
+  for (const int len : {1, 7, 8, 13, 40, 127, 300}) {
+    for (const int offset : {0, 4, 8, 12, 1, 5}) {
+      auto z = noise<Qel32fc>(len, len + offset, -30, 30);
+      std::vector<float> sums(len);
+      for (int i = 0; i < len; ++i) {
+        if (random.bits() % 13 == 0) z[i] = kSpecial[random.bits() % std::size(kSpecial)];
+        sums[i] = z[i].re * z[i].re + z[i].im * z[i].im;
+      }
+      const Guarded<float> dst(len, offset);
+      ASSERT_EQ(qelsMagnitude_32fc(Guarded(z, 3), dst, len), qelStatusOk);
+      std::vector<bool> exact(len);
+      markExactMagnitudes(dst, sums, exact);
+      expectRoots(sums, dst.values(), exact, Shape{len, offset, 3});
+    }
+  }
+}
+
 TEST(Magnitude, OfDoublePairsIsSafeAndChecksItsLengthFirst) {
   Forms<Qel64fc, Qel64f>{{qelsMagnitude_64fc}}.expectNear(ofEverySize<Qel64fc>(), kMagnitude, 2e-15,
                                                           kTiny<double>);
