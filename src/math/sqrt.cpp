@@ -24,8 +24,8 @@ bool ownsSqrt(const Qel32f* src, Qel32f* dst, Count len) {
       return sqrt(x);
     };
     const auto roots = [exactRoots](auto x) { return quickRoots(x, exactRoots); };
-    // One by one while dst has address bit 2 or 3 set, as a partial step is exact: the blocks
-    // then start at a 16-byte boundary, at any length, or at the nearest place to one.
+    // The elements while dst has address bit 2 or 3 set go as a partial step, which is exact, so
+    // that the blocks start at a 16-byte boundary at any length, or as near to one as they can.
     const Count head = std::min(quartersToBoundary(dst), len);
     transform<kStepsOfSixteen>(roots, dst, head, src);
     transform<kStepsOfSixteen>(roots, dst + head, len - head, src + head);
