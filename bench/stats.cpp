@@ -86,7 +86,7 @@ Comparison squaresOf(int len) {
                                 for (int i = 0; i < n; ++i) sum += a[i] * a[i];
                                 return sum;
                               }),
-          0.9};
+          1};
 }
 
 const Comparison kSquares[] = {squaresOf(40), squaresOf(60), squaresOf(80)};

@@ -114,7 +114,7 @@ constexpr int bitLength(Qel64u v) {
 // Scaled norms drop their fraction. A 64-bit one saturates where its bits would pass bit 62.
 
 template <class Result>
-Result truncated(Qel64s norm, int scaleFactor) {
+QELS_INLINE Result truncated(Qel64s norm, int scaleFactor) {
   if constexpr (std::same_as<Result, Qel64s>) {
     if (scaleFactor >= 0) return scaleFactor >= kBitsOf<Qel64s> ? 0 : norm >> scaleFactor;
     const int shift = -std::max(scaleFactor, 1 - kBitsOf<Qel64s>);
