@@ -36,6 +36,17 @@ const Comparison kMagnitude{
                              }),
     0.95};
 
+// The real parts, then the imaginary parts.
+const Comparison kMagnitudeOfParts{
+    "qelsMagnitude_32f, 4096",
+    onNoise([](auto* src, auto* dst, int len) { qelsMagnitude_32f(src, src + len, dst, len); }),
+    "sqrtf loop", onNoise([](auto* src, auto* dst, int len) {
+      for (int i = 0; i < len; ++i) {
+        dst[i] = std::sqrt(src[i] * src[i] + src[len + i] * src[len + i]);
+      }
+    }),
+    2};
+
 const Comparison kPower{
     "qelsPowerSpectr_32fc, 4096", onNoise<Qel32fc, Qel32f>(-1, 1, qelsPowerSpectr_32fc), "VOLK",
     onNoise<Qel32fc, Qel32f>(-1, 1,

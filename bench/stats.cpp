@@ -1,5 +1,7 @@
 #include <volk/volk.h>
 
+#include <emmintrin.h>
+
 #include <Eigen/Core>
 #include <numeric>
 
@@ -67,6 +69,88 @@ const Comparison kExactDot{
         4096, 32767,
         [](auto* a, auto* b, int len) { return std::inner_product(a, a + len, b, Qel64s{0}); }),
     2.5};
+
+// Frames of the lengths that have a path of their own.
+Comparison squaresOf(int len) {
+  return {"qelsNorm_L2Sqr_16s64s_Sfs, " + std::to_string(len),
+          onTwoArrays<Qel16s>(len, 32767,
+                              [](auto* a, auto*, int n) {
+                                return resultOf<Qel64s>([=](Qel64s* norm) {
+                                  qelsNorm_L2Sqr_16s64s_Sfs(a, n, norm, 0);
+                                });
+                              }),
+          "plain loop",
+          onTwoArrays<Qel16s>(len, 32767,
+                              [](auto* a, auto*, int n) {
+                                Qel64s sum = 0;
+                                for (int i = 0; i < n; ++i) sum += a[i] * a[i];
+                                return sum;
+                              }),
+          1};
+}
+
+const Comparison kSquares[] = {squaresOf(40), squaresOf(60), squaresOf(80)};
+
+// The short dot product as the method has it: blocks of 16, one of 8 and one of 4, each pair sum
+// less one widened to 64 bits, then the last single products.
+Qel64s shortDotProduct(const Qel16s* a, const Qel16s* b, int len) {
+  const __m128i one = _mm_set1_epi32(1);
+  __m128i low = _mm_setzero_si128(), high = _mm_setzero_si128();
+  Qel64s biased = 0;
+  const auto add = [&](__m128i x, __m128i y) {
+    const __m128i pairs = _mm_sub_epi32(_mm_madd_epi16(x, y), one);
+    const __m128i sign = _mm_srai_epi32(pairs, 31);
+    low = _mm_add_epi64(low, _mm_unpacklo_epi32(pairs, sign));
+    high = _mm_add_epi64(high, _mm_unpackhi_epi32(pairs, sign));
+    biased += 4;
+  };
+  const auto at = [](const Qel16s* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  };
+  int i = 0;
+  for (; len - i >= 16; i += 16) {
+    add(at(a + i), at(b + i));
+    add(at(a + i + 8), at(b + i + 8));
+  }
+  if (len - i >= 8) {
+    add(at(a + i), at(b + i));
+    i += 8;
+  }
+  if (len - i >= 4) {
+    add(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + i)),
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + i)));
+    i += 4;
+  }
+  Qel64s total = biased;
+  for (; i < len; ++i) total += a[i] * b[i];
+  alignas(16) Qel64s lanes[2];
+  _mm_store_si128(reinterpret_cast<__m128i*>(lanes), _mm_add_epi64(low, high));
+  return total + lanes[0] + lanes[1];
+}
+
+Comparison shortDotOf(int len, double floor) {
+  return {"qelsDotProd_16s32s_Sfs, " + std::to_string(len),
+          onTwoArrays<Qel16s>(len, 32767,
+                              [](auto* a, auto* b, int n) {
+                                return resultOf<Qel32s>(
+                                    [=](Qel32s* dot) { qelsDotProd_16s32s_Sfs(a, b, n, dot, 20); });
+                              }),
+          "the short kernel as written",
+          onTwoArrays<Qel16s>(
+              len, 32767,
+              [](auto* a, auto* b, int n) {
+                // To nearest, ties to even, by the method's own formula.
+                const int shift = std::min(opaque(20), 31);
+                const Qel64s total = shortDotProduct(a, b, n);
+                const Qel64s rounded =
+                    (total + ((total >> shift) & 1) + (Qel64s{1} << (shift - 1)) - 1) >> shift;
+                return static_cast<Qel32s>(std::clamp<Qel64s>(rounded, INT32_MIN, INT32_MAX));
+              }),
+          floor};
+}
+
+// Short products pay mostly for the call, the checks and the rounding, which the peer inlines.
+const Comparison kShortDots[] = {shortDotOf(19, 0.6), shortDotOf(100, 0.8), shortDotOf(256, 1)};
 
 // The time of the search depends on where the maximum lies, so the worst place is taken.
 template <class Work>

@@ -214,8 +214,9 @@ QelStatusCode qelsTopKInit_32f(Qel32f* pDstValue, Qel64s* pDstIndex, Qel64s dstL
  *   stream.
  * - `hint` (in): ::qelPreferDefault and ::qelPreferSpeed scan the chunk, which suits a short list.
  *   NaNs then never enter; zeros are equal, and those of one chunk take the sign of its first.
- *   ::qelPreferAccuracy sorts the chunk in the order of qelsSortRadixDescend_32f_I(), where +0
- *   ranks above -0 and a NaN without its sign bit above +Inf.
+ *   ::qelPreferAccuracy sorts the list and the chunk together in the order of
+ *   qelsSortRadixDescend_32f_I(), where +0 ranks above -0 and a NaN without its sign bit above
+ *   +Inf, whatever order the list was in.
  * - `pBuffer` (work): the bytes that qelsTopKGetBufferSize() reports.
  *
  * Returns ::qelStatusOk, ::qelStatusNullPointer, ::qelStatusBadLength if a length or the stride is

@@ -1,5 +1,6 @@
 // sqrt(re^2 + im^2). Only qelsMagnitude_64fc guards its squares against overflow and underflow.
 #include "math/rounded_root.hpp"
+#include "math/sqrt.hpp"
 #include "qels/polar.h"
 #include "support/control_word.hpp"
 #include "vecmath/vecmath.hpp"
@@ -7,13 +8,52 @@
 namespace qels {
 namespace {
 
-template <class Src>
-QelStatusCode ownsMagnitude(Src src, Qel32f* pDst, int len) {
+// Blocks of eight from pDst's 16-byte boundary, at any length. A block with a sum that is not above
+// the smallest normal number, or not finite, takes the exact roots; so do the elements before the
+// boundary and the last few, which the estimate's bound allows.
+QelStatusCode ownsMagnitude_32fc(const Qel32fc* pSrc, Qel32f* pDst, int len) {
   constexpr Walk kStepsOfEight{.blockBytes = 2 * kRegisterBytes, .minLanes = 8};
+  if (const auto status = checkOperands(len, pSrc, pDst)) return status;
   const auto magnitudes = [](auto z) {
-    return quickRoots(norm(z), [](auto sums) { return sqrt(sums); });
+    const auto sums = norm(z);
+    constexpr int kLanes = decltype(sums)::lanes;
+    // The sums from just above 2^-126 to the largest finite one are those whose bits less 0x800001
+    // are below 0x7EFFFFFF unsigned: one addition and one signed comparison.
+    const auto biased = bitCast<Qel32s>(sums) + splat<kLanes>(0x7F7FFFFF);
+    const auto ordinary = biased < splat<kLanes>(Qel32s{-0x1000001});
+    if (signBits(ordinary) != (1U << kLanes) - 1) [[unlikely]] {
+      return sqrt(sums);
+    }
+    return refinedRoot(sums, inverseRootEstimate(sums));
   };
-  return withoutTraps([=] { return elementwise<kStepsOfEight>(magnitudes, pDst, len, src); });
+  withoutTraps([=] {
+    const Count head = std::min(quartersToBoundary(pDst), Count{len});
+    transform<kStepsOfEight>(magnitudes, pDst, head, inParts(pSrc));
+    transform<kStepsOfEight>(magnitudes, pDst + head, len - head, inParts(pSrc + head));
+  });
+  return qelStatusOk;
+}
+
+// Two passes: the sums of squares into dst, then their roots in place. The stretches are a head up
+// to dst's 16-byte boundary, blocks of at most 1,024 and the last one to three elements, so the
+// roots that come out exact are those that the square root's own blocks make so. Squares that
+// overflow raise no trap either.
+QelStatusCode ownsMagnitude_32f(Split<const Qel32f*> src, Qel32f* pDst, int len) {
+  constexpr Count kBlock = 1024;
+  if (const auto status = checkOperands(len, src.re, src.im, pDst)) return status;
+  withoutTraps([=] {
+    const auto stretch = [=](Count at, Count n) {
+      transform([](auto z) { return norm(z); }, pDst + at, n, Split{src.re + at, src.im + at});
+      ownsSqrt(pDst + at, pDst + at, n);
+    };
+    const auto misalignment = static_cast<Count>(reinterpret_cast<std::uintptr_t>(pDst) % 16);
+    const Count head = misalignment == 0 ? 0 : std::min<Count>(4 - misalignment / 4, len);
+    if (head != 0) stretch(0, head);
+    const Count tailAt = head + (len - head) / 4 * 4;
+    for (Count at = head; at < tailAt; at += kBlock) stretch(at, std::min(kBlock, tailAt - at));
+    if (tailAt != len) stretch(tailAt, len - tailAt);
+  });
+  return qelStatusOk;
 }
 
 QelStatusCode ownsMagnitude(Split<const Qel64f*> src, Qel64f* pDst, int len) {
@@ -66,10 +106,10 @@ QelStatusCode qelsMagnitude_16sc32f(const Qel16sc* pSrc, Qel32f* pDst, int len) 
   return ownsMagnitude_16s32f(pSrc, pDst, len);
 }
 QelStatusCode qelsMagnitude_32f(const Qel32f* pSrcRe, const Qel32f* pSrcIm, Qel32f* pDst, int len) {
-  return ownsMagnitude(Split{pSrcRe, pSrcIm}, pDst, len);
+  return ownsMagnitude_32f(Split{pSrcRe, pSrcIm}, pDst, len);
 }
 QelStatusCode qelsMagnitude_32fc(const Qel32fc* pSrc, Qel32f* pDst, int len) {
-  return ownsMagnitude(inParts(pSrc), pDst, len);
+  return ownsMagnitude_32fc(pSrc, pDst, len);
 }
 QelStatusCode qelsMagnitude_64f(const Qel64f* pSrcRe, const Qel64f* pSrcIm, Qel64f* pDst, int len) {
   return ownsMagnitude(Split{pSrcRe, pSrcIm}, pDst, len);

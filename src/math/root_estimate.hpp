@@ -9,6 +9,12 @@
 
 namespace qels {
 
+// The 4-byte steps from p while its address bit 2 or 3 is set: to a 16-byte boundary, or as near
+// to one as an address that is not a multiple of 4 comes.
+QELS_INLINE Count quartersToBoundary(const void* p) {
+  return (16 - static_cast<Count>(reinterpret_cast<std::uintptr_t>(p) & 12)) % 16 / 4;
+}
+
 // factor * sqrt(x), given the estimate y. The factor rides on the step's 1/2 for nothing.
 template <int N>
 QELS_INLINE Vec<Qel32f, N> refinedRoot(Vec<Qel32f, N> x, Vec<Qel32f, N> y, Qel32f factor = 1) {

@@ -1,4 +1,6 @@
 // Square roots of real floating-point elements.
+#include "math/sqrt.hpp"
+
 #include "math/root_estimate.hpp"
 #include "qels/elementary.h"
 #include "simd/transform.hpp"
@@ -11,6 +13,8 @@ namespace {
 constexpr Walk kStepsOfSixteen{
     .blockBytes = kRegisterBytes, .minLanes = 16, .prefetch = {.bytesAhead = 96}};
 
+}  // namespace
+
 // Both kernels tell whether an element was negative; -0 and NaNs are not.
 bool ownsSqrt(const Qel32f* src, Qel32f* dst, Count len) {
   return withoutTraps([=] {
@@ -19,8 +23,12 @@ bool ownsSqrt(const Qel32f* src, Qel32f* dst, Count len) {
       negativeSeen |= any(x < decltype(x){});
       return sqrt(x);
     };
-    transform<kStepsOfSixteen>([exactRoots](auto x) { return quickRoots(x, exactRoots); }, dst, len,
-                               src);
+    const auto roots = [exactRoots](auto x) { return quickRoots(x, exactRoots); };
+    // The elements while dst has address bit 2 or 3 set go as a partial step, which is exact, so
+    // that the blocks start at a 16-byte boundary at any length, or as near to one as they can.
+    const Count head = std::min(quartersToBoundary(dst), len);
+    transform<kStepsOfSixteen>(roots, dst, head, src);
+    transform<kStepsOfSixteen>(roots, dst + head, len - head, src + head);
     return negativeSeen;
   });
 }
@@ -35,6 +43,8 @@ bool ownsSqrt(const Qel64f* src, Qel64f* dst, Count len) {
   transform(roots, dst, len, src);
   return any(negatives);
 }
+
+namespace {
 
 template <class T>
 QelStatusCode squareRoots(const T* pSrc, T* pDst, int len) {

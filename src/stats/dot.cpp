@@ -192,9 +192,37 @@ QelStatusCode dotProduct(Kernel kernel, const A* pSrc1, const B* pSrc2, int len,
 constexpr int kMaxShift = 31;
 constexpr int kMaxDoubleShift = 93;  // 2^31 products of at most 2^62
 
+// Up to this many elements the scaled form takes the short kernel.
+constexpr Count kShortDot = 256;
+
+// The exact total, with no lead-in: blocks of 16, one of 8 and one of 4, then up to three single
+// products. So few pair sums cannot overflow the 32-bit lanes of a WideSum.
+Qel64s ownsDotProdShort_16s64s(const Qel16s* a, const Qel16s* b, Count len) {
+  WideSum<Qel32s> sum{};
+  const auto add = [&sum](Vec<Qel16s> x, Vec<Qel16s> y) { sum = sum + widePairProducts(x, y); };
+  Count i = 0;
+  for (; len - i >= 16; i += 16) {
+    add(load(a + i), load(b + i));
+    add(load(a + i + 8), load(b + i + 8));
+  }
+  if (len - i >= 8) {
+    add(load(a + i), load(b + i));
+    i += 8;
+  }
+  if (len - i >= 4) {
+    add(loadLow<4>(a + i), loadLow<4>(b + i));
+    i += 4;
+  }
+  Qel64s total = totalOf(sum);
+  for (; i < len; ++i) total += Qel32s{loadOne(a + i)} * loadOne(b + i);
+  return total;
+}
+
 auto scaledExactly(int scaleFactor) {
   return [scaleFactor](const Qel16s* a, const Qel16s* b, Count len) {
-    const Int128 total = ownsDotProd_16s64s(a, b, len);
+    // Below 2^61 in magnitude, which leaves 64 bits room to round in.
+    const Qel64s total =
+        len <= kShortDot ? ownsDotProdShort_16s64s(a, b, len) : ownsDotProd_16s64s(a, b, len);
     return scaleRounded<Qel32s>(total, std::clamp(scaleFactor, -kMaxShift, kMaxShift));
   };
 }

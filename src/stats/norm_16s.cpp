@@ -1,5 +1,7 @@
 // Norms of 16-bit arrays and of their differences, from exact integer totals.
+#include <array>
 #include <cmath>
+#include <utility>
 
 #include "qels/statistics.h"
 #include "simd/convert.hpp"
@@ -42,8 +44,36 @@ Qel64s ownsNormL1_16s(Count len, const T*... src) {
   return exactTotal<8>(pairs, len, src...);
 }
 
+// The squares of Len values, with no loop: Len / 8 registers and a partial one.
+template <int Len>
+QELS_INLINE Qel64s unrolledSquares(const Qel16s* src) {
+  constexpr int kStep = kLanes<Qel16s>;
+  const auto array = asOperand(src);
+  WideSum<Qel32u> sum = [&]<int... k>(std::integer_sequence<int, k...>) {
+    return (WideSum<Qel32u>{} + ... + squares(array.template load<kStep>(k * kStep)));
+  }
+  (std::make_integer_sequence<int, Len / kStep>{});
+  if constexpr (Len % kStep != 0) {
+    sum = sum + squares(array.template loadPartial<kStep>(Len / kStep * kStep, Len % kStep));
+  }
+  return totalOf(sum);
+}
+
 template <class... T>
 Qel64s ownsNormL2Sqr_16s(Count len, const T*... src) {
+  if constexpr (sizeof...(T) == 1) {
+    // Frames of these lengths are common enough to have a path of their own.
+    switch (len) {
+      case 40:
+        return unrolledSquares<40>(src...);
+      case 60:
+        return unrolledSquares<60>(src...);
+      case 80:
+        return unrolledSquares<80>(src...);
+      default:
+        break;
+    }
+  }
   return exactTotal<8>([](auto... x) { return squares(x...); }, len, src...);
 }
 
@@ -61,11 +91,37 @@ auto normOf(Count len, const T*... src) {
   }
 }
 
-// Scaled norms drop their fraction.
+// Entry b is the bit length of b: 0 for 0, 8 from 128 on.
+constexpr auto kByteBitLengths = [] {
+  std::array<Qel8u, 256> lengths{};
+  for (int b = 1; b < 256; ++b) lengths[b] = lengths[b / 2] + 1;
+  return lengths;
+}();
+
+// The position of the highest set bit plus one, 0 for 0: the highest non-zero byte, found in steps
+// of 32, 16 and 8 bits, and looked up.
+constexpr int bitLength(Qel64u v) {
+  int length = 0;
+  for (const int step : {32, 16, 8}) {
+    if (v >> step != 0) {
+      v >>= step;
+      length += step;
+    }
+  }
+  return length + kByteBitLengths[v];
+}
+
+// Scaled norms drop their fraction. A 64-bit one saturates where its bits would pass bit 62.
 
 template <class Result>
-Result truncated(Qel64s norm, int scaleFactor) {
-  return scaleRounded<Result>(Int128{norm}, scaleFactor, qelRoundTowardZero);
+QELS_INLINE Result truncated(Qel64s norm, int scaleFactor) {
+  if constexpr (std::same_as<Result, Qel64s>) {
+    if (scaleFactor >= 0) return scaleFactor >= kBitsOf<Qel64s> ? 0 : norm >> scaleFactor;
+    const int shift = -std::max(scaleFactor, 1 - kBitsOf<Qel64s>);
+    return bitLength(norm) + shift < kBitsOf<Qel64s> ? norm << shift : kHighest<Qel64s>;
+  } else {
+    return scaleRounded<Result>(Int128{norm}, scaleFactor, qelRoundTowardZero);
+  }
 }
 
 template <class Result>

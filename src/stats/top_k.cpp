@@ -128,6 +128,133 @@ QelStatusCode topK(TopKChunk<T> chunk, TopKList<T> list, QelAccuracyHint hint, Q
   return qelStatusOk;
 }
 
+// The list's entries, moved as pairs of value and index, and compared by rank.
+template <class T, class Ranks>
+class Entries {
+ public:
+  Entries(TopKList<T> list, Ranks ranks) : list_(list), ranks_(ranks) {}
+
+  QELS_INLINE bool before(Count i, Count j) const {
+    return ranks_(loadOne(list_.values + i), loadOne(list_.values + j));
+  }
+
+  QELS_INLINE void swap(Count i, Count j) const {
+    const T value = loadOne(list_.values + i);
+    const Qel64s index = loadOne(list_.indices + i);
+    storeOne(list_.values + i, loadOne(list_.values + j));
+    storeOne(list_.indices + i, loadOne(list_.indices + j));
+    storeOne(list_.values + j, value);
+    storeOne(list_.indices + j, index);
+  }
+
+  // Entries [first, middle) and [middle, last) change places.
+  void rotate(Count first, Count middle, Count last) const {
+    reverse(first, middle);
+    reverse(middle, last);
+    reverse(first, last);
+  }
+
+  // The first of [first, last) that `entry` does not rank before, or, with `after`, the first that
+  // ranks after it.
+  Count partitionPoint(Count first, Count last, Count entry, bool after) const {
+    while (first < last) {
+      const Count half = first + (last - first) / 2;
+      if (after ? !before(entry, half) : before(half, entry)) {
+        first = half + 1;
+      } else {
+        last = half;
+      }
+    }
+    return first;
+  }
+
+ private:
+  void reverse(Count first, Count last) const {
+    while (first < --last) swap(first++, last);
+  }
+
+  TopKList<T> list_;
+  Ranks ranks_;
+};
+
+// Two ranked runs into one, equal entries of the first run ahead. No memory: the longer run's
+// middle entry and its place in the other run split the work in two, which a rotation puts side by
+// side.
+template <class T, class Ranks>
+void mergeRuns(const Entries<T, Ranks>& entries, Count first, Count middle, Count last) {
+  while (middle != first && middle != last && entries.before(middle, middle - 1)) {
+    if (last - first == 2) {
+      entries.swap(first, middle);
+      return;
+    }
+    Count cut1, cut2;
+    if (middle - first > last - middle) {
+      cut1 = first + (middle - first) / 2;
+      cut2 = entries.partitionPoint(middle, last, cut1, false);
+    } else {
+      cut2 = middle + (last - middle) / 2;
+      cut1 = entries.partitionPoint(first, middle, cut2, true);
+    }
+    entries.rotate(cut1, middle, cut2);
+    const Count split = cut1 + (cut2 - middle);
+    mergeRuns(entries, first, cut1, split);
+    first = split;
+    middle = cut2;
+  }
+}
+
+// Signed integers in the radix order, ascending where it descends: floats as sign and magnitude.
+template <class T>
+QELS_INLINE Vec<Qel32s> signedRanks(Vec<T> x) {
+  const auto bits = bitCast<Qel32s>(x);
+  if constexpr (std::floating_point<T>) {
+    return bits ^ bitCast<Qel32s>(bitCast<Qel32u>(bits >> 31) >> 1);
+  } else {
+    return bits;
+  }
+}
+
+// Whether no entry ranks before the one ahead of it, sixteen at a time.
+template <class T, class Ranks>
+bool isRanked(TopKList<T> list, Ranks ranks) {
+  constexpr int kStep = kLanes<T>;
+  constexpr int kBlock = 4 * kStep;
+  Count i = 1;
+  for (; i <= list.len - kBlock; i += kBlock) {
+    Vec<Qel32s> early{};
+#pragma GCC unroll 4
+    for (int k = 0; k < kBlock; k += kStep) {
+      const auto ahead = signedRanks(load<kStep>(list.values + i + k - 1));
+      early |= signedRanks(load<kStep>(list.values + i + k)) > ahead;
+    }
+    if (any(early)) return false;
+  }
+  for (; i < list.len; ++i) {
+    if (ranks(loadOne(list.values + i), loadOne(list.values + i - 1))) return false;
+  }
+  return true;
+}
+
+// Sorts the list by rank and keeps the order of equal entries: runs of 16 by insertion, then
+// merges. A list in order costs one reading.
+template <class T, class Ranks>
+void rank(TopKList<T> list, Ranks ranks) {
+  constexpr Count kRun = 16;
+  if (isRanked(list, ranks)) return;
+  const Entries entries(list, ranks);
+  for (Count start = 0; start < list.len; start += kRun) {
+    const Count end = std::min(start + kRun, list.len);
+    for (Count i = start + 1; i < end; ++i) {
+      for (Count j = i; j > start && entries.before(j, j - 1); --j) entries.swap(j, j - 1);
+    }
+  }
+  for (Count run = kRun; run < list.len; run *= 2) {
+    for (Count first = 0; first < list.len - run; first += 2 * run) {
+      mergeRuns(entries, first, first + run, std::min(first + 2 * run, list.len));
+    }
+  }
+}
+
 }  // namespace
 
 template <class T>
@@ -137,7 +264,11 @@ void ownsTopKRadix(TopKChunk<T> chunk, TopKList<T> list, Qel8u* buffer, Count pi
     Qel32u key, position;
   };
   static_assert(2 * sizeof(Item) <= kBytesPerEntry);
+  const auto outranks = [](T a, T b) { return Keys::of(a) < Keys::of(b); };
 
+  // The merge takes the list to be in the radix order, which one that a scan built need not be: it
+  // holds its zeros of both signs as they came.
+  rank(list, outranks);
   for (Count start = 0; start < chunk.len; start += piece) {
     const Count len = std::min(piece, chunk.len - start);
     const KeySort sort(buffer, len);
@@ -151,8 +282,7 @@ void ownsTopKRadix(TopKChunk<T> chunk, TopKList<T> list, Qel8u* buffer, Count pi
       const Item item = loadOne(sorted + i);
       return Found<T>{Keys::elementOf(item.key), start + item.position};
     };
-    merge(list, foundAt, std::min(len, list.len), chunk.firstIndex,
-          [](T a, T b) { return Keys::of(a) < Keys::of(b); });
+    merge(list, foundAt, std::min(len, list.len), chunk.firstIndex, outranks);
   }
 }
 

@@ -1,7 +1,7 @@
 // Power, magnitude, phase, and the conversions between Cartesian and polar form.
 #include <numbers>
 
-#include "math/forms.hpp"
+#include "math/exact_roots.hpp"
 
 namespace qels::test {
 namespace {
@@ -56,6 +56,63 @@ TEST(Magnitude, ToFloats) {
   const auto doubles = splitFormOf<Qel64fc>(qelsMagnitude_64f)();
   doubles.expectNear(noise<Qel64fc>(kSourceLen), kMagnitude, 2e-15);
   doubles.expect({{{1e200, 0}, kInf<double>}});
+}
+
+// The sums of squares go to the square root in a head up to pDst's 16-byte boundary, blocks of at
+// most 1,024 and the last few, whose blocks of 16 then decide which roots are exact.
+TEST(Magnitude, OfSplitSinglesTakesTheSquareRootsInBlocks) {
+  constexpr Qel32fc kSpecial[] = {{0, 0},      {kInf<float>, 1}, {1, kNaN<float>},
+                                  {1e-21F, 0}, {1e-25F, -0.0F},  {1e20F, 3}};
+  Random random(3);
+  for (const int len : {1, 3, 16, 17, 35, 300, 1029, 2600}) {
+    for (const int offset : {0, 4, 8, 12, 1, 6}) {
+      auto re = noise<float>(len, len + offset, -30, 30);
+      auto im = noise<float>(len, len + 7, -30, 30);
+      std::vector<float> sums(len);
+      for (int i = 0; i < len; ++i) {
+        if (random.bits() % 23 == 0) {
+          const Qel32fc z = kSpecial[random.bits() % std::size(kSpecial)];
+          re[i] = z.re;
+          im[i] = z.im;
+        }
+        sums[i] = re[i] * re[i] + im[i] * im[i];
+      }
+      const Guarded<float> dst(len, offset);
+      ASSERT_EQ(qelsMagnitude_32f(Guarded(re, 3), Guarded(im, 2), dst, len), qelStatusOk);
+
+      std::vector<bool> exact(len);
+      const int misalignment = static_cast<int>(reinterpret_cast<std::uintptr_t>(dst.data()) % 16);
+      const int head = misalignment == 0 ? 0 : std::min(4 - misalignment / 4, len);
+      const int tailAt = head + (len - head) / 4 * 4;
+      markExactRoots(dst, sums, 0, head, exact);
+      for (int at = head; at < tailAt; at += 1024) {
+        markExactRoots(dst, sums, at, std::min(1024, tailAt - at), exact);
+      }
+      markExactRoots(dst, sums, tailAt, len - tailAt, exact);
+      expectRoots(sums, dst.values(), exact, Shape{len, offset, 3});
+    }
+  }
+}
+
+TEST(Magnitude, OfSinglePairsTakesTheEstimateInAlignedBlocksOfEight) {
+  constexpr Qel32fc kSpecial[] = {
+      {0, 0}, {kInf<float>, 1}, {kNaN<float>, 0}, {1e-21F, 0}, {0x1p-63F, 0}};
+  Random random(4);
+  for (const int len : {1, 7, 8, 13, 40, 127, 300}) {
+    for (const int offset : {0, 4, 8, 12, 1, 5}) {
+      auto z = noise<Qel32fc>(len, len + offset, -30, 30);
+      std::vector<float> sums(len);
+      for (int i = 0; i < len; ++i) {
+        if (random.bits() % 13 == 0) z[i] = kSpecial[random.bits() % std::size(kSpecial)];
+        sums[i] = z[i].re * z[i].re + z[i].im * z[i].im;
+      }
+      const Guarded<float> dst(len, offset);
+      ASSERT_EQ(qelsMagnitude_32fc(Guarded(z, 3), dst, len), qelStatusOk);
+      std::vector<bool> exact(len);
+      markExactMagnitudes(dst, sums, exact);
+      expectRoots(sums, dst.values(), exact, Shape{len, offset, 3});
+    }
+  }
 }
 
 TEST(Magnitude, OfDoublePairsIsSafeAndChecksItsLengthFirst) {
@@ -148,7 +205,8 @@ void expectCartToPolar(QelStatusCode (*fromPairs)(const Z*, T*, T*, int),
       [&](T* m, T* p) { return fromPairs(src.data(), m, p, 37); },
       [&](T* m, T* p) { return fromParts(parts.first, parts.second, m, p, 37); }};
   for (const auto& convert : forms) {
-    const Guarded<T> magnitudes(37, 1), phases(37, 2), onlyMagnitudes(37), onlyPhases(37);
+    // The estimate's roots depend on where the magnitudes lie, so the lone ones lie alike.
+    const Guarded<T> magnitudes(37, 1), phases(37, 2), onlyMagnitudes(37, 1), onlyPhases(37, 2);
     EXPECT_EQ(convert(magnitudes, phases), qelStatusOk);
     EXPECT_EQ(convert(onlyMagnitudes, nullptr), qelStatusNullPointer);
     EXPECT_EQ(convert(nullptr, onlyPhases), qelStatusNullPointer);

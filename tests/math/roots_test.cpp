@@ -1,5 +1,5 @@
 // Square and cube roots.
-#include "math/forms.hpp"
+#include "math/exact_roots.hpp"
 
 namespace qels::test {
 namespace {
@@ -31,6 +31,23 @@ TEST(Sqrt, RealFloats) {
 
 TEST(Sqrt, SinglesNeverTrap) {
   formsOf(qelsSqrt_32f)().under(0).expect({{0, 0}, {-1, kNaN<float>}, {0x1p-140F, 0x1p-70F}});
+}
+
+TEST(Sqrt, SinglesTakeTheEstimateInAlignedBlocksOfSixteen) {
+  for (const int len : {5, 16, 20, 35, 100, 255, 256, 300}) {
+    for (const int offset : {0, 4, 8, 12, 2, 5, 15}) {
+      const auto x = radicands(len, len + offset);
+      const Guarded<float> apart(len, offset);
+      const Guarded<float> inPlace(x, offset);
+      ASSERT_EQ(qelsSqrt_32f(Guarded(x, 1), apart, len), qelStatusOk);
+      ASSERT_EQ(qelsSqrt_32f_I(inPlace, len), qelStatusOk);
+      for (const Guarded<float>* dst : {&apart, &inPlace}) {
+        std::vector<bool> exact(len);
+        markExactRoots(*dst, x, 0, len, exact);
+        expectRoots(x, dst->values(), exact, Shape{len, offset, 1});
+      }
+    }
+  }
 }
 
 template <class Z>

@@ -150,6 +150,13 @@ TEST(DotProd, SixteenBitFormsAreExact) {
     SCOPED_TRACE(len);
     expectExact(edgyIntegers<Qel16sc>(len, len), edgyIntegers<Qel16sc>(len, -len));
   }
+  // The short scaled form's blocks of 16, 8 and 4 and its single products, up to its longest.
+  for (const int len : {4, 7, 12, 15, 28, 253, 256, 257}) {
+    SCOPED_TRACE(len);
+    expectExact(std::vector<Qel16sc>(len, {-32768, -32768}),
+                std::vector<Qel16sc>(len, {-32768, 32767}));
+    expectExact(edgyIntegers<Qel16sc>(len, len), edgyIntegers<Qel16sc>(len, -len));
+  }
   // The extreme pair sums, and zeros, over more than one block.
   const std::vector<Qel16sc> lowest(70'001, {-32768, -32768});
   for (const Qel16sc other : {Qel16sc{-32768, -32768}, {32767, 32767}, {-32768, 32767}, {0, 0}}) {

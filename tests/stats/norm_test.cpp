@@ -81,6 +81,38 @@ TEST(Norm, SixteenBitFormsAreExactAndTruncate) {
   kOfTwo.expectRefusals();
 }
 
+TEST(Norm, SixteenBitSquaresOfTheUnrolledLengths) {
+  for (const int len : {39, 40, 41, 59, 60, 61, 79, 80, 81}) {
+    for (const auto& a : {edgyIntegers<Qel16s>(len, len), std::vector<Qel16s>(len, -32768)}) {
+      const Qel64s squares = ExactNorms(a, std::vector<Qel16s>(len)).l2Sqr;
+      for (const int at : {0, 2, 1, 6}) {
+        ASSERT_EQ(of(qelsNorm_L2Sqr_16s64s_Sfs, a, at, 0), squares) << len << " at +" << at;
+      }
+    }
+  }
+}
+
+// Shifted left, a 64-bit norm saturates as soon as its bit length and the shift pass 63.
+TEST(Norm, SixteenBitLongNormsSaturateByBitLength) {
+  const auto bitLength = [](Qel64s v) {
+    int length = 0;
+    for (; v != 0; v /= 2) ++length;
+    return length;
+  };
+  for (const auto& a : std::vector<std::vector<Qel16s>>{
+           {1}, {3, 4}, {-128}, {255}, {256}, {-32768}, std::vector<Qel16s>(65'537, -32768)}) {
+    const ExactNorms exact(a, std::vector<Qel16s>(a.size()));
+    for (const Qel64s norm : {exact.l1, exact.l2Sqr}) {
+      const auto to64s = norm == exact.l1 ? qelsNorm_L1_16s64s_Sfs : qelsNorm_L2Sqr_16s64s_Sfs;
+      for (int shift = 64 - bitLength(norm) - 2; shift <= 64; ++shift) {
+        const Qel64s expected =
+            bitLength(norm) + std::min(shift, 63) <= 63 ? norm << shift : INT64_MAX;
+        ASSERT_EQ(of(to64s, a, 1, -shift), expected) << norm << " shifted by " << shift;
+      }
+    }
+  }
+}
+
 template <std::floating_point T>
 T power(T x) {
   return x * x;

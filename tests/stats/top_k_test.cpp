@@ -100,6 +100,73 @@ TEST(TopK, TheMethodsDifferOnZerosAndNaNs) {
       .expect({kNaN, 0.0F, -0.0F, kEmpty}, {0, 2, 1, -1});
 }
 
+// A radix call puts the list's entries and the chunk's elements into the radix order, the list's
+// first where they are equal, whatever order the list was in.
+template <class T>
+void expectRadixMerge(List<T>& list, const std::vector<T>& chunk, Qel64s firstIndex) {
+  const auto values = list.values.values();
+  const auto indices = list.indices.values();
+  std::vector<std::pair<T, Qel64s>> all;
+  for (std::size_t i = 0; i < values.size(); ++i) all.emplace_back(values[i], indices[i]);
+  for (const T value : chunk) all.emplace_back(value, firstIndex++);
+  std::stable_sort(all.begin(), all.end(),
+                   [](auto a, auto b) { return rankOf(a.first) > rankOf(b.first); });
+  all.resize(values.size());
+  list.hint = qelPreferAccuracy;
+  list.add(chunk, firstIndex - chunk.size(), 8);
+  list.expect(mapped<T>([](auto entry) { return entry.first; }, all),
+              mapped<Qel64s>([](auto entry) { return entry.second; }, all));
+}
+
+TEST(TopK, TheRadixMethodRanksAListThatAScanBuilt) {
+  List<float> zeros(2, qelPreferSpeed);
+  zeros.add({-0.0F}, 10).add({0.0F}, 11).expect({-0.0F, 0.0F}, {10, 11});
+  expectRadixMerge(zeros, {0.0F}, 12);
+  zeros.expect({0.0F, 0.0F}, {11, 12});
+
+  // Long lists hold runs of zeros, which the radix calls must sort among the other values.
+  Random random(5);
+  const auto value = [&random] {
+    const float some[] = {0.0F, -0.0F, 0.0F, -0.0F, 1, -1, kNaN, -kNaN, kInf};
+    const Qel64u pick = random.bits() % 12;
+    return pick < std::size(some) ? some[pick] : static_cast<float>(random.uniform(-2, 2));
+  };
+  for (const int dstLen : {3, 40, 300}) {
+    List<float> list(dstLen, qelPreferDefault);
+    Qel64s at = 0;
+    for (int call = 0; call < 60; ++call) {
+      std::vector<float> chunk(random.bits() % 50 + 1);
+      for (float& x : chunk) x = value();
+      if (call % 4 == 3) {
+        expectRadixMerge(list, chunk, at);
+      } else {
+        list.hint = call % 2 == 0 ? qelPreferDefault : qelPreferSpeed;
+        list.add(chunk, at);
+      }
+      at += static_cast<Qel64s>(chunk.size());
+    }
+  }
+
+  // A list of the caller's own, in no order at all.
+  for (const int dstLen : {2, 17, 33, 250}) {
+    List<float> list(dstLen, qelPreferAccuracy);
+    for (int i = 0; i < dstLen; ++i) {
+      const float x = value();
+      const Qel64s index = -i;
+      std::memcpy(list.values + i, &x, sizeof x);
+      std::memcpy(list.indices + i, &index, sizeof index);
+    }
+    expectRadixMerge(list, {value(), value(), 0.0F}, 1000);
+
+    List<Qel32s> integers(dstLen, qelPreferAccuracy);
+    for (int i = 0; i < dstLen; ++i) {
+      const auto x = static_cast<Qel32s>(random.bits() % 7) - 3;
+      std::memcpy(integers.values + i, &x, sizeof x);
+    }
+    expectRadixMerge<Qel32s>(integers, {2, -1, INT32_MAX}, 7);
+  }
+}
+
 TEST(TopK, TheRadixMethodTakesALongChunkInPieces) {
   const auto chunk = noise<Qel32s>(250, 1, 0, 30);
   const List<Qel32s> list(20, qelPreferAccuracy);

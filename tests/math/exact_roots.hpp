@@ -1,0 +1,88 @@
+// Which single-precision square roots must come out exact: the estimate serves only whole blocks of
+// 16 positive normal numbers, and every other root is the correctly rounded one.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include <xmmintrin.h>
+
+#include "math/forms.hpp"
+
+namespace qels::test {
+
+// Whether the processor's estimate takes a subnormal number for zero, and so sends its block to
+// the exact roots. Real processors do; an emulated one need not.
+inline bool estimateIgnoresSubnormals() {
+  return std::isinf(_mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(0x1p-140F))));
+}
+
+// The kernel over x[from, from + len), whose results go to dst + from: one by one while dst + i has
+// address bit 2 or 3 set, then blocks of 16, then the rest one by one. A block that holds a
+// subnormal number but nothing else special is held to the bound alone where the estimate decides.
+inline void markExactRoots(const float* dst, const std::vector<float>& x, int from, int len,
+                           std::vector<bool>& exact) {
+  static const bool subnormalsAreSpecial = estimateIgnoresSubnormals();
+  int i = from;
+  const int end = from + len;
+  for (; i < end && (reinterpret_cast<std::uintptr_t>(dst + i) & 12) != 0; ++i) exact[i] = true;
+  for (; end - i >= 16; i += 16) {
+    bool special = false;
+    for (int k = i; k < i + 16; ++k) {
+      special |= std::fpclassify(x[k]) == FP_SUBNORMAL ? subnormalsAreSpecial
+                                                       : !(std::isnormal(x[k]) && x[k] > 0);
+    }
+    for (int k = i; k < i + 16; ++k) exact[k] = special;
+  }
+  for (; i < end; ++i) exact[i] = true;
+}
+
+// The magnitude of pairs: blocks of eight from where dst + i first has address bits 2 and 3 clear;
+// a sum that is not above the smallest normal number, or not finite, sends its block to the exact
+// roots, and so it does the element alone before the blocks and the last few together.
+inline void markExactMagnitudes(const float* dst, const std::vector<float>& sums,
+                                std::vector<bool>& exact) {
+  const auto special = [&sums](int i) {
+    return !(sums[i] > std::numeric_limits<float>::min() && sums[i] <= kMax<float>);
+  };
+  const int len = static_cast<int>(sums.size());
+  int i = 0;
+  for (; i < len && (reinterpret_cast<std::uintptr_t>(dst + i) & 12) != 0; ++i) {
+    exact[i] = special(i);
+  }
+  for (; i < len; i += 8) {
+    bool any = false;
+    for (int k = i; k < std::min(i + 8, len); ++k) any |= special(k);
+    for (int k = i; k < std::min(i + 8, len); ++k) exact[k] = any;
+  }
+}
+
+// Exact where `exact` says, else within the estimate's bound of the true root.
+inline void expectRoots(const std::vector<float>& x, const std::vector<float>& roots,
+                        const std::vector<bool>& exact, Shape shape) {
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    const float correct = std::sqrt(x[i]);
+    if (exact[i]) {
+      ASSERT_TRUE(sameBits(std::vector{roots[i]}, std::vector{correct}))
+          << "root " << i << " of " << x[i] << " is " << roots[i] << ", not " << correct << "; "
+          << shape;
+    } else {
+      ASSERT_NEAR(roots[i], std::sqrt(double{x[i]}), 4e-7 * std::sqrt(double{x[i]}))
+          << "root " << i << "; " << shape;
+    }
+  }
+}
+
+// Positive normal numbers with zeros, infinities, NaNs and subnormals here and there.
+inline std::vector<float> radicands(int len, Qel64u seed) {
+  std::vector<float> x = noise<float>(len, seed, 0.5, 1000);
+  Random random(seed);
+  const float special[] = {0, kInf<float>, kNaN<float>, 0x1p-140F, -0.0F};
+  for (int i = 0; i < len; ++i) {
+    if (random.bits() % 29 == 0) x[i] = special[random.bits() % std::size(special)];
+  }
+  return x;
+}
+
+}  // namespace qels::test
