@@ -120,6 +120,34 @@ Comparison median(int mask, double floor) {
 
 const Comparison kMedians[] = {median(5, 20), median(31, 3)};
 
+// One sample after a delay line of noise: the sort of the first window is nearly all the work.
+Comparison firstMedian(int mask, double floor) {
+  const auto ours = [=](State& state) {
+    const Signals s(1, mask);
+    const Buffer<Qel8u> buffer(16 * mask);
+    repeat(state, [&] { qelsFilterMedian_32f(s.x, s.dst, 1, mask, s.taps, nullptr, buffer); });
+  };
+  const auto peer = [=](State& state) {
+    const Signals s(1, mask);
+    const Buffer<Qel32f> window(mask);
+    repeat(state, [&] {
+      const int len = opaque(mask);
+      std::copy_n(s.taps.data(), len - 1, window.data());
+      window[len - 1] = s.x[0];
+      for (int t = 0; t <= len - 2; ++t) {
+        for (int j = 0; j <= len - 2 - t; ++j) {
+          if (window[j] > window[j + 1]) std::swap(window[j], window[j + 1]);
+        }
+      }
+      s.dst[0] = window[len / 2];
+    });
+  };
+  return {"qelsFilterMedian_32f, mask " + std::to_string(mask) + ", first sample", ours,
+          "plain exchange passes", peer, floor};
+}
+
+const Comparison kFirstMedians[] = {firstMedian(65, 3), firstMedian(1025, 3)};
+
 // A tenth of a second, from 44,100 to 48,000 Hz.
 constexpr int kInRate = 147;
 constexpr int kOutRate = 160;

@@ -10,6 +10,27 @@
 
 namespace qels {
 
+// Sorts ascending by exchange passes: a pass compares each neighbour with the one before it and
+// swaps the two only where the first is greater, so equal values keep their order of arrival. It
+// takes up to len - 1 passes, each one shorter; a pass that swaps nothing ends the sort.
+template <class T>
+void ownsMedianSortWindow(T* window, Count len) {
+  for (Count end = len; end > 1; --end) {
+    // The greatest value so far travels up with the pass.
+    T travelling = window[0];
+    bool swapped = false;
+    for (Count j = 1; j < end; ++j) {
+      const T next = window[j];
+      const bool swaps = travelling > next;
+      window[j - 1] = swaps ? next : travelling;
+      travelling = swaps ? travelling : next;
+      swapped |= swaps;
+    }
+    window[end - 1] = travelling;
+    if (!swapped) return;
+  }
+}
+
 template <class T>
 class SortedWindow {
  public:
@@ -20,7 +41,7 @@ class SortedWindow {
   SortedWindow(T* memory, const T* samples, Count len) : sorted_(memory), len_(len) {
     std::transform(samples, samples + len, sorted_, comparable);
     std::fill(sorted_ + len, sorted_ + room(len), kTop);
-    std::sort(sorted_, sorted_ + len);
+    ownsMedianSortWindow(sorted_, len);
   }
 
   // The median of the window and one more sample.
