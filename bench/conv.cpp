@@ -131,8 +131,8 @@ Comparison equalBiased(int len, double floor) {
           floor};
 }
 
-const Comparison kEqualBiased[] = {equalBiased(8, 1), equalBiased(32, 1), equalBiased(100, 1),
-                                   equalBiased(160, 1)};
+const Comparison kEqualBiased[] = {equalBiased(8, 1.1), equalBiased(32, 1.1), equalBiased(100, 1.4),
+                                   equalBiased(160, 1.6)};
 
 void fftwOverlapSave(State& state) {
   constexpr int kLen = 65536;
