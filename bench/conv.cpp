@@ -238,7 +238,7 @@ Comparison firstMedian(int mask, double floor) {
           "plain exchange passes", peer, floor};
 }
 
-const Comparison kFirstMedians[] = {firstMedian(65, 3), firstMedian(1025, 3)};
+const Comparison kFirstMedians[] = {firstMedian(65, 6), firstMedian(1025, 8)};
 
 // A tenth of a second, from 44,100 to 48,000 Hz.
 constexpr int kInRate = 147;

@@ -125,6 +125,10 @@ void expectFirstWindowsInOrderOfArrival(QelStatusCode (*median)(const T*, T*, in
       std::vector<T> sorted = window;
       ownsMedianSortWindow(sorted.data(), std::ssize(sorted));
       ASSERT_TRUE(sameBits(sorted, sortedByExchanges(window)));
+      std::vector<T> distinct = noise<T>(mask - 1 + trial, trial);
+      const std::vector<T> expected = sortedByExchanges(distinct);
+      ownsMedianSortWindow(distinct.data(), std::ssize(distinct));
+      ASSERT_TRUE(sameBits(distinct, expected));
 
       // The filter's first output, with -infinity as the current sample, is the lower middle of
       // the sorted past. A NaN there ranks as +infinity.
