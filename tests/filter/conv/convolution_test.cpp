@@ -189,8 +189,10 @@ std::vector<T> wholeNumbers(int len, Qel64u seed, std::initializer_list<int> inf
 
 template <class T>
 void expectChunkedConvolutions(const Family<T>& family) {
-  for (const auto& [longLen, shortLen] :
+  for (const auto& lengths :
        {std::pair{4096, 1}, {4097, 5}, {8192, 63}, {10000, 1}, {10000, 63}, {12289, 8}}) {
+    const int longLen = lengths.first;
+    const int shortLen = lengths.second;
     SCOPED_TRACE(std::to_string(longLen) + " by " + std::to_string(shortLen));
     const auto longer = wholeNumbers<T>(longLen, 1, {40, 4094, 4096, 4099, longLen - 1});
     const auto shorter = wholeNumbers<T>(shortLen, 2);
