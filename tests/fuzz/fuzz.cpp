@@ -79,7 +79,7 @@ class Input : public Choices {
   Number scalar(const Door& door, const Parameter& parameter) override {
     const Element element = parameter.element;
     Number value = element.kind == Element::kFloat ? real(element) : word(parameter);
-    if (matches("qelsFilterMedian*", door.name)) value = withinMedianWork(parameter.name, value);
+    if (matches("FilterMedian*", door.name)) value = withinMedianWork(parameter.name, value);
     trace(door.name, parameter.name, value);
     return value;
   }
