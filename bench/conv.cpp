@@ -1,4 +1,5 @@
 #include <fftw3.h>
+#include <pmmintrin.h>
 #include <volk/volk.h>
 
 #include <bit>
@@ -41,6 +42,97 @@ const Comparison kDirect{
       repeat(state, [&] { addEachTap(s.x, opaque(4096), s.taps, opaque(32), s.dst); });
     },
     1.7};
+
+// The taps of b four at a time, four outputs to a register, each output taking a group's four
+// products in one read-modify-write; the few outputs at either end of a group one by one.
+void addByTapGroups(const float* a, int aLen, const float* b, int bLen, float* dst) {
+  for (int g = 0; g < bLen; g += 4) {
+    float h[4] = {};
+    std::copy_n(b + g, std::min(4, bLen - g), h);
+    const auto one = [&](int n) {
+      float sum = 0;
+      for (int t = 0; t < 4; ++t) {
+        if (n - t >= 0 && n - t < aLen) sum += a[n - t] * h[t];
+      }
+      dst[g + n] += sum;
+    };
+    int n = 0;
+    for (; n < 3; ++n) one(n);
+    for (; n + 4 <= aLen; n += 4) {
+      const __m128 sum =
+          _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_loadu_ps(a + n), _mm_set1_ps(h[0])),
+                                _mm_mul_ps(_mm_loadu_ps(a + n - 1), _mm_set1_ps(h[1]))),
+                     _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(a + n - 2), _mm_set1_ps(h[2])),
+                                _mm_mul_ps(_mm_loadu_ps(a + n - 3), _mm_set1_ps(h[3]))));
+      _mm_storeu_ps(dst + g + n, _mm_add_ps(_mm_loadu_ps(dst + g + n), sum));
+    }
+    for (; n < aLen + 3; ++n) one(n);
+  }
+}
+
+// The longer signal in chunks of at most 4096 samples, each adding into outputs cleared just ahead.
+void convolveInChunks(const float* x, int len, const float* taps, int tapsLen, float* dst) {
+  std::fill_n(dst, tapsLen - 1, 0);
+  for (int p = 0; p < len; p += 4096) {
+    const int chunk = std::min(4096, len - p);
+    std::fill_n(dst + p + tapsLen - 1, chunk, 0);
+    addByTapGroups(x + p, chunk, taps, tapsLen, dst + p);
+  }
+}
+
+Comparison chunked(int tapsLen, double floor) {
+  constexpr int kLen = 10000;
+  return {"qelsConvolve_32f, 10000 x " + std::to_string(tapsLen), convolve(kLen, tapsLen),
+          "direct method in chunks of 4096",
+          [=](State& state) {
+            const Signals s(kLen, tapsLen);
+            repeat(state,
+                   [&] { convolveInChunks(s.x, opaque(kLen), s.taps, opaque(tapsLen), s.dst); });
+          },
+          floor};
+}
+
+const Comparison kChunked[] = {chunked(1, 2), chunked(8, 1), chunked(63, 1.15)};
+
+// Equal lengths, a multiple of 4 up to 160: each tap four times over and the second signal behind
+// four zeros, on the stack; each block of four outputs takes its own four taps, then each earlier
+// group of four.
+void convolveEqualByBlocks(const float* a, const float* b, float* dst, int len) {
+  alignas(16) float taps[160][4];
+  float padded[4 + 160] = {};
+  for (int k = 0; k < len; ++k) std::fill_n(taps[k], 4, a[k]);
+  std::copy_n(b, len, padded + 4);
+  for (int q = 0; q < len; q += 4) {
+    __m128 sum = _mm_setzero_ps();
+    for (int j = 0; j < 4; ++j) {
+      sum = _mm_add_ps(sum, _mm_mul_ps(_mm_load_ps(taps[q + j]), _mm_loadu_ps(padded + 4 - j)));
+    }
+    for (int p = q - 4; p >= 0; p -= 4) {
+      for (int j = 0; j < 4; ++j) {
+        const __m128 x = _mm_loadu_ps(padded + 4 + q - p - j);
+        sum = _mm_add_ps(sum, _mm_mul_ps(_mm_load_ps(taps[p + j]), x));
+      }
+    }
+    _mm_storeu_ps(dst + q, sum);
+  }
+}
+
+Comparison equalBiased(int len, double floor) {
+  return {"qelsConvBiased_32f, " + std::to_string(len) + " equal",
+          [=](State& state) {
+            const Signals s(len, len);
+            repeat(state, [&] { qelsConvBiased_32f(s.taps, len, s.x, len, s.dst, len, 0); });
+          },
+          "four outputs at a time from groups of four taps",
+          [=](State& state) {
+            const Signals s(len, len);
+            repeat(state, [&] { convolveEqualByBlocks(s.taps, s.x, s.dst, opaque(len)); });
+          },
+          floor};
+}
+
+const Comparison kEqualBiased[] = {equalBiased(8, 1.1), equalBiased(32, 1.1), equalBiased(100, 1.4),
+                                   equalBiased(160, 1.6)};
 
 void fftwOverlapSave(State& state) {
   constexpr int kLen = 65536;
@@ -119,6 +211,34 @@ Comparison median(int mask, double floor) {
 }
 
 const Comparison kMedians[] = {median(5, 20), median(31, 3)};
+
+// One sample after a delay line of noise: the sort of the first window is nearly all the work.
+Comparison firstMedian(int mask, double floor) {
+  const auto ours = [=](State& state) {
+    const Signals s(1, mask);
+    const Buffer<Qel8u> buffer(16 * mask);
+    repeat(state, [&] { qelsFilterMedian_32f(s.x, s.dst, 1, mask, s.taps, nullptr, buffer); });
+  };
+  const auto peer = [=](State& state) {
+    const Signals s(1, mask);
+    const Buffer<Qel32f> window(mask);
+    repeat(state, [&] {
+      const int len = opaque(mask);
+      std::copy_n(s.taps.data(), len - 1, window.data());
+      window[len - 1] = s.x[0];
+      for (int t = 0; t <= len - 2; ++t) {
+        for (int j = 0; j <= len - 2 - t; ++j) {
+          if (window[j] > window[j + 1]) std::swap(window[j], window[j + 1]);
+        }
+      }
+      s.dst[0] = window[len / 2];
+    });
+  };
+  return {"qelsFilterMedian_32f, mask " + std::to_string(mask) + ", first sample", ours,
+          "plain exchange passes", peer, floor};
+}
+
+const Comparison kFirstMedians[] = {firstMedian(65, 6), firstMedian(1025, 8)};
 
 // A tenth of a second, from 44,100 to 48,000 Hz.
 constexpr int kInRate = 147;

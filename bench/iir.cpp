@@ -1,5 +1,7 @@
 #include <xmmintrin.h>
 
+#include "filter/iir/filter.hpp"
+#include "filter/iir/numerator_pass.hpp"
 #include "support/comparison.hpp"
 
 namespace qels::bench {
@@ -63,20 +65,30 @@ template <class T, int Order, int Sections, class D>
   std::memcpy(delay, d, sizeof d);
 }
 
+// Times through(src, dst, record) on a record of Sections sections of this order.
+template <int Order, int Sections, class T, class D, class Through>
+void timeOnRecord(State& state, QelStatusCode (*size)(int, int*),
+                  QelStatusCode (*init)(QelsIIRState**, const T*, int, const T*, Qel8u*),
+                  Through through) {
+  constexpr int kOrderOrSections = Order == 2 ? Sections : Order;
+  int bytes = 0;
+  size(kOrderOrSections, &bytes);
+  const Buffer<Qel8u> block(bytes);
+  QelsIIRState* record = nullptr;
+  init(&record, stableTaps<T, Order, Sections>().data(), kOrderOrSections, nullptr, block);
+  const Buffer<D> src(signal<D>());
+  const Buffer<D> dst(kLen);
+  repeat(state, [&] { through(src.data(), dst.data(), record); });
+}
+
 template <int Order, int Sections, class T, class D, class... ScaleFactor>
 Comparison compare(const std::string& name, double floor, QelStatusCode (*size)(int, int*),
                    QelStatusCode (*init)(QelsIIRState**, const T*, int, const T*, Qel8u*),
                    QelStatusCode (*filter)(const D*, D*, int, QelsIIRState*, ScaleFactor...)) {
   const auto ours = [=](State& state) {
-    constexpr int kOrderOrSections = Order == 2 ? Sections : Order;
-    int bytes = 0;
-    size(kOrderOrSections, &bytes);
-    const Buffer<Qel8u> block(bytes);
-    QelsIIRState* record = nullptr;
-    init(&record, stableTaps<T, Order, Sections>().data(), kOrderOrSections, nullptr, block);
-    const Buffer<D> src(signal<D>());
-    const Buffer<D> dst(kLen);
-    repeat(state, [&] { filter(src, dst, kLen, record, ScaleFactor{}...); });
+    timeOnRecord<Order, Sections, T, D>(state, size, init, [=](const D* src, D* dst, auto record) {
+      filter(src, dst, kLen, record, ScaleFactor{}...);
+    });
   };
   const auto peer = [](State& state) {
     const Buffer<T> taps(stableTaps<T, Order, Sections>());
@@ -87,6 +99,37 @@ Comparison compare(const std::string& name, double floor, QelStatusCode (*size)(
   };
   return {name + ", 4096", ours, "plain loop", peer, floor};
 }
+
+// Data of another type than the state's: converted once for each block, as the library does, or
+// where the numerator pass reads them, once for each tap.
+template <int Order, int Sections, class T, class D>
+Comparison compareReading(const std::string& name, double floor, QelStatusCode (*size)(int, int*),
+                          QelStatusCode (*init)(QelsIIRState**, const T*, int, const T*, Qel8u*),
+                          QelStatusCode (*filter)(const D*, D*, int, QelsIIRState*, int)) {
+  const auto ours = [=](State& state) {
+    timeOnRecord<Order, Sections, T, D>(state, size, init, [=](const D* src, D* dst, auto record) {
+      filter(src, dst, kLen, record, 0);
+    });
+  };
+  const auto peer = [=](State& state) {
+    timeOnRecord<Order, Sections, T, D>(state, size, init, [](const D* src, D* dst, auto record) {
+      iir::ownsIIRFilter<false>(src, dst, kLen, iir::recordOf<T>(record), iir::formOf<T, D>(record),
+                                0);
+    });
+  };
+  return {name + ", 4096", ours, "conversion as the numerator pass reads", peer, floor};
+}
+
+const Comparison kReadings[] = {
+    compareReading<8, 1>("qelsIIR64f_16s_Sfs, order 8", 1.3, qelsIIRGetStateSize64f_16s,
+                         qelsIIRInit64f_16s, qelsIIR64f_16s_Sfs),
+    compareReading<4, 1>("qelsIIR64f_32s_Sfs, order 4", 0.95, qelsIIRGetStateSize64f_32s,
+                         qelsIIRInit64f_32s, qelsIIR64f_32s_Sfs),
+    compareReading<2, 2>("qelsIIR32f_16s_Sfs, two biquads", 1.0, qelsIIRGetStateSize32f_BiQuad_16s,
+                         qelsIIRInit32f_BiQuad_16s, qelsIIR32f_16s_Sfs),
+    compareReading<8, 1>("qelsIIR32f_16s_Sfs, order 8", 1.1, qelsIIRGetStateSize32f_16s,
+                         qelsIIRInit32f_16s, qelsIIR32f_16s_Sfs),
+};
 
 const Comparison kComparisons[] = {
     compare<2, 1>("qelsIIR_32f, one biquad", 1.7, qelsIIRGetStateSize_BiQuad_32f,

@@ -78,7 +78,8 @@ class Input : public Choices {
 
   Number scalar(const Door& door, const Parameter& parameter) override {
     const Element element = parameter.element;
-    const Number value = element.kind == Element::kFloat ? real(element) : word(parameter);
+    Number value = element.kind == Element::kFloat ? real(element) : word(parameter);
+    if (matches("FilterMedian*", door.name)) value = withinMedianWork(parameter.name, value);
     trace(door.name, parameter.name, value);
     return value;
   }
@@ -166,8 +167,26 @@ class Input : public Choices {
     return form >= 0xF0 ? static_cast<Qel64s>(0 - magnitude) : static_cast<Qel64s>(magnitude);
   }
 
+  // The median filter sorts its first window in time that grows with the square of the mask, and
+  // then takes time in proportion to the mask for each sample. The mask comes first, with the size
+  // query; masks that the filter refuses cost nothing.
+  static constexpr Number kMedianWork = 1 << 24;
+  static constexpr Number kLargestMedianMask = 4096;
+
+  Number withinMedianWork(std::string_view name, Number value) {
+    if (name == "maskSize") {
+      if (value > kLargestMedianMask && value <= 1 << 27)
+        value = kLargestMedianMask + std::fmod(value, 2);
+      medianMask_ = std::max<Number>(value, 1);
+    } else if (name == "len" && (value + medianMask_) * medianMask_ > kMedianWork) {
+      value = std::max<Number>(1, std::floor(kMedianWork / medianMask_) - medianMask_);
+    }
+    return value;
+  }
+
   std::span<const Qel8u> bytes_;
   int spareBits_ = 0;
+  Number medianMask_ = 1;
 };
 
 // The exports that need no record, under the empty name, and the others by their record's type.

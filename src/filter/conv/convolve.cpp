@@ -91,6 +91,63 @@ void convolveBiased(const Qel32f* pSrc1, const Qel32f* pSrc2, Qel32f* pDst, Bias
                      dst, window.count);
 }
 
+// Equal lengths without a bias, a multiple of four up to this, go four outputs at a time.
+constexpr int kLongestEqual = 160;
+
+constexpr bool isEqualInBlocks(BiasedShape shape) {
+  return shape.src1Len == shape.src2Len && shape.dstLen == shape.src1Len && shape.bias == 0 &&
+         shape.src1Len % 4 == 0 && shape.src1Len <= kLongestEqual;
+}
+
+// Copy j of the second signal, shifted by j: a group of four taps meets four outputs in one aligned
+// load of each.
+using ShiftedCopies = Qel32f[kLanes<Qel32f>][kLongestEqual];
+
+QELS_INLINE Vec<Qel32f> groupOfFour(const Vec<Qel32f>* taps, const ShiftedCopies& shifted, int at) {
+  return (taps[0] * loadAligned(shifted[0] + at) + taps[1] * loadAligned(shifted[1] + at)) +
+         (taps[2] * loadAligned(shifted[2] + at) + taps[3] * loadAligned(shifted[3] + at));
+}
+
+// pDst[n] = the sum of pSrc1[k] * pSrc2[n - k] over k <= n, for n < len, a multiple of 4 up to
+// 160. Each tap stands four times over, and a block of four outputs takes its own group of four
+// taps against the first four values, then each earlier group, into two running sums.
+void ownsConvBiasedEq_32f(const Qel32f* pSrc1, const Qel32f* pSrc2, Qel32f* pDst, int len) {
+  constexpr int kN = kLanes<Qel32f>;
+  alignas(kRegisterBytes) std::array<Vec<Qel32f>, kLongestEqual> taps;
+  alignas(kRegisterBytes) ShiftedCopies shifted;
+  for (int k = 0; k < len; ++k) taps[k] = splat(loadOne(pSrc1 + k));
+  for (int j = 0; j < kN; ++j) {
+    std::fill_n(shifted[j], j, Qel32f{0});
+    copyElements(pSrc2, shifted[j] + j, len - j);
+  }
+  // In its own group, tap j meets no value in the outputs below j.
+  const Vec<Qel32f> below1 = firstLanes<Qel32f>(1);
+  const Vec<Qel32f> below2 = firstLanes<Qel32f>(2);
+  const Vec<Qel32f> below3 = firstLanes<Qel32f>(3);
+  for (int q = 0; q < len; q += kN) {
+    const Vec<Qel32f>* own = &taps[q];
+    const Vec<Qel32f> ownSum =
+        (own[0] * loadAligned(shifted[0]) + without(own[1] * loadAligned(shifted[1]), below1)) +
+        (without(own[2] * loadAligned(shifted[2]), below2) +
+         without(own[3] * loadAligned(shifted[3]), below3));
+    Vec<Qel32f> even = Vec<Qel32f>{} + ownSum;
+    Vec<Qel32f> odd{};
+    int p = q - kN;
+    for (; p >= kN; p -= 2 * kN) {
+      odd += groupOfFour(&taps[p], shifted, q - p);
+      even += groupOfFour(&taps[p - kN], shifted, q - p + kN);
+    }
+    if (p >= 0) odd += groupOfFour(&taps[p], shifted, q - p);
+    store(pDst + q, even + odd);
+  }
+}
+
+void convolveBiasedOrEqual(const Qel32f* pSrc1, const Qel32f* pSrc2, Qel32f* pDst,
+                           BiasedShape shape) {
+  if (isEqualInBlocks(shape)) return ownsConvBiasedEq_32f(pSrc1, pSrc2, pDst, shape.dstLen);
+  convolveBiased(pSrc1, pSrc2, pDst, shape);
+}
+
 // The same with every loop bound known.
 template <BiasedShape shape>
 [[gnu::flatten, gnu::noinline]] void convolveKnown(const Qel32f* pSrc1, const Qel32f* pSrc2,
@@ -101,7 +158,7 @@ template <BiasedShape shape>
 template <BiasedShape... known>
 void convolveAmong(const Qel32f* pSrc1, const Qel32f* pSrc2, Qel32f* pDst, BiasedShape shape) {
   const bool done = ((shape == known && (convolveKnown<known>(pSrc1, pSrc2, pDst), true)) || ...);
-  if (!done) convolveBiased(pSrc1, pSrc2, pDst, shape);
+  if (!done) convolveBiasedOrEqual(pSrc1, pSrc2, pDst, shape);
 }
 
 // Short filters over frames of 40 to 80 samples, where finding the bounds rivals the arithmetic.

@@ -10,6 +10,51 @@
 
 namespace qels {
 
+// Sorts ascending by exchange passes: a pass compares each neighbour with the one before it and
+// swaps the two only where the first is greater, so equal values keep their order of arrival. It
+// takes up to len - 1 passes, each one shorter; once the window is in order, the passes left would
+// swap nothing. The values are never NaNs.
+//
+// The greatest value so far travels up with a pass. Four passes go side by side, each a step
+// behind the one before and taking the value that it leaves, so that they wait on one another only
+// through registers.
+template <class T>
+void ownsMedianSortWindow(T* window, Count len) {
+  constexpr int kSideBySide = 4;
+  // Lane 0 of each: minima and maxima in registers take no branch that depends on the data.
+  Vec<T> travelling[kSideBySide];
+  const auto at = [window](Count j) { return loadLow<1>(window + j); };
+  const auto put = [window](Count j, Vec<T> x) { storeLow<1>(window + j, x); };
+  // Pass k compares its value with the next and leaves the lesser behind: the next where it is
+  // less, else its own.
+  const auto exchange = [&](int k, Vec<T> next) {
+    const Vec<T> left = min(next, travelling[k]);
+    travelling[k] = max(travelling[k], next);
+    return left;
+  };
+  Count end = len;
+  for (; end > kSideBySide && !std::is_sorted(window, window + end); end -= kSideBySide) {
+    // Pass k starts at step k + 1 and takes its step s at j = s - k. All end at the same step.
+    for (int s = 1; s < kSideBySide; ++s) {
+      travelling[s - 1] = at(0);
+      for (int k = 0; k < s; ++k) put(s - k - 1, exchange(k, at(s - k)));
+    }
+    travelling[kSideBySide - 1] = at(0);
+    for (Count s = kSideBySide; s < end; ++s) {
+      Vec<T> next = at(s);
+      QELS_UNROLL
+      for (int k = 0; k < kSideBySide; ++k) next = exchange(k, next);
+      put(s - kSideBySide, next);
+    }
+    for (int k = 0; k < kSideBySide; ++k) put(end - 1 - k, travelling[k]);
+  }
+  for (; end > 1 && !std::is_sorted(window, window + end); --end) {
+    travelling[0] = at(0);
+    for (Count j = 1; j < end; ++j) put(j - 1, exchange(0, at(j)));
+    put(end - 1, travelling[0]);
+  }
+}
+
 template <class T>
 class SortedWindow {
  public:
@@ -20,7 +65,7 @@ class SortedWindow {
   SortedWindow(T* memory, const T* samples, Count len) : sorted_(memory), len_(len) {
     std::transform(samples, samples + len, sorted_, comparable);
     std::fill(sorted_ + len, sorted_ + room(len), kTop);
-    std::sort(sorted_, sorted_ + len);
+    ownsMedianSortWindow(sorted_, len);
   }
 
   // The median of the window and one more sample.

@@ -11,9 +11,9 @@
 
 namespace qels::iir {
 
-template <class T>
-QELS_INLINE Two<T> twoAt(const T* p) {
-  return {loadOne(p), loadOne(p + 1)};
+template <class T, class D>
+QELS_INLINE Two<T> twoAt(const D* p) {
+  return {valueAt<T>(p), valueAt<T>(p + 1)};
 }
 
 // A section of a record, with the work at the two ends of a block.
@@ -52,7 +52,8 @@ class Section {
     if (record_.id == qelRecIIR64f_BiQuad_DF1_32s) record_.sectionHistory()[s_] = {u, y};
   }
 
-  void ownsIIRBiQuadNum(const T* u, T* w, Count len) const {
+  template <class D>
+  void ownsIIRBiQuadNum(const D* u, T* w, Count len) const {
     ownsIIRBlockNum(u, w, len, numPairs(), kSectionOrder);
   }
 
@@ -66,15 +67,15 @@ class Section {
   int s_;
 };
 
-// Here and below, u may be out.y, and w is the numerator buffer.
-template <class T, class Output>
-void filterSection(Section<T> section, const T* u, T* w, Output out, Count len) {
+// Here and below, u may be out.y or out.dst, and w is the numerator buffer.
+template <class T, class D, class Output>
+void filterSection(Section<T> section, const D* u, T* w, Output out, Count len) {
   const Count rest = len - kSectionOrder;
-  const Two<T> lastInputs = twoAt(u + rest);
+  const Two<T> lastInputs = twoAt<T>(u + rest);
   section.ownsIIRBiQuadNum(u, w, rest);
-  section.open(twoAt(u), out);
+  section.open(twoAt<T>(u), out);
   section.ownsIIRBiQuadRec(w, out, rest);
-  section.close(lastInputs, twoAt(out.y + rest));
+  section.close(lastInputs, twoAt<T>(out.y + rest));
 }
 
 // A section's numerator sums for the inputs `now`, which follow those in `before`.
@@ -103,39 +104,41 @@ void pairSteps(Section<T> first, Section<T> second, const T* w, T* between, Outp
   std::copy_n(last + kStep<T> - kSectionOrder, kSectionOrder, between);
 }
 
-template <class T, class Output>
-void filterPair(Section<T> first, Section<T> second, const T* u, T* w, Output out, Count len) {
+template <class T, class D, class Output>
+void filterPair(Section<T> first, Section<T> second, const D* u, T* w, Output out, Count len) {
   const Count rest = len - kSectionOrder;
   const Count left = rest % kStep<T>;
   const Count whole = rest - left;
-  const Two<T> lastInputs = twoAt(u + rest);
+  const Two<T> lastInputs = twoAt<T>(u + rest);
   T between[kSectionOrder + kStep<T>];
   first.ownsIIRBiQuadNum(u, w, rest);
-  first.open(twoAt(u), PlainOutput<T>{between});
-  second.open(twoAt(between), out);
+  first.open(twoAt<T>(u), PlainOutput<T>{between});
+  second.open(twoAt<T>(between), out);
   pairSteps(first, second, w, between, out, whole);
 
   recursionTail(w + whole, PlainOutput<T>{between}, 0, left, first.lookAhead(), kSectionOrder);
   second.ownsIIRBiQuadNum(between, w + whole, left);
   recursionTail(w, out, whole, rest, second.lookAhead(), kSectionOrder);
-  first.close(lastInputs, twoAt(between + left));
-  second.close(twoAt(between + left), twoAt(out.y + rest));
+  first.close(lastInputs, twoAt<T>(between + left));
+  second.close(twoAt<T>(between + left), twoAt<T>(out.y + rest));
 }
 
 // len > 4 * numBq. Only the last section's outputs go through `out`; the others stay in out.y.
-template <class T, class Output>
-void filterCascadeBlock(const Record<T>& record, const T* u, Output out, Count len) {
+template <class T, class D, class Output>
+void filterCascadeBlock(const Record<T>& record, const D* x, Output out, Count len) {
   T* w = record.pNumBuf;
-  const PlainOutput<T> inner{out.y};
-  int s = 0;
-  for (; s + 2 < record.numBq; s += 2, u = out.y) {
-    filterPair<T>({record, s}, {record, s + 1}, u, w, inner, len);
-  }
-  if (s + 2 == record.numBq) {
-    filterPair<T>({record, s}, {record, s + 1}, u, w, out, len);
-  } else {
+  const auto last = [&](int s, const auto* u) {
+    if (s + 2 == record.numBq) return filterPair<T>({record, s}, {record, s + 1}, u, w, out, len);
     filterSection<T>({record, s}, u, w, out, len);
+  };
+  if (record.numBq <= 2) return last(0, x);
+  const PlainOutput<T> inner{out.y};
+  filterPair<T>({record, 0}, {record, 1}, x, w, inner, len);
+  int s = 2;
+  for (; s + 2 < record.numBq; s += 2) {
+    filterPair<T>({record, s}, {record, s + 1}, out.y, w, inner, len);
   }
+  last(s, out.y);
 }
 
 }  // namespace qels::iir

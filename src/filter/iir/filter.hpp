@@ -13,13 +13,8 @@ namespace qels::iir {
 // many times the order, or the number of sections.
 inline constexpr int kShortBlockFactor = 4;
 
-// Lane 0 holds the sample, converted exactly.
-template <class T, class D>
-QELS_INLINE Vec<T> sampleAt(const D* p) {
-  return bitCast<T>(lowRegister(convert<PartOf<T>>(asParts(loadLow<1>(p)))));
-}
-
-// The block as an array of T. Other data are converted once, not for each tap that they meet.
+// The block as an array of T. Other data are converted once, not for each tap that they meet: the
+// numerator pass can convert them as it reads, but that costs more than the pass it saves.
 template <class T, class D>
 const T* blockAs(const D* src, T* room, Count len) {
   if constexpr (std::same_as<T, D>) {
@@ -54,7 +49,8 @@ void filterSamples(const Record<T>& record, Form form, const D* src, Output out,
   }
 }
 
-template <class T, class D>
+// kConvertFirst = false leaves the conversion to the block kernels, for comparison.
+template <bool kConvertFirst = true, class T, class D>
 void ownsIIRFilter(const D* src, D* dst, Count len, const Record<T>& record, Form form,
                    int scaleFactor) {
   if constexpr (std::same_as<T, Qel32f> && kHasDF1<T, D>) {
@@ -70,10 +66,16 @@ void ownsIIRFilter(const D* src, D* dst, Count len, const Record<T>& record, For
     const auto out = outputTo(record, dst + done, scale);
     if (blockLen <= longestShortBlock) {
       filterSamples(record, form, src + done, out, blockLen);
-    } else if (form == Form::kArbitrary) {
-      filterArbitraryBlock(record, blockAs(src + done, out.y, blockLen), out, blockLen);
+      continue;
+    }
+    const auto filterBlock = [&](const auto* x) {
+      if (form == Form::kArbitrary) return filterArbitraryBlock(record, x, out, blockLen);
+      filterCascadeBlock(record, x, out, blockLen);
+    };
+    if constexpr (kConvertFirst) {
+      filterBlock(blockAs(src + done, out.y, blockLen));
     } else {
-      filterCascadeBlock(record, blockAs(src + done, out.y, blockLen), out, blockLen);
+      filterBlock(src + done);
     }
   }
 }

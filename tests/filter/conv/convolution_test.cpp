@@ -144,6 +144,119 @@ TEST(Convolve, ConfinesAnInfiniteTapToItsOwnOutputs) {
   for (int n = 0; n < 64; ++n) EXPECT_EQ(dst[n], n < 4 ? n + 1 : n >= 60 ? 64 - n : INFINITY) << n;
 }
 
+// The direct method as written for long signals: dst[i + j] += a[i] * b[j], the taps of b four at
+// a time, each group added into every output that it reaches before the next group starts.
+template <class T>
+void addByTapGroups(const T* a, int aLen, const T* b, int bLen, T* dst) {
+  for (int g = 0; g < bLen; g += 4) {
+    const int groupEnd = std::min(g + 4, bLen);
+    for (int n = g; n < groupEnd - 1 + aLen; ++n) {
+      T sum = 0;
+      for (int j = g; j < groupEnd; ++j) {
+        if (n - j >= 0 && n - j < aLen) sum += a[n - j] * b[j];
+      }
+      dst[n] += sum;
+    }
+  }
+}
+
+// The longer signal in chunks of at most 4096 samples, each adding into outputs cleared just ahead.
+template <class T>
+std::vector<T> convolvedInChunks(const std::vector<T>& longer, const std::vector<T>& shorter) {
+  const int len = std::ssize(longer);
+  const int taps = std::ssize(shorter);
+  std::vector<T> dst(len + taps - 1, T{7});
+  std::fill_n(dst.begin(), taps - 1, T{0});
+  for (int p = 0; p < len; p += 4096) {
+    const int chunk = std::min(4096, len - p);
+    std::fill_n(dst.begin() + p + taps - 1, chunk, T{0});
+    addByTapGroups(longer.data() + p, chunk, shorter.data(), taps, dst.data() + p);
+  }
+  return dst;
+}
+
+// Small whole numbers add up exactly in any order, and infinities meet alike, also across chunks.
+template <class T>
+std::vector<T> wholeNumbers(int len, Qel64u seed, std::initializer_list<int> infinite = {}) {
+  Random random(seed);
+  std::vector<T> values(len);
+  for (T& value : values) value = static_cast<T>(static_cast<int>(random.bits() % 17) - 8);
+  for (const int n : infinite) {
+    if (n < len) values[n] = n % 2 == 0 ? INFINITY : -INFINITY;
+  }
+  return values;
+}
+
+template <class T>
+void expectChunkedConvolutions(const Family<T>& family) {
+  for (const auto& lengths :
+       {std::pair{4096, 1}, {4097, 5}, {8192, 63}, {10000, 1}, {10000, 63}, {12289, 8}}) {
+    const int longLen = lengths.first;
+    const int shortLen = lengths.second;
+    SCOPED_TRACE(std::to_string(longLen) + " by " + std::to_string(shortLen));
+    const auto longer = wholeNumbers<T>(longLen, 1, {40, 4094, 4096, 4099, longLen - 1});
+    const auto shorter = wholeNumbers<T>(shortLen, 2);
+    const auto expected = convolvedInChunks(longer, shorter);
+    const auto noisy = noise<T>(longLen, 3);
+    const auto noisyTaps = noise<T>(shortLen, 4);
+    const Sums sums = convolution(noisy, noisyTaps);
+    const Guarded<Qel8u> buffer(64);
+    for (const bool swapped : {false, true}) {
+      for (const int method : {qelMethodAuto, qelMethodDirect}) {
+        Guarded<T> dst(expected.size());
+        const auto convolve = [&](const std::vector<T>& a, const std::vector<T>& b) {
+          return swapped ? family.convolve(Guarded(b), shortLen, Guarded(a), longLen, dst, method,
+                                           buffer)
+                         : family.convolve(Guarded(a), longLen, Guarded(b), shortLen, dst, method,
+                                           buffer);
+        };
+        ASSERT_EQ(convolve(longer, shorter), qelStatusOk);
+        EXPECT_TRUE(sameValues(dst.values(), expected)) << swapped << method;
+        ASSERT_EQ(convolve(noisy, noisyTaps), qelStatusOk);
+        EXPECT_TRUE(isWindowOn(sums, 0, dst.values(), family.epsilon, undivided));
+      }
+    }
+  }
+}
+
+TEST(Convolve, GivesTheSumsOfTheChunkedDirectMethodForLongSignals) {
+  expectChunkedConvolutions(k32f);
+  expectChunkedConvolutions(k64f);
+}
+
+// Equal lengths from a multiple of 4 up to 160, as written: four outputs at a time, each block's
+// own four taps against the first four values, then each earlier group of four taps.
+std::vector<Qel32f> convolvedByBlocksOfFour(const std::vector<Qel32f>& a,
+                                            const std::vector<Qel32f>& b) {
+  const int len = std::ssize(a);
+  std::vector<Qel32f> dst(len);
+  for (int n = 0; n < len; ++n) {
+    const int block = n / 4 * 4;
+    Qel32f sum = 0;
+    for (int k = block; k <= n; ++k) sum += a[k] * b[n - k];
+    for (int group = block - 4; group >= 0; group -= 4) {
+      for (int k = group; k < group + 4; ++k) sum += a[k] * b[n - k];
+    }
+    dst[n] = sum;
+  }
+  return dst;
+}
+
+TEST(ConvBiased, GivesTheSumsOfFourTapGroupsAtEqualLengths) {
+  for (const int len : {4, 8, 12, 36, 40, 60, 64, 100, 160}) {
+    SCOPED_TRACE(len);
+    const auto a = wholeNumbers<Qel32f>(len, 5, {len - 1});
+    const auto b = wholeNumbers<Qel32f>(len, 6, {len / 2});
+    Guarded<Qel32f> dst(len);
+    ASSERT_EQ(qelsConvBiased_32f(Guarded(a), len, Guarded(b), len, dst, len, 0), qelStatusOk);
+    EXPECT_TRUE(sameValues(dst.values(), convolvedByBlocksOfFour(a, b)));
+    const auto x = noise<Qel32f>(len, 7);
+    const auto y = noise<Qel32f>(len, 8);
+    ASSERT_EQ(qelsConvBiased_32f(Guarded(x), len, Guarded(y), len, dst, len, 0), qelStatusOk);
+    EXPECT_TRUE(isWindowOn(convolution(x, y), 0, dst.values(), k32f.epsilon, undivided));
+  }
+}
+
 TEST(ConvBiased, GivesAStretchOfTheConvolution) {
   const struct {
     int tapsLen, signalLen, dstLen, bias;

@@ -1,5 +1,6 @@
 #include <bit>
 
+#include "filter/conv/sorted_window.hpp"
 #include "support/elementwise.hpp"
 
 namespace qels::test {
@@ -89,6 +90,68 @@ TEST(FilterMedian, RecoversOnceTheNaNsHaveLeft) {
     EXPECT_TRUE(sameValues({y.begin() + 50 + mask, y.end()},
                            medians<Qel32f>({x.begin() + 51, x.end()}, mask)));
   }
+}
+
+// The first window's sort, as its passes are described: pass t compares the neighbours (j, j + 1)
+// for j = 0 ... len - 2 - t and swaps them where the first is greater.
+template <class T>
+std::vector<T> sortedByExchanges(std::vector<T> window) {
+  const int len = std::ssize(window);
+  for (int t = 0; t <= len - 2; ++t) {
+    for (int j = 0; j <= len - 2 - t; ++j) {
+      if (window[j] > window[j + 1]) std::swap(window[j], window[j + 1]);
+    }
+  }
+  return window;
+}
+
+// Zeros of both signs, infinities and repeated values, with each NaN as the window keeps it.
+template <class T>
+std::vector<T> tiedWindow(Random& random, int len) {
+  constexpr T kChoices[] = {-0.0, 0.0, 1, -1, 0.5, INFINITY, -INFINITY, INFINITY, 2};
+  std::vector<T> window(len);
+  for (T& x : window) x = kChoices[random.bits() % std::size(kChoices)];
+  return window;
+}
+
+template <class T>
+void expectFirstWindowsInOrderOfArrival(QelStatusCode (*median)(const T*, T*, int, int, const T*,
+                                                                T*, Qel8u*)) {
+  Random random(17);
+  for (const int mask : {7, 9, 19, 33, 65, 129, 515}) {
+    SCOPED_TRACE(mask);
+    for (int trial = 0; trial < 20; ++trial) {
+      std::vector<T> window = tiedWindow<T>(random, mask - 1);
+      std::vector<T> sorted = window;
+      ownsMedianSortWindow(sorted.data(), std::ssize(sorted));
+      ASSERT_TRUE(sameBits(sorted, sortedByExchanges(window)));
+      std::vector<T> distinct = noise<T>(mask - 1 + trial, trial);
+      const std::vector<T> expected = sortedByExchanges(distinct);
+      ownsMedianSortWindow(distinct.data(), std::ssize(distinct));
+      ASSERT_TRUE(sameBits(distinct, expected));
+
+      // The filter's first output, with -infinity as the current sample, is the lower middle of
+      // the sorted past. A NaN there ranks as +infinity.
+      std::replace(window.begin() + trial % 4, window.end(), T{INFINITY}, T{NAN});
+      const T x0 = -INFINITY;
+      T y = 0;
+      Guarded<Qel8u> buffer(16 * mask, 1);
+      ASSERT_EQ(median(&x0, &y, 1, mask, Guarded(window).data(), nullptr, buffer), qelStatusOk);
+      ASSERT_TRUE(haveSameBits(y, sorted[mask / 2 - 1])) << y;
+    }
+  }
+}
+
+TEST(FilterMedian, SortsItsFirstWindowByExchangePasses) {
+  expectFirstWindowsInOrderOfArrival(qelsFilterMedian_32f);
+  expectFirstWindowsInOrderOfArrival(qelsFilterMedian_64f);
+  // Integers have no ties that can be told apart, and keep to the same passes.
+  Random random(3);
+  std::vector<Qel32s> window(301);
+  for (Qel32s& x : window) x = static_cast<Qel32s>(random.bits() % 7) - 3;
+  std::vector<Qel32s> sorted = window;
+  ownsMedianSortWindow(sorted.data(), std::ssize(sorted));
+  EXPECT_EQ(sorted, sortedByExchanges(window));
 }
 
 TEST(FilterMedian, ChecksItsBufferLast) {

@@ -1,4 +1,6 @@
+#include "filter/iir/filter.hpp"
 #include "filter/iir/filters.hpp"
+#include "filter/iir/numerator_pass.hpp"
 
 namespace qels::test {
 namespace {
@@ -87,6 +89,98 @@ TEST(IirFiltering, ACascadeGivesTheBitsOfItsSectionsOneAfterAnother) {
       EXPECT_TRUE(equal(cascade.run(x), y)) << kind.name();
       EXPECT_TRUE(equal(cascade.delay(), delay)) << kind.name();
     }
+  }
+}
+
+// An output of the state's own type as the data type receives it: scaled, saturated and rounded
+// to nearest, or narrowed.
+Real received(const Element& data, Real y, int scaleFactor) {
+  if (!data.integer) return data.single() ? static_cast<Qel32f>(y) : y;
+  return std::nearbyint(std::clamp(std::ldexp(y, -scaleFactor), -data.highest - 1, data.highest));
+}
+
+// Data of another type enter exactly: the outputs and the delay line are those of the state's own
+// type, block after block, whole, split and in place.
+TEST(IirConvertedData, EnterAsTheStatesOwnTypeAcrossBlocksAndInPlace) {
+  for (const Kind kind : allKinds()) {
+    const Types& types = kind.types;
+    const std::string name = types.name;
+    if (kind.form == kDF1 || name.find('_') == std::string::npos) continue;
+    const Kind own{typesNamed(name.substr(0, name.find('_'))), kind.form};
+    const int scaleFactor = types.data.integer ? 3 : 0;
+    for (const int n : {1, 2, 3, 4, 5, 9}) {
+      SCOPED_TRACE(kind.name() + ", n = " + std::to_string(n));
+      const Signal taps = stableTaps(kind, n, n);
+      const Signal delay = kind.functions().delay.rounded(types.data.noise(kind.delayLen(n), 5));
+      const Filter apart(kind, taps, delay), inPlace(kind, taps, delay),
+          reference(own, taps, delay);
+      for (const int len : {4 * n + 1, 1025, 3, 2051, 4 * n + 3}) {
+        const Signal x = types.data.noise(len, len);
+        Signal expected = reference.run(x);
+        for (ComplexReal& y : expected) {
+          y = {received(types.data, y.real(), scaleFactor),
+               received(types.data, y.imag(), scaleFactor)};
+        }
+        ASSERT_TRUE(equal(apart.run(x, scaleFactor), expected)) << len;
+        ASSERT_TRUE(equal(inPlace.runInPlace(x, scaleFactor), expected)) << len;
+        ASSERT_TRUE(equal(apart.delay(), reference.delay())) << len;
+        ASSERT_TRUE(equal(inPlace.delay(), reference.delay())) << len;
+      }
+    }
+  }
+}
+
+// The block kernels can also convert each input where the numerator pass reads it, once for every
+// tap; that gives the same bits as converting the block first.
+template <class T, class D>
+void expectSameBitsWhereverConverted(QelStatusCode (*size)(int, int*),
+                                     QelStatusCode (*init)(QelsIIRState**, const T*, int, const T*,
+                                                           Qel8u*),
+                                     QelStatusCode (*filter)(const D*, D*, int, QelsIIRState*, int),
+                                     int count, bool biquad) {
+  const int order = biquad ? 2 : count;
+  const int sections = biquad ? count : 1;
+  const int n = order * sections;
+  std::vector<T> taps = noise<T>(2 * (order + 1) * sections, n, -0.2 / order, 0.2 / order);
+  for (int s = 0; s < sections; ++s) taps[2 * (order + 1) * s + order + 1] = 1.5;
+  int bytes = 0;
+  ASSERT_EQ(size(count, &bytes), qelStatusOk);
+  const Guarded<Qel8u> firstBlock(bytes), secondBlock(bytes);
+  QelsIIRState* first = nullptr;
+  QelsIIRState* second = nullptr;
+  const std::vector<T> delay = noise<T>(n, 9);
+  ASSERT_EQ(init(&first, taps.data(), count, delay.data(), firstBlock), qelStatusOk);
+  ASSERT_EQ(init(&second, taps.data(), count, delay.data(), secondBlock), qelStatusOk);
+  for (const int len : {4 * n + 1, 1030, 1473}) {
+    std::vector<D> x(len);
+    Random random(len);
+    for (D& value : x) value = static_cast<D>(random.uniform(-8000, 8000));
+    const Guarded<D> y(len), z(x);
+    ASSERT_EQ(filter(Guarded(x), y, len, first, 2), qelStatusOk);
+    iir::ownsIIRFilter<false>(z.data(), z.data(), len, iir::recordOf<T>(second),
+                              iir::formOf<T, D>(second), 2);
+    ASSERT_TRUE(sameBits(z.values(), y.values())) << len;
+  }
+}
+
+TEST(IirConvertedData, GiveTheSameBitsConvertedFirstOrWhereTheNumeratorReads) {
+  for (const int order : {1, 2, 3, 5, 8}) {
+    SCOPED_TRACE(order);
+    expectSameBitsWhereverConverted(qelsIIRGetStateSize64f_16s, qelsIIRInit64f_16s,
+                                    qelsIIR64f_16s_Sfs, order, false);
+    expectSameBitsWhereverConverted(qelsIIRGetStateSize64f_32s, qelsIIRInit64f_32s,
+                                    qelsIIR64f_32s_Sfs, order, false);
+    expectSameBitsWhereverConverted(qelsIIRGetStateSize32f_16s, qelsIIRInit32f_16s,
+                                    qelsIIR32f_16s_Sfs, order, false);
+  }
+  for (const int sections : {1, 2, 3}) {
+    SCOPED_TRACE(sections);
+    expectSameBitsWhereverConverted(qelsIIRGetStateSize64f_BiQuad_16s, qelsIIRInit64f_BiQuad_16s,
+                                    qelsIIR64f_16s_Sfs, sections, true);
+    expectSameBitsWhereverConverted(qelsIIRGetStateSize64f_BiQuad_32s, qelsIIRInit64f_BiQuad_32s,
+                                    qelsIIR64f_32s_Sfs, sections, true);
+    expectSameBitsWhereverConverted(qelsIIRGetStateSize32f_BiQuad_16s, qelsIIRInit32f_BiQuad_16s,
+                                    qelsIIR32f_16s_Sfs, sections, true);
   }
 }
 
