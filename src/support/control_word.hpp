@@ -82,4 +82,13 @@ auto withoutTraps(Body body) {
   return withControlBits(mxcsr::kAllMasks, mxcsr::kAllMasks, body);
 }
 
+// Runs a kernel whose comparisons or conversions may raise the invalid flag, and reloads the
+// caller's word if they did, so that the flag is left as the caller had it.
+template <class Body>
+void keepingInvalidFlag(Body body) {
+  const Qel32u callers = ownsGetMxcsr();
+  runOutOfLine(body);
+  if ((ownsGetMxcsr() ^ callers) & mxcsr::kInvalidFlag) ownsRestoreMxcsr(callers);
+}
+
 }  // namespace qels
