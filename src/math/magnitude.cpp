@@ -13,7 +13,9 @@ QelStatusCode ownsMagnitude(Src src, Qel32f* pDst, int len) {
   const auto magnitudes = [](auto z) {
     return quickRoots(norm(z), [](auto sums) { return sqrt(sums); });
   };
-  return withoutTraps([=] { return elementwise<kStepsOfEight>(magnitudes, pDst, len, src); });
+  // The split form's roots follow the real square root's rules on the control word.
+  constexpr Hold kModes = std::same_as<Src, Split<const Qel32f*>> ? kQuietRoots : mxcsr::kNoTraps;
+  return withModes(kModes, [=] { return elementwise<kStepsOfEight>(magnitudes, pDst, len, src); });
 }
 
 QelStatusCode ownsMagnitude(Split<const Qel64f*> src, Qel64f* pDst, int len) {

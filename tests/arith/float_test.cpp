@@ -130,8 +130,6 @@ T byReciprocal(T x, T v) {
   return constantProduct(x, T{v.re * factor, -opaque(factor * v.im)});
 }
 
-inline constexpr unsigned kEveryRounding[] = {0, kRoundDown, kRoundUp, kRoundTowardZero};
-
 template <class T, class... Forms>
 void expectInEveryRounding(T (*oracle)(T, T), const std::vector<T>& x, T val, Forms... forms) {
   for (const unsigned rounding : kEveryRounding) {
