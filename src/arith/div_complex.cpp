@@ -92,11 +92,19 @@ QelStatusCode divide(const T* pSrc1, const T* pSrc2, T* pDst, int len) {
   return divideElements<kDivisionWalk<T>>(op, asDivisors(pSrc1), pSrc2, pDst, len);
 }
 
+// The product rounded, then negated. A compiler that sees -(a * b) may form a * -b instead, which a
+// caller who rounds up or down tells apart.
+template <class Part>
+QELS_INLINE Part negatedAfterRounding(Part product) {
+  asm("" : "+x"(product));
+  return -product;
+}
+
 template <class T>
 T reciprocalOf(T val) {
   if (needsScaling(val)) return scaledQuotient(val, T{1, 0});
   const auto factor = 1 / norm(val);
-  return {val.re * factor, -(factor * val.im)};
+  return {val.re * factor, negatedAfterRounding(factor * val.im)};
 }
 
 template <class T>

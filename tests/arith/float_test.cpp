@@ -127,7 +127,7 @@ T constantProduct(T x, T v) {
 template <class T>
 T byReciprocal(T x, T v) {
   const auto factor = 1 / (v.re * v.re + v.im * v.im);
-  return constantProduct(x, T{v.re * factor, -opaque(factor * v.im)});
+  return constantProduct(x, T{v.re * factor, opaque(-opaque(factor * v.im))});
 }
 
 template <class T, class... Forms>
