@@ -14,7 +14,10 @@
  * | real integer           | the largest value | the lowest value | 0         |
  *
  * A complex floating-point divisor is zero if `re * re + im * im` is, underflow included, and gives
- * NaN in both parts. A complex integer divisor of zero gives (0, 0).
+ * NaN in both parts: the real part takes the dividend's real part if that is a NaN, else its
+ * imaginary part if that is one, and the imaginary part the other way round, each quieted with its
+ * sign and payload; a dividend without a NaN gives the default NaN. A complex integer divisor of
+ * zero gives (0, 0).
  *
  * A scaled integer result is the quotient times 2^-scaleFactor, rounded and then saturated. Unless
  * a function says otherwise it is rounded in the caller's floating-point mode, which by default is

@@ -42,7 +42,11 @@ QelStatusCode qelsMul_64fc_I(const Qel64fc* pSrc, Qel64fc* pSrcDst, int len);
  * `pDst[n] = pSrc[n] * val`; in place, `pSrcDst[n] *= val`.
  *
  * A real `val` of 1 leaves every element's bits as they are. A real `val` of +0 or -0 stores +0,
- * even for an element that is infinite or NaN. Complex constants are always multiplied out.
+ * even for an element that is infinite or NaN. Complex constants are always multiplied out: with
+ * `x = pSrc[n]` and `v = val`, as `(x.re * v.re + x.im * (-v.im), x.im * v.re + x.re * v.im)`.
+ * The constant's imaginary part is
+ * negated before it multiplies, which in a rounding up or down can differ in the last bit from the
+ * difference that a product of two arrays forms.
  *
  * - `pSrc` (in), `pDst` (out), `pSrcDst` (in, out): `len` elements each.
  * - `val` (in): the constant.

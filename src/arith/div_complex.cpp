@@ -1,6 +1,9 @@
 // Quotients of complex floating-point arrays: y / d = y * conj(d) * (1 / m), with m = |d|^2. Of two
 // sources, the first holds the divisors. A divisor counts as zero if its m does, underflow
 // included.
+#include <bit>
+#include <limits>
+
 #include "arith/complex_range.hpp"
 #include "arith/quotients.hpp"
 #include "qels/divide.h"
@@ -33,12 +36,29 @@ QELS_COLD T scaledQuotient(T d, T y) {
   return timesPowerOfTwo(conjugateProduct(d, y, 1 / norm(d)), dividendExponent - divisorExponent);
 }
 
+// A NaN quieted, its sign and payload kept.
+template <class Part>
+Part quieted(Part nan) {
+  using Bits = UnsignedOfSize<sizeof(Part)>;
+  const auto infinity = std::bit_cast<Bits>(std::numeric_limits<Part>::infinity());
+  return std::bit_cast<Part>(std::bit_cast<Bits>(nan) | ((infinity >> 1) & ~infinity));
+}
+
+// One part of the quotient by a zero: NaN, as the products with the zero make it. The real part
+// comes from dr yr + di yi and the imaginary from dr yi - di yr, so each takes the dividend's NaN
+// of its own name first, then the other's, and the default NaN only when the dividend has none.
+template <class Part>
+Part nanOverZero(Part own, Part other) {
+  if (own != own) return quieted(own);
+  if (other != other) return quieted(other);
+  return kQuietNaN<Part>;
+}
+
 template <class T>
 T carefulQuotient(T d, T y, bool& zeroSeen) {
-  constexpr auto kNaN = kQuietNaN<PartOf<T>>;
   if (norm(d) == 0) {
     zeroSeen = true;
-    return {kNaN, kNaN};
+    return {nanOverZero(y.re, y.im), nanOverZero(y.im, y.re)};
   }
   return needsScaling(d) ? scaledQuotient(d, y) : conjugateProduct(d, y, 1 / norm(d));
 }
@@ -72,11 +92,19 @@ QelStatusCode divide(const T* pSrc1, const T* pSrc2, T* pDst, int len) {
   return divideElements<kDivisionWalk<T>>(op, asDivisors(pSrc1), pSrc2, pDst, len);
 }
 
+// The product rounded, then negated. A compiler that sees -(a * b) may form a * -b instead, which a
+// caller who rounds up or down tells apart.
+template <class Part>
+QELS_INLINE Part negatedAfterRounding(Part product) {
+  asm("" : "+x"(product));
+  return -product;
+}
+
 template <class T>
 T reciprocalOf(T val) {
   if (needsScaling(val)) return scaledQuotient(val, T{1, 0});
   const auto factor = 1 / norm(val);
-  return {val.re * factor, -(factor * val.im)};
+  return {val.re * factor, negatedAfterRounding(factor * val.im)};
 }
 
 template <class T>

@@ -98,9 +98,9 @@ QelStatusCode divideRounding(const T* pSrc1, const T* pSrc2, T* pDst, int len, Q
   constexpr Scales kWithHalves{kScales<T>.saturating, kScales<T>.singleFrom, kBitsOf<T>};
   switch (rndMode) {
     case qelRoundTowardZero:
-      return withRounding(mxcsr::kTowardZero, inCurrentMode);
+      return withRoundingThenCallersWord(mxcsr::kTowardZero, inCurrentMode);
     case qelRoundNearestEven:
-      return withRounding(mxcsr::kNearest, inCurrentMode);
+      return withRoundingThenCallersWord(mxcsr::kNearest, inCurrentMode);
     case qelRoundHalfAway:
       return divideScaled<kWithHalves, qelRoundHalfAway>(asDivisors(pSrc1), pSrc2, pDst, len,
                                                          scaleFactor);

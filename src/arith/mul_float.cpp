@@ -13,6 +13,20 @@ namespace {
 
 constexpr std::multiplies<> kTimes;
 
+// x * v for a complex constant v, as the sum (x.re v.re + x.im (-v.im), x.im v.re + x.re v.im):
+// the constant's imaginary part is negated before it multiplies, so that a caller who rounds up or
+// down gets the last bit of that sum, not that of the difference a product of two arrays forms.
+template <FloatComplex T>
+QELS_INLINE auto timesConstant(T val) {
+  const auto realTwice = splat(T{val.re, val.re});
+  const auto crossed = splat(T{-val.im, val.im});
+  return [=](auto x) {
+    return perRegister(
+        [=](Vec<T> z) { return mulParts(z, realTwice) + mulParts(swappedForProduct(z), crossed); },
+        x);
+  };
+}
+
 // Which products stream their long calls, and which prefetch.
 
 template <class T>
@@ -46,10 +60,14 @@ constexpr Walk kMulCInPlaceWalk<Qel32fc> = streamingWalk<Qel32fc>(1);
 
 template <Walk walk, class T>
 QELS_INLINE void scaleElements(const T* src, T val, T* dst, Count len) {
-  if (isTrivialFactor(val)) [[unlikely]] {
-    return multiplyTrivially(src, val, dst, len);
+  if constexpr (Complex<T>) {
+    transform<walk>(timesConstant(val), dst, len, src);
+  } else {
+    if (isTrivialFactor(val)) [[unlikely]] {
+      return multiplyTrivially(src, val, dst, len);
+    }
+    transform<walk>(kTimes, dst, len, src, Broadcast{val});
   }
-  transform<walk>(kTimes, dst, len, src, Broadcast{val});
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "qels/generate.h"
 #include "simd/scalar_operands.hpp"
 #include "support/checks.hpp"
+#include "support/control_word.hpp"
 
 namespace qels {
 namespace {
@@ -55,8 +56,17 @@ QelStatusCode generateSlope(T* dst, Count len, Real offset, Real slope) {
   } else if (slope == 0) {
     fillElements(constantLevel<T>(offset), dst, len);
   } else {
-    // A finite slope saturates just as well, and leaves element 0 to the offset.
-    ownsVectorSlope(dst, len, offset, std::clamp<Qel64f>(slope, kLowest<Qel64f>, kHighest<Qel64f>));
+    // A finite slope saturates just as well, and leaves element 0 to the offset. A NaN meets the
+    // comparisons and raises the invalid flag, which the unsigned 32-bit form puts back.
+    const auto ramp = [=] {
+      ownsVectorSlope(dst, len, offset,
+                      std::clamp<Qel64f>(slope, kLowest<Qel64f>, kHighest<Qel64f>));
+    };
+    if constexpr (std::same_as<T, Qel32u>) {
+      keepingInvalidFlag(ramp);
+    } else {
+      ramp();
+    }
   }
   return qelStatusOk;
 }

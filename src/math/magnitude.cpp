@@ -41,7 +41,8 @@ QelStatusCode ownsMagnitude_32fc(const Qel32fc* pSrc, Qel32f* pDst, int len) {
 QelStatusCode ownsMagnitude_32f(Split<const Qel32f*> src, Qel32f* pDst, int len) {
   constexpr Count kBlock = 1024;
   if (const auto status = checkOperands(len, src.re, src.im, pDst)) return status;
-  withoutTraps([=] {
+  // Its roots follow the real square root's rules on the control word.
+  withModes(kQuietRoots, [=] {
     const auto stretch = [=](Count at, Count n) {
       transform([](auto z) { return norm(z); }, pDst + at, n, Split{src.re + at, src.im + at});
       ownsSqrt(pDst + at, pDst + at, n);

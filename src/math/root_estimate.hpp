@@ -6,6 +6,7 @@
 #include "simd/estimates.hpp"
 #include "simd/reduce.hpp"
 #include "simd/scalar_operands.hpp"
+#include "support/control_word.hpp"
 
 namespace qels {
 
@@ -33,6 +34,16 @@ template <int N>
 QELS_INLINE Vec<Qel32f, N> inverseRootEstimateOfWhole(Vec<Qel32f, N> x) {
   return inverseRootEstimate(max(x, splat<N>(0.5F)));
 }
+
+// The control word around single-precision roots of real elements. The invalid flag of a negative
+// element and the zero-divide flag do not outlive the call: the caller gets its own back, with its
+// modes, and the other flags stay as the call left them. A caller with an exception unmasked has
+// them all masked, and the flags cleared, meanwhile.
+inline constexpr Hold kQuietRoots{.bits = mxcsr::kAllMasks,
+                                  .fields = mxcsr::kAllMasks,
+                                  .cleared = mxcsr::kAllFlags & ~mxcsr::kPrecisionFlag,
+                                  .restored = 0xFFC0 | mxcsr::kInvalidFlag | mxcsr::kZeroDivideFlag,
+                                  .alwaysLooks = true};
 
 // sqrt(x) of any x. If a lane is not a positive normal number, the whole step is exactRoots(x):
 // so are the walk's partial steps, whose idle lanes hold zeros.

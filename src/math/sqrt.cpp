@@ -4,7 +4,6 @@
 #include "math/root_estimate.hpp"
 #include "qels/elementary.h"
 #include "simd/transform.hpp"
-#include "support/control_word.hpp"
 
 namespace qels {
 namespace {
@@ -13,11 +12,15 @@ namespace {
 constexpr Walk kStepsOfSixteen{
     .blockBytes = kRegisterBytes, .minLanes = 16, .prefetch = {.bytesAhead = 96}};
 
+// Double precision changes no mode, and gives back only the caller's invalid flag.
+inline constexpr Hold kQuietDoubleRoots{
+    .bits = 0, .fields = 0, .restored = mxcsr::kInvalidFlag, .alwaysLooks = true};
+
 }  // namespace
 
 // Both kernels tell whether an element was negative; -0 and NaNs are not.
 bool ownsSqrt(const Qel32f* src, Qel32f* dst, Count len) {
-  return withoutTraps([=] {
+  return withModes(kQuietRoots, [=] {
     bool negativeSeen = false;
     const auto exactRoots = [&negativeSeen](auto x) {
       negativeSeen |= any(x < decltype(x){});
@@ -35,13 +38,15 @@ bool ownsSqrt(const Qel32f* src, Qel32f* dst, Count len) {
 
 // An estimate would need three Newton steps here, and gain nothing on the exact instruction.
 bool ownsSqrt(const Qel64f* src, Qel64f* dst, Count len) {
-  Vec<Qel64f> negatives{};
-  const auto roots = [&negatives](Vec<Qel64f> x) {
-    negatives |= x < Vec<Qel64f>{};
-    return sqrt(x);
-  };
-  transform(roots, dst, len, src);
-  return any(negatives);
+  return withModes(kQuietDoubleRoots, [=] {
+    Vec<Qel64f> negatives{};
+    const auto roots = [&negatives](Vec<Qel64f> x) {
+      negatives |= x < Vec<Qel64f>{};
+      return sqrt(x);
+    };
+    transform(roots, dst, len, src);
+    return any(negatives);
+  });
 }
 
 namespace {

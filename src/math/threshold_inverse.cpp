@@ -8,10 +8,23 @@
 namespace qels {
 namespace {
 
+// No inverse traps: every exception is masked for the call. Single precision loads the caller's
+// word again if it had to change it; double precision clears the flags as it masks, and loads the
+// caller's word again whenever the call changed more than the inexact flag.
+template <class T>
+constexpr Hold kInverting{
+    .bits = mxcsr::kAllMasks, .fields = mxcsr::kAllMasks, .restored = mxcsr::kWholeWord};
+template <>
+constexpr Hold kInverting<Qel64f>{.bits = mxcsr::kAllMasks,
+                                  .fields = mxcsr::kAllMasks,
+                                  .cleared = mxcsr::kAllFlags,
+                                  .restored = mxcsr::kWholeWord & ~mxcsr::kPrecisionFlag,
+                                  .alwaysLooks = true};
+
 // The overloads of ownsThreshold_LTInv tell whether they inverted a zero.
 template <std::floating_point T>
 bool ownsThreshold_LTInv(const T* src, T* dst, Count len, T level) {
-  return withoutTraps([=] {
+  return withModes(kInverting<T>, [=] {
     Vec<T> zeros{};
     const auto inverses = [&zeros](Vec<T> x) {
       zeros |= x == Vec<T>{};

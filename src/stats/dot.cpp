@@ -231,8 +231,8 @@ template <auto kernel>
 auto scaledInDouble(int scaleFactor) {
   const Qel64f factor = factorOf(std::clamp(scaleFactor, -kMaxShift, kMaxDoubleShift));
   return [factor](const auto* a, const Qel32s* b, Count len) {
-    return withRounding(mxcsr::kNearest,
-                        [=] { return roundSaturated<Qel32s>(kernel(a, b, len) * factor); });
+    return withRoundingThenCallersWord(
+        mxcsr::kNearest, [=] { return roundSaturated<Qel32s>(kernel(a, b, len) * factor); });
   };
 }
 

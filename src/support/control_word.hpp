@@ -9,12 +9,16 @@ namespace qels {
 
 namespace mxcsr {
 inline constexpr Qel32u kInvalidFlag = 0x0001;
+inline constexpr Qel32u kZeroDivideFlag = 0x0004;
+inline constexpr Qel32u kPrecisionFlag = 0x0020;
+inline constexpr Qel32u kAllFlags = 0x003F;
 inline constexpr Qel32u kDenormalsAreZero = 0x0040;
 inline constexpr Qel32u kAllMasks = 0x1F80;
 inline constexpr Qel32u kRounding = 0x6000;
 inline constexpr Qel32u kNearest = 0x0000;
 inline constexpr Qel32u kTowardZero = 0x6000;
 inline constexpr Qel32u kFlushToZero = 0x8000;
+inline constexpr Qel32u kWholeWord = ~Qel32u{0};
 }  // namespace mxcsr
 
 inline Qel32u ownsGetMxcsr() { return _mm_getcsr(); }
@@ -34,25 +38,42 @@ inline Qel32u ownsSetMxcsrRounding(Qel32u rounding) {
   return word;
 }
 
-// Holds the fields in `mask` at `bits` while it lives. Writing the word is slow, so a caller who is
-// in the wanted modes already pays for one read.
+// How a guard treats the caller's word: the fields it holds while it lives, and what it gives back.
+struct Hold {
+  Qel32u bits, fields;       // `fields` held at `bits`, when they are not so already
+  Qel32u cleared = 0;        // flags cleared along with them, if it sets them
+  Qel32u restored = fields;  // the caller's bits that it puts back, when it set anything...
+  bool alwaysLooks = false;  // ...or also when it did not, if the work changed them
+};
+
+namespace mxcsr {
+// Every exception masked, and the caller's masks back afterwards.
+inline constexpr Hold kNoTraps{.bits = kAllMasks, .fields = kAllMasks};
+}  // namespace mxcsr
+
+// By default a guard puts back the fields it set and nothing else, so the exception flags that the
+// work raised stay raised. Writing the word is slow, so a caller who is in the wanted modes already
+// pays for one read.
 class ControlWordGuard {
  public:
-  ControlWordGuard(Qel32u bits, Qel32u mask)
-      : saved_(ownsGetMxcsr()), changed_((saved_ & mask) != bits) {
+  explicit ControlWordGuard(Hold hold)
+      : hold_(hold), saved_(ownsGetMxcsr()), changed_((saved_ & hold.fields) != hold.bits) {
     if (changed_) [[unlikely]] {
-      ownsSetMxcsrBits(bits, mask);
+      ownsSetMxcsrBits(hold.bits, hold.fields | hold.cleared);
     }
   }
   ~ControlWordGuard() {
-    if (changed_) [[unlikely]] {
-      ownsRestoreMxcsr(saved_);
+    if (changed_ || hold_.alwaysLooks) [[unlikely]] {
+      const Qel32u now = ownsGetMxcsr();
+      const Qel32u back = (now & ~hold_.restored) | (saved_ & hold_.restored);
+      if (back != now) ownsRestoreMxcsr(back);
     }
   }
   ControlWordGuard(const ControlWordGuard&) = delete;
   ControlWordGuard& operator=(const ControlWordGuard&) = delete;
 
  private:
+  Hold hold_;
   Qel32u saved_;
   bool changed_;
 };
@@ -66,20 +87,39 @@ template <class Body>
 }
 
 template <class Body>
-auto withControlBits(Qel32u bits, Qel32u mask, Body body) {
-  const ControlWordGuard guard(bits, mask);
+auto withModes(Hold hold, Body body) {
+  const ControlWordGuard guard(hold);
   return runOutOfLine(body);
 }
 
+// The rounding field alone, given back alone.
 template <class Body>
 auto withRounding(Qel32u rounding, Body body) {
-  return withControlBits(rounding, mxcsr::kRounding, body);
+  return withModes({.bits = rounding, .fields = mxcsr::kRounding}, body);
 }
 
-// Runs a kernel that meets invalid operations or divides by zero in its normal course.
+// The same, with the caller's whole word loaded again afterwards if it was changed: the flags that
+// the work raised go with it.
+template <class Body>
+auto withRoundingThenCallersWord(Qel32u rounding, Body body) {
+  return withModes({.bits = rounding, .fields = mxcsr::kRounding, .restored = mxcsr::kWholeWord},
+                   body);
+}
+
+// Runs a kernel that meets invalid operations or divides by zero in its normal course, with every
+// exception masked.
 template <class Body>
 auto withoutTraps(Body body) {
-  return withControlBits(mxcsr::kAllMasks, mxcsr::kAllMasks, body);
+  return withModes(mxcsr::kNoTraps, body);
+}
+
+// Runs a kernel whose comparisons or conversions may raise the invalid flag, and reloads the
+// caller's word if they did, so that the flag is left as the caller had it.
+template <class Body>
+void keepingInvalidFlag(Body body) {
+  const Qel32u callers = ownsGetMxcsr();
+  runOutOfLine(body);
+  if ((ownsGetMxcsr() ^ callers) & mxcsr::kInvalidFlag) ownsRestoreMxcsr(callers);
 }
 
 }  // namespace qels

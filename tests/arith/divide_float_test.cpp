@@ -1,4 +1,6 @@
 // Floating-point quotients: real ones bit for bit, complex ones within their bound.
+#include <bit>
+
 #include "arith/forms.hpp"
 
 namespace qels::test {
@@ -155,6 +157,65 @@ void expectComplexQuotients(OnArrays<T, T, T> f, OnArraysInPlace<T, T> inPlace) 
 TEST(DivComplex, IsAccurateForAnyFiniteDivisor) {
   expectComplexQuotients(qelsDiv_32fc, qelsDiv_32fc_I);
   expectComplexQuotients(qelsDiv_64fc, qelsDiv_64fc_I);
+}
+
+// A NaN with the given sign, quiet bit and payload.
+template <class Part>
+Part nanOf(bool negative, bool quiet, Qel32u payload) {
+  using Bits = std::conditional_t<sizeof(Part) == 4, Qel32u, Qel64u>;
+  const auto infinity = std::bit_cast<Bits>(std::numeric_limits<Part>::infinity());
+  const Bits sign = Bits{negative} << (8 * sizeof(Part) - 1);
+  const Bits quietBit = (infinity >> 1) & ~infinity;
+  return std::bit_cast<Part>(sign | infinity | (quiet ? quietBit : 0) | payload);
+}
+
+// Over a zero divisor each part holds the NaN that the products with the zero would pass on: the
+// dividend's part of the same name if it is a NaN, else the other part's, quieted with sign and
+// payload; only a dividend without a NaN gets the default NaN.
+template <class T>
+void expectDividendsNaNKept(OnArrays<T, T, T> f, OnArraysInPlace<T, T> inPlace) {
+  using Part = decltype(T::re);
+  const Part a = nanOf<Part>(false, true, 0x12345);
+  const Part b = nanOf<Part>(true, true, 0x54321);
+  const Part signalling = nanOf<Part>(false, false, 0x12345);
+  const Part negativeSignalling = nanOf<Part>(true, false, 1);
+  const Part byDefault = std::numeric_limits<Part>::quiet_NaN();
+  const std::pair<T, T> cases[] = {
+      {{a, 1}, {a, a}},
+      {{1, b}, {b, b}},
+      {{a, b}, {a, b}},
+      {{signalling, negativeSignalling},
+       {nanOf<Part>(false, true, 0x12345), nanOf<Part>(true, true, 1)}},
+      {{1, 1}, {byDefault, byDefault}},
+      {{INFINITY, -0.0}, {byDefault, byDefault}},
+      {{0, 0}, {byDefault, byDefault}}};
+  // Zero, and parts whose squares underflow; between them an ordinary quotient, (2 + 4i) / (1 + i).
+  const Part tiny = std::sqrt(std::numeric_limits<Part>::denorm_min()) / 4;
+  const T zeros[] = {{0, 0}, {-0.0, 0}, {tiny, -tiny}};
+  std::vector<T> d;
+  std::vector<T> y;
+  std::vector<T> expected;
+  for (const T zero : zeros) {
+    for (const auto& [dividend, quotient] : cases) {
+      d.insert(d.end(), {zero, {1, 1}});
+      y.insert(y.end(), {dividend, {2, 4}});
+      expected.insert(expected.end(), {quotient, {3, 1}});
+    }
+  }
+  const auto outcome = run(f, d, y);
+  EXPECT_EQ(outcome.status, kWarns);
+  EXPECT_TRUE(sameBits(outcome.values, expected));
+  const auto inPlaceOutcome = run(inPlace, d, y);
+  EXPECT_EQ(inPlaceOutcome.status, kWarns);
+  EXPECT_TRUE(sameBits(inPlaceOutcome.values, expected));
+  for (std::size_t n = 0; n < d.size(); n += 2) {
+    EXPECT_TRUE(sameBits(run(f, {d[n]}, {y[n]}).values, {expected[n]})) << n;
+  }
+}
+
+TEST(DivComplex, KeepsTheDividendsNaNOverAZeroDivisor) {
+  expectDividendsNaNKept(qelsDiv_32fc, qelsDiv_32fc_I);
+  expectDividendsNaNKept(qelsDiv_64fc, qelsDiv_64fc_I);
 }
 
 template <class T>

@@ -142,6 +142,19 @@ TEST(DivRound, RoundsAsAskedInAnyModeOfTheCallers) {
   expectRounding(qelsDiv_Round_16s_Sfs, qelsDiv_Round_16s_ISfs);
 }
 
+// Where they must change the rounding field, the rounded divisions give back the caller's whole
+// word: the inexact flag of 3 / 2 goes with it.
+TEST(DivRound, GivesBackTheCallersWholeWord) {
+  const Guarded<Qel16s> d(std::vector<Qel16s>{2, 2});
+  const Guarded<Qel16s> y(std::vector<Qel16s>{3, 5});
+  const Guarded<Qel16s> dst(2);
+  const auto dividing = [&](QelRounding mode) {
+    return [&, mode] { qelsDiv_Round_16s_Sfs(d, y, dst, 2, mode, 0); };
+  };
+  expectFlagsAfter(Afterwards::kCallersWord, 0, dividing(qelRoundNearestEven));
+  expectFlagsAfter(Afterwards::kCallersWord, kRoundTowardZero, dividing(qelRoundTowardZero));
+}
+
 template <class T>
 void expectConstant(ScaledOracle<T> oracle, OnConstant<T, T, int, int> f,
                     OnConstantInPlace<T, T, int, int> inPlace) {

@@ -108,6 +108,67 @@ TEST(Float, Multiplies) {
   expectConstant<Qel64fc>(product, qelsMulC_64fc_L, qelsMulC_64fc_I_L);
 }
 
+// A value that the compiler cannot see into. Rounding up or down, -(a * b) and a * -b differ, and a
+// sum with a negated product differs from the difference, so no negation may be folded.
+template <class P>
+P opaque(P x) {
+  asm volatile("" : "+x"(x));
+  return x;
+}
+
+// A complex constant v multiplies as a sum with its imaginary part negated first:
+// (x.re v.re + x.im (-v.im), x.im v.re + x.re v.im).
+template <class T>
+T constantProduct(T x, T v) {
+  return {x.re * v.re + x.im * opaque(-v.im), x.im * v.re + x.re * v.im};
+}
+
+// A division by a constant multiplies by conj(v) / |v|^2, formed once.
+template <class T>
+T byReciprocal(T x, T v) {
+  const auto factor = 1 / (v.re * v.re + v.im * v.im);
+  return constantProduct(x, T{v.re * factor, opaque(-opaque(factor * v.im))});
+}
+
+template <class T, class... Forms>
+void expectInEveryRounding(T (*oracle)(T, T), const std::vector<T>& x, T val, Forms... forms) {
+  for (const unsigned rounding : kEveryRounding) {
+    underModes(rounding, [&] {
+      const Sample<T, T, T> sample{x, {val}, mapped<T>(oracle, x, std::vector(x.size(), val))};
+      (expectForm(forms, sample), ...);
+      return 0;
+    });
+  }
+}
+
+template <class T>
+void expectComplexConstantsRoundedAsSums(OnConstant<T, T, int> mulC,
+                                         OnConstantInPlace<T, T, int> mulC_I,
+                                         OnConstant<T, T, QelSizeL> mulC_L,
+                                         OnConstantInPlace<T, T, QelSizeL> mulC_I_L,
+                                         OnConstant<T, T, int> divC,
+                                         OnConstantInPlace<T, T, int> divC_I) {
+  constexpr auto kUlp = std::numeric_limits<decltype(T::re)>::epsilon();
+  auto x = awkwardFloats<T>(1);
+  x[100] = {3, 1 + kUlp};
+  for (const T val : {T{1 + kUlp, 1 + kUlp}, x.back()}) {
+    expectInEveryRounding<T>(constantProduct<T>, x, val, mulC, mulC_I, mulC_L, mulC_I_L);
+    expectInEveryRounding<T>(byReciprocal<T>, x, val, divC, divC_I);
+  }
+}
+
+TEST(Float, MultipliesByAComplexConstantInTheCallersRounding) {
+  // The sum rounded down is 2 - 2^-23; the difference would be 2.
+  const auto call = [] {
+    return run(qelsMulC_32fc, {{3, 1 + 0x1p-23F}}, {{1 + 0x1p-23F, 1 + 0x1p-23F}});
+  };
+  EXPECT_TRUE(gives(underModes(kRoundDown, call), {{0x1.fffffep+0F, 0x1.000002p+2F}}));
+  expectComplexConstantsRoundedAsSums(qelsMulC_32fc, qelsMulC_32fc_I, qelsMulC_32fc_L,
+                                      qelsMulC_32fc_I_L, qelsDivC_32fc, qelsDivC_32fc_I);
+  expectComplexConstantsRoundedAsSums(qelsMulC_64fc, qelsMulC_64fc_I, qelsMulC_64fc_L,
+                                      qelsMulC_64fc_I_L, qelsDivC_64fc, qelsDivC_64fc_I);
+}
+
 TEST(Float, MultipliesRealByComplex) {
   const auto x = awkwardFloats<Qel32f>(1);
   const auto z = awkwardFloats<Qel32fc>(2);

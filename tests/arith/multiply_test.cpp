@@ -72,6 +72,31 @@ TEST(Mul, Rounds32sTwiceAndToNearestInAnyMode) {
   EXPECT_TRUE(gives(run(qelsMulC_32s_Sfs, {a[0]}, b, 33), {(1 << 29) - 1}));
 }
 
+// Each of these rounds to nearest whatever the caller's mode, and leaves raised the flags it
+// raises: here the inexact flag of 1.5, which rounds to 2.
+TEST(Mul, ScaledProductsInDoublesKeepTheFlagsTheyRaise) {
+  const std::vector<Qel32s> a{3, -5};
+  const std::vector<Qel32s> b{1, 1};
+  const Guarded<Qel32s> dst(2);
+  const Guarded<Qel16s> narrow(2);
+  const Guarded<Qel16sc> z(std::vector<Qel16sc>{{1, 2}, {3, 4}});
+  const Guarded<Qel16sc> quotients(2);
+  const std::function<void()> calls[] = {
+      [&] { qelsMul_32s_Sfs(Guarded(a), Guarded(b), dst, 2, 1); },
+      [&] { qelsMul_32s_ISfs(Guarded(a), Guarded(b), 2, 1); },
+      [&] {
+        qelsAddProduct_32s_Sfs(Guarded(a), Guarded(b), Guarded(std::vector{0, 0}), 2, 1);
+      },
+      [&] {
+        qelsMulC_32f16s_Sfs(Guarded(std::vector{1.25F, 2.5F}), 1.5F, narrow, 2, 0);
+      },
+      [&] {
+        qelsDivC_16sc_Sfs(z, {3, 0}, quotients, 2, -17);
+      },
+  };
+  for (const auto& call : calls) expectFlagsAfter(Afterwards::kFlagsKept, 0, call);
+}
+
 TEST(MulC, IsExactAtEveryScaleFactor) {
   expectConstant<Qel8u>(qelsMulC_8u_Sfs, qelsMulC_8u_ISfs);
   expectConstant<Qel16u>(qelsMulC_16u_Sfs, qelsMulC_16u_ISfs);

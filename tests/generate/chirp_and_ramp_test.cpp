@@ -103,5 +103,23 @@ TEST(Slope, AZeroSlopeRoundsHalfAwayAndOthersInTheCallersMode) {
       (std::vector<Qel32u>{1, 3000000001}));
 }
 
+TEST(Slope, Unsigned32BitRampsLeaveTheInvalidFlagAsTheyFoundIt) {
+  constexpr unsigned kInvalid = 0x1;
+  const std::pair<double, double> arguments[] = {{kNaN, 1},   {1, kNaN},   {kNaN, kNaN},
+                                                 {-kNaN, -3}, {5e9, -1e9}, {-1, 1}};
+  for (const unsigned flag : {0U, kInvalid}) {
+    for (const auto& [offset, slope] : arguments) {
+      const unsigned saved = _mm_getcsr();
+      _mm_setcsr(kDefaultModes | flag);
+      const Guarded<Qel32u> dst(13, 1);
+      const auto status = qelsVectorSlope_32u(dst, 13, offset, slope);
+      const unsigned after = _mm_getcsr();
+      _mm_setcsr(saved);
+      EXPECT_EQ(status, qelStatusOk);
+      EXPECT_EQ(after & kInvalid, flag) << offset << " + " << slope << " n";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qels::test

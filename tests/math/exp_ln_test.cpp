@@ -153,6 +153,14 @@ void expectSumLn(QelStatusCode (*function)(const T*, int, Sum*)) {
   }
 }
 
+// Far below 0 the scale factor leaves only arguments up to 7 unsaturated, and they round to
+// nearest in any mode of the caller's, who finds the flags raised that the call raised.
+TEST(Ln, LargeNegativeScalesKeepTheFlagsTheyRaise) {
+  const Guarded<Qel16s> x(std::vector<Qel16s>{2, 3});
+  const Guarded<Qel16s> logarithms(2);
+  expectFlagsAfter(Afterwards::kFlagsKept, 0, [&] { qelsLn_16s_Sfs(x, logarithms, 2, -14); });
+}
+
 TEST(SumLn, SumsAnySizesAndStopsAtTheFirstSpecialElement) {
   expectSumLn(qelsSumLn_16s32f);
   expectSumLn(qelsSumLn_32f);

@@ -169,6 +169,12 @@ void expectPhases(const Forms<Z, Part<Z>>& phase) {
   phase.under(kNothingMasked).expectStatus(amongSilence<Z>(), qelStatusOk);
 }
 
+TEST(Magnitude, ScaledIntegersKeepTheFlagsTheyRaise) {
+  const Guarded<Qel32sc> z(std::vector<Qel32sc>{{1, 1}});
+  const Guarded<Qel32s> magnitude(1);
+  expectFlagsAfter(Afterwards::kFlagsKept, 0, [&] { qelsMagnitude_32sc_Sfs(z, magnitude, 1, 0); });
+}
+
 TEST(Phase, FloatsOfAnySize) {
   expectPhases(splitFormOf<Qel32fc>(qelsPhase_32f)());
   expectPhases(formsOf(qelsPhase_64fc, qelsPhase_64f)());

@@ -1,5 +1,8 @@
 // Square and cube roots.
+#include <functional>
+
 #include "math/exact_roots.hpp"
+#include "math/forms.hpp"
 
 namespace qels::test {
 namespace {
@@ -27,6 +30,32 @@ void expectRealRoots(Apart<T, T> apart, InPlace<T> inPlace) {
 TEST(Sqrt, RealFloats) {
   expectRealRoots(qelsSqrt_32f, qelsSqrt_32f_I);
   expectRealRoots(qelsSqrt_64f, qelsSqrt_64f_I);
+}
+
+// A negative element raises the invalid flag, and the call reports it by its status instead: the
+// real roots, and the inverses that report a zero, give the caller back its own invalid and
+// zero-divide flags, and leave the inexact flag of their results raised.
+TEST(Sqrt, LeavesTheInvalidFlagAsItFoundIt) {
+  const Guarded<Qel32f> singles(std::vector<Qel32f>{-1, 2, kNaN<float>});
+  const Guarded<Qel64f> doubles(std::vector<Qel64f>{-1, 3, 0});
+  const Guarded<Qel32f> singlesOut(3);
+  const Guarded<Qel64f> doublesOut(3);
+  const std::function<void()> calls[] = {
+      [&] { qelsSqrt_32f(singles, singlesOut, 3); },
+      [&] { qelsSqrt_64f(doubles, doublesOut, 3); },
+      [&] { qelsMagnitude_32f(singles, singles, singlesOut, 3); },
+      [&] { qelsThreshold_LTInv_64f(doubles, doublesOut, 3, 0); },
+  };
+  constexpr unsigned kInvalidAndZeroDivide = 0x5;
+  constexpr unsigned kInexact = 0x20;
+  for (const auto& call : calls) {
+    for (const unsigned rounding : kEveryRounding) {
+      for (const unsigned flags : {0U, kInvalidAndZeroDivide}) {
+        const unsigned word = kDefaultModes | rounding | flags;
+        EXPECT_EQ(wordAfter(word, call), word | kInexact) << std::hex << "caller at 0x" << word;
+      }
+    }
+  }
 }
 
 TEST(Sqrt, SinglesNeverTrap) {

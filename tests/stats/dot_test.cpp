@@ -199,6 +199,15 @@ TEST(DotProd, ThirtyTwoBitFormsSumInDoubleAndRoundToNearest) {
   expectScaled(qelsDotProd_16s32s32s_Sfs, layout16s32s, 3002);
 }
 
+TEST(DotProd, ThirtyTwoBitFormsGiveBackTheCallersWholeWord) {
+  const Guarded<Qel16s> a(std::vector<Qel16s>{3});
+  const Guarded<Qel32s> b(std::vector<Qel32s>{1});
+  Qel32s dot = 0;
+  expectFlagsAfter(Afterwards::kCallersWord, 0, [&] { qelsDotProd_32s_Sfs(b, b + 0, 1, &dot, 1); });
+  expectFlagsAfter(Afterwards::kCallersWord, 0,
+                   [&] { qelsDotProd_16s32s32s_Sfs(a, b, 1, &dot, 1); });
+}
+
 TEST(DotProd, SinglePrecisionOfIntegersRoundsInTheCallersMode) {
   const auto dot = [] { return of(qelsDotProd_16s32f, {4096, 1}, 0, {4096, 1}, 0); };
   EXPECT_EQ(dot(), 0x1p24F);

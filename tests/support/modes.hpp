@@ -33,4 +33,37 @@ auto underModes(unsigned modes, Call call) {
   return underControlWord(kDefaultModes | modes, call);
 }
 
+inline constexpr unsigned kEveryRounding[] = {0, kRoundDown, kRoundUp, kRoundTowardZero};
+inline constexpr unsigned kExceptionFlags = 0x3F;
+
+// The whole word, flags included, after one call made with `word` in force.
+template <class Call>
+unsigned wordAfter(unsigned word, Call call) {
+  const unsigned saved = _mm_getcsr();
+  _mm_setcsr(word);
+  call();
+  const unsigned after = _mm_getcsr();
+  _mm_setcsr(saved);
+  return after;
+}
+
+// Whether a call that sets a rounding mode of its own leaves raised the exception flags that it
+// raises, or gives back the caller's whole word, flags and all, wherever it had to change it.
+enum class Afterwards { kFlagsKept, kCallersWord };
+
+// A caller in each rounding mode, with no flag raised, finds its modes again after the call, and
+// the flags that the call raises in `own`, the mode that it sets, raised or not as `afterwards`
+// says.
+template <class Call>
+void expectFlagsAfter(Afterwards afterwards, unsigned own, Call call) {
+  const unsigned raised = wordAfter(kDefaultModes | own, call) & kExceptionFlags;
+  EXPECT_NE(raised, 0U) << "the call raises no flag";
+  for (const unsigned rounding : kEveryRounding) {
+    const unsigned word = kDefaultModes | rounding;
+    const bool kept = afterwards == Afterwards::kFlagsKept || rounding == own;
+    EXPECT_EQ(wordAfter(word, call), word | (kept ? raised : 0))
+        << std::hex << "caller at 0x" << word;
+  }
+}
+
 }  // namespace qels::test

@@ -98,8 +98,9 @@ void ownsConvert_16f16s_Sfs(const Qel16f* src, Qel16s* dst, Count len, QelRoundi
   if (mode != qelRoundNearestEven) {
     return ownsCvt_16f16s_Sfs<qelRoundTowardZero>(src, dst, len, scaleFactor);
   }
-  withRounding(mxcsr::kNearest,
-               [=] { ownsCvt_16f16s_Sfs<qelRoundNearestEven>(src, dst, len, scaleFactor); });
+  withRoundingThenCallersWord(mxcsr::kNearest, [=] {
+    ownsCvt_16f16s_Sfs<qelRoundNearestEven>(src, dst, len, scaleFactor);
+  });
 }
 
 void ownsConvert_16s16f(const Qel16s* src, Qel16f* dst, Count len, QelRounding mode) {
@@ -133,11 +134,16 @@ void ownsCvtExact_16f32f(const Qel16f* src, Qel32f* dst, Count len) {
 }
 
 void ownsConvert_32f16f(const Qel32f* src, Qel16f* dst, Count len, QelRounding mode) {
-  constexpr Qel32u kFields = mxcsr::kRounding | mxcsr::kFlushToZero;
+  // Gradual underflow, and the caller's whole word back afterwards.
+  constexpr Hold kNearest{.bits = mxcsr::kNearest,
+                          .fields = mxcsr::kRounding | mxcsr::kFlushToZero,
+                          .restored = mxcsr::kWholeWord};
+  constexpr Hold kTowardZero{
+      .bits = mxcsr::kTowardZero, .fields = kNearest.fields, .restored = mxcsr::kWholeWord};
   if (mode == qelRoundNearestEven) {
-    withControlBits(mxcsr::kNearest, kFields, [=] { ownsCvt_32f16f<true>(src, dst, len); });
+    withModes(kNearest, [=] { ownsCvt_32f16f<true>(src, dst, len); });
   } else {
-    withControlBits(mxcsr::kTowardZero, kFields, [=] { ownsCvt_32f16f<false>(src, dst, len); });
+    withModes(kTowardZero, [=] { ownsCvt_32f16f<false>(src, dst, len); });
   }
 }
 

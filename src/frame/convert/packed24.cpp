@@ -53,7 +53,7 @@ QelStatusCode packIntegers(const Lane* pSrc, Qel8u* pDst, int len, int scaleFact
 template <class Lane>
 QelStatusCode packFloats(const Qel32f* pSrc, Qel8u* pDst, int len, int scaleFactor) {
   if (const auto status = checkArrays(len, pSrc, pDst)) return status;
-  withRounding(mxcsr::kNearest, [=] {
+  withRoundingThenCallersWord(mxcsr::kNearest, [=] {
     forScaling<Qel32f, kFloatScales>(scaleFactor, [&](auto scale) {
       transform<kTwoRegisters>([scale](Vec<Qel32f> x) { return roundedTo24<Lane>(scale(x)); },
                                Packed24<Lane, Qel8u>{pDst}, len, pSrc);

@@ -107,7 +107,7 @@ Qel16sc ownsGoertz(const Sample* src, Count len, Qel32f frequency, int scaleFact
   const auto factor =
       powerOfTwo<Qel32f>(-std::clamp(scaleFactor, kMinScaleFactor, kMaxScaleFactor));
   const Vec<Qel32f> scaled = asParts(times(splat(sum), factor));
-  return withRounding(mxcsr::kNearest, [scaled] {
+  return withRoundingThenCallersWord(mxcsr::kNearest, [scaled] {
     return lane<0>(bitCast<Qel16sc>(roundSaturated<Qel16s>(Vec<Qel32f, 8>{scaled, scaled})));
   });
 }

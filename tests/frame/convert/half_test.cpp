@@ -113,6 +113,21 @@ void expectHalfAwayRefused(QelStatusCode (*convert)(const From*, To*, int, QelRo
   expectNullThenLength(convert, 2);
 }
 
+// The conversions that set their own rounding give back the caller's whole word where they changed
+// it, and the inexact flag of the rounding goes with it.
+TEST(Half, GiveBackTheCallersWholeWord) {
+  const Guarded<Qel32f> singles(std::vector<Qel32f>{1e-6F});
+  const Guarded<Qel16f> halves(1);
+  const Guarded<Qel16f> oneAndAHalf(std::vector<Qel16f>{0x3E00});
+  const Guarded<Qel16s> shorts(1);
+  expectFlagsAfter(Afterwards::kCallersWord, 0,
+                   [&] { qelsConvert_32f16f(singles, halves, 1, qelRoundNearestEven); });
+  expectFlagsAfter(Afterwards::kCallersWord, kRoundTowardZero,
+                   [&] { qelsConvert_32f16f(singles, halves, 1, qelRoundTowardZero); });
+  expectFlagsAfter(Afterwards::kCallersWord, 0,
+                   [&] { qelsConvert_16f16s_Sfs(oneAndAHalf, shorts, 1, qelRoundNearestEven, 0); });
+}
+
 TEST(Half, RefusesHalfAwayAfterTheOtherChecks) {
   expectHalfAwayRefused(qelsConvert_32f16f);
   expectHalfAwayRefused(qelsConvert_16s16f);

@@ -149,6 +149,13 @@ void expectFloatPacking(QelStatusCode (*convert)(const Qel32f*, Qel8u*, int, int
   expectNullThenLength(convert, 2);
 }
 
+TEST(Packed24, NarrowingGivesBackTheCallersWholeWord) {
+  const Guarded<Qel32f> x(std::vector<Qel32f>{2.5F});
+  const Guarded<Qel8u> packed(3);
+  expectFlagsAfter(Afterwards::kCallersWord, 0, [&] { qelsConvert_32f24s_Sfs(x, packed, 1, 0); });
+  expectFlagsAfter(Afterwards::kCallersWord, 0, [&] { qelsConvert_32f24u_Sfs(x, packed, 1, 0); });
+}
+
 TEST(Packed24, NarrowsToNearestAndSaturates) {
   expectIntegerPacking(qelsConvert_32s24s_Sfs);
   expectIntegerPacking(qelsConvert_32u24u_Sfs);
