@@ -46,21 +46,33 @@ QELS_INLINE void runLastStage(const QelsDFTStageRec<T>& stage, const ComplexOf<T
   }
 }
 
+// The first pass and the stages from the last to s + 1, each over the whole run.
+template <Direction dir, class T, class Source>
+QELS_INLINE void runBreadthFirst(const MixedPlan<T>& plan, int s, Source src, ComplexOf<T>* work,
+                                 void* scratch) {
+  withRadix<4, 8, 16, 2, 6, 3, 5, 7, 11, 13>(
+      plan.firstPass(), [&](auto radix) { firstPass<dir>(radix, plan, src, work); }, scratch);
+  for (int i = plan.lastStage; i > s; --i) runInnerStage<dir>(plan.stages[i], work, scratch);
+}
+
 // Leaves in `work` the sub-transforms that stage s joins. Its input starts at `src`.
 template <Direction dir, class T, class Source>
 void ownsDFTMixedRec(const MixedPlan<T>& plan, int s, Source src, ComplexOf<T>* work,
                      void* scratch) {
-  if (plan.isDepthFirst(s)) {
-    const QelsDFTStageRec<T>& stage = plan.stages[s];
-    for (Count j = 0; j < stage.radix; ++j, work += stage.remLen) {
-      ownsDFTMixedRec<dir>(plan, s + 1, src + j * stage.prodBefore, work, scratch);
-      runInnerStage<dir>(plan.stages[s + 1], work, scratch);
-    }
-    return;
+  if (!plan.isDepthFirst(s)) return runBreadthFirst<dir>(plan, s, src, work, scratch);
+  const QelsDFTStageRec<T>& stage = plan.stages[s];
+  for (Count j = 0; j < stage.radix; ++j, work += stage.remLen) {
+    ownsDFTMixedRec<dir>(plan, s + 1, src + j * stage.prodBefore, work, scratch);
+    runInnerStage<dir>(plan.stages[s + 1], work, scratch);
   }
-  withRadix<4, 8, 16, 2, 6, 3, 5, 7, 11, 13>(
-      plan.firstPass(), [&](auto radix) { firstPass<dir>(radix, plan, src, work); }, scratch);
-  for (int i = plan.lastStage; i > s; --i) runInnerStage<dir>(plan.stages[i], work, scratch);
+}
+
+// Short transforms run breadth-first, without the call that would decide it.
+template <Direction dir, class T, class Source>
+QELS_INLINE void runInnerStages(const MixedPlan<T>& plan, Source src, ComplexOf<T>* work,
+                                void* scratch) {
+  if (plan.isDepthFirst(0)) return ownsDFTMixedRec<dir>(plan, 0, src, work, scratch);
+  runBreadthFirst<dir>(plan, 0, src, work, scratch);
 }
 
 // The scratch lies behind a copy of the data, at the next multiple of 64 bytes.
@@ -77,7 +89,7 @@ void ownsDFTMixed(const MixedPlan<T>& plan, const ComplexOf<T>* src, ComplexOf<T
   const bool inPlace = src == dst;
   ComplexOf<T>* const work = inPlace ? buffer : dst;
   void* const scratch = inPlace ? scratchBehind(buffer, plan) : buffer;
-  ownsDFTMixedRec<dir>(plan, 0, src, work, scratch);
+  runInnerStages<dir>(plan, src, work, scratch);
   runLastStage<dir>(plan.stages[0], work, dst, scratch);
 }
 
@@ -85,7 +97,7 @@ template <Direction dir, class T>
 void ownsDFTMixed(const MixedPlan<T>& plan, Split<const T*> src, Split<T*> dst,
                   ComplexOf<T>* buffer) {
   void* const scratch = scratchBehind(buffer, plan);
-  ownsDFTMixedRec<dir>(plan, 0, src, buffer, scratch);
+  runInnerStages<dir>(plan, src, buffer, scratch);
   runLastStage<dir>(plan.stages[0], buffer, dst, scratch);
 }
 
