@@ -8,25 +8,12 @@
 
 namespace qels {
 
-// Blocked data meet every radix of a stage; interleaved data only the odd ones. Radix 2, which no
-// plan of today holds, is told from the large ones last, where it costs the others nothing.
-template <class T, class Visit>
-QELS_INLINE void withBlockedRadix(const QelsDFTStageRec<T>& stage, Visit visit, void* scratch) {
-  withRadix<3, 4, 5, 7, 11, 13>(
-      stage,
-      [&](auto radix) {
-        if constexpr (std::same_as<decltype(radix), TabledRadix<T>>) {
-          if (radix.prime == 2) return visit(FixedRadix<2>{});
-        }
-        visit(radix);
-      },
-      scratch);
-}
-
+// Blocked data meet every radix of a stage, radix 2 among the large ones; interleaved data only
+// the odd ones.
 template <Direction dir, class T>
 QELS_INLINE void runInnerStage(const QelsDFTStageRec<T>& stage, ComplexOf<T>* work, void* scratch) {
   if (isBlocked<T>(stage.remLen)) {
-    withBlockedRadix(
+    withRadix<3, 4, 5, 7, 11, 13>(
         stage, [&](auto radix) { blockedPass<dir>(radix, stage, work); }, scratch);
   } else {
     withOddRadix(
@@ -38,7 +25,7 @@ template <Direction dir, class T, class Sink>
 QELS_INLINE void runLastStage(const QelsDFTStageRec<T>& stage, const ComplexOf<T>* work, Sink dst,
                               void* scratch) {
   if (isBlocked<T>(stage.remLen)) {
-    withBlockedRadix(
+    withRadix<3, 4, 5, 7, 11, 13>(
         stage, [&](auto radix) { lastBlockedPass<dir>(radix, stage, work, dst); }, scratch);
   } else {
     withOddRadix(
@@ -115,7 +102,7 @@ void ownsDFTOutermostPass(const QelsDFTStageRec<T>& stage, const ComplexOf<T>* w
 template <Direction dir, class T>
 void ownsDFTOutermostPassBlocked(const QelsDFTStageRec<T>& stage, const ComplexOf<T>* work,
                                  ComplexOf<T>* dst, void* scratch) {
-  withBlockedRadix(
+  withRadix<3, 4, 5, 7, 11, 13>(
       stage, [&](auto radix) { lastBlockedPass<dir>(radix, stage, work, asBlocks(dst)); }, scratch);
 }
 
