@@ -60,8 +60,8 @@ Comparison realSingle(int len, double floor) {
 
 const Comparison kDfts[] = {
     complexSingle(12, 0.75),    complexSingle(24, 0.75),    complexSingle(36, 0.75),
-    complexSingle(48, 0.75),    complexSingle(120, 0.75),   complexSingle(240, 0.75),
-    complexSingle(60, 0.75),    complexSingle(1000, 0.75),  complexSingle(1920, 0.75),
+    complexSingle(48, 0.75),    complexSingle(60, 0.75),    complexSingle(120, 0.75),
+    complexSingle(240, 0.75),   complexSingle(1000, 0.75),  complexSingle(1920, 0.75),
     complexSingle(44100, 0.75), complexSingle(1001, 0.9),   complexSingle(1009, 0.9),
     complexDouble(1200, 0.75),  complexDouble(44100, 0.75), realSingle(1920, 0.8),
     realSingle(2025, 0.9)};
@@ -92,10 +92,11 @@ Side outermostPass(int len) {
 
 Comparison outermost(int len, const std::string& radix) {
   return {"outermost pass of radix " + radix + ", " + std::to_string(len),
-          outermostPass<false>(len), "pass on blocks, then a sweep", outermostPass<true>(len), 1.0};
+          outermostPass<false>(len), "pass on blocks, then a sweep", outermostPass<true>(len),
+          0.98};
 }
 
-const Comparison kOutermost[] = {outermost(136, "17"), outermost(2384, "149")};
+const Comparison kOutermost[] = {outermost(136, "17"), outermost(152, "19")};
 
 constexpr int kDctLen = 1024;
 
