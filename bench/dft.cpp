@@ -2,6 +2,8 @@
 #include <utility>
 
 #include "support/fftw.hpp"
+#include "transform/dft/mixed/complex_engine.hpp"
+#include "transform/dft/plan.hpp"
 
 namespace qels::bench {
 namespace {
@@ -56,11 +58,45 @@ Comparison realSingle(int len, double floor) {
           fftwRealForward(len), floor};
 }
 
-const Comparison kDfts[] = {complexSingle(60, 0.75),   complexSingle(1000, 0.75),
-                            complexSingle(1920, 0.75), complexSingle(44100, 0.75),
-                            complexSingle(1001, 0.9),  complexSingle(1009, 0.9),
-                            complexDouble(1200, 0.75), complexDouble(44100, 0.75),
-                            realSingle(1920, 0.8),     realSingle(2025, 0.9)};
+const Comparison kDfts[] = {
+    complexSingle(12, 0.75),    complexSingle(24, 0.75),    complexSingle(36, 0.75),
+    complexSingle(48, 0.75),    complexSingle(60, 0.75),    complexSingle(120, 0.75),
+    complexSingle(240, 0.75),   complexSingle(1000, 0.75),  complexSingle(1920, 0.75),
+    complexSingle(44100, 0.75), complexSingle(1001, 0.9),   complexSingle(1009, 0.9),
+    complexDouble(1200, 0.75),  complexDouble(44100, 0.75), realSingle(1920, 0.8),
+    realSingle(2025, 0.9)};
+
+// The outermost pass of a large radix on blocked data, which writes interleaved points at once,
+// beside the same pass keeping the blocks and a sweep that unblocks them.
+template <bool kept>
+Side outermostPass(int len) {
+  return [len](State& state) {
+    Sizes sizes;
+    qelsDFTGetSize_C_32fc(len, qelScaleNone, qelPreferDefault, &sizes.plan, &sizes.init,
+                          &sizes.work);
+    const Buffer<Qel8u> block(sizes.plan);
+    qelsDFTInit_C_32fc(len, qelScaleNone, qelPreferDefault, block.as<QelsDFTPlan_C_32fc>(),
+                       Buffer<Qel8u>(sizes.init));
+    const QelsDFTStageRec<Qel32f>& stage = planIn<Qel32f>(block.data()).mixed.stages[0];
+    const Buffer<Qel32fc> work(noise<Qel32fc>(len)), dst(len), scratch(4 * stage.radix);
+    repeat(state, [&] {
+      if constexpr (kept) {
+        ownsDFTOutermostPassBlocked<Direction::kForward>(stage, work, dst, scratch);
+        ownsDFTUnblock<Qel32f>(dst, len);
+      } else {
+        ownsDFTOutermostPass<Direction::kForward>(stage, work, dst.data(), scratch);
+      }
+    });
+  };
+}
+
+Comparison outermost(int len, const std::string& radix) {
+  return {"outermost pass of radix " + radix + ", " + std::to_string(len),
+          outermostPass<false>(len), "pass on blocks, then a sweep", outermostPass<true>(len),
+          0.98};
+}
+
+const Comparison kOutermost[] = {outermost(136, "17"), outermost(152, "19")};
 
 constexpr int kDctLen = 1024;
 

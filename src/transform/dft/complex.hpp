@@ -23,11 +23,7 @@ QELS_INLINE QelStatusCode complexDft(const DftPlan<PartOf<Data>>& plan, Count le
     case DftMethod::kFft:
       return runFft<dir, Data>(plan.fftPlan, src, dst, work);
     case DftMethod::kMixed:
-      if constexpr (SplitData<Data>) {
-        ownsDFTFwdMixed(plan.mixed, asForward<dir>(src), asForward<dir>(dst), points);
-      } else {
-        ownsDFTMixed<dir>(plan.mixed, src, dst, points);
-      }
+      ownsDFTMixed<dir>(plan.mixed, src, dst, points);
       break;
     case DftMethod::kDirect:
       if constexpr (SplitData<Data>) {

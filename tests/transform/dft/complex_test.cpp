@@ -117,6 +117,29 @@ TEST(ComplexDft, DoublePrecisionRoundsInThePromisedOrder) {
                               qelsDFTFwd_CToC_64f);
 }
 
+// The inverse of split data runs its own kernels, which round as the forward ones do on the arrays
+// exchanged: the conjugate products and the opposite rotations are the same operations on the
+// parts in the other roles.
+template <class C, class T, class Plan>
+void expectInverseIsExchangedForward(const Kind& kind, SplitTransform<T, Plan> forward,
+                                     SplitTransform<T, Plan> inverse) {
+  for (const int len : {17, 40, 45, 48, 60, 70, 102, 136, 210, 323, 572, 1001, 1920, 2016, 2384}) {
+    SCOPED_TRACE(testing::Message() << "length " << len);
+    const Planned planned(kind, len);
+    const auto x = noise<C>(len, static_cast<unsigned>(len) + 1);
+    auto exchanged = x;
+    for (auto& z : exchanged) std::swap(z.re, z.im);
+    auto y = run(forward, planned, exchanged, len);
+    for (auto& z : y) std::swap(z.re, z.im);
+    EXPECT_TRUE(sameBits(run(inverse, planned, x, len), y));
+  }
+}
+
+TEST(ComplexDft, SplitInverseRoundsAsTheForwardOnExchangedArrays) {
+  expectInverseIsExchangedForward<Qel32fc>(kSplit32, qelsDFTFwd_CToC_32f, qelsDFTInv_CToC_32f);
+  expectInverseIsExchangedForward<Qel64fc>(kSplit64, qelsDFTFwd_CToC_64f, qelsDFTInv_CToC_64f);
+}
+
 // Column 0 is multiplied by its factors of 1 where the column count is even, so an infinity there
 // meets their zero parts. An odd count, or a large radix on interleaved data, leaves it alone.
 TEST(ComplexDft, OnlySomeStagesMultiplyTheirFirstColumn) {

@@ -14,10 +14,10 @@ template <class V>
 inline constexpr bool kIsPlanar = std::same_as<V, Planar<ScalarOf<V>>>;
 
 // Gives total(output 0), which is always summed from the centre on, and emit(q, A, B) for each q.
+// The folded pairs wait in `pairs`, room for radix / 2 of them.
 template <Summation order, class T, class V, class Fold, class Total, class Emit>
-QELS_INLINE void forEachHarmonic(TabledRadix<T> radix, V centre, Fold fold, Total total,
-                                 Emit emit) {
-  Folded<V> pairs[kMaxLeftoverPrime / 2];
+QELS_INLINE void forEachHarmonic(TabledRadix<T> radix, Folded<V>* pairs, V centre, Fold fold,
+                                 Total total, Emit emit) {
   V all = centre;
   for (Count j = 1; j <= radix.prime / 2; ++j) {
     pairs[j - 1] = fold(j);
@@ -39,9 +39,13 @@ QELS_INLINE void butterfly(TabledRadix<T> radix, Load x, Store y) {
   constexpr Summation kOrder =
       std::same_as<T, Qel32f> ? (kIsPlanar<V> ? Summation::kCentreFirst : Summation::kAlternating)
                               : (kIsPlanar<V> ? Summation::kCentreLast : Summation::kCentreFirst);
+  // Two interleaved columns of single precision fold twice the pairs that the work buffer has
+  // room for, which is one column's; they keep theirs on the stack.
+  constexpr bool kOnStack = std::same_as<V, Vec<Qel32fc>>;
+  Folded<V> stack[kOnStack ? kMaxLeftoverPrime / 2 : 1];
   forEachHarmonic<kOrder>(
-      radix, x(0), [&](Count j) { return folded(x(j), x(radix.prime - j)); },
-      [&](V total) { y(0, total); },
+      radix, kOnStack ? stack : static_cast<Folded<V>*>(radix.scratch), x(0),
+      [&](Count j) { return folded(x(j), x(radix.prime - j)); }, [&](V total) { y(0, total); },
       [&](Count q, V a, V b) {
         y(q, a - rotated<dir>(b));
         y(radix.prime - q, a + rotated<dir>(b));
@@ -101,8 +105,9 @@ QELS_INLINE void butterfly(FixedRadix<8> /*radix*/, Load x, Store y) {
 template <class T, class Load, class Dc, class Bin>
 QELS_INLINE void realButterfly(TabledRadix<T> radix, Load x, Dc dc, Bin bin) {
   using V = decltype(x(0));
+  Folded<V> pairs[kMaxLeftoverPrime / 2];
   forEachHarmonic<Summation::kAlternating>(
-      radix, x(0), [&](Count j) { return folded(x(j), x(radix.prime - j)); }, dc,
+      radix, pairs, x(0), [&](Count j) { return folded(x(j), x(radix.prime - j)); }, dc,
       [&](Count q, V re, V im) {
         bin(q, Split<V>{re, im});
       });
@@ -120,8 +125,9 @@ QELS_INLINE void realButterfly(FixedRadix<R> /*radix*/, Load x, Dc dc, Bin bin) 
 
 template <class T, class V, class Bin, class Store>
 QELS_INLINE void realInverseButterfly(TabledRadix<T> radix, V dc, Bin bin, Store x) {
+  Folded<V> pairs[kMaxLeftoverPrime / 2];
   forEachHarmonic<Summation::kAlternating>(
-      radix, dc,
+      radix, pairs, dc,
       [&](Count q) {
         const Split<V> z = bin(q);
         return Folded<V>{z.re + z.re, z.im + z.im};

@@ -1,61 +1,116 @@
 // The schedule of the complex engine's passes. One source file a precision instantiates it.
 #pragma once
 
+#include "support/layout.hpp"
 #include "transform/dft/mixed/complex_engine.hpp"
 #include "transform/dft/mixed/first_pass.hpp"
 #include "transform/dft/mixed/twiddle_pass.hpp"
 
 namespace qels {
 
+// Blocked data meet every radix of a stage, radix 2 among the large ones; interleaved data only
+// the odd ones.
 template <Direction dir, class T>
-QELS_INLINE void runInnerStage(const QelsDFTStageRec<T>& stage, ComplexOf<T>* work) {
+QELS_INLINE void runInnerStage(const QelsDFTStageRec<T>& stage, ComplexOf<T>* work, void* scratch) {
   if (isBlocked<T>(stage.remLen)) {
-    withRadix<3, 4, 5, 7, 11, 13>(stage, [&](auto radix) { blockedPass<dir>(radix, stage, work); });
+    withRadix<3, 4, 5, 7, 11, 13>(
+        stage, [&](auto radix) { blockedPass<dir>(radix, stage, work); }, scratch);
   } else {
-    withOddRadix(stage, [&](auto radix) { interleavedPass<dir>(radix, stage, work, work); });
+    withOddRadix(
+        stage, [&](auto radix) { interleavedPass<dir>(radix, stage, work, work); }, scratch);
   }
 }
 
 template <Direction dir, class T, class Sink>
-QELS_INLINE void runLastStage(const QelsDFTStageRec<T>& stage, const ComplexOf<T>* work, Sink dst) {
+QELS_INLINE void runLastStage(const QelsDFTStageRec<T>& stage, const ComplexOf<T>* work, Sink dst,
+                              void* scratch) {
   if (isBlocked<T>(stage.remLen)) {
     withRadix<3, 4, 5, 7, 11, 13>(
-        stage, [&](auto radix) { lastBlockedPass<dir>(radix, stage, work, dst); });
+        stage, [&](auto radix) { lastBlockedPass<dir>(radix, stage, work, dst); }, scratch);
   } else {
-    withOddRadix(stage, [&](auto radix) { interleavedPass<dir>(radix, stage, work, dst); });
+    withOddRadix(
+        stage, [&](auto radix) { interleavedPass<dir>(radix, stage, work, dst); }, scratch);
   }
+}
+
+// The first pass and the stages from the last to s + 1, each over the whole run.
+template <Direction dir, class T, class Source>
+QELS_INLINE void runBreadthFirst(const MixedPlan<T>& plan, int s, Source src, ComplexOf<T>* work,
+                                 void* scratch) {
+  withRadix<4, 8, 16, 2, 6, 3, 5, 7, 11, 13>(
+      plan.firstPass(), [&](auto radix) { firstPass<dir>(radix, plan, src, work); }, scratch);
+  for (int i = plan.lastStage; i > s; --i) runInnerStage<dir>(plan.stages[i], work, scratch);
 }
 
 // Leaves in `work` the sub-transforms that stage s joins. Its input starts at `src`.
 template <Direction dir, class T, class Source>
-void ownsDFTMixedRec(const MixedPlan<T>& plan, int s, Source src, ComplexOf<T>* work) {
-  if (plan.isDepthFirst(s)) {
-    const QelsDFTStageRec<T>& stage = plan.stages[s];
-    for (Count j = 0; j < stage.radix; ++j, work += stage.remLen) {
-      ownsDFTMixedRec<dir>(plan, s + 1, src + j * stage.prodBefore, work);
-      runInnerStage<dir>(plan.stages[s + 1], work);
-    }
-    return;
+void ownsDFTMixedRec(const MixedPlan<T>& plan, int s, Source src, ComplexOf<T>* work,
+                     void* scratch) {
+  if (!plan.isDepthFirst(s)) return runBreadthFirst<dir>(plan, s, src, work, scratch);
+  const QelsDFTStageRec<T>& stage = plan.stages[s];
+  for (Count j = 0; j < stage.radix; ++j, work += stage.remLen) {
+    ownsDFTMixedRec<dir>(plan, s + 1, src + j * stage.prodBefore, work, scratch);
+    runInnerStage<dir>(plan.stages[s + 1], work, scratch);
   }
-  withRadix<4, 8, 16, 2, 6, 3, 5, 7, 11, 13>(
-      plan.firstPass(), [&](auto radix) { firstPass<dir>(radix, plan, src, work); });
-  for (int i = plan.lastStage; i > s; --i) runInnerStage<dir>(plan.stages[i], work);
 }
 
-// Only the first pass reads the source, so a separate destination can hold the work data.
+// Short transforms run breadth-first, without the call that would decide it.
+template <Direction dir, class T, class Source>
+QELS_INLINE void runInnerStages(const MixedPlan<T>& plan, Source src, ComplexOf<T>* work,
+                                void* scratch) {
+  if (plan.isDepthFirst(0)) return ownsDFTMixedRec<dir>(plan, 0, src, work, scratch);
+  runBreadthFirst<dir>(plan, 0, src, work, scratch);
+}
+
+// The scratch lies behind a copy of the data, at the next multiple of 64 bytes.
+template <class T>
+QELS_INLINE void* scratchBehind(ComplexOf<T>* data, const MixedPlan<T>& plan) {
+  return alignUp<Qel8u>(data + plan.stages[0].span(), kDftAlignment);
+}
+
+// Only the first pass reads the source, so a separate destination can hold the work data, and the
+// scratch take the whole buffer.
 template <Direction dir, class T>
 void ownsDFTMixed(const MixedPlan<T>& plan, const ComplexOf<T>* src, ComplexOf<T>* dst,
-                  ComplexOf<T>* work) {
-  if (src != dst) work = dst;
-  ownsDFTMixedRec<dir>(plan, 0, src, work);
-  runLastStage<dir>(plan.stages[0], work, dst);
+                  ComplexOf<T>* buffer) {
+  const bool inPlace = src == dst;
+  ComplexOf<T>* const work = inPlace ? buffer : dst;
+  void* const scratch = inPlace ? scratchBehind(buffer, plan) : buffer;
+  runInnerStages<dir>(plan, src, work, scratch);
+  runLastStage<dir>(plan.stages[0], work, dst, scratch);
+}
+
+template <Direction dir, class T>
+void ownsDFTMixed(const MixedPlan<T>& plan, Split<const T*> src, Split<T*> dst,
+                  ComplexOf<T>* buffer) {
+  void* const scratch = scratchBehind(buffer, plan);
+  runInnerStages<dir>(plan, src, buffer, scratch);
+  runLastStage<dir>(plan.stages[0], buffer, dst, scratch);
+}
+
+template <Direction dir, class T>
+void ownsDFTStagePass(const QelsDFTStageRec<T>& stage, ComplexOf<T>* work, void* scratch) {
+  runInnerStage<dir>(stage, work, scratch);
+}
+
+template <Direction dir, class T, class Sink>
+void ownsDFTOutermostPass(const QelsDFTStageRec<T>& stage, const ComplexOf<T>* work, Sink dst,
+                          void* scratch) {
+  runLastStage<dir>(stage, work, dst, scratch);
+}
+
+template <Direction dir, class T>
+void ownsDFTOutermostPassBlocked(const QelsDFTStageRec<T>& stage, const ComplexOf<T>* work,
+                                 ComplexOf<T>* dst, void* scratch) {
+  withRadix<3, 4, 5, 7, 11, 13>(
+      stage, [&](auto radix) { lastBlockedPass<dir>(radix, stage, work, asBlocks(dst)); }, scratch);
 }
 
 template <class T>
-void ownsDFTFwdMixed(const MixedPlan<T>& plan, Split<const T*> src, Split<T*> dst,
-                     ComplexOf<T>* work) {
-  ownsDFTMixedRec<Direction::kForward>(plan, 0, src, work);
-  runLastStage<Direction::kForward>(plan.stages[0], work, dst);
+void ownsDFTUnblock(ComplexOf<T>* data, Count len) {
+  for (Count i = 0; i < len; i += kLanes<T>) {
+    storePoints(data, i, loadPoints<Planar<T>>(asBlocks(data), i));
+  }
 }
 
 }  // namespace qels

@@ -80,14 +80,17 @@ template <Direction dir, class Radix, class Source, FloatComplex C>
                                                          const MixedPlan<PartOf<C>>& plan,
                                                          Source src, C* work) {
   GatherOrder order(plan);
-  for (Count left = order.transforms(); left > 0; left -= kLanes<C>) {
-    // An odd transform at the end fills both lanes, and is stored twice.
-    const bool paired = kLanes<C> == 2 && left > 1;
+  const Count step = order.step();
+  Count left = order.transforms();
+  for (; left >= kLanes<C>; left -= kLanes<C>, work += kLanes<C> * radix.size()) {
     const Count first = order.next();
-    const Count second = paired ? order.next() : first;
-    transformSideBySide<dir>(radix, src, first, second, order.step(), work,
-                             paired ? radix.size() : 0);
-    work += kLanes<C> * radix.size();
+    const Count second = kLanes<C> == 2 ? order.next() : first;
+    transformSideBySide<dir>(radix, src, first, second, step, work, radix.size());
+  }
+  // An odd transform at the end fills both lanes, and is stored twice.
+  if (left != 0) {
+    const Count last = order.next();
+    transformSideBySide<dir>(radix, src, last, last, step, work, 0);
   }
 }
 

@@ -10,26 +10,29 @@ struct FixedRadix {
   QELS_INLINE static constexpr Count size() { return R; }
 };
 
-// A prime from 17 to 149.
+// A prime from 17 to 149. The complex passes keep its folded pairs in `scratch`, a part of the work
+// buffer that they lend it; the real ones keep them on the stack and leave it null.
 template <class T>
 struct TabledRadix {
   Count prime;
   const ComplexOf<T>* table;
+  void* scratch = nullptr;
 
   QELS_INLINE Count size() const { return prime; }
 };
 
 // Calls visit with the radix of a stage: one of `Fixed`, or else the tabled one.
 template <int... Fixed, class T, class Visit>
-QELS_INLINE void withRadix(const QelsDFTStageRec<T>& stage, Visit visit) {
+QELS_INLINE void withRadix(const QelsDFTStageRec<T>& stage, Visit visit, void* scratch = nullptr) {
   const int radix = stage.radix;
   const bool isFixed = ((radix == Fixed && (visit(FixedRadix<Fixed>{}), true)) || ...);
-  if (!isFixed) visit(TabledRadix<T>{radix, stage.radixTable});
+  if (!isFixed) visit(TabledRadix<T>{radix, stage.radixTable, scratch});
 }
 
 template <class T, class Visit>
-QELS_INLINE void withOddRadix(const QelsDFTStageRec<T>& stage, Visit visit) {
-  withRadix<3, 5, 7, 11, 13>(stage, visit);
+QELS_INLINE void withOddRadix(const QelsDFTStageRec<T>& stage, Visit visit,
+                              void* scratch = nullptr) {
+  withRadix<3, 5, 7, 11, 13>(stage, visit, scratch);
 }
 
 }  // namespace qels

@@ -124,6 +124,10 @@ template <Direction dir, class Radix, class T>
   const Count m = stage.remLen;
   const Count end = m / 2 + 1;
   const ComplexOf<T>* twiddles = stage.twiddles;
+  // A large radix keeps its pairs on the stack here, as in the real butterflies.
+  constexpr bool kTabled = std::same_as<Radix, TabledRadix<T>>;
+  Folded<Packed<T>> pairs[kTabled ? kMaxLeftoverPrime / 2 : 1];
+  if constexpr (kTabled) radix.scratch = pairs;
   for (Count left = stage.count; left > 0; --left) {
     realColumn<dir>(radix, m, src, dst);
     const ComplexOf<T>* factors = twiddles;

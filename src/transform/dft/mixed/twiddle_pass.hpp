@@ -30,10 +30,22 @@ QELS_INLINE void joinBlocks(Radix radix, Count columns, const C* twiddles, const
   }
 }
 
+// Radix 2, which no plan of today holds a stage of, comes among the large radices, so that the
+// dispatch of the others stays as short as it was.
+template <class Radix>
+QELS_INLINE bool isTwo(Radix radix) {
+  if constexpr (requires { radix.prime; }) {
+    return radix.prime == 2;
+  } else {
+    return false;
+  }
+}
+
 // An inner stage on blocks. It knows that it works in place, which spares a set of pointers.
 template <Direction dir, class Radix, class T>
 [[gnu::noinline, gnu::flatten]] void blockedPass(Radix radix, const QelsDFTStageRec<T>& stage,
                                                  ComplexOf<T>* work) {
+  if (isTwo(radix)) return blockedPass<dir>(FixedRadix<2>{}, stage, work);
   const Count columns = stage.remLen;
   const ComplexOf<T>* twiddles = stage.twiddles;
   for (Count left = stage.count; left > 0; --left, work += radix.size() * columns) {
@@ -44,6 +56,7 @@ template <Direction dir, class Radix, class T>
 template <Direction dir, class Radix, class T, class Sink>
 [[gnu::noinline, gnu::flatten]] void lastBlockedPass(Radix radix, const QelsDFTStageRec<T>& stage,
                                                      const ComplexOf<T>* work, Sink dst) {
+  if (isTwo(radix)) return lastBlockedPass<dir>(FixedRadix<2>{}, stage, work, dst);
   joinBlocks<dir>(radix, stage.remLen, stage.twiddles, work, dst);
 }
 
