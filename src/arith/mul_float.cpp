@@ -42,7 +42,7 @@ constexpr Walk kMulCInPlaceWalk = updatingWalk<T>();
 template <>
 constexpr Walk kMulCInPlaceWalk<Qel32f> = updatingWalk<Qel32f>(kLineBytes);
 template <>
-constexpr Walk kMulCInPlaceWalk<Qel32fc> = streamingWalk<Qel32fc>(1);
+constexpr Walk kMulCInPlaceWalk<Qel32fc> = streamingWalk<Qel32fc>(1, 0, kRegisterBytes);
 
 template <Walk walk, class T>
 QELS_INLINE void scaleElements(const T* src, T val, T* dst, Count len) {
