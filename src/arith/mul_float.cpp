@@ -23,7 +23,11 @@ constexpr Walk kMulWalk<Qel64f>{
     .streamFrom = longCallLimit<Qel64f>(3),
     .prefetch = {.bytesAhead = kLineBytes, .from = longCallLimit<Qel64f>(3), .sources = 2}};
 template <>
-constexpr Walk kMulWalk<Qel32fc> = streamingWalk<Qel32fc>(3, 2);
+constexpr Walk kMulWalk<Qel32fc> = [] {
+  Walk walk = streamingWalk<Qel32fc>(3, 2);
+  walk.turnBytes = kRegisterBytes;
+  return walk;
+}();
 template <>
 constexpr Walk kMulWalk<Qel64fc> = streamingWalk<Qel64fc>(3, 1);
 

@@ -27,12 +27,15 @@ struct Prefetch {
 };
 
 struct Walk {
-  int blockBytes = kLineBytes;  // of the narrowest operand, in one turn of the main loop
+  int blockBytes = kLineBytes;  // of the narrowest operand, in one block of the main loop
   // The elements left behind the lead-in from which stores pass the caches.
   Count streamFrom = kNeverStream;
   int minLanes = 1;        // a longer step, for an operation that narrows on its way
   int alignedSources = 0;  // how many source arrays must be aligned too, to stream
   Prefetch prefetch = {};
+  // Bytes in one turn of the main loop, a whole block when 0: some blocks run faster a register a
+  // turn than unrolled.
+  int turnBytes = 0;
 };
 
 // A streaming threshold of more than `blocks` blocks of `elements` each.
@@ -71,7 +74,8 @@ QELS_INLINE void transformBlock(Op& op, Dst dst, Count i, Src... src) {
 template <Walk walk, class Op, class Dst, class... Src>
 QELS_INLINE void transformOperands(Op& op, Dst dst, Count len, Src... src) {
   constexpr int kStep = std::max({walk.minLanes, Dst::lanes, Src::lanes...});
-  constexpr int kUnroll = std::max(1, walk.blockBytes / kRegisterBytes);
+  constexpr int kUnroll =
+      std::max(1, (walk.turnBytes != 0 ? walk.turnBytes : walk.blockBytes) / kRegisterBytes);
   constexpr int kBlock = kUnroll * kStep;
   constexpr bool kPrefetches = walk.prefetch.bytesAhead != 0;
 
