@@ -41,7 +41,7 @@ struct Walk {
 // A streaming threshold of more than `blocks` blocks of `elements` each.
 constexpr Count moreThanBlocks(Count blocks, Count elements) { return (blocks + 1) * elements; }
 
-// Turns shorter than a cache line, for operations that have enough to do with fewer registers.
+// Blocks shorter than a cache line, for operations that have enough to do with fewer registers.
 inline constexpr Walk kTwoRegisters{.blockBytes = 2 * kRegisterBytes};
 inline constexpr Walk kOneRegister{.blockBytes = kRegisterBytes};
 
