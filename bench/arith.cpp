@@ -76,7 +76,7 @@ const Comparison kComplexProduct = compare<Qel32fc>(
       const auto peers = [](Qel32fc* p) { return reinterpret_cast<lv_32fc_t*>(p); };
       volk_32fc_x2_multiply_32fc_manual(peers(dst), peers(a), peers(b), len, "u_sse3");
     },
-    0.95);
+    1.0);
 
 const Comparison kQuotient = compare<Qel32f>(
     "qelsDiv_32f", 4096, qelsDiv_32f, "plain loop",

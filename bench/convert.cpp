@@ -64,7 +64,7 @@ const Comparison kXor{"qelsXor_8u, 4096",
                       "plain loop", onSamples<Qel8u, Qel8u>([](auto* src, auto* dst, int len) {
                         for (int i = 0; i < len; ++i) dst[i] = src[i] ^ src[len + i];
                       }),
-                      0.95};
+                      1.0};
 
 }  // namespace
 }  // namespace qels::bench

@@ -53,6 +53,11 @@ void fastTone(const float* /*src*/, float* dst, int len) {
   qelsTone_32f(dst, len, 2, kFrequency, &phase, qelPreferSpeed);
 }
 
+void fastDoubleTone(const double* /*src*/, double* dst, int len) {
+  double phase = 1;
+  qelsTone_64f(dst, len, 2, kFrequency, &phase, qelPreferSpeed);
+}
+
 void sleefTone(const float* /*src*/, float* dst, int len) {
   const float step = kTurn * opaque(kFrequency);
   __m128 index = _mm_setr_ps(0, 1, 2, 3);
@@ -61,8 +66,18 @@ void sleefTone(const float* /*src*/, float* dst, int len) {
   }
 }
 
+void sleefDoubleTone(const double* /*src*/, double* dst, int len) {
+  const double step = kTurn * opaque(static_cast<double>(kFrequency));
+  __m128d index = _mm_setr_pd(0, 1);
+  for (int n = 0; n < len; n += 2, index += 2) {
+    _mm_storeu_pd(dst + n, Sleef_cosd2_u35sse2(index * step + 1) * 2);
+  }
+}
+
 const Comparison kTone{"qelsTone_32f, fast, 4096", onNoise(fastTone), "SLEEF cosf4_u35",
                        onNoise(sleefTone), 3};
+const Comparison kDoubleTone{"qelsTone_64f, fast, 4096", onNoise<Qel64f>(-1, 1, fastDoubleTone),
+                             "SLEEF cosd2_u35", onNoise<Qel64f>(-1, 1, sleefDoubleTone), 3};
 
 void plainHann(const float* src, float* dst, int len) {
   const float theta = kTurn / (len - 1);

@@ -36,15 +36,21 @@ constexpr Walk kMulWalk<Qel64f>{
     .blockBytes = kBlockBytes,
     .streamFrom = longCallLimit<Qel64f>(3),
     .prefetch = {.bytesAhead = kLineBytes, .from = longCallLimit<Qel64f>(3), .sources = 2}};
+// The complex single-precision product runs faster a register a turn than unrolled.
+constexpr Walk turningOneRegister(Walk walk) {
+  walk.turnBytes = kRegisterBytes;
+  return walk;
+}
+
 template <>
-constexpr Walk kMulWalk<Qel32fc> = streamingWalk<Qel32fc>(3, 2);
+constexpr Walk kMulWalk<Qel32fc> = turningOneRegister(streamingWalk<Qel32fc>(3, 2));
 template <>
 constexpr Walk kMulWalk<Qel64fc> = streamingWalk<Qel64fc>(3, 1);
 
 template <class T>
 constexpr Walk kMulInPlaceWalk{.blockBytes = kBlockBytes, .prefetch = {.bytesAhead = kLineBytes}};
 template <>
-constexpr Walk kMulInPlaceWalk<Qel32fc> = kTwoRegisters;
+constexpr Walk kMulInPlaceWalk<Qel32fc> = turningOneRegister(kTwoRegisters);
 template <>
 constexpr Walk kMulInPlaceWalk<Qel64fc> = streamingWalk<Qel64fc>(2);
 
@@ -56,7 +62,7 @@ constexpr Walk kMulCInPlaceWalk = updatingWalk<T>();
 template <>
 constexpr Walk kMulCInPlaceWalk<Qel32f> = updatingWalk<Qel32f>(kLineBytes);
 template <>
-constexpr Walk kMulCInPlaceWalk<Qel32fc> = streamingWalk<Qel32fc>(1);
+constexpr Walk kMulCInPlaceWalk<Qel32fc> = streamingWalk<Qel32fc>(1, 0, kRegisterBytes);
 
 template <Walk walk, class T>
 QELS_INLINE void scaleElements(const T* src, T val, T* dst, Count len) {

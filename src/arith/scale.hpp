@@ -74,7 +74,15 @@ inline constexpr Walk kScaledWalk = std::same_as<Scale, ShiftRight> ? kOneRegist
 template <class Op, class Scale, class Dst, class... Src>
 [[gnu::noinline]] void transformInCase(Scale scale, Dst* dst, Count len, Src... src) {
   const auto op = [scale](auto... x) { return applyScaled<Op>(scale, x...); };
-  transform<kScaledWalk<Op, Scale>>(op, dst, len, src...);
+  constexpr Walk kWalk = kScaledWalk<Op, Scale>;
+  if constexpr (kWalk.streamFrom != kNeverStream && std::same_as<Scale, ShiftRight>) {
+    // Where the other right shifts stream a long call, the halving still keeps it in the caches.
+    if (scale.count == 1) {
+      constexpr Walk kCached{.blockBytes = kWalk.blockBytes, .minLanes = kWalk.minLanes};
+      return transform<kCached>(op, dst, len, src...);
+    }
+  }
+  transform<kWalk>(op, dst, len, src...);
 }
 
 // The same for any scale factor.

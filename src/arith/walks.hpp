@@ -17,11 +17,13 @@ constexpr Count longCallLimit(int arrays) {
   return kLongCallBytes / arrays / kBlockBytes * kBlockBytes / sizeof(T);
 }
 
-// Streams the results of a long call, if `alignedSources` of the sources are aligned as they are.
+// Streams the results of a long call, if `alignedSources` of the sources are aligned as they are:
+// from more blocks of `blockBytes` behind the lead-in than each array has in a call that is not.
 template <class T>
-constexpr Walk streamingWalk(int arrays, int alignedSources = 0) {
-  return {.blockBytes = kBlockBytes,
-          .streamFrom = longCallLimit<T>(arrays) + kBlockBytes / static_cast<Count>(sizeof(T)),
+constexpr Walk streamingWalk(int arrays, int alignedSources = 0, int blockBytes = kBlockBytes) {
+  return {.blockBytes = blockBytes,
+          .streamFrom = moreThanBlocks(kLongCallBytes / arrays / blockBytes,
+                                       blockBytes / static_cast<Count>(sizeof(T))),
           .alignedSources = alignedSources};
 }
 

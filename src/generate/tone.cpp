@@ -87,12 +87,30 @@ Oscillator<Vec<Real, Lag>> writeHead(Tone tone, T* samples, Count first, Count c
   return {seeds.lo, seeds.hi, splat<Lag>(static_cast<Real>(coefficientOfLag<Lag / kParts>(c)))};
 }
 
+// Moves each run on by `count` values, fewer than a step, and stores them.
+template <class Part, class V, int Runs>
+QELS_INLINE void leadIn(Oscillator<V> (&runs)[Runs], Part* dst, Count count, Count stride) {
+  constexpr int kLag = V::lanes;
+  QELS_UNROLL
+  for (int r = 0; r < Runs; ++r) {
+    // The values of the step are found once more by the next, lane for lane alike.
+    Part window[3 * kLag];
+    store(window, runs[r].older);
+    store(window + kLag, runs[r].newer);
+    store(window + 2 * kLag, runs[r]());
+    storePartial(dst + r * stride, load<kLag>(window + 2 * kLag), count);
+    runs[r].older = load<kLag>(window + count);
+    runs[r].newer = load<kLag>(window + kLag + count);
+  }
+}
+
 // Continues one tone in several runs of `len` parts, which start `stride` apart. A run waits for a
 // product and a difference at every step, and the others go on meanwhile.
 //
 // The unrounded values feed the recurrence. 16-bit samples are truncated from double precision, and
-// rounded from single.
-template <class Part, class V, int Runs>
+// rounded from single. A streaming continuation aligns its runs with at most three values and then
+// passes the caches at any length; runs of whole elements start a multiple of 16 bytes apart.
+template <bool Streams, class Part, class V, int Runs>
 [[gnu::flatten]] void ownsToneRecurrence(const Oscillator<V> (&heads)[Runs], Part* dst, Count len,
                                          Count stride) {
   constexpr int kStep = std::max(V::lanes, kLanes<Part>);
@@ -103,6 +121,24 @@ template <class Part, class V, int Runs>
   const auto next = [&](int r) { return toSamples<Part, kTruncates>(take<kStep>(runs[r])); };
 
   Count i = 0;
+  if constexpr (Streams) {
+    static_assert(std::same_as<typename V::Element, Part>);
+    if (bytesToBoundary(dst, sizeof(Part)) == 0) {
+      const Count head = bytesToBoundary(dst, kRegisterBytes) / static_cast<Count>(sizeof(Part));
+      if (head != 0 && head < len) {
+        leadIn(runs, dst, head, stride);
+        i = head;
+      }
+      if (bytesToBoundary(dst + i, kRegisterBytes) == 0) {
+#pragma GCC unroll 2
+        for (; i <= len - kStep; i += kStep) {
+          QELS_UNROLL
+          for (int r = 0; r < Runs; ++r) storeStreaming(dst + r * stride + i, next(r));
+        }
+        _mm_sfence();
+      }
+    }
+  }
 #pragma GCC unroll 2
   for (; i <= len - kStep; i += kStep) {
     QELS_UNROLL
@@ -114,7 +150,7 @@ template <class Part, class V, int Runs>
 }
 
 // Consecutive runs of `len` samples each, from sample `first`.
-template <class Real, int Lag, int Runs, class T>
+template <class Real, int Lag, int Runs, bool Streams = false, class T>
 void writeRuns(Tone tone, T* samples, Count first, Count len) {
   constexpr int kHead = 2 * Lag;
   const Count count = len * kPartsOf<T>;
@@ -123,7 +159,7 @@ void writeRuns(Tone tone, T* samples, Count first, Count len) {
     heads[r] = writeHead<Real, Lag>(tone, samples, first + r * len, count);
   }
   if (count > kHead) {
-    ownsToneRecurrence(heads, partsOf(samples + first) + kHead, count - kHead, count);
+    ownsToneRecurrence<Streams>(heads, partsOf(samples + first) + kHead, count - kHead, count);
   }
 }
 
@@ -133,12 +169,13 @@ void writeInBlocks(Tone tone, T* dst, Count len) {
   constexpr int kLag = 2 * kLanes<Real>;
   constexpr Count kBlock = std::same_as<Real, Qel64f> ? 2048 : 1024;
   constexpr int kAbreast = 2;
+  constexpr bool kStreams = std::same_as<PartOf<T>, Real>;
   Count first = 0;
   for (; first <= len - kAbreast * kBlock; first += kAbreast * kBlock) {
-    writeRuns<Real, kLag, kAbreast>(tone, dst, first, kBlock);
+    writeRuns<Real, kLag, kAbreast, kStreams>(tone, dst, first, kBlock);
   }
   for (; first < len; first += kBlock) {
-    writeRuns<Real, kLag, 1>(tone, dst, first, std::min(kBlock, len - first));
+    writeRuns<Real, kLag, 1, kStreams>(tone, dst, first, std::min(kBlock, len - first));
   }
 }
 

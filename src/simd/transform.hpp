@@ -27,14 +27,21 @@ struct Prefetch {
 };
 
 struct Walk {
-  int blockBytes = kLineBytes;      // of the narrowest operand, in one turn of the main loop
-  Count streamFrom = kNeverStream;  // the length, in elements, from which stores pass the caches
-  int minLanes = 1;                 // a longer step, for an operation that narrows on its way
-  int alignedSources = 0;           // how many source arrays must be aligned too, to stream
+  int blockBytes = kLineBytes;  // of the narrowest operand, in one block of the main loop
+  // The elements left behind the lead-in from which stores pass the caches.
+  Count streamFrom = kNeverStream;
+  int minLanes = 1;        // a longer step, for an operation that narrows on its way
+  int alignedSources = 0;  // how many source arrays must be aligned too, to stream
   Prefetch prefetch = {};
+  // Bytes in one turn of the main loop, a whole block when 0: some blocks run faster a register a
+  // turn than unrolled.
+  int turnBytes = 0;
 };
 
-// Turns shorter than a cache line, for operations that have enough to do with fewer registers.
+// A streaming threshold of more than `blocks` blocks of `elements` each.
+constexpr Count moreThanBlocks(Count blocks, Count elements) { return (blocks + 1) * elements; }
+
+// Blocks shorter than a cache line, for operations that have enough to do with fewer registers.
 inline constexpr Walk kTwoRegisters{.blockBytes = 2 * kRegisterBytes};
 inline constexpr Walk kOneRegister{.blockBytes = kRegisterBytes};
 
@@ -67,7 +74,8 @@ QELS_INLINE void transformBlock(Op& op, Dst dst, Count i, Src... src) {
 template <Walk walk, class Op, class Dst, class... Src>
 QELS_INLINE void transformOperands(Op& op, Dst dst, Count len, Src... src) {
   constexpr int kStep = std::max({walk.minLanes, Dst::lanes, Src::lanes...});
-  constexpr int kUnroll = std::max(1, walk.blockBytes / kRegisterBytes);
+  constexpr int kUnroll =
+      std::max(1, (walk.turnBytes != 0 ? walk.turnBytes : walk.blockBytes) / kRegisterBytes);
   constexpr int kBlock = kUnroll * kStep;
   constexpr bool kPrefetches = walk.prefetch.bytesAhead != 0;
 
@@ -76,7 +84,7 @@ QELS_INLINE void transformOperands(Op& op, Dst dst, Count len, Src... src) {
     dst.storePartial(0, op(src.template loadPartial<kStep>(0, i)...), i);
   }
   if constexpr (walk.streamFrom != kNeverStream) {
-    if (len >= walk.streamFrom && dst.isAligned(i) &&
+    if (len - i >= walk.streamFrom && dst.isAligned(i) &&
         (0 + ... + isAlignedArray(src, i)) >= walk.alignedSources) {
       for (; i <= len - kStep; i += kStep) {
         if constexpr (kPrefetches) prefetchAhead<walk>(i, src...);

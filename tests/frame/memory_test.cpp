@@ -1,5 +1,6 @@
 #include <qelcore.h>
 
+#include <cstring>
 #include <memory>
 
 #ifndef _WIN32
@@ -175,13 +176,55 @@ TEST(Memory, FillsStreamByWhatFollowsTheAlignedHead) {
   EXPECT_EQ(fillStreamsFrom(line, 1, kCache), kCache);
   EXPECT_EQ(fillStreamsFrom(line + 1, 1, kCache), kCache + 15);
   EXPECT_EQ(fillStreamsFrom(line + 1, 4, kCache), kNoCacheSize);
-  EXPECT_EQ(fillStreamsFrom(line + 2, 4, kCache), kCache + 14 + 1);
+  EXPECT_EQ(fillStreamsFrom(line + 4, 4, kCache), kCache + 12 + 1);
   EXPECT_EQ(fillStreamsFrom(line + 1, 2, kCache), kNoCacheSize);
-  EXPECT_EQ(fillStreamsFrom(line + 4, 8, kCache), kCache + 12 + 1);
   EXPECT_EQ(fillStreamsFrom(line + 2, 8, kCache), kNoCacheSize);
-  EXPECT_EQ(fillStreamsFrom(line + 8, 16, kCache), kCache + 8 + 1);
+  EXPECT_EQ(fillStreamsFrom(line + 8, 8, kCache), kCache + 8 + 1);
   EXPECT_EQ(fillStreamsFrom(line + 4, 16, kCache), kNoCacheSize);
   EXPECT_EQ(fillStreamsFrom(line, 2, kNoCacheSize), kNoCacheSize);
+  // Half an element off, the fill is counted from the next half.
+  EXPECT_EQ(fillStreamsFrom(line + 2, 4, kCache), kCache + 14 + 2 + 1);
+  EXPECT_EQ(fillStreamsFrom(line + 4, 8, kCache), kCache + 12 + 4 + 1);
+  EXPECT_EQ(fillStreamsFrom(line + 8, 16, kCache), kCache + 8 + 8 + 1);
+}
+
+// A processor with one cache of 512 KiB, smaller than the fills that are large enough to ask.
+CpuidWords halfMegabyteCache(Qel32u leaf) {
+  CpuidWords words{};
+  if (leaf == 0) {
+    words.eax = 2;
+    std::memcpy(&words.ebx, "Nati", 4);
+    std::memcpy(&words.edx, "veVe", 4);
+    std::memcpy(&words.ecx, "ndor", 4);
+  } else if (leaf == 2) {
+    words.eax = 0x00430001;
+  }
+  return words;
+}
+
+TEST(Memory, FillsAskForTheCacheByWhatTheirHeadsLeave) {
+  constexpr Count kLarge = 1 << 20;
+  alignas(16) const Qel8u line[32]{};
+  struct Case {
+    Count offset, elementBytes, longestCached;
+  };
+  // The longest fill that stays in the caches, at each kind of address.
+  for (const Case& c : std::initializer_list<Case>{{0, 1, kLarge / 2},
+                                                   {3, 1, kLarge / 2 + 13},
+                                                   {0, 4, kLarge},
+                                                   {4, 4, kLarge},
+                                                   {2, 4, kLarge + 4},
+                                                   {12, 8, kLarge + 8},
+                                                   {8, 16, kLarge + 16},
+                                                   {0, 16, kLarge}}) {
+    SCOPED_TRACE(testing::Message() << c.offset << " " << c.elementBytes);
+    const auto* dst = line + c.offset;
+    EXPECT_FALSE(fillStreams(dst, c.longestCached, c.elementBytes, halfMegabyteCache));
+    EXPECT_TRUE(
+        fillStreams(dst, c.longestCached + c.elementBytes, c.elementBytes, halfMegabyteCache));
+  }
+  EXPECT_FALSE(fillStreams(line + 1, 4 * kLarge, 2, halfMegabyteCache));
+  EXPECT_FALSE(fillStreams(line + 2, 4 * kLarge, 8, halfMegabyteCache));
 }
 
 TEST(Core, AlignsPointersAndSwitchesModes) {

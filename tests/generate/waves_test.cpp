@@ -11,6 +11,7 @@ struct Call {
   double magn = 1000, rFreq = 0.1, phase = 0;
   double option = 0;  // the tone's hint, or the triangle's asymmetry
   bool nullDst = false, nullPhase = false;
+  int offset = -1;  // of the destination, in bytes; by default its length mod 7
 };
 
 struct Result {
@@ -24,7 +25,7 @@ using Wave = std::function<Result(Call)>;
 template <class T, class Magn, class P, class... Rest>
 Wave wave(QelStatusCode (*function)(T*, int, Magn, P, Rest...)) {
   return [function](Call call) {
-    const Guarded<T> dst(std::max(call.len, 1), call.len % 7);
+    const Guarded<T> dst(std::max(call.len, 1), call.offset < 0 ? call.len % 7 : call.offset);
     const Guarded<P> phase(std::vector<P>{static_cast<P>(call.phase)}, 1);
     T* const pDst = call.nullDst ? nullptr : dst.data();
     P* const pPhase = call.nullPhase ? nullptr : phase.data();
@@ -95,6 +96,21 @@ TEST(Tone, BothMethodsFollowTheCosineThroughHeadsBlocksAndTails) {
       expectTone(k, call, kind.byBits(1e-11, 7e-8, 1e-11));
       call.option = qelPreferSpeed;
       expectTone(k, call, kind.isDouble() ? 1e-11 : 1e-5);
+    }
+  }
+}
+
+TEST(Tone, TheFastMethodGivesTheSameBitsAtEveryAddress) {
+  for (const int k : {k32f, k32fc, k64f, k64fc}) {
+    for (const int len : {2, 3, 17, 1043, 2 * 2048 + 1037}) {
+      Call call{len, 3, 0.1531, 4.2, qelPreferSpeed};
+      call.offset = 0;
+      const Parts aligned = kTones[k](call).samples;
+      for (const int offset : {1, 4, 8, 12}) {
+        call.offset = offset;
+        EXPECT_EQ(kTones[k](call).samples, aligned)
+            << kKinds[k].name << " " << len << " " << offset;
+      }
     }
   }
 }

@@ -87,6 +87,31 @@ TEST(Walk, MultipliesComplexLanesInterleavedAndSplit) {
   expectComplexProduct<Qel64fc>();
 }
 
+// An array that counts the vectors which pass the caches.
+struct CountingStreams : Array<Qel32f> {
+  Count* streamed;
+  template <int N>
+  void storeStreaming(Count i, Vec<Qel32f, N> x) const {
+    *streamed += 1;
+    store(i, x);
+  }
+};
+
+TEST(Walk, StreamsByWhatFollowsTheLeadIn) {
+  constexpr Walk kWalk{.streamFrom = 100};
+  alignas(16) Qel32f out[112];
+  for (const Count offset : {0, 1, 3}) {
+    const Count leadIn = (4 - offset) % 4;
+    for (const Count len : {kWalk.streamFrom + leadIn - 1, kWalk.streamFrom + leadIn}) {
+      Count streamed = 0;
+      transform<kWalk>([] { return splat(1.0F); }, CountingStreams{{out + offset}, &streamed}, len);
+      EXPECT_EQ(streamed != 0, len - leadIn >= kWalk.streamFrom) << offset << " " << len;
+      EXPECT_EQ(std::count(out + offset, out + offset + len, 1.0F), len);
+      std::fill(std::begin(out), std::end(out), 0.0F);
+    }
+  }
+}
+
 TEST(Walk, PadsIdleLanesAsAsked) {
   const Guarded<Qel32s> x(std::vector<Qel32s>(7, 5), 1);
   bool sawZero = false;

@@ -91,9 +91,12 @@ QelStatusCode swapOperands(Src src, Dst dst, int len) {
   if (const auto status = checkArrays(len, src.data, dst.data)) return status;
   constexpr int kBlockBytes = ElementBytes == 3 ? kRegisterBytes : 2 * kRegisterBytes;
   constexpr Walk kCached{.blockBytes = kBlockBytes};
-  constexpr Walk kStreaming{.blockBytes = kBlockBytes,
-                            .streamFrom = kMostCachedBytes / ElementBytes + 1,
-                            .alignedSources = 1};
+  // Three-byte elements count the whole array, the others the blocks behind the lead-in.
+  constexpr Count kStreamFrom = ElementBytes == 3 ? kMostCachedBytes / ElementBytes + 1
+                                                  : moreThanBlocks(kMostCachedBytes / kBlockBytes,
+                                                                   kBlockBytes / ElementBytes);
+  constexpr Walk kStreaming{
+      .blockBytes = kBlockBytes, .streamFrom = kStreamFrom, .alignedSources = 1};
   constexpr auto kSwapped = [](auto x) { return swapped(x); };
   if (src.data == dst.data) {
     transform<kCached>(kSwapped, dst, len, src);

@@ -17,8 +17,9 @@ using Xor = std::bit_xor<>;
 // Bits know no element size: one kernel on bytes serves all three, and can align any destination.
 template <class Op>
 void combineBytes(const void* a, const void* b, void* dst, Count bytes) {
-  transform<Walk{.blockBytes = 128}>(Op{}, static_cast<Qel8u*>(dst), bytes,
-                                     static_cast<const Qel8u*>(a), static_cast<const Qel8u*>(b));
+  transform<Walk{.blockBytes = 128, .turnBytes = 64}>(Op{}, static_cast<Qel8u*>(dst), bytes,
+                                                      static_cast<const Qel8u*>(a),
+                                                      static_cast<const Qel8u*>(b));
 }
 
 template <class Op, class T>

@@ -28,6 +28,12 @@ bool splitsElements(const void* dst, Count elementBytes) {
   return elementBytes > 1 && bytesToBoundary(dst, std::max<Count>(elementBytes / 2, 2)) != 0;
 }
 
+// A wider element that starts half way into its own size is counted from the next half, where the
+// pattern turned by that half goes on.
+Count halfShift(const void* dst, Count elementBytes) {
+  return elementBytes > 2 && bytesToBoundary(dst, elementBytes) != 0 ? elementBytes / 2 : 0;
+}
+
 template <class T>
 QelStatusCode zero(T* pDst, int len) {
   if (const auto status = checkArrays(len, pDst)) return status;
@@ -58,25 +64,37 @@ bool fillStreaming(Vec<Qel8u> pattern, void* dst, Count bytes, Qel64u streamFrom
 // cache size on, a wider pattern beyond it.
 Qel64u fillStreamsFrom(const void* dst, Count elementBytes, Qel64u cacheBytes) {
   if (cacheBytes == kNoCacheSize || splitsElements(dst, elementBytes)) return kNoCacheSize;
-  return cacheBytes + static_cast<Qel64u>(bytesToBoundary(dst, kRegisterBytes)) +
-         (elementBytes > 1);
+  const Count head = bytesToBoundary(dst, kRegisterBytes) + halfShift(dst, elementBytes);
+  return cacheBytes + static_cast<Qel64u>(head) + (elementBytes > 1);
+}
+
+// A byte fill is large by what follows its head, a wider one by its whole elements from the first
+// that the turned pattern takes.
+bool fillStreams(const void* dst, Count bytes, Count elementBytes, CpuidReader cpuid) {
+  if (splitsElements(dst, elementBytes)) return false;
+  const bool large = elementBytes == 1
+                         ? bytes - bytesToBoundary(dst, kRegisterBytes) > kLargeByteFill
+                         : bytes - 2 * halfShift(dst, elementBytes) > kLargePatternFill;
+  if (!large) return false;
+  const Qel64u from =
+      fillStreamsFrom(dst, elementBytes, ownsProbeCacheSize(CacheShare::kWhole, cpuid));
+  return static_cast<Qel64u>(bytes) >= from;
 }
 
 void ownsSet_8u(Qel8u value, void* dst, Count bytes) {
-  const Count rest = bytes - bytesToBoundary(dst, kRegisterBytes);
-  if (rest > kLargeByteFill) {
-    const Qel64u from = fillStreamsFrom(dst, 1, ownsProbeCacheSize(CacheShare::kWhole));
-    if (fillStreaming(splat(value), dst, bytes, from)) return;
+  if (fillStreams(dst, bytes, 1)) {
+    fillStreaming(splat(value), dst, bytes, 0);
+  } else {
+    std::memset(dst, value, bytes);
   }
-  std::memset(dst, value, bytes);
 }
 
 void ownsSet(Vec<Qel8u> pattern, void* dst, Count bytes, Count elementBytes) {
-  if (bytes > kLargePatternFill && !splitsElements(dst, elementBytes)) {
-    const Qel64u from = fillStreamsFrom(dst, elementBytes, ownsProbeCacheSize(CacheShare::kWhole));
-    if (fillStreaming(pattern, dst, bytes, from)) return;
+  if (fillStreams(dst, bytes, elementBytes)) {
+    fillStreaming(pattern, dst, bytes, 0);
+  } else {
+    fillCached(pattern, dst, bytes);
   }
-  fillCached(pattern, dst, bytes);
 }
 
 }  // namespace qels

@@ -1,6 +1,7 @@
 // Unchecked fills, for the library's own buffers and records. A count may be 0.
 #pragma once
 
+#include "frame/cpu.hpp"
 #include "simd/vec.hpp"
 
 namespace qels {
@@ -16,6 +17,9 @@ bool fillStreaming(Vec<Qel8u> pattern, void* dst, Count bytes, Qel64u streamFrom
 // The byte count from which a fill of elements of `elementBytes` at `dst` streams, for a cache of
 // `cacheBytes`; kNoCacheSize when it never does.
 Qel64u fillStreamsFrom(const void* dst, Count elementBytes, Qel64u cacheBytes);
+
+// Whether a fill of `bytes` at `dst` streams. Only a large one asks the processor for its cache.
+bool fillStreams(const void* dst, Count bytes, Count elementBytes, CpuidReader cpuid = readCpuid);
 
 void ownsSet_8u(Qel8u value, void* dst, Count bytes);
 void ownsSet(Vec<Qel8u> pattern, void* dst, Count bytes, Count elementBytes);  // 2 to 16 bytes
