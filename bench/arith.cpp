@@ -121,5 +121,54 @@ const Comparison kScaled[] = {
         },
         2.5)};
 
+// Integers of any bits: work(a, b, dst, len). In place, work on a.
+template <class T, class Work>
+Side onBits(int len, Work work) {
+  return [=](State& state) {
+    const Buffer<T> a(test::randomBits<T>(len, 1));
+    const Buffer<T> b(test::randomBits<T>(len, 2));
+    const Buffer<T> dst(len);
+    repeat(state, [&] { work(a.data(), b.data(), dst.data(), opaque(len)); });
+  };
+}
+
+template <class T, class Ours, class Peer>
+Comparison compareOnBits(const std::string& name, int len, Ours ours, Peer peer, double floor) {
+  return {name + ", " + std::to_string(len), onBits<T>(len, ours), "plain loop",
+          onBits<T>(len, peer), floor};
+}
+
+// A quarter of the sums saturate.
+constexpr Qel64u kQuarterOfRange = Qel64u{1} << 62;
+
+const Comparison kSums64[] = {
+    compareOnBits<Qel64u>(
+        "qelsAddC_64u_Sfs, scale factor 0", 2048,
+        [](auto* src, auto*, auto* dst, int len) {
+          qelsAddC_64u_Sfs(src, kQuarterOfRange, dst, len, 0, qelRoundNearestEven);
+        },
+        [](auto* src, auto*, auto* dst, int len) {
+          const Qel64u val = opaque(kQuarterOfRange);
+          for (int i = 0; i < len; ++i) {
+            const Qel64u sum = src[i] + val;
+            dst[i] = sum < val ? UINT64_MAX : sum;
+          }
+        },
+        1.3),
+    compareOnBits<Qel64s>(
+        "qelsAddC_64s_Sfs, scale factor 0", 2048,
+        [](auto* src, auto*, auto* dst, int len) {
+          qelsAddC_64s_Sfs(src, kQuarterOfRange, dst, len, 0, qelRoundNearestEven);
+        },
+        [](auto* src, auto*, auto* dst, int len) {
+          const Qel64s val = opaque<Qel64s>(kQuarterOfRange);
+          const Qel64s bound = val < 0 ? INT64_MIN : INT64_MAX;
+          for (int i = 0; i < len; ++i) {
+            Qel64s sum = 0;
+            dst[i] = __builtin_add_overflow(src[i], val, &sum) ? bound : sum;
+          }
+        },
+        1.3)};
+
 }  // namespace
 }  // namespace qels::bench
