@@ -18,6 +18,8 @@ namespace {
 // A sum has 65 bits, and half of the lowest one rounds away from zero.
 constexpr int kMaxSumScale = 65;
 constexpr int kMaxProductScale = 126;
+// From here down a product that is not 0 saturates.
+constexpr int kSaturatingProductScale = -63;
 
 // A fill of the operations' own, which keeps to the caches: a cache line a turn.
 template <class T>
@@ -171,12 +173,29 @@ struct Factor {
   int exponent = 0;
 };
 
+// The bound by the sign of x * val, or 0 for x = 0; val is not 0. A walk of `Block` bytes a turn.
+template <int Block>
+void saturateProducts(Qel64s val, Qel64s* srcDst, Count len) {
+  // With val negative, ~x has the opposite sign of every x but 0.
+  const auto flip = splat(val < 0 ? Qel64s{-1} : 0);
+  const auto saturated = [flip](Vec<Qel64s> x) {
+    return without(boundBySign(x ^ flip), x == Vec<Qel64s>{});
+  };
+  transform<Walk{.blockBytes = Block}>(saturated, srcDst, len, srcDst);
+}
+
 QelStatusCode multiply(Factor factor, Qel64s* pSrcDst, Count len, int scaleFactor) {
   if (const auto status = checkArrays(len, pSrcDst)) return status;
   const int shift = saturate<int>(Qel64s{scaleFactor} - factor.exponent);
-  if (isTrivialFactor(factor.mantissa, shift)) {
-    multiplyTrivially(pSrcDst, factor.mantissa, pSrcDst, len);
-  } else {
+  const bool unchanged = shift == 0 && factor.mantissa == 1;
+  if (factor.mantissa == 0 || shift > kMaxProductScale) {
+    fillLanes(Qel64s{0}, pSrcDst, len);
+  } else if (shift <= kSaturatingProductScale) {
+    saturateProducts<kRegisterBytes>(factor.mantissa, pSrcDst, len);
+  } else if (shift == 0 && factor.mantissa == -1) {
+    const auto negated = [](Vec<Qel64s> x) { return negatedSaturated(x); };
+    transform<Walk{.blockBytes = kLineBytes}>(negated, pSrcDst, len, pSrcDst);
+  } else if (!unchanged) {
     const auto productAt = [=](Count n) { return Int128{loadOne(pSrcDst + n)} * factor.mantissa; };
     storeScaled<kMaxProductScale>(productAt, pSrcDst, len, shift);
   }
@@ -216,7 +235,8 @@ Factor reciprocalOf(Qel64s val) {
 
 QelStatusCode divide(Qel64s val, Qel64s* pSrcDst, Count len, int scaleFactor) {
   if (val != 0) return multiply(reciprocalOf(val), pSrcDst, len, scaleFactor);
-  if (const auto status = multiply({1}, pSrcDst, len, kSaturatingScale<Qel64s>)) return status;
+  if (const auto status = checkArrays(len, pSrcDst)) return status;
+  saturateProducts<kTwoRegisters.blockBytes>(1, pSrcDst, len);
   return qelStatusZeroDivisorSeen;
 }
 

@@ -66,6 +66,13 @@ QELS_INLINE Vec<Qel64s, N> addSaturated(Vec<Qel64s, N> a, Vec<Qel64s, N> b) {
   return select(negativeLanes((a ^ sum) & (b ^ sum)), boundBySign(b), sum);
 }
 
+// -x, with the most negative value going to the most positive: only it is its own negation.
+template <std::signed_integral T, int N>
+QELS_INLINE Vec<T, N> negatedSaturated(Vec<T, N> x) {
+  const auto wrapped = Vec<T, N>{} - x;
+  return wrapped + negativeLanes(x & wrapped);
+}
+
 // |x|, with the most negative value going to the most positive.
 template <std::signed_integral T>
 QELS_INLINE Vec<T> absSaturated(Vec<T> x) {
