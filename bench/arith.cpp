@@ -192,7 +192,7 @@ const Comparison kSaturated[] = {
           const Qel64s val = opaque(-7);
           for (int i = 0; i < len; ++i) dst[i] = boundBySign<Qel32s>(a[i] * val);
         },
-        1.2),
+        1.1),
     compareOnBits<Qel32sc>(
         "qelsMul_32sc_Sfs, scale factor -32", 2048,
         [](auto* a, auto* b, auto* dst, int len) { qelsMul_32sc_Sfs(a, b, dst, len, -32); },
