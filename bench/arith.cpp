@@ -121,5 +121,131 @@ const Comparison kScaled[] = {
         },
         2.5)};
 
+// Integers of any bits: work(a, b, dst, len). In place, work on a.
+template <class T, class Work>
+Side onBits(int len, Work work) {
+  return [=](State& state) {
+    const Buffer<T> a(test::randomBits<T>(len, 1));
+    const Buffer<T> b(test::randomBits<T>(len, 2));
+    const Buffer<T> dst(len);
+    repeat(state, [&] { work(a.data(), b.data(), dst.data(), opaque(len)); });
+  };
+}
+
+template <class T, class Ours, class Peer>
+Comparison compareOnBits(const std::string& name, int len, Ours ours, Peer peer, double floor) {
+  return {name + ", " + std::to_string(len), onBits<T>(len, ours), "plain loop",
+          onBits<T>(len, peer), floor};
+}
+
+template <class T>
+T boundBySign(Qel64s x) {
+  if (x == 0) return 0;
+  return x > 0 ? std::numeric_limits<T>::max() : std::numeric_limits<T>::min();
+}
+
+// A quarter of the sums saturate.
+constexpr Qel64u kQuarterOfRange = Qel64u{1} << 62;
+
+const Comparison kSums64[] = {
+    compareOnBits<Qel64u>(
+        "qelsAddC_64u_Sfs, scale factor 0", 2048,
+        [](auto* src, auto*, auto* dst, int len) {
+          qelsAddC_64u_Sfs(src, kQuarterOfRange, dst, len, 0, qelRoundNearestEven);
+        },
+        [](auto* src, auto*, auto* dst, int len) {
+          const Qel64u val = opaque(kQuarterOfRange);
+          for (int i = 0; i < len; ++i) {
+            const Qel64u sum = src[i] + val;
+            dst[i] = sum < val ? UINT64_MAX : sum;
+          }
+        },
+        1.3),
+    compareOnBits<Qel64s>(
+        "qelsAddC_64s_Sfs, scale factor 0", 2048,
+        [](auto* src, auto*, auto* dst, int len) {
+          qelsAddC_64s_Sfs(src, kQuarterOfRange, dst, len, 0, qelRoundNearestEven);
+        },
+        [](auto* src, auto*, auto* dst, int len) {
+          const Qel64s val = opaque<Qel64s>(kQuarterOfRange);
+          const Qel64s bound = val < 0 ? INT64_MIN : INT64_MAX;
+          for (int i = 0; i < len; ++i) {
+            Qel64s sum = 0;
+            dst[i] = __builtin_add_overflow(src[i], val, &sum) ? bound : sum;
+          }
+        },
+        1.3)};
+
+// Every result saturates, by the sign of the exact product.
+const Comparison kSaturated[] = {
+    compareOnBits<Qel32s>(
+        "qelsMul_32s_Sfs, scale factor -32", 2048,
+        [](auto* a, auto* b, auto* dst, int len) { qelsMul_32s_Sfs(a, b, dst, len, -32); },
+        [](auto* a, auto* b, auto* dst, int len) {
+          for (int i = 0; i < len; ++i) dst[i] = boundBySign<Qel32s>(Qel64s{a[i]} * b[i]);
+        },
+        1.5),
+    compareOnBits<Qel32s>(
+        "qelsMulC_32s_Sfs, scale factor -32", 2048,
+        [](auto* a, auto*, auto* dst, int len) { qelsMulC_32s_Sfs(a, opaque(-7), dst, len, -32); },
+        [](auto* a, auto*, auto* dst, int len) {
+          const Qel64s val = opaque(-7);
+          for (int i = 0; i < len; ++i) dst[i] = boundBySign<Qel32s>(a[i] * val);
+        },
+        1.1),
+    compareOnBits<Qel32sc>(
+        "qelsMul_32sc_Sfs, scale factor -32", 2048,
+        [](auto* a, auto* b, auto* dst, int len) { qelsMul_32sc_Sfs(a, b, dst, len, -32); },
+        [](auto* a, auto* b, auto* dst, int len) {
+          for (int i = 0; i < len; ++i) {
+            const Qel64s re = Qel64s{a[i].re} * b[i].re - Qel64s{a[i].im} * b[i].im;
+            Qel64s im = 0;
+            // Only 2^63 overflows, and it is positive.
+            if (__builtin_add_overflow(Qel64s{a[i].re} * b[i].im, Qel64s{a[i].im} * b[i].re, &im)) {
+              im = INT64_MAX;
+            }
+            dst[i] = {boundBySign<Qel32s>(re), boundBySign<Qel32s>(im)};
+          }
+        },
+        1.0),
+    compareOnBits<Qel32sc>(
+        "qelsMulC_32sc_Sfs, scale factor -32", 2048,
+        [](auto* a, auto*, auto* dst, int len) {
+          qelsMulC_32sc_Sfs(a, Qel32sc{opaque(3), opaque(-5)}, dst, len, -32);
+        },
+        [](auto* a, auto*, auto* dst, int len) {
+          const Qel32sc val{opaque(3), opaque(-5)};
+          for (int i = 0; i < len; ++i) {
+            const Qel64s re = Qel64s{a[i].re} * val.re - Qel64s{a[i].im} * val.im;
+            const Qel64s im = Qel64s{a[i].re} * val.im + Qel64s{a[i].im} * val.re;
+            dst[i] = {boundBySign<Qel32s>(re), boundBySign<Qel32s>(im)};
+          }
+        },
+        1.2),
+    compareOnBits<Qel64s>(
+        "qelsMulC_64s_ISfs, scale factor -63", 2048,
+        [](auto* a, auto*, auto*, int len) { qelsMulC_64s_ISfs(opaque(-3), a, len, -63); },
+        [](auto* a, auto*, auto*, int len) {
+          const bool negative = opaque(-3) < 0;
+          for (int i = 0; i < len; ++i) {
+            if (a[i] != 0) a[i] = (a[i] < 0) == negative ? INT64_MAX : INT64_MIN;
+          }
+        },
+        1.35),
+    compareOnBits<Qel64s>(
+        "qelsMulC_64s_ISfs, -1, scale factor 0", 2048,
+        [](auto* a, auto*, auto*, int len) { qelsMulC_64s_ISfs(opaque(-1), a, len, 0); },
+        [](auto* a, auto*, auto*, int len) {
+          for (int i = 0; i < len; ++i) a[i] = a[i] == INT64_MIN ? INT64_MAX : -a[i];
+        },
+        1.1),
+    compareOnBits<Qel64s>(
+        "qelsDivC_64s_ISfs, 0", 2048,
+        [](auto* a, auto*, auto*, int len) { qelsDivC_64s_ISfs(opaque(0), a, len, 0); },
+        [](auto* a, auto*, auto*, int len) {
+          for (int i = 0; i < len; ++i) a[i] = boundBySign<Qel64s>(a[i]);
+        },
+        1.15)};
+
 }  // namespace
 }  // namespace qels::bench

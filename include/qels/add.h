@@ -160,7 +160,8 @@ QelStatusCode qelsAddC_32sc_ISfs(Qel32sc val, Qel32sc* pSrcDst, int len, int sca
 /** @name AddC, 64-bit integers
  * `pDst[n] = (pSrc[n] + val) * 2^-scaleFactor`, rounded as `rndMode` says and saturated.
  *
- * - `pSrc` (in), `pDst` (out): `len` elements each.
+ * - `pSrc` (in), `pDst` (out): `len` elements each. They may overlap: the elements then go in
+ *   order, each read just before its result is stored.
  * - `val` (in): the constant.
  * - `scaleFactor` (in): any value.
  * - `rndMode` (in): a value that is not a ::QelRounding works as ::qelRoundHalfAway.

@@ -1,8 +1,11 @@
 // Products of 32-bit integer arrays. SSE3 has no signed 32-bit multiply: two real arrays are
-// multiplied in double precision, and the other forms exactly, in scalar 64-bit integers.
+// multiplied in double precision, and the other forms exactly, in scalar 64-bit integers. Where
+// every result saturates, only the signs of the exact products count, and those come from
+// unsigned lanes.
 #include "arith/in_doubles.hpp"
 #include "arith/trivial_constants.hpp"
 #include "qels/multiply.h"
+#include "simd/wide_products.hpp"
 
 namespace qels {
 namespace {
@@ -40,13 +43,44 @@ QELS_INLINE Qel32sc product(Qel32sc a, Qel32sc b, Scale scale) {
   return {rescale(re, scale), rescale(im, scale)};
 }
 
-// dst[n] = src[n] * factorAt(n), scaled.
-template <class T, class FactorAt>
-void multiplyExactly(const T* src, FactorAt factorAt, T* dst, Count len, int scaleFactor) {
+// The bound by the sign of each exact product, or 0: the result at every saturating scale factor.
+QELS_INLINE Vec<Qel32s> saturatedProduct(Vec<Qel32s> a, Vec<Qel32s> b) {
+  const auto products = wideProducts(a, b);
+  return boundsBySign(products.even, products.odd);
+}
+
+// The same for each part: re = a.re b.re - a.im b.im, im = a.re b.im + a.im b.re.
+QELS_INLINE Vec<Qel32sc> saturatedProduct(Vec<Qel32sc> a, Vec<Qel32sc> b) {
+  const auto straight = wideProducts(asParts(a), asParts(b));
+  const auto crossed = wideProducts(asParts(a), shuffle<1, 0, 3, 2>(asParts(b)));
+  return bitCast<Qel32sc>(boundsBySign(straight.even - straight.odd, crossed.even + crossed.odd));
+}
+
+// Four elements a turn.
+template <class T>
+inline constexpr Walk kSaturatingWalk{.blockBytes = 4 * sizeof(T)};
+
+template <class T>
+QELS_INLINE T elementAt(const T* array, Count n) {
+  return loadOne(array + n);
+}
+
+template <class T>
+QELS_INLINE T elementAt(Broadcast<T> constant, Count /*n*/) {
+  return constant.value;
+}
+
+// dst[n] = src[n] * factor[n], scaled; the factor is an array or a Broadcast constant.
+template <class T, class Factor>
+void multiplyExactly(const T* src, Factor factor, T* dst, Count len, int scaleFactor) {
+  if (scaleFactor <= kSaturatingScale<T>) {
+    const auto saturated = [](auto a, auto b) { return saturatedProduct(a, b); };
+    return transform<kSaturatingWalk<T>>(saturated, dst, len, src, factor);
+  }
   const auto kernel = [=](auto scale) {
 #pragma GCC unroll 2
     for (Count n = 0; n < len; ++n) {
-      storeOne(dst + n, product(loadOne(src + n), factorAt(n), scale));
+      storeOne(dst + n, product(loadOne(src + n), elementAt(factor, n), scale));
     }
   };
   withScale<kMaxScale, kSaturatingScale<T>>(scaleFactor, kernel, [=] { zeroElements(dst, len); });
@@ -54,15 +88,19 @@ void multiplyExactly(const T* src, FactorAt factorAt, T* dst, Count len, int sca
 
 QelStatusCode multiply(const Qel32s* pSrc1, const Qel32s* pSrc2, Qel32s* pDst, int len,
                        int scaleFactor) {
-  const auto value = [](auto factor, auto a, auto b) { return (a * factor) * b; };
-  return elementwiseInDoubles(value, scaleFactor, pDst, len, pSrc1, pSrc2);
+  if (scaleFactor > kSaturatingScale<Qel32s>) {
+    const auto value = [](auto factor, auto a, auto b) { return (a * factor) * b; };
+    return elementwiseInDoubles(value, scaleFactor, pDst, len, pSrc1, pSrc2);
+  }
+  if (const auto status = checkArrays(len, pSrc1, pSrc2, pDst)) return status;
+  multiplyExactly(pSrc1, pSrc2, pDst, len, scaleFactor);
+  return qelStatusOk;
 }
 
 QelStatusCode multiply(const Qel32sc* pSrc1, const Qel32sc* pSrc2, Qel32sc* pDst, int len,
                        int scaleFactor) {
   if (const auto status = checkArrays(len, pSrc1, pSrc2, pDst)) return status;
-  const auto factorAt = [pSrc2](Count n) { return loadOne(pSrc2 + n); };
-  multiplyExactly(pSrc1, factorAt, pDst, len, scaleFactor);
+  multiplyExactly(pSrc1, pSrc2, pDst, len, scaleFactor);
   return qelStatusOk;
 }
 
@@ -72,8 +110,7 @@ QelStatusCode multiplyByConstant(const T* pSrc, T val, T* pDst, Count len, int s
   if (isTrivialFactor(val, scaleFactor)) {
     multiplyTrivially(pSrc, val, pDst, len);
   } else {
-    const auto factorAt = [val](Count /*n*/) { return val; };
-    multiplyExactly(pSrc, factorAt, pDst, len, scaleFactor);
+    multiplyExactly(pSrc, Broadcast{val}, pDst, len, scaleFactor);
   }
   return qelStatusOk;
 }

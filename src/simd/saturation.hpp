@@ -52,6 +52,27 @@ QELS_INLINE Vec<Qel32u, N> addSaturated(Vec<Qel32u, N> a, Vec<Qel32u, N> b) {
   return sum | (sum < a);
 }
 
+// A carry out of the top bit: from both terms, or from either where the sum lost it.
+template <int N>
+QELS_INLINE Vec<Qel64u, N> addSaturated(Vec<Qel64u, N> a, Vec<Qel64u, N> b) {
+  const auto sum = a + b;
+  const auto carry = (a & b) | without(a | b, sum);
+  return sum | bitCast<Qel64u>(negativeLanes(bitCast<Qel64s>(carry)));
+}
+
+template <int N>
+QELS_INLINE Vec<Qel64s, N> addSaturated(Vec<Qel64s, N> a, Vec<Qel64s, N> b) {
+  const auto sum = a + b;
+  return select(negativeLanes((a ^ sum) & (b ^ sum)), boundBySign(b), sum);
+}
+
+// -x, with the most negative value going to the most positive: only it is its own negation.
+template <std::signed_integral T, int N>
+QELS_INLINE Vec<T, N> negatedSaturated(Vec<T, N> x) {
+  const auto wrapped = Vec<T, N>{} - x;
+  return wrapped + negativeLanes(x & wrapped);
+}
+
 // |x|, with the most negative value going to the most positive.
 template <std::signed_integral T>
 QELS_INLINE Vec<T> absSaturated(Vec<T> x) {

@@ -214,7 +214,17 @@ QELS_INLINE Vec<T, N>& operator|=(Vec<T, N>& a, Vec<T, N> b) {
 
 template <class T, int N>
 QELS_INLINE Vec<T, N> operator==(Vec<T, N> a, Vec<T, N> b) {
-  return detail::lanewise<T>([](auto x, auto y) { return x == y; }, a, b);
+  if constexpr (std::integral<T> && sizeof(T) == 8) {
+    // SSE3 compares 32-bit halves: a lane is equal where both of its halves are.
+    return perRegister(
+        [](Vec<T> x, Vec<T> y) -> Vec<T> {
+          const __m128i halves = _mm_cmpeq_epi32(x, y);
+          return _mm_and_si128(halves, _mm_shuffle_epi32(halves, _MM_SHUFFLE(2, 3, 0, 1)));
+        },
+        a, b);
+  } else {
+    return detail::lanewise<T>([](auto x, auto y) { return x == y; }, a, b);
+  }
 }
 
 template <class T, int N>
@@ -365,13 +375,19 @@ QELS_INLINE Vec<T, N> operator<<(Vec<T, N> x, int count) {
 
 template <std::integral T, int N>
 QELS_INLINE Vec<T, N> operator>>(Vec<T, N> x, int count) {
-  static_assert(sizeof(T) > 1 && !std::same_as<T, Qel64s>);
+  static_assert(sizeof(T) > 1);
   if constexpr (N > kLanes<T>) {
     return {x.lo >> count, x.hi >> count};
   } else if constexpr (sizeof(T) == 2) {
     return std::is_signed_v<T> ? _mm_srai_epi16(x, count) : _mm_srli_epi16(x, count);
   } else if constexpr (sizeof(T) == 4) {
     return std::is_signed_v<T> ? _mm_srai_epi32(x, count) : _mm_srli_epi32(x, count);
+  } else if constexpr (std::is_signed_v<T>) {
+    // SSE3 shifts 64-bit lanes only logically. The sign comes from the upper halves and fills the
+    // bits that the shift empties.
+    const int n = count < 64 ? count : 64;
+    const __m128i sign = _mm_srai_epi32(_mm_shuffle_epi32(x, _MM_SHUFFLE(3, 3, 1, 1)), 31);
+    return _mm_or_si128(_mm_srli_epi64(x, n), _mm_slli_epi64(sign, 64 - n));
   } else {
     return _mm_srli_epi64(x, count);
   }

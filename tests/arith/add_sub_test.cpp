@@ -111,26 +111,68 @@ TEST(AddSub, WideningFormsKeepTheCarry) {
       +[](Qel16s a, Qel32s b, int) { return sum<Qel32s>(a, b, 0); }, qelsAdd_16s32s_I);
 }
 
+// The constants of every type, and those whose sums with the data cross 2^62, 2^63 and 2^64.
+template <class T>
+std::vector<T> wideConstants() {
+  auto constants = constantsFor<T>();
+  for (const Qel64u bits : {Qel64u{1} << 62, (Qel64u{1} << 62) + 1, Qel64u{3} << 62,
+                            Qel64u{1} << 63, (Qel64u{1} << 63) - 1}) {
+    constants.push_back(static_cast<T>(bits));
+  }
+  return constants;
+}
+
 template <class T>
 void expectRoundingModes(OnConstant<T, T, Qel32u, int, QelRounding> f) {
-  const auto data = tieProne<T>(101, 1);
+  const auto data = tieProne<T>(kSourceLen, 1);
   for (const int mode : {0, 1, 2, 3, -1}) {  // an unknown mode rounds halves away
     const auto rndMode = static_cast<QelRounding>(mode);
-    for (const T val : constantsFor<T>()) {
-      for (const int scaleFactor :
-           {INT32_MIN, -64, -63, -62, -1, 0, 1, 2, 62, 63, 64, 65, 66, INT32_MAX}) {
+    for (const T val : wideConstants<T>()) {
+      for (const int scaleFactor : {INT32_MIN, -65, -64, -63, -62, -32, -31, -1, 0, 1, 2, 31, 32,
+                                    62, 63, 64, 65, 66, INT32_MAX}) {
+        SCOPED_TRACE(testing::Message()
+                     << val << " at scale factor " << scaleFactor << " in mode " << mode);
         const auto oracle = [=](T x) { return scaled<T>(Exact{x} + val, scaleFactor, rndMode); };
-        ASSERT_TRUE(gives(run(f, data, {val}, scaleFactor, rndMode), mapped<T>(oracle, data)))
-            << val << " at scale factor " << scaleFactor << " in mode " << mode;
+        expectForm(f, Sample<T, T, T>{data, {val}, mapped<T>(oracle, data)}, scaleFactor, rndMode);
       }
     }
   }
   expectRefusals(f);
 }
 
+// In place, and with the destination one element either side of the source, each element is read
+// just before its result is stored, as in a loop over the elements in order.
+template <class T>
+void expectInOrder(OnConstant<T, T, Qel32u, int, QelRounding> f) {
+  constexpr int kLen = 77;
+  const auto data = tieProne<T>(kLen + 1, 2);
+  for (const auto& [from, to] : {std::pair{0, 0}, {0, 1}, {1, 0}}) {
+    for (const int scaleFactor : {0, 1, 2, -1, 63, 65}) {
+      for (const T val : {T{3}, std::numeric_limits<T>::max()}) {
+        SCOPED_TRACE(testing::Message() << "from " << from << " to " << to << ", scale factor "
+                                        << scaleFactor << ", constant " << val);
+        auto expected = data;
+        for (int n = 0; n < kLen; ++n) {
+          expected[to + n] =
+              scaled<T>(Exact{expected[from + n]} + val, scaleFactor, qelRoundHalfAway);
+        }
+        const Guarded<T> array(data);
+        ASSERT_EQ(f(array + from, val, array + to, kLen, scaleFactor, qelRoundHalfAway),
+                  qelStatusOk);
+        EXPECT_TRUE(sameValues(array.values(), expected));
+      }
+    }
+  }
+}
+
 TEST(AddC, RoundsSumsOf64BitsAsAsked) {
   expectRoundingModes(qelsAddC_64s_Sfs);
   expectRoundingModes(qelsAddC_64u_Sfs);
+}
+
+TEST(AddC, GoesInOrderOverArraysThatOverlap) {
+  expectInOrder(qelsAddC_64s_Sfs);
+  expectInOrder(qelsAddC_64u_Sfs);
 }
 
 }  // namespace

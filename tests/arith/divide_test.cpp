@@ -193,6 +193,9 @@ TEST(DivC, MultipliesByAReciprocalOf63Bits) {
   EXPECT_TRUE(gives(run(qelsDivC_64s_ISfs, {-1}, {3}, INT32_MIN), {INT64_MIN}));
   EXPECT_TRUE(
       gives(run(qelsDivC_64s_ISfs, {7, 0, -1}, {0}, 99), {INT64_MAX, 0, INT64_MIN}, kWarns));
+  const auto bySign = [](Qel64s y) { return y > 0 ? INT64_MAX : y < 0 ? INT64_MIN : 0; };
+  expectForm(qelsDivC_64s_ISfs,
+             Sample<Qel64s, Qel64s, Qel64s>{data, {0}, mapped<Qel64s>(bySign, data)}, -5);
   expectRefusals(qelsDivC_64s_ISfs);
 }
 

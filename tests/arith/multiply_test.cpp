@@ -45,6 +45,24 @@ TEST(Mul, FollowsTheRuleAtEveryScaleFactor) {
   expectAllBytePairs(product, qelsMul_8u_Sfs, {-8, -7, -1, 0, 1, 2, 8, 16, 17});
 }
 
+TEST(Mul, TakesEitherSourceOf32scAsTheDestination) {
+  const auto a = tieProne<Qel32sc>(kSourceLen, 1);
+  const auto b = tieProne<Qel32sc>(kSourceLen, 2);
+  for (const int scaleFactor : {INT32_MIN, -32, -31, 0, 33}) {
+    SCOPED_TRACE(scaleFactor);
+    const auto expected = expectedOf(product<Qel32sc>, a, b, scaleFactor);
+    const Guarded<Qel32sc> first(a, 8);
+    const Guarded<Qel32sc> second(b, 4);
+    ASSERT_EQ(qelsMul_32sc_Sfs(first, second, first, kSourceLen, scaleFactor), qelStatusOk);
+    ASSERT_EQ(qelsMul_32sc_Sfs(Guarded(a), second, second, kSourceLen, scaleFactor), qelStatusOk);
+    EXPECT_TRUE(sameValues(first.values(), expected));
+    EXPECT_TRUE(sameValues(second.values(), expected));
+    const Guarded<Qel32sc> both(a);
+    ASSERT_EQ(qelsMul_32sc_Sfs(both, both, both, kSourceLen, scaleFactor), qelStatusOk);
+    EXPECT_TRUE(sameValues(both.values(), expectedOf(product<Qel32sc>, a, a, scaleFactor)));
+  }
+}
+
 TEST(Mul, UnscaledAndWideningForms) {
   expectUnscaled(product<Qel16s>, qelsMul_16s);
   expectUnscaled(product<Qel16s>, qelsMul_16s_I);

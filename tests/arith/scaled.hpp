@@ -17,9 +17,9 @@ std::vector<int> scaleFactorsFor() {
   return all;
 }
 
-// One of each kind of kernel: these go through every shape.
+// One of each kind of kernel, saturate-all among them: these go through every shape.
 inline bool isTypical(int scaleFactor) {
-  return std::abs(Qel64s{scaleFactor}) == 7 || scaleFactor == 0;
+  return std::abs(Qel64s{scaleFactor}) == 7 || scaleFactor == 0 || scaleFactor == INT32_MIN;
 }
 
 // The type's edges, and numbers at and next to small multiples of powers of two, which make ties.

@@ -36,6 +36,18 @@ TEST(Scaling, LanesFollowTheExactRule) {
   expectShifts<Qel32s>();
 }
 
+TEST(Lanes, ShiftAndCompare64BitIntegers) {
+  const auto x = edgyIntegers<Qel64s>(kSourceLen, 1);
+  const auto y = edgyIntegers<Qel64s>(kSourceLen, 2);
+  for (const int n : {0, 1, 31, 32, 62, 63, 64, 100}) {
+    SCOPED_TRACE(n);
+    expectLanes<Qel64s>([n](Vec<Qel64s> v) { return v >> n; },
+                        [n](Qel64s v) { return v >> std::min(n, 63); }, x);
+  }
+  expectLanes<Qel64s>([](Vec<Qel64s> v, Vec<Qel64s> w) { return v == w; },
+                      [](Qel64s v, Qel64s w) { return v == w ? Qel64s{-1} : 0; }, x, y);
+}
+
 TEST(Scaling, ScalarsFollowTheExactRule) {
   for (const Qel64s x : edgyIntegers<Qel64s>(300)) {
     for (const int sf : {INT32_MIN, -64, -63, -32, -31, -9, -1, 0, 1, 2, 31, 63, 64, INT32_MAX}) {
