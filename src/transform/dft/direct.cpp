@@ -112,6 +112,9 @@ template void ownsDFTDirect<Direction::kInverse, Qel32fc>(const Qel32fc*, Qel32f
 template void ownsDFTDirect<Direction::kForward, Split<Qel32f>>(Split<const Qel32f*>,
                                                                 Split<Qel32f*>, Count,
                                                                 const Qel32fc*, void*);
+template void ownsDFTDirect<Direction::kInverse, Split<Qel32f>>(Split<const Qel32f*>,
+                                                                Split<Qel32f*>, Count,
+                                                                const Qel32fc*, void*);
 template void ownsDFTDirectFwd_R(const Qel32f*, Qel32f*, Count, const Qel32fc*, Qel32f*);
 template void ownsDFTDirectInv_R(const Qel32f*, Qel32f*, Count, const Qel32fc*, Qel32f*);
 
@@ -120,6 +123,9 @@ template void ownsDFTDirect<Direction::kForward, Qel64fc>(const Qel64fc*, Qel64f
 template void ownsDFTDirect<Direction::kInverse, Qel64fc>(const Qel64fc*, Qel64fc*, Count,
                                                           const Qel64fc*, void*);
 template void ownsDFTDirect<Direction::kForward, Split<Qel64f>>(Split<const Qel64f*>,
+                                                                Split<Qel64f*>, Count,
+                                                                const Qel64fc*, void*);
+template void ownsDFTDirect<Direction::kInverse, Split<Qel64f>>(Split<const Qel64f*>,
                                                                 Split<Qel64f*>, Count,
                                                                 const Qel64fc*, void*);
 template void ownsDFTDirectFwd_R(const Qel64f*, Qel64f*, Count, const Qel64fc*, Qel64f*);
