@@ -8,28 +8,6 @@
 namespace qels {
 namespace {
 
-// A complex sum and difference in one register of floats.
-struct FoldedPoint {
-  Vec<Qel32fc> both;
-};
-
-QELS_INLINE FoldedPoint operator+(FoldedPoint a, FoldedPoint b) { return {a.both + b.both}; }
-
-QELS_INLINE FoldedPoint weighed(FoldedPoint pair, const Qel32f* root) {
-  const auto factors = shuffle<0, 0, 1, 1>(asParts(loadPoint(pairsOf(root), 0)));
-  return {mulParts(pair.both, bitCast<Qel32fc>(factors))};
-}
-
-QELS_INLINE FoldedPoint packed(Folded<Vec<Qel32fc>> pair) {
-  return {zip(pair.sum, pair.difference).lo};
-}
-QELS_INLINE Folded<Vec<Qel32fc>> unpacked(FoldedPoint pair) {
-  return {pair.both, reversed(pair.both)};
-}
-
-QELS_INLINE Folded<Vec<Qel64fc>> packed(Folded<Vec<Qel64fc>> pair) { return pair; }
-QELS_INLINE Folded<Vec<Qel64fc>> unpacked(Folded<Vec<Qel64fc>> pair) { return pair; }
-
 // A real sum and difference in the work buffer. Their terms are the two parts of one point.
 template <class T>
 struct RealPair {
