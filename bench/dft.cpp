@@ -66,11 +66,10 @@ const Comparison kDfts[] = {
     complexDouble(1200, 0.75),  complexDouble(44100, 0.75), realSingle(1920, 0.8),
     realSingle(2025, 0.9)};
 
-// The outermost pass of a large radix on blocked data, which writes interleaved points at once,
-// beside the same pass keeping the blocks and a sweep that unblocks them.
-template <bool kept>
-Side outermostPass(int len) {
-  return [len](State& state) {
+// Times pass(stage, work, dst, scratch) over the outermost stage of a plan of `len` points.
+template <class Pass>
+Side outermostStage(int len, Pass pass) {
+  return [len, pass](State& state) {
     Sizes sizes;
     qelsDFTGetSize_C_32fc(len, qelScaleNone, qelPreferDefault, &sizes.plan, &sizes.init,
                           &sizes.work);
@@ -79,15 +78,22 @@ Side outermostPass(int len) {
                        Buffer<Qel8u>(sizes.init));
     const QelsDFTStageRec<Qel32f>& stage = planIn<Qel32f>(block.data()).mixed.stages[0];
     const Buffer<Qel32fc> work(noise<Qel32fc>(len)), dst(len), scratch(4 * stage.radix);
-    repeat(state, [&] {
-      if constexpr (kept) {
-        ownsDFTOutermostPassBlocked<Direction::kForward>(stage, work, dst, scratch);
-        ownsDFTUnblock<Qel32f>(dst, len);
-      } else {
-        ownsDFTOutermostPass<Direction::kForward>(stage, work, dst.data(), scratch);
-      }
-    });
+    repeat(state, [&] { pass(stage, work.data(), dst.data(), scratch.data()); });
   };
+}
+
+// The outermost pass of a large radix on blocked data, which writes interleaved points at once,
+// beside the same pass keeping the blocks and a sweep that unblocks them.
+template <bool kept>
+Side outermostPass(int len) {
+  return outermostStage(len, [len](const auto& stage, Qel32fc* work, Qel32fc* dst, void* scratch) {
+    if constexpr (kept) {
+      ownsDFTOutermostPassBlocked<Direction::kForward>(stage, work, dst, scratch);
+      ownsDFTUnblock<Qel32f>(dst, len);
+    } else {
+      ownsDFTOutermostPass<Direction::kForward>(stage, work, dst, scratch);
+    }
+  });
 }
 
 Comparison outermost(int len, const std::string& radix) {
@@ -97,6 +103,27 @@ Comparison outermost(int len, const std::string& radix) {
 }
 
 const Comparison kOutermost[] = {outermost(136, "17"), outermost(152, "19")};
+
+// A large radix on interleaved columns two at a step, their pairs on the stack, beside every column
+// alone with its pairs in the work buffer.
+template <bool alone>
+Side interleavedPass(int len) {
+  return outermostStage(len, [](const auto& stage, Qel32fc* work, Qel32fc* dst, void* scratch) {
+    if constexpr (alone) {
+      ownsDFTPassByColumns<Direction::kForward>(stage, work, dst, scratch);
+    } else {
+      ownsDFTOutermostPass<Direction::kForward>(stage, work, dst, scratch);
+    }
+  });
+}
+
+Comparison interleaved(int len, const std::string& radix) {
+  return {"pass of radix " + radix + " on interleaved columns, " + std::to_string(len),
+          interleavedPass<false>(len), "every column alone", interleavedPass<true>(len), 1.15};
+}
+
+const Comparison kInterleaved[] = {interleaved(102, "17"), interleaved(114, "19"),
+                                   interleaved(323, "17"), interleaved(646, "19")};
 
 constexpr int kDctLen = 1024;
 

@@ -10,12 +10,6 @@ using fft::operator+;  // steps along split arrays as along a pointer
 template <class T>
 using Packed = Vec<ComplexOf<T>>;
 
-// Exchanging the two arrays on both sides of a forward transform gives the inverse, bit for bit.
-template <Direction dir, class T>
-QELS_INLINE Split<T*> asForward(Split<T*> data) {
-  return dir == Direction::kForward ? data : Split<T*>{data.im, data.re};
-}
-
 // Two points from anywhere, side by side. A register of doubles holds only the first.
 
 template <class Source>

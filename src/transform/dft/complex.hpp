@@ -26,12 +26,7 @@ QELS_INLINE QelStatusCode complexDft(const DftPlan<PartOf<Data>>& plan, Count le
       ownsDFTMixed<dir>(plan.mixed, src, dst, points);
       break;
     case DftMethod::kDirect:
-      if constexpr (SplitData<Data>) {
-        ownsDFTDirect<Direction::kForward, Data>(asForward<dir>(src), asForward<dir>(dst), len,
-                                                 plan.directTable, work);
-      } else {
-        ownsDFTDirect<dir, Data>(src, dst, len, plan.directTable, work);
-      }
+      ownsDFTDirect<dir, Data>(src, dst, len, plan.directTable, work);
       break;
     case DftMethod::kBluestein:
       ownsDFTBluestein<Data>(plan, src, dst, dir, work);

@@ -8,28 +8,6 @@
 namespace qels {
 namespace {
 
-// A complex sum and difference in one register of floats.
-struct FoldedPoint {
-  Vec<Qel32fc> both;
-};
-
-QELS_INLINE FoldedPoint operator+(FoldedPoint a, FoldedPoint b) { return {a.both + b.both}; }
-
-QELS_INLINE FoldedPoint weighed(FoldedPoint pair, const Qel32f* root) {
-  const auto factors = shuffle<0, 0, 1, 1>(asParts(loadPoint(pairsOf(root), 0)));
-  return {mulParts(pair.both, bitCast<Qel32fc>(factors))};
-}
-
-QELS_INLINE FoldedPoint packed(Folded<Vec<Qel32fc>> pair) {
-  return {zip(pair.sum, pair.difference).lo};
-}
-QELS_INLINE Folded<Vec<Qel32fc>> unpacked(FoldedPoint pair) {
-  return {pair.both, reversed(pair.both)};
-}
-
-QELS_INLINE Folded<Vec<Qel64fc>> packed(Folded<Vec<Qel64fc>> pair) { return pair; }
-QELS_INLINE Folded<Vec<Qel64fc>> unpacked(Folded<Vec<Qel64fc>> pair) { return pair; }
-
 // A real sum and difference in the work buffer. Their terms are the two parts of one point.
 template <class T>
 struct RealPair {
@@ -112,6 +90,9 @@ template void ownsDFTDirect<Direction::kInverse, Qel32fc>(const Qel32fc*, Qel32f
 template void ownsDFTDirect<Direction::kForward, Split<Qel32f>>(Split<const Qel32f*>,
                                                                 Split<Qel32f*>, Count,
                                                                 const Qel32fc*, void*);
+template void ownsDFTDirect<Direction::kInverse, Split<Qel32f>>(Split<const Qel32f*>,
+                                                                Split<Qel32f*>, Count,
+                                                                const Qel32fc*, void*);
 template void ownsDFTDirectFwd_R(const Qel32f*, Qel32f*, Count, const Qel32fc*, Qel32f*);
 template void ownsDFTDirectInv_R(const Qel32f*, Qel32f*, Count, const Qel32fc*, Qel32f*);
 
@@ -120,6 +101,9 @@ template void ownsDFTDirect<Direction::kForward, Qel64fc>(const Qel64fc*, Qel64f
 template void ownsDFTDirect<Direction::kInverse, Qel64fc>(const Qel64fc*, Qel64fc*, Count,
                                                           const Qel64fc*, void*);
 template void ownsDFTDirect<Direction::kForward, Split<Qel64f>>(Split<const Qel64f*>,
+                                                                Split<Qel64f*>, Count,
+                                                                const Qel64fc*, void*);
+template void ownsDFTDirect<Direction::kInverse, Split<Qel64f>>(Split<const Qel64f*>,
                                                                 Split<Qel64f*>, Count,
                                                                 const Qel64fc*, void*);
 template void ownsDFTDirectFwd_R(const Qel64f*, Qel64f*, Count, const Qel64fc*, Qel64f*);

@@ -7,7 +7,7 @@
 
 namespace qels {
 
-// Data is interleaved or, going forward only, split. `work` starts at a multiple of 16 and holds
+// Data is interleaved or split. `work` starts at a multiple of 16 and holds
 // `len` elements of Data.
 template <Direction dir, class Data>
 void ownsDFTDirect(In<Data> src, Out<Data> dst, Count len, const ComplexOf<PartOf<Data>>* table,

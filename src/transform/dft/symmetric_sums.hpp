@@ -6,6 +6,7 @@
 #pragma once
 
 #include "transform/complex_lanes.hpp"
+#include "transform/points.hpp"
 
 namespace qels {
 
@@ -36,6 +37,30 @@ template <class V, class T>
 QELS_INLINE Folded<V> weighed(Folded<V> pair, const T* root) {
   return {times(pair.sum, root[0]), times(pair.difference, root[1])};
 }
+
+// A complex sum and difference of one point in one register of floats, where a term of A and one of
+// B take a single product.
+struct FoldedPoint {
+  Vec<Qel32fc> both;
+};
+
+QELS_INLINE FoldedPoint operator+(FoldedPoint a, FoldedPoint b) { return {a.both + b.both}; }
+
+QELS_INLINE FoldedPoint weighed(FoldedPoint pair, const Qel32f* root) {
+  const auto factors = shuffle<0, 0, 1, 1>(asParts(loadPoint(pairsOf(root), 0)));
+  return {mulParts(pair.both, bitCast<Qel32fc>(factors))};
+}
+
+QELS_INLINE FoldedPoint packed(Folded<Vec<Qel32fc>> pair) {
+  return {zip(pair.sum, pair.difference).lo};
+}
+QELS_INLINE Folded<Vec<Qel32fc>> unpacked(FoldedPoint pair) {
+  return {pair.both, reversed(pair.both)};
+}
+
+// A register of doubles holds a whole point, so its pairs need no packing.
+QELS_INLINE Folded<Vec<Qel64fc>> packed(Folded<Vec<Qel64fc>> pair) { return pair; }
+QELS_INLINE Folded<Vec<Qel64fc>> unpacked(Folded<Vec<Qel64fc>> pair) { return pair; }
 
 // The roots e, e + step, e + 2 step, ... of a direct table, without a division. It counts in parts,
 // which an address can scale in either precision.

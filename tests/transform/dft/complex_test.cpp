@@ -117,13 +117,14 @@ TEST(ComplexDft, DoublePrecisionRoundsInThePromisedOrder) {
                               qelsDFTFwd_CToC_64f);
 }
 
-// The inverse of split data runs its own kernels, which round as the forward ones do on the arrays
-// exchanged: the conjugate products and the opposite rotations are the same operations on the
-// parts in the other roles.
+// The inverse of split data runs its own kernels and direct sums, which round as the forward ones
+// do on the arrays exchanged: the conjugate products and the opposite rotations are the same
+// operations on the parts in the other roles.
 template <class C, class T, class Plan>
 void expectInverseIsExchangedForward(const Kind& kind, SplitTransform<T, Plan> forward,
                                      SplitTransform<T, Plan> inverse) {
-  for (const int len : {17, 40, 45, 48, 60, 70, 102, 136, 210, 323, 572, 1001, 1920, 2016, 2384}) {
+  for (const int len :
+       {17, 19, 47, 40, 45, 48, 60, 70, 102, 136, 210, 323, 572, 1001, 1920, 2016, 2384}) {
     SCOPED_TRACE(testing::Message() << "length " << len);
     const Planned planned(kind, len);
     const auto x = noise<C>(len, static_cast<unsigned>(len) + 1);

@@ -186,6 +186,110 @@ TEST(MixedRadixPasses, AnOutermostLargeRadixUnblocksAsItWrites) {
   expectOutermostUnblocks<Qel64f>(kInterleaved64);
 }
 
+// One group of a large radix r on interleaved single precision, column by column as its formulas
+// say: rows t and r - t twiddled and folded, y0 summed from the centre on, and each output pair
+// from two running sums of the terms c (a + b) and s (a - b), odd and even t apart, then a lone
+// last term. The factors are read where the plan lays them: after column 0, rows 1 to r - 1 of two
+// columns a step.
+std::vector<Qel32fc> modelLargeRadix(const QelsDFTStageRec<Qel32f>& stage,
+                                     const std::vector<Qel32fc>& x, bool forward) {
+  using T = Qel32f;
+  const int r = stage.radix, m = stage.remLen, h = r / 2;
+  const auto times = [forward](C<T> z, C<T> w) {
+    return forward ? C<T>{z.re * w.re - z.im * w.im, w.re * z.im + w.im * z.re}
+                   : C<T>{z.re * w.re + z.im * w.im, w.re * z.im - w.im * z.re};
+  };
+  std::vector<C<T>> y(x.size());
+  for (std::size_t g = 0; g < x.size(); g += static_cast<std::size_t>(r * m)) {
+    const C<T>* group = x.data() + g;
+    for (int k = 0; k < m; ++k) {
+      const auto row = [&](int j) {
+        const C<T> z = group[j * m + k];
+        if (k == 0) return z;
+        return times(z, stage.twiddles[(k - 1) / 2 * 2 * (r - 1) + 2 * (j - 1) + (k - 1) % 2]);
+      };
+      const C<T> x0 = group[k];
+      std::vector<C<T>> sums(h + 1), differences(h + 1);
+      C<T> y0 = x0;
+      for (int t = 1; t <= h; ++t) {
+        const C<T> a = row(t), b = row(r - t);
+        sums[t] = {a.re + b.re, a.im + b.im};
+        differences[t] = {a.re - b.re, a.im - b.im};
+        y0 = {y0.re + sums[t].re, y0.im + sums[t].im};
+      }
+      y[g + k] = y0;
+      for (int q = 1; q <= h; ++q) {
+        std::array<T, 4> odd{x0.re, x0.im, 0, 0}, even{0, 0, 0, 0};
+        const auto add = [&](std::array<T, 4>& to, int t) {
+          const C<T> root = stage.radixTable[t * q % r];
+          to = {to[0] + root.re * sums[t].re, to[1] + root.re * sums[t].im,
+                to[2] + root.im * differences[t].re, to[3] + root.im * differences[t].im};
+        };
+        for (int t = 1; t + 1 <= 2 * (h / 2); t += 2) {
+          add(odd, t);
+          add(even, t + 1);
+        }
+        std::array<T, 4> total{odd[0] + even[0], odd[1] + even[1], odd[2] + even[2],
+                               odd[3] + even[3]};
+        if (h % 2 != 0) add(total, h);
+        const C<T> plus{total[0] - total[3], total[1] + total[2]};  // A + iB
+        const C<T> minus{total[0] + total[3], total[1] - total[2]};
+        y[g + q * m + k] = forward ? plus : minus;
+        y[g + (r - q) * m + k] = forward ? minus : plus;
+      }
+    }
+  }
+  return y;
+}
+
+// Today's pass takes two columns a step, and keeps their pairs on the stack; every column alone
+// fits the scratch that the plan reserves. Both give the model's bits, in place and not, at odd
+// addresses, into split arrays, over several groups, with and without a lone last column and a
+// lone last term.
+TEST(MixedRadixPasses, ALargeRadixOnInterleavedColumnsFoldsAsItsFormulasSay) {
+  using T = Qel32f;
+  for (const int len : {102, 323, 578, 646}) {
+    const Planned planned(kInterleaved32, len);
+    const MixedPlan<T>& plan = planIn<T>(planned.as<void>()).mixed;
+    for (int i = 0; i <= plan.lastStage; ++i) {
+      const QelsDFTStageRec<T>& stage = plan.stages[i];
+      if (stage.radix <= 13) continue;
+      SCOPED_TRACE(testing::Message() << "length " << len << ", stage " << i);
+      ASSERT_NE(stage.remLen % kBlock<T>, 0);
+      const std::size_t points = static_cast<std::size_t>(stage.span() * stage.count);
+      const auto x = noise<C<T>>(points, static_cast<unsigned>(len + i));
+      for (const bool forward : {true, false}) {
+        SCOPED_TRACE(forward ? "forward" : "inverse");
+        const auto expected = modelLargeRadix(stage, x, forward);
+        const auto direction = [forward](auto call) {
+          forward ? call(std::integral_constant<Direction, Direction::kForward>{})
+                  : call(std::integral_constant<Direction, Direction::kInverse>{});
+        };
+        const Guarded<C<T>> scratch(stage.radix - 1), inPlace(x, 8), source(x, 4);
+        const Guarded<C<T>> interleaved(points, 12), byColumns(points, 4), byColumnsHere(x, 8);
+        const Guarded<T> split(2 * points, 4);
+        const Split<T*> arrays{split.data(), split.data() + points};
+        direction([&](auto dir) {
+          ownsDFTStagePass<decltype(dir)::value>(stage, inPlace.data(), scratch.data());
+          ownsDFTOutermostPass<decltype(dir)::value>(stage, source.data(), interleaved.data(),
+                                                     scratch.data());
+          ownsDFTOutermostPass<decltype(dir)::value>(stage, source.data(), arrays, scratch.data());
+          ownsDFTPassByColumns<decltype(dir)::value>(stage, source.data(), byColumns.data(),
+                                                     scratch.data());
+          ownsDFTPassByColumns<decltype(dir)::value>(stage, byColumnsHere.data(),
+                                                     byColumnsHere.data(), scratch.data());
+        });
+        EXPECT_TRUE(sameBits(inPlace.values(), expected)) << "in place";
+        EXPECT_TRUE(sameBits(interleaved.values(), expected)) << "interleaved";
+        EXPECT_TRUE(sameBits(split.values(), partsOfSplit<T>(expected))) << "split";
+        EXPECT_TRUE(sameBits(byColumns.values(), expected)) << "by columns";
+        EXPECT_TRUE(sameBits(byColumnsHere.values(), expected)) << "by columns, in place";
+        EXPECT_TRUE(sameBits(source.values(), x)) << "the work data kept";
+      }
+    }
+  }
+}
+
 // One block, at an address of 8 mod 16, and nothing beside it.
 TEST(MixedRadixPasses, TheSweepRewritesOneBlock) {
   const auto x = noise<Qel32fc>(4);

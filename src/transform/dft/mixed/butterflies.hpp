@@ -39,8 +39,8 @@ QELS_INLINE void butterfly(TabledRadix<T> radix, Load x, Store y) {
   constexpr Summation kOrder =
       std::same_as<T, Qel32f> ? (kIsPlanar<V> ? Summation::kCentreFirst : Summation::kAlternating)
                               : (kIsPlanar<V> ? Summation::kCentreLast : Summation::kCentreFirst);
-  // Two interleaved columns of single precision fold twice the pairs that the work buffer has
-  // room for, which is one column's; they keep theirs on the stack.
+  // Two columns or transforms of single precision side by side fold twice the pairs that the work
+  // buffer has room for, which is one's; they keep theirs on the stack.
   constexpr bool kOnStack = std::same_as<V, Vec<Qel32fc>>;
   Folded<V> stack[kOnStack ? kMaxLeftoverPrime / 2 : 1];
   forEachHarmonic<kOrder>(

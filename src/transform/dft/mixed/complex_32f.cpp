@@ -28,6 +28,10 @@ template void ownsDFTOutermostPass<Direction::kInverse>(const QelsDFTStageRec<Qe
                                                         const Qel32fc*, Split<Qel32f*>, void*);
 template void ownsDFTOutermostPassBlocked<Direction::kInverse>(const QelsDFTStageRec<Qel32f>&,
                                                                const Qel32fc*, Qel32fc*, void*);
+template void ownsDFTPassByColumns<Direction::kForward>(const QelsDFTStageRec<Qel32f>&,
+                                                        const Qel32fc*, Qel32fc*, void*);
+template void ownsDFTPassByColumns<Direction::kInverse>(const QelsDFTStageRec<Qel32f>&,
+                                                        const Qel32fc*, Qel32fc*, void*);
 template void ownsDFTUnblock<Qel32f>(Qel32fc*, Count);
 
 }  // namespace qels

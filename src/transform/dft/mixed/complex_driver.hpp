@@ -106,6 +106,13 @@ void ownsDFTOutermostPassBlocked(const QelsDFTStageRec<T>& stage, const ComplexO
       stage, [&](auto radix) { lastBlockedPass<dir>(radix, stage, work, asBlocks(dst)); }, scratch);
 }
 
+template <Direction dir>
+void ownsDFTPassByColumns(const QelsDFTStageRec<Qel32f>& stage, const Qel32fc* work, Qel32fc* dst,
+                          void* scratch) {
+  columnByColumnPass<dir>(TabledRadix<Qel32f>{stage.radix, stage.radixTable, scratch}, stage, work,
+                          dst);
+}
+
 template <class T>
 void ownsDFTUnblock(ComplexOf<T>* data, Count len) {
   for (Count i = 0; i < len; i += kLanes<T>) {

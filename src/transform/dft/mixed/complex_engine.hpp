@@ -33,6 +33,13 @@ template <Direction dir, class T>
 void ownsDFTOutermostPassBlocked(const QelsDFTStageRec<T>& stage, const ComplexOf<T>* work,
                                  ComplexOf<T>* dst, void* scratch);
 
+// A large radix on interleaved single precision, every column alone, with no more room for its
+// pairs than `scratch` lends; the passes above take two columns a step and give the same bits.
+// `work` may be `dst`.
+template <Direction dir>
+void ownsDFTPassByColumns(const QelsDFTStageRec<Qel32f>& stage, const Qel32fc* work, Qel32fc* dst,
+                          void* scratch);
+
 // Blocked work data, as interleaved points, in place. `len` is a whole number of blocks.
 template <class T>
 void ownsDFTUnblock(ComplexOf<T>* data, Count len);

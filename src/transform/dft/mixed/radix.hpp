@@ -11,7 +11,8 @@ struct FixedRadix {
 };
 
 // A prime from 17 to 149. The complex passes keep its folded pairs in `scratch`, a part of the work
-// buffer that they lend it; the real ones keep them on the stack and leave it null.
+// buffer that they lend it, which holds those of one column or transform; two side by side in
+// single precision, and the real passes, keep theirs on the stack.
 template <class T>
 struct TabledRadix {
   Count prime;
