@@ -63,6 +63,9 @@ template <>
 constexpr Walk kMulCInPlaceWalk<Qel32f> = updatingWalk<Qel32f>(kLineBytes);
 template <>
 constexpr Walk kMulCInPlaceWalk<Qel32fc> = streamingWalk<Qel32fc>(1, 0, kRegisterBytes);
+// Counted element by element.
+template <>
+constexpr Walk kMulCInPlaceWalk<Qel64fc> = updatingWalk<Qel64fc>(kBlockBytes, kRegisterBytes);
 
 template <Walk walk, class T>
 QELS_INLINE void scaleElements(const T* src, T val, T* dst, Count len) {

@@ -2,7 +2,7 @@
 //
 // An operand tells its natural step (`lanes`) and moves N elements at index i, or only the first n
 // of them:
-//   source       load<N>(i), loadPartial<N>(i, n)
+//   source       load<N>(i), loadPartial<N>(i, n); to be asked for ahead, also prefetch<B, L>(i)
 //   destination  store(i, x), storePartial(i, x, n), leadIn(); to stream, also storeStreaming(i, x)
 //                and isAligned(i)
 // A family with a layout of its own (three-byte integers, say) adds a type of this shape.
@@ -29,6 +29,12 @@ struct Array {
   template <int N>
   QELS_INLINE Vec<Element, N> loadPartial(Count i, Count n) const {
     return qels::loadPartial<N>(data + i, n);
+  }
+  // Asks for the line `BytesAhead` past element i, to keep (`Locality` 3) or not (0). A hint never
+  // faults, so it may point past the array's end.
+  template <int BytesAhead, int Locality>
+  QELS_INLINE void prefetch(Count i) const {
+    __builtin_prefetch(reinterpret_cast<const Qel8u*>(data + i) + BytesAhead, 0, Locality);
   }
   template <int N>
   QELS_INLINE void store(Count i, Vec<Element, N> x) const {

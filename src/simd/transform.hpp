@@ -20,10 +20,12 @@ inline constexpr Count kNeverStream = kHighest<Count>;
 
 // Asks for the sources' cache lines ahead of the loads, in the blocks and the streaming loop.
 struct Prefetch {
-  int bytesAhead = 0;        // 0: no hints
-  Count from = 0;            // the length, in elements, from which they are given
-  int sources = 1;           // how many of the sources, counted from the first
-  bool nonTemporal = false;  // for data that is read once and should not displace other lines
+  int bytesAhead = 0;  // 0: no hints
+  // The elements left behind the lead-in from which they are given.
+  Count from = 0;
+  int sources = 1;             // how many of the sources, counted from the first
+  bool nonTemporal = false;    // for data that is read once and should not displace other lines
+  bool alignedArrays = false;  // only where the destination and every source are aligned too
 };
 
 struct Walk {
@@ -58,10 +60,7 @@ QELS_INLINE bool isAlignedArray(Src src, Count i) {
 
 template <Walk walk, int Position = 0, class Src, class... More>
 QELS_INLINE void prefetchAhead(Count i, Src src, More... more) {
-  constexpr int kLocality = walk.prefetch.nonTemporal ? 0 : 3;
-  // A hint never faults, so it may point past the array's end.
-  __builtin_prefetch(reinterpret_cast<const Qel8u*>(src.data + i) + walk.prefetch.bytesAhead, 0,
-                     kLocality);
+  src.template prefetch<walk.prefetch.bytesAhead, walk.prefetch.nonTemporal ? 0 : 3>(i);
   if constexpr (Position + 1 < walk.prefetch.sources) prefetchAhead<walk, Position + 1>(i, more...);
 }
 
@@ -94,7 +93,8 @@ QELS_INLINE void transformOperands(Op& op, Dst dst, Count len, Src... src) {
     }
   }
   if constexpr (kPrefetches && walk.prefetch.from < walk.streamFrom) {
-    if (len >= walk.prefetch.from) {
+    if (len - i >= walk.prefetch.from &&
+        (!walk.prefetch.alignedArrays || (dst.isAligned(i) && (... && isAlignedArray(src, i))))) {
       for (; i <= len - kBlock; i += kBlock) {
         prefetchAhead<walk>(i, src...);
         transformBlock<kBlock, kStep>(op, dst, i, src...);
