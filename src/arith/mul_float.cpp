@@ -51,8 +51,16 @@ template <class T>
 constexpr Walk kMulInPlaceWalk{.blockBytes = kBlockBytes, .prefetch = {.bytesAhead = kLineBytes}};
 template <>
 constexpr Walk kMulInPlaceWalk<Qel32fc> = turningOneRegister(kTwoRegisters);
+// The double complex product in place streams only from a source of whole parts. The other source
+// is the destination, aligned wherever it streams.
+constexpr Walk fromWholeParts(Walk walk) {
+  walk.alignedSources = 2;
+  walk.sourceAlignment = sizeof(Qel64f);
+  return walk;
+}
+
 template <>
-constexpr Walk kMulInPlaceWalk<Qel64fc> = streamingWalk<Qel64fc>(2);
+constexpr Walk kMulInPlaceWalk<Qel64fc> = fromWholeParts(streamingWalk<Qel64fc>(2));
 
 template <class T>
 constexpr Walk kMulCWalk = sizeof(PartOf<T>) == 4 ? streamingWalk<T>(2, 1) : kTwoRegisters;

@@ -4,7 +4,7 @@
 // of them:
 //   source       load<N>(i), loadPartial<N>(i, n); to be asked for ahead, also prefetch<B, L>(i)
 //   destination  store(i, x), storePartial(i, x, n), leadIn(); to stream, also storeStreaming(i, x)
-//                and isAligned(i)
+//                and isAligned(i, bytes), which a source that must be aligned to stream has too
 // A family with a layout of its own (three-byte integers, say) adds a type of this shape.
 #pragma once
 
@@ -54,8 +54,8 @@ struct Array {
     const auto bytes = static_cast<Qel64u>(bytesToBoundary(data, kRegisterBytes));
     return bytes % sizeof(T) == 0 ? static_cast<Count>(bytes / sizeof(T)) : 0;
   }
-  QELS_INLINE bool isAligned(Count i) const {
-    return bytesToBoundary(data + i, kRegisterBytes) == 0;
+  QELS_INLINE bool isAligned(Count i, int bytes = kRegisterBytes) const {
+    return bytesToBoundary(data + i, bytes) == 0;
   }
 };
 
@@ -135,7 +135,9 @@ struct SplitArrays {
   }
 
   QELS_INLINE Count leadIn() const { return re.leadIn(); }
-  QELS_INLINE bool isAligned(Count i) const { return re.isAligned(i) && im.isAligned(i); }
+  QELS_INLINE bool isAligned(Count i, int bytes = kRegisterBytes) const {
+    return re.isAligned(i, bytes) && im.isAligned(i, bytes);
+  }
 };
 
 template <class T>

@@ -32,8 +32,9 @@ struct Walk {
   int blockBytes = kLineBytes;  // of the narrowest operand, in one block of the main loop
   // The elements left behind the lead-in from which stores pass the caches.
   Count streamFrom = kNeverStream;
-  int minLanes = 1;        // a longer step, for an operation that narrows on its way
-  int alignedSources = 0;  // how many source arrays must be aligned too, to stream
+  int minLanes = 1;                      // a longer step, for an operation that narrows on its way
+  int alignedSources = 0;                // how many source arrays must be aligned too, to stream
+  int sourceAlignment = kRegisterBytes;  // in bytes, for those sources
   Prefetch prefetch = {};
   // Bytes in one turn of the main loop, a whole block when 0: some blocks run faster a register a
   // turn than unrolled.
@@ -53,8 +54,8 @@ namespace detail {
 inline constexpr int kStepsWorthAligning = 16;
 
 template <class Src>
-QELS_INLINE bool isAlignedArray(Src src, Count i) {
-  if constexpr (requires { src.isAligned(i); }) return src.isAligned(i);
+QELS_INLINE bool isAlignedArray(Src src, Count i, int bytes = kRegisterBytes) {
+  if constexpr (requires { src.isAligned(i, bytes); }) return src.isAligned(i, bytes);
   return false;
 }
 
@@ -84,7 +85,7 @@ QELS_INLINE void transformOperands(Op& op, Dst dst, Count len, Src... src) {
   }
   if constexpr (walk.streamFrom != kNeverStream) {
     if (len - i >= walk.streamFrom && dst.isAligned(i) &&
-        (0 + ... + isAlignedArray(src, i)) >= walk.alignedSources) {
+        (0 + ... + isAlignedArray(src, i, walk.sourceAlignment)) >= walk.alignedSources) {
       for (; i <= len - kStep; i += kStep) {
         if constexpr (kPrefetches) prefetchAhead<walk>(i, src...);
         dst.storeStreaming(i, op(src.template load<kStep>(i)...));

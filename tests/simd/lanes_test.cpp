@@ -113,6 +113,17 @@ TEST(Walk, StreamsByWhatFollowsTheLeadIn) {
   }
 }
 
+TEST(Walk, StreamsFromSourcesAlignedAsAsked) {
+  constexpr Walk kWalk{.streamFrom = 100, .alignedSources = 1, .sourceAlignment = 8};
+  alignas(16) const Qel32f in[112]{};
+  alignas(16) Qel32f out[104];
+  for (const Count offset : {0, 1, 2, 3}) {
+    Count streamed = 0;
+    transform<kWalk>([](auto x) { return x; }, CountingStreams{{out}, &streamed}, 104, in + offset);
+    EXPECT_EQ(streamed != 0, offset % 2 == 0) << offset;
+  }
+}
+
 // A source that counts the lines asked for ahead of its loads.
 template <class T>
 struct CountingHints : Array<const T> {
