@@ -51,8 +51,16 @@ template <class T>
 constexpr Walk kMulInPlaceWalk{.blockBytes = kBlockBytes, .prefetch = {.bytesAhead = kLineBytes}};
 template <>
 constexpr Walk kMulInPlaceWalk<Qel32fc> = turningOneRegister(kTwoRegisters);
+// The double complex product in place streams only from a source of whole parts. The other source
+// is the destination, aligned wherever it streams.
+constexpr Walk fromWholeParts(Walk walk) {
+  walk.alignedSources = 2;
+  walk.sourceAlignment = sizeof(Qel64f);
+  return walk;
+}
+
 template <>
-constexpr Walk kMulInPlaceWalk<Qel64fc> = streamingWalk<Qel64fc>(2);
+constexpr Walk kMulInPlaceWalk<Qel64fc> = fromWholeParts(streamingWalk<Qel64fc>(2));
 
 template <class T>
 constexpr Walk kMulCWalk = sizeof(PartOf<T>) == 4 ? streamingWalk<T>(2, 1) : kTwoRegisters;
@@ -63,6 +71,9 @@ template <>
 constexpr Walk kMulCInPlaceWalk<Qel32f> = updatingWalk<Qel32f>(kLineBytes);
 template <>
 constexpr Walk kMulCInPlaceWalk<Qel32fc> = streamingWalk<Qel32fc>(1, 0, kRegisterBytes);
+// Counted element by element.
+template <>
+constexpr Walk kMulCInPlaceWalk<Qel64fc> = updatingWalk<Qel64fc>(kBlockBytes, kRegisterBytes);
 
 template <Walk walk, class T>
 QELS_INLINE void scaleElements(const T* src, T val, T* dst, Count len) {

@@ -17,13 +17,19 @@ constexpr Count longCallLimit(int arrays) {
   return kLongCallBytes / arrays / kBlockBytes * kBlockBytes / sizeof(T);
 }
 
-// Streams the results of a long call, if `alignedSources` of the sources are aligned as they are:
-// from more blocks of `blockBytes` behind the lead-in than each array has in a call that is not.
+// More blocks of `blockBytes` behind the lead-in than each of `arrays` arrays has in a call that
+// is not long.
+template <class T>
+constexpr Count longCallFrom(int arrays, int blockBytes = kBlockBytes) {
+  return moreThanBlocks(kLongCallBytes / arrays / blockBytes,
+                        blockBytes / static_cast<Count>(sizeof(T)));
+}
+
+// Streams the results of a long call, if `alignedSources` of the sources are aligned as they are.
 template <class T>
 constexpr Walk streamingWalk(int arrays, int alignedSources = 0, int blockBytes = kBlockBytes) {
   return {.blockBytes = blockBytes,
-          .streamFrom = moreThanBlocks(kLongCallBytes / arrays / blockBytes,
-                                       blockBytes / static_cast<Count>(sizeof(T))),
+          .streamFrom = longCallFrom<T>(arrays, blockBytes),
           .alignedSources = alignedSources};
 }
 
@@ -33,17 +39,19 @@ constexpr Walk streamingWalk(int arrays, int alignedSources = 0, int blockBytes 
 inline constexpr Walk kAccumulatingWalk{.blockBytes = kLineBytes,
                                         .prefetch = {.bytesAhead = kLineBytes}};
 
-// In place, with a constant. A long call asks for its lines as ones that need not stay.
+// In place, with a constant. A long call, counted in blocks of `blockBytes`, asks for its lines as
+// ones that need not stay.
 template <class T>
-constexpr Walk updatingWalk(int bytesAhead = kBlockBytes) {
+constexpr Walk updatingWalk(int bytesAhead = kBlockBytes, int blockBytes = kBlockBytes) {
   return {
       .blockBytes = kLineBytes,
-      .prefetch = {.bytesAhead = bytesAhead, .from = longCallLimit<T>(1) + 1, .nonTemporal = true}};
+      .prefetch = {
+          .bytesAhead = bytesAhead, .from = longCallFrom<T>(1, blockBytes), .nonTemporal = true}};
 }
 
-// Two 16-bit sources and a 32-bit destination.
-inline constexpr Count kLongWideningCall = longCallLimit<Qel32s>(1) + kLanes<Qel16s>;
+// Two 16-bit sources and a 32-bit destination, which hint only where all three are aligned.
+inline constexpr Count kLongWideningCall = longCallFrom<Qel32s>(1);
 inline constexpr Prefetch kWideningPrefetch{
-    .bytesAhead = kBlockBytes, .from = kLongWideningCall, .sources = 2};
+    .bytesAhead = kBlockBytes, .from = kLongWideningCall, .sources = 2, .alignedArrays = true};
 
 }  // namespace qels

@@ -2,9 +2,9 @@
 //
 // An operand tells its natural step (`lanes`) and moves N elements at index i, or only the first n
 // of them:
-//   source       load<N>(i), loadPartial<N>(i, n)
+//   source       load<N>(i), loadPartial<N>(i, n); to be asked for ahead, also prefetch<B, L>(i)
 //   destination  store(i, x), storePartial(i, x, n), leadIn(); to stream, also storeStreaming(i, x)
-//                and isAligned(i)
+//                and isAligned(i, bytes), which a source that must be aligned to stream has too
 // A family with a layout of its own (three-byte integers, say) adds a type of this shape.
 #pragma once
 
@@ -30,6 +30,12 @@ struct Array {
   QELS_INLINE Vec<Element, N> loadPartial(Count i, Count n) const {
     return qels::loadPartial<N>(data + i, n);
   }
+  // Asks for the line `BytesAhead` past element i, to keep (`Locality` 3) or not (0). A hint never
+  // faults, so it may point past the array's end.
+  template <int BytesAhead, int Locality>
+  QELS_INLINE void prefetch(Count i) const {
+    __builtin_prefetch(reinterpret_cast<const Qel8u*>(data + i) + BytesAhead, 0, Locality);
+  }
   template <int N>
   QELS_INLINE void store(Count i, Vec<Element, N> x) const {
     qels::store(data + i, x);
@@ -48,8 +54,8 @@ struct Array {
     const auto bytes = static_cast<Qel64u>(bytesToBoundary(data, kRegisterBytes));
     return bytes % sizeof(T) == 0 ? static_cast<Count>(bytes / sizeof(T)) : 0;
   }
-  QELS_INLINE bool isAligned(Count i) const {
-    return bytesToBoundary(data + i, kRegisterBytes) == 0;
+  QELS_INLINE bool isAligned(Count i, int bytes = kRegisterBytes) const {
+    return bytesToBoundary(data + i, bytes) == 0;
   }
 };
 
@@ -129,7 +135,9 @@ struct SplitArrays {
   }
 
   QELS_INLINE Count leadIn() const { return re.leadIn(); }
-  QELS_INLINE bool isAligned(Count i) const { return re.isAligned(i) && im.isAligned(i); }
+  QELS_INLINE bool isAligned(Count i, int bytes = kRegisterBytes) const {
+    return re.isAligned(i, bytes) && im.isAligned(i, bytes);
+  }
 };
 
 template <class T>

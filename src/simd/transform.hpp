@@ -20,18 +20,21 @@ inline constexpr Count kNeverStream = kHighest<Count>;
 
 // Asks for the sources' cache lines ahead of the loads, in the blocks and the streaming loop.
 struct Prefetch {
-  int bytesAhead = 0;        // 0: no hints
-  Count from = 0;            // the length, in elements, from which they are given
-  int sources = 1;           // how many of the sources, counted from the first
-  bool nonTemporal = false;  // for data that is read once and should not displace other lines
+  int bytesAhead = 0;  // 0: no hints
+  // The elements left behind the lead-in from which they are given.
+  Count from = 0;
+  int sources = 1;             // how many of the sources, counted from the first
+  bool nonTemporal = false;    // for data that is read once and should not displace other lines
+  bool alignedArrays = false;  // only where the destination and every source are aligned too
 };
 
 struct Walk {
   int blockBytes = kLineBytes;  // of the narrowest operand, in one block of the main loop
   // The elements left behind the lead-in from which stores pass the caches.
   Count streamFrom = kNeverStream;
-  int minLanes = 1;        // a longer step, for an operation that narrows on its way
-  int alignedSources = 0;  // how many source arrays must be aligned too, to stream
+  int minLanes = 1;                      // a longer step, for an operation that narrows on its way
+  int alignedSources = 0;                // how many source arrays must be aligned too, to stream
+  int sourceAlignment = kRegisterBytes;  // in bytes, for those sources
   Prefetch prefetch = {};
   // Bytes in one turn of the main loop, a whole block when 0: some blocks run faster a register a
   // turn than unrolled.
@@ -51,17 +54,14 @@ namespace detail {
 inline constexpr int kStepsWorthAligning = 16;
 
 template <class Src>
-QELS_INLINE bool isAlignedArray(Src src, Count i) {
-  if constexpr (requires { src.isAligned(i); }) return src.isAligned(i);
+QELS_INLINE bool isAlignedArray(Src src, Count i, int bytes = kRegisterBytes) {
+  if constexpr (requires { src.isAligned(i, bytes); }) return src.isAligned(i, bytes);
   return false;
 }
 
 template <Walk walk, int Position = 0, class Src, class... More>
 QELS_INLINE void prefetchAhead(Count i, Src src, More... more) {
-  constexpr int kLocality = walk.prefetch.nonTemporal ? 0 : 3;
-  // A hint never faults, so it may point past the array's end.
-  __builtin_prefetch(reinterpret_cast<const Qel8u*>(src.data + i) + walk.prefetch.bytesAhead, 0,
-                     kLocality);
+  src.template prefetch<walk.prefetch.bytesAhead, walk.prefetch.nonTemporal ? 0 : 3>(i);
   if constexpr (Position + 1 < walk.prefetch.sources) prefetchAhead<walk, Position + 1>(i, more...);
 }
 
@@ -85,7 +85,7 @@ QELS_INLINE void transformOperands(Op& op, Dst dst, Count len, Src... src) {
   }
   if constexpr (walk.streamFrom != kNeverStream) {
     if (len - i >= walk.streamFrom && dst.isAligned(i) &&
-        (0 + ... + isAlignedArray(src, i)) >= walk.alignedSources) {
+        (0 + ... + isAlignedArray(src, i, walk.sourceAlignment)) >= walk.alignedSources) {
       for (; i <= len - kStep; i += kStep) {
         if constexpr (kPrefetches) prefetchAhead<walk>(i, src...);
         dst.storeStreaming(i, op(src.template load<kStep>(i)...));
@@ -94,7 +94,8 @@ QELS_INLINE void transformOperands(Op& op, Dst dst, Count len, Src... src) {
     }
   }
   if constexpr (kPrefetches && walk.prefetch.from < walk.streamFrom) {
-    if (len >= walk.prefetch.from) {
+    if (len - i >= walk.prefetch.from &&
+        (!walk.prefetch.alignedArrays || (dst.isAligned(i) && (... && isAlignedArray(src, i))))) {
       for (; i <= len - kBlock; i += kBlock) {
         prefetchAhead<walk>(i, src...);
         transformBlock<kBlock, kStep>(op, dst, i, src...);

@@ -112,7 +112,7 @@ TEST(Memory, StreamingWritesTheSameBytes) {
   const Count bytes = bytesOf<Qel64sc>(kLen);
   for (const int offset : {0, 1, 8}) {
     const Guarded<Qel64sc> dst(kLen, offset);
-    copyLarge(Guarded(data, 5), dst, bytes, 0);
+    copyStreaming(Guarded(data, 5), dst, bytes);
     EXPECT_TRUE(sameBits(dst.values(), data));
 
     const auto pattern = bitCast<Qel8u>(splat(data[0]));
@@ -225,6 +225,37 @@ TEST(Memory, FillsAskForTheCacheByWhatTheirHeadsLeave) {
   }
   EXPECT_FALSE(fillStreams(line + 1, 4 * kLarge, 2, halfMegabyteCache));
   EXPECT_FALSE(fillStreams(line + 2, 4 * kLarge, 8, halfMegabyteCache));
+}
+
+// The same processor, counting how often it is asked.
+int cpuidReads = 0;
+CpuidWords countedHalfMegabyteCache(Qel32u leaf) {
+  ++cpuidReads;
+  return halfMegabyteCache(leaf);
+}
+
+TEST(Memory, CopiesAskForTheCacheOnlyWhereTheyMayStream) {
+  alignas(16) const Qel8u line[32]{};
+  struct Case {
+    Count srcOffset, dstOffset, bytes;
+    bool asks;
+  };
+  // Half the cache is 256 KiB here, so every copy that asks streams.
+  for (const Case& c : std::initializer_list<Case>{{0, 0, kLargeCopy, true},
+                                                   {0, 0, kLargeCopy - 1, false},
+                                                   {5, 0, kLargeCopy, true},
+                                                   {5, 3, kLargeCopy + 13, true},
+                                                   {5, 3, kLargeCopy + 12, false},
+                                                   {0, 3, kLargeCopy + 13, true},
+                                                   {3, 3, 4 * kLargeCopy, false},
+                                                   {11, 11, 4 * kLargeCopy, false}}) {
+    SCOPED_TRACE(testing::Message() << c.srcOffset << " " << c.dstOffset << " " << c.bytes);
+    cpuidReads = 0;
+    EXPECT_EQ(
+        copyStreams(line + c.srcOffset, line + c.dstOffset, c.bytes, countedHalfMegabyteCache),
+        c.asks);
+    EXPECT_EQ(cpuidReads != 0, c.asks);
+  }
 }
 
 TEST(Core, AlignsPointersAndSwitchesModes) {

@@ -1,3 +1,4 @@
+#include "arith/walks.hpp"
 #include "simd/convert.hpp"
 #include "simd/elementwise.hpp"
 #include "simd/scaling.hpp"
@@ -122,6 +123,77 @@ TEST(Walk, StreamsByWhatFollowsTheLeadIn) {
       std::fill(std::begin(out), std::end(out), 0.0F);
     }
   }
+}
+
+TEST(Walk, StreamsFromSourcesAlignedAsAsked) {
+  constexpr Walk kWalk{.streamFrom = 100, .alignedSources = 1, .sourceAlignment = 8};
+  alignas(16) const Qel32f in[112]{};
+  alignas(16) Qel32f out[104];
+  for (const Count offset : {0, 1, 2, 3}) {
+    Count streamed = 0;
+    transform<kWalk>([](auto x) { return x; }, CountingStreams{{out}, &streamed}, 104, in + offset);
+    EXPECT_EQ(streamed != 0, offset % 2 == 0) << offset;
+  }
+}
+
+// A source that counts the lines asked for ahead of its loads.
+template <class T>
+struct CountingHints : Array<const T> {
+  Count* hints;
+  template <int BytesAhead, int Locality>
+  void prefetch(Count i) const {
+    *hints += 1;
+    Array<const T>::template prefetch<BytesAhead, Locality>(i);
+  }
+};
+
+// Whether a walk from `src` into `dst` asks for lines ahead.
+template <Walk walk, class T>
+bool hints(const T* src, T* dst, Count len) {
+  Count given = 0;
+  transform<walk>([](auto x) { return x; }, dst, len, CountingHints<T>{{src}, &given});
+  return given != 0;
+}
+
+TEST(Walk, HintsByWhatFollowsTheLeadIn) {
+  constexpr Walk kWalk{.prefetch = {.bytesAhead = kLineBytes, .from = 100}};
+  alignas(16) Qel32f data[112]{};
+  for (const Count offset : {0, 1, 3}) {
+    const Count leadIn = (4 - offset) % 4;
+    for (const Count len : {kWalk.prefetch.from + leadIn - 1, kWalk.prefetch.from + leadIn}) {
+      Qel32f* const array = data + offset;
+      EXPECT_EQ(hints<kWalk>(array, array, len), len - leadIn >= kWalk.prefetch.from)
+          << offset << " " << len;
+    }
+  }
+  // Some walks hint only where every array is aligned behind the lead-in.
+  constexpr Walk kAligned{
+      .prefetch = {.bytesAhead = kLineBytes, .from = 100, .alignedArrays = true}};
+  alignas(16) Qel32f out[112];
+  for (const Count offset : {0, 1, 2, 3}) {
+    EXPECT_EQ(hints<kAligned>(data + offset, out + 3, 103), offset == 3) << offset;
+  }
+}
+
+// The longest lead-in for T, and no more, leaves `from` elements behind it.
+template <Walk walk, class T>
+void expectHintsFrom(Count from) {
+  const int offset = sizeof(T) < kRegisterBytes ? sizeof(T) : 0;
+  const Count leadIn = (kRegisterBytes - offset) % kRegisterBytes / static_cast<Count>(sizeof(T));
+  const Guarded<T> array(from + leadIn, offset);
+  EXPECT_FALSE(hints<walk>(array.data(), array.data(), from + leadIn - 1)) << from;
+  EXPECT_TRUE(hints<walk>(array.data(), array.data(), from + leadIn)) << from;
+}
+
+// An update by a constant asks for its lines once its blocks behind the lead-in hold more than
+// 1 MiB: blocks of 32 bytes, or single elements for the in-place double complex product.
+TEST(Walk, UpdatesHintByTheBlocksBehindTheLeadIn) {
+  expectHintsFrom<updatingWalk<Qel32f>(kLineBytes), Qel32f>(262'144 + 8);
+  expectHintsFrom<updatingWalk<Qel32f>(), Qel32f>(262'144 + 8);
+  expectHintsFrom<updatingWalk<Qel64f>(), Qel64f>(131'072 + 4);
+  expectHintsFrom<updatingWalk<Qel32fc>(), Qel32fc>(131'072 + 4);
+  expectHintsFrom<updatingWalk<Qel64fc>(), Qel64fc>(65'536 + 2);
+  expectHintsFrom<updatingWalk<Qel64fc>(kBlockBytes, kRegisterBytes), Qel64fc>(65'536 + 1);
 }
 
 TEST(Walk, PadsIdleLanesAsAsked) {

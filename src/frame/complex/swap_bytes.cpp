@@ -54,7 +54,9 @@ struct TripleArray {
     qels::storeStreaming(data + 3 * i + 32, x.back);
   }
   QELS_INLINE Count leadIn() const { return 0; }
-  QELS_INLINE bool isAligned(Count i) const { return Array<Byte>{data + 3 * i}.isAligned(0); }
+  QELS_INLINE bool isAligned(Count i, int bytes = kRegisterBytes) const {
+    return Array<Byte>{data + 3 * i}.isAligned(0, bytes);
+  }
 };
 
 // The bytes of register number Index, 0 to 2, that are byte `Position` of their elements.

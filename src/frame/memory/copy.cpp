@@ -42,18 +42,22 @@ QelStatusCode move(const T* pSrc, T* pDst, int len) {
 
 }  // namespace
 
-void copyLarge(const void* src, void* dst, Count bytes, Qel64u streamFrom) {
+bool copyStreams(const void* src, const void* dst, Count bytes, CpuidReader cpuid) {
   const Count head = bytesToBoundary(dst, kRegisterBytes);
   const Count rest = bytes - head;
-  const bool headAlignsBoth = head != 0 && head == bytesToBoundary(src, kRegisterBytes);
-  if (headAlignsBoth || rest < kLargeCopy || static_cast<Qel64u>(rest) < streamFrom) {
-    return ownsMove_8u(src, dst, bytes);
+  // A head that aligns the source too leaves the aligned loop, which is quick enough at any size.
+  if ((head != 0 && head == bytesToBoundary(src, kRegisterBytes)) || rest < kLargeCopy) {
+    return false;
   }
-  ownsMove_8u(src, dst, head);
-  streamingCopy(static_cast<const Qel8u*>(src) + head, static_cast<Qel8u*>(dst) + head, rest);
+  return static_cast<Qel64u>(rest) >= ownsProbeCacheSize(CacheShare::kPerCore, cpuid) / 2;
 }
 
-Qel64u copyStreamingThreshold() { return ownsProbeCacheSize(CacheShare::kPerCore) / 2; }
+void copyStreaming(const void* src, void* dst, Count bytes) {
+  const Count head = bytesToBoundary(dst, kRegisterBytes);
+  ownsMove_8u(src, dst, head);
+  streamingCopy(static_cast<const Qel8u*>(src) + head, static_cast<Qel8u*>(dst) + head,
+                bytes - head);
+}
 
 }  // namespace qels
 

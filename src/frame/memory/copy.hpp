@@ -3,15 +3,20 @@
 
 #include <cstring>
 
+#include "frame/cpu.hpp"
 #include "support/element.hpp"
 
 namespace qels {
 
-// From this many bytes a copy asks for the cache size, and may stream.
+// From this many bytes behind the destination's head a copy may stream.
 inline constexpr Count kLargeCopy = 512 * 1024;
 
-Qel64u copyStreamingThreshold();
-void copyLarge(const void* src, void* dst, Count bytes, Qel64u streamFrom);
+// Whether a copy of `bytes` from src to dst streams. Only one that may asks the processor for its
+// cache.
+bool copyStreams(const void* src, const void* dst, Count bytes, CpuidReader cpuid = readCpuid);
+
+// The destination's head by ordinary stores, the rest by streaming ones, whatever the size.
+void copyStreaming(const void* src, void* dst, Count bytes);
 
 // The ranges may overlap in any way.
 inline void ownsMove_8u(const void* src, void* dst, Count bytes) {
@@ -20,8 +25,10 @@ inline void ownsMove_8u(const void* src, void* dst, Count bytes) {
 
 // The ranges do not overlap, or they are the same: then nothing is probed, read or written.
 inline void ownsCopy_8u(const void* src, void* dst, Count bytes) {
-  if (bytes < kLargeCopy || src == dst) return ownsMove_8u(src, dst, bytes);
-  copyLarge(src, dst, bytes, copyStreamingThreshold());
+  if (bytes >= kLargeCopy && src != dst && copyStreams(src, dst, bytes)) {
+    return copyStreaming(src, dst, bytes);
+  }
+  ownsMove_8u(src, dst, bytes);
 }
 
 template <class T>
