@@ -13,8 +13,8 @@ namespace qels {
 // The order of the additions in A and B. It shows in the last bit, so each caller names its own.
 enum class Summation {
   kCentreFirst,  // one running sum that begins with x[0]
-  kCentreLast,   // one running sum, and then x[0]
-  kAlternating,  // x[0] and the odd j in one sum, the even j in another; a lone last j after both
+  kCentreLast,   // one running sum that begins at zero, and then x[0]
+  kAlternating,  // from x[0] over the odd j, from zero over the even j; a lone last j after both
 };
 
 template <class V>
@@ -83,7 +83,8 @@ class RootWalk {
 };
 
 // (A, B) of output q: `centre` and each weighed(pairs[j - 1], root j q). There are at least two.
-// The odd and the even j walk the roots apart, so that neither waits for the other's index.
+// The odd and the even j walk the roots apart, so that neither waits for the other's index. A sum
+// that begins at zero adds its first term to +0, which turns a first term of -0 into +0.
 template <Summation order, class Sums, class Pair, FloatComplex C>
 QELS_INLINE Sums symmetricSums(Sums centre, const Pair* pairs, Count len, const C* roots, Count q) {
   constexpr bool kAlternates = order == Summation::kAlternating;
@@ -91,10 +92,9 @@ QELS_INLINE Sums symmetricSums(Sums centre, const Pair* pairs, Count len, const 
   RootWalk<PartOf<C>> even(roots, len, 2 * q, 2 * q);
   const Pair* const last = pairs + len / 2 - 1;
 
-  Sums sum = odd.nextTerm(pairs[0]);
-  if (order != Summation::kCentreLast) sum = centre + sum;
-  Sums evenSum = even.nextTerm(pairs[1]);
-  if (!kAlternates) sum = sum + evenSum;
+  Sums sum = (order == Summation::kCentreLast ? Sums{} : centre) + odd.nextTerm(pairs[0]);
+  Sums evenSum = (kAlternates ? Sums{} : sum) + even.nextTerm(pairs[1]);
+  if (!kAlternates) sum = evenSum;
   Sums& evenTotal = kAlternates ? evenSum : sum;
   for (pairs += 2; pairs < last; pairs += 2) {
     sum = sum + odd.nextTerm(pairs[0]);

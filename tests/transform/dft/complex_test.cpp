@@ -1,9 +1,13 @@
 #include <span>
+#include <type_traits>
 
 #include "transform/dft/plans.hpp"
 
 namespace qels::test {
 namespace {
+
+template <class T>
+using C = std::conditional_t<std::is_same_v<T, Qel32f>, Qel32fc, Qel64fc>;
 
 // Beyond the sweep: what it leaves out of each radix in each role, and the other schedules.
 const std::vector<int> kLengths = lengthsUpTo(
@@ -152,6 +156,108 @@ TEST(ComplexDft, OnlySomeStagesMultiplyTheirFirstColumn) {
     const Planned planned(kInterleaved32, len);
     qelsDFTFwd_CToC_32fc(x.data(), y.data(), planned.as<QelsDFTPlan_C_32fc>(), planned.work());
     EXPECT_EQ(std::isnan(y[0].im), multiplies) << len;
+  }
+}
+
+// A sum of zeros is -0 only when it starts at -0 and every term is -0, so where the direct sums
+// start shows in the sign of a zero. Over odd j they start at x[0] (and the sums of B at 0), over
+// even j at 0; after the last whole pair of terms the second joins the first, then a lone last
+// term. This model returns (A.re, A.im, B.re, B.im) of each output q, and output 0 at q = 0. The
+// roots are signs here: the inputs are all zeros.
+template <class T>
+std::vector<std::array<T, 4>> modelDirectSums(const std::vector<C<T>>& x) {
+  const int n = static_cast<int>(x.size()), h = n / 2;
+  std::vector<C<T>> sums(h + 1), differences(h + 1);
+  std::vector<std::array<T, 4>> y(h + 1);
+  C<T> y0 = x[0];
+  for (int j = 1; j <= h; ++j) {
+    sums[j] = {x[j].re + x[n - j].re, x[j].im + x[n - j].im};
+    differences[j] = {x[j].re - x[n - j].re, x[j].im - x[n - j].im};
+    y0 = {y0.re + sums[j].re, y0.im + sums[j].im};
+  }
+  y[0] = {y0.re, y0.im, 0, 0};
+  for (int q = 1; q <= h; ++q) {
+    const auto add = [&](std::array<T, 4>& to, int j) {
+      const Real angle = 2 * std::numbers::pi_v<Real> * Real(j * q % n) / Real(n);
+      const T c = static_cast<T>(std::cos(angle)), s = static_cast<T>(-std::sin(angle));
+      to = {to[0] + c * sums[j].re, to[1] + c * sums[j].im, to[2] + s * differences[j].re,
+            to[3] + s * differences[j].im};
+    };
+    std::array<T, 4> odd{x[0].re, x[0].im, 0, 0}, even{0, 0, 0, 0};
+    for (int j = 1; j + 1 <= 2 * (h / 2); j += 2) {
+      add(odd, j);
+      add(even, j + 1);
+    }
+    y[q] = {odd[0] + even[0], odd[1] + even[1], odd[2] + even[2], odd[3] + even[3]};
+    if (h % 2 != 0) add(y[q], h);
+  }
+  return y;
+}
+
+// Zeros that make every term of output q's cosine sums -0: x[0] = -0, and x[j] = x[n - j] = -0
+// where cos(2 pi j q / n) > 0 and +0 where it is negative.
+template <class T>
+std::vector<C<T>> zerosForOutput(int n, int q) {
+  std::vector<C<T>> x(n);
+  x[0] = {-T{0}, -T{0}};
+  for (int j = 1; j <= n / 2; ++j) {
+    const T zero =
+        std::cos(2 * std::numbers::pi_v<Real> * Real(j * q) / Real(n)) > 0 ? -T{0} : T{0};
+    x[j] = x[n - j] = {zero, zero};
+  }
+  return x;
+}
+
+template <class T>
+std::vector<C<T>> complexOutputs(const std::vector<std::array<T, 4>>& sums, bool forward) {
+  const int h = static_cast<int>(sums.size()) - 1, n = 2 * h + 1;
+  std::vector<C<T>> y(n);
+  y[0] = {sums[0][0], sums[0][1]};
+  for (int q = 1; q <= h; ++q) {
+    const auto& [a0, a1, a2, a3] = sums[q];
+    const C<T> plus{a0 - a3, a1 + a2}, minus{a0 + a3, a1 - a2};  // A + iB, A - iB
+    y[q] = forward ? plus : minus;
+    y[n - q] = forward ? minus : plus;
+  }
+  return y;
+}
+
+// The real transform's Perm spectrum from the same sums: X(q) = (A.re, B.re).
+template <class T>
+std::vector<T> realOutputs(const std::vector<std::array<T, 4>>& sums) {
+  std::vector<T> y(2 * sums.size() - 1);
+  y[0] = sums[0][0];
+  for (std::size_t q = 1; q < sums.size(); ++q)
+    std::tie(y[2 * q - 1], y[2 * q]) = std::pair(sums[q][0], sums[q][2]);
+  return y;
+}
+
+template <class Z>
+std::vector<decltype(Z::re)> realParts(const std::vector<Z>& x) {
+  std::vector<decltype(Z::re)> parts(x.size());
+  for (std::size_t i = 0; i < x.size(); ++i) parts[i] = x[i].re;
+  return parts;
+}
+
+TEST(ComplexDft, DirectSumsStartWhereTheirOrderSays) {
+  for (const int len : {17, 19}) {
+    const Planned interleaved(kInterleaved32, len), split(kSplit32, len);
+    const Planned real(kReal32, len), realTwice(kReal64, len);
+    for (int q = 1; q <= len / 2; ++q) {
+      SCOPED_TRACE(testing::Message() << "length " << len << ", output " << q);
+      const auto x = zerosForOutput<Qel32f>(len, q);
+      const auto sums = modelDirectSums<Qel32f>(x);
+      const auto forward = complexOutputs(sums, true), inverse = complexOutputs(sums, false);
+      EXPECT_TRUE(sameBits(run(qelsDFTFwd_CToC_32fc, interleaved, x, len), forward));
+      EXPECT_TRUE(sameBits(run(qelsDFTInv_CToC_32fc, interleaved, x, len), inverse));
+      EXPECT_TRUE(sameBits(run(qelsDFTFwd_CToC_32f, split, x, len), forward));
+      EXPECT_TRUE(sameBits(run(qelsDFTInv_CToC_32f, split, x, len), inverse));
+      EXPECT_TRUE(
+          sameBits(run(qelsDFTFwd_RToPerm_32f, real, realParts(x), len), realOutputs(sums)));
+      const auto twice = zerosForOutput<Qel64f>(len, q);
+      EXPECT_TRUE(sameBits(run(qelsDFTFwd_RToPerm_64f, realTwice, realParts(twice), len),
+                           realOutputs(modelDirectSums<Qel64f>(twice))));
+    }
   }
 }
 

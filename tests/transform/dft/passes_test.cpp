@@ -186,54 +186,36 @@ TEST(MixedRadixPasses, AnOutermostLargeRadixUnblocksAsItWrites) {
   expectOutermostUnblocks<Qel64f>(kInterleaved64);
 }
 
-// One group of a large radix r on interleaved single precision, column by column as its formulas
-// say: rows t and r - t twiddled and folded, y0 summed from the centre on, and each output pair
-// from two running sums of the terms c (a + b) and s (a - b), odd and even t apart, then a lone
-// last term. The factors are read where the plan lays them: after column 0, rows 1 to r - 1 of two
-// columns a step.
-std::vector<Qel32fc> modelLargeRadix(const QelsDFTStageRec<Qel32f>& stage,
-                                     const std::vector<Qel32fc>& x, bool forward) {
-  using T = Qel32f;
+// The groups of a large radix r column by column as their formulas say: the rows t and r - t of
+// each column twiddled by row(j, k, z) and folded, y0 summed from the centre on, and each output
+// pair A + iB and A - iB from the sums (A.re, A.im, B.re, B.im) that sumsOf(x0, term) adds up.
+// term(t) holds the products c (a + b) and s (a - b) of row t with the root of output q.
+template <class T, class Row, class Sums>
+std::vector<C<T>> modelLargeRadix(const QelsDFTStageRec<T>& stage, const std::vector<C<T>>& x,
+                                  bool forward, Row row, Sums sumsOf) {
   const int r = stage.radix, m = stage.remLen, h = r / 2;
-  const auto times = [forward](C<T> z, C<T> w) {
-    return forward ? C<T>{z.re * w.re - z.im * w.im, w.re * z.im + w.im * z.re}
-                   : C<T>{z.re * w.re + z.im * w.im, w.re * z.im - w.im * z.re};
-  };
   std::vector<C<T>> y(x.size());
   for (std::size_t g = 0; g < x.size(); g += static_cast<std::size_t>(r * m)) {
     const C<T>* group = x.data() + g;
     for (int k = 0; k < m; ++k) {
-      const auto row = [&](int j) {
-        const C<T> z = group[j * m + k];
-        if (k == 0) return z;
-        return times(z, stage.twiddles[(k - 1) / 2 * 2 * (r - 1) + 2 * (j - 1) + (k - 1) % 2]);
-      };
       const C<T> x0 = group[k];
       std::vector<C<T>> sums(h + 1), differences(h + 1);
       C<T> y0 = x0;
       for (int t = 1; t <= h; ++t) {
-        const C<T> a = row(t), b = row(r - t);
+        const C<T> a = row(t, k, group[t * m + k]), b = row(r - t, k, group[(r - t) * m + k]);
         sums[t] = {a.re + b.re, a.im + b.im};
         differences[t] = {a.re - b.re, a.im - b.im};
         y0 = {y0.re + sums[t].re, y0.im + sums[t].im};
       }
       y[g + k] = y0;
       for (int q = 1; q <= h; ++q) {
-        std::array<T, 4> odd{x0.re, x0.im, 0, 0}, even{0, 0, 0, 0};
-        const auto add = [&](std::array<T, 4>& to, int t) {
+        const auto term = [&](int t) {
           const C<T> root = stage.radixTable[t * q % r];
-          to = {to[0] + root.re * sums[t].re, to[1] + root.re * sums[t].im,
-                to[2] + root.im * differences[t].re, to[3] + root.im * differences[t].im};
+          return std::array<T, 4>{root.re * sums[t].re, root.re * sums[t].im,
+                                  root.im * differences[t].re, root.im * differences[t].im};
         };
-        for (int t = 1; t + 1 <= 2 * (h / 2); t += 2) {
-          add(odd, t);
-          add(even, t + 1);
-        }
-        std::array<T, 4> total{odd[0] + even[0], odd[1] + even[1], odd[2] + even[2],
-                               odd[3] + even[3]};
-        if (h % 2 != 0) add(total, h);
-        const C<T> plus{total[0] - total[3], total[1] + total[2]};  // A + iB
-        const C<T> minus{total[0] + total[3], total[1] - total[2]};
+        const auto [a0, a1, b0, b1] = sumsOf(x0, term);
+        const C<T> plus{a0 - b1, a1 + b0}, minus{a0 + b1, a1 - b0};  // A + iB, A - iB
         y[g + q * m + k] = forward ? plus : minus;
         y[g + (r - q) * m + k] = forward ? minus : plus;
       }
@@ -242,34 +224,107 @@ std::vector<Qel32fc> modelLargeRadix(const QelsDFTStageRec<Qel32f>& stage,
   return y;
 }
 
-// Today's pass takes two columns a step, and keeps their pairs on the stack; every column alone
-// fits the scratch that the plan reserves. Both give the model's bits, in place and not, at odd
-// addresses, into split arrays, over several groups, with and without a lone last column and a
-// lone last term.
-TEST(MixedRadixPasses, ALargeRadixOnInterleavedColumnsFoldsAsItsFormulasSay) {
+template <class T>
+void add(std::array<T, 4>& to, const std::array<T, 4>& term) {
+  for (int i = 0; i < 4; ++i) to[i] += term[i];
+}
+
+template <class T>
+C<T> modelProduct(C<T> z, T c, T s, bool forward) {
+  return forward ? C<T>{z.re * c - z.im * s, c * z.im + s * z.re}
+                 : C<T>{z.re * c + z.im * s, c * z.im - s * z.re};
+}
+
+// On interleaved single precision: column 0 as it is, the others twiddled where the plan lays
+// their factors (after column 0, rows 1 to r - 1 of two columns a step). Two running sums of the
+// terms: from x0 over the odd t, from zero over the even t, then a lone last term.
+std::vector<Qel32fc> modelLargeRadix(const QelsDFTStageRec<Qel32f>& stage,
+                                     const std::vector<Qel32fc>& x, bool forward) {
   using T = Qel32f;
-  for (const int len : {102, 323, 578, 646}) {
-    const Planned planned(kInterleaved32, len);
+  const int r = stage.radix, h = r / 2;
+  const auto row = [&](int j, int k, C<T> z) {
+    if (k == 0) return z;
+    const C<T> w = stage.twiddles[(k - 1) / 2 * 2 * (r - 1) + 2 * (j - 1) + (k - 1) % 2];
+    return modelProduct(z, w.re, w.im, forward);
+  };
+  const auto sumsOf = [h](C<T> x0, auto term) {
+    std::array<T, 4> odd{x0.re, x0.im, 0, 0}, even{0, 0, 0, 0};
+    for (int t = 1; t + 1 <= 2 * (h / 2); t += 2) {
+      add(odd, term(t));
+      add(even, term(t + 1));
+    }
+    add(odd, even);
+    if (h % 2 != 0) add(odd, term(h));
+    return odd;
+  };
+  return modelLargeRadix<T>(stage, x, forward, row, sumsOf);
+}
+
+// Zeros that make the cosine sums of output q = g % (r / 2) + 1 of column 0 in group g all -0, term
+// by term: -0 in row 0 and in the rows j where cos(2 pi j q / r) > 0, +0 in the others. A sum of
+// zeros is -0 only when it starts at -0, so where each running sum starts shows. The other columns,
+// twiddled, take the same rows and whatever signs their products give.
+template <class T>
+std::vector<C<T>> zerosForColumnZero(const QelsDFTStageRec<T>& stage, std::size_t points) {
+  const int r = stage.radix, m = stage.remLen;
+  std::vector<C<T>> x(points);
+  for (std::size_t g = 0; g < points / static_cast<std::size_t>(r * m); ++g) {
+    const int q = static_cast<int>(g) % (r / 2) + 1;
+    for (int j = 0; j < r; ++j) {
+      const bool negative =
+          j == 0 || std::cos(2 * std::numbers::pi_v<Real> * Real(j * q) / Real(r)) > 0;
+      const T zero = negative ? -T{0} : T{0};
+      for (int k = 0; k < m; ++k) x[g * r * m + j * m + k] = {zero, zero};
+    }
+  }
+  return x;
+}
+
+// Calls call(dir) with the direction as a constant.
+template <class Call>
+void inDirection(bool forward, Call call) {
+  forward ? call(std::integral_constant<Direction, Direction::kForward>{})
+          : call(std::integral_constant<Direction, Direction::kInverse>{});
+}
+
+// Each stage of a large radix in the plans of these lengths, over all its groups, on noise and on
+// the zeros above, in both directions.
+template <class T, class Check>
+void forEachLargeStage(const Kind& kind, std::initializer_list<int> lengths, Check check) {
+  for (const int len : lengths) {
+    const Planned planned(kind, len);
     const MixedPlan<T>& plan = planIn<T>(planned.as<void>()).mixed;
     for (int i = 0; i <= plan.lastStage; ++i) {
       const QelsDFTStageRec<T>& stage = plan.stages[i];
       if (stage.radix <= 13) continue;
       SCOPED_TRACE(testing::Message() << "length " << len << ", stage " << i);
-      ASSERT_NE(stage.remLen % kBlock<T>, 0);
-      const std::size_t points = static_cast<std::size_t>(stage.span() * stage.count);
-      const auto x = noise<C<T>>(points, static_cast<unsigned>(len + i));
-      for (const bool forward : {true, false}) {
-        SCOPED_TRACE(forward ? "forward" : "inverse");
+      const std::size_t points = static_cast<std::size_t>(stage.span() * std::max(stage.count, 1));
+      for (const auto& x :
+           {noise<C<T>>(points, static_cast<unsigned>(len + i)), zerosForColumnZero(stage, points)})
+        for (const bool forward : {true, false}) {
+          SCOPED_TRACE(forward ? "forward" : "inverse");
+          check(stage, x, forward);
+        }
+    }
+  }
+}
+
+// Today's pass takes two columns a step, and keeps their pairs on the stack; every column alone
+// fits the scratch that the plan reserves. Both give the model's bits, in place and not, at odd
+// addresses, into split arrays, over several groups, with and without a lone last column and a
+// lone last term, on noise and on zeros.
+TEST(MixedRadixPasses, ALargeRadixOnInterleavedColumnsFoldsAsItsFormulasSay) {
+  using T = Qel32f;
+  forEachLargeStage<T>(
+      kInterleaved32, {102, 323, 578, 646}, [](const auto& stage, const auto& x, bool forward) {
+        ASSERT_NE(stage.remLen % kBlock<T>, 0);
+        const std::size_t points = x.size();
         const auto expected = modelLargeRadix(stage, x, forward);
-        const auto direction = [forward](auto call) {
-          forward ? call(std::integral_constant<Direction, Direction::kForward>{})
-                  : call(std::integral_constant<Direction, Direction::kInverse>{});
-        };
         const Guarded<C<T>> scratch(stage.radix - 1), inPlace(x, 8), source(x, 4);
         const Guarded<C<T>> interleaved(points, 12), byColumns(points, 4), byColumnsHere(x, 8);
         const Guarded<T> split(2 * points, 4);
         const Split<T*> arrays{split.data(), split.data() + points};
-        direction([&](auto dir) {
+        inDirection(forward, [&](auto dir) {
           ownsDFTStagePass<decltype(dir)::value>(stage, inPlace.data(), scratch.data());
           ownsDFTOutermostPass<decltype(dir)::value>(stage, source.data(), interleaved.data(),
                                                      scratch.data());
@@ -285,9 +340,55 @@ TEST(MixedRadixPasses, ALargeRadixOnInterleavedColumnsFoldsAsItsFormulasSay) {
         EXPECT_TRUE(sameBits(byColumns.values(), expected)) << "by columns";
         EXPECT_TRUE(sameBits(byColumnsHere.values(), expected)) << "by columns, in place";
         EXPECT_TRUE(sameBits(source.values(), x)) << "the work data kept";
-      }
-    }
-  }
+      });
+}
+
+// On paired double precision: every row but row 0 twiddled, in column 0 too, with the factors of
+// the column's pair (r - 1 blocks of two cosines and two sines a pair). One running sum of the
+// terms from zero in increasing t, then the centre added to A.
+std::vector<Qel64fc> modelPairedLargeRadix(const QelsDFTStageRec<Qel64f>& stage,
+                                           const std::vector<Qel64fc>& x, bool forward) {
+  using T = Qel64f;
+  const int r = stage.radix, h = r / 2;
+  const T* factors = reinterpret_cast<const T*>(stage.twiddles);
+  const auto row = [&](int j, int k, C<T> z) {
+    const T* block = factors + 4 * ((k / 2) * (r - 1) + j - 1);
+    return modelProduct(z, block[k % 2], block[2 + k % 2], forward);
+  };
+  const auto sumsOf = [h](C<T> x0, auto term) {
+    std::array<T, 4> total{0, 0, 0, 0};
+    for (int t = 1; t <= h; ++t) add(total, term(t));
+    total[0] += x0.re;
+    total[1] += x0.im;
+    return total;
+  };
+  return modelLargeRadix<T>(stage, x, forward, row, sumsOf);
+}
+
+// In place over its groups, and outermost into interleaved and split arrays, on noise and zeros.
+TEST(MixedRadixPasses, ALargeRadixOnPairedColumnsSumsAsItsFormulasSay) {
+  using T = Qel64f;
+  forEachLargeStage<T>(
+      kInterleaved64, {34, 578, 646}, [](const auto& stage, const auto& x, bool forward) {
+        ASSERT_EQ(stage.remLen % kBlock<T>, 0);
+        const std::size_t points = x.size();
+        const auto expected = modelPairedLargeRadix(stage, x, forward);
+        const Guarded<C<T>> scratch(4 * stage.radix), interleaved(points, 8);
+        const Guarded<T> inPlace(blocked<T>(x)), source(blocked<T>(x)), split(2 * points, 8);
+        auto* const data = reinterpret_cast<C<T>*>(source.data());
+        const Split<T*> arrays{split.data(), split.data() + points};
+        inDirection(forward, [&](auto dir) {
+          ownsDFTStagePass<decltype(dir)::value>(stage, reinterpret_cast<C<T>*>(inPlace.data()),
+                                                 scratch.data());
+          ownsDFTOutermostPass<decltype(dir)::value>(stage, data, interleaved.data(),
+                                                     scratch.data());
+          ownsDFTOutermostPass<decltype(dir)::value>(stage, data, arrays, scratch.data());
+        });
+        EXPECT_TRUE(sameBits(unblocked(inPlace.values()), expected)) << "in place";
+        EXPECT_TRUE(sameBits(interleaved.values(), expected)) << "interleaved";
+        EXPECT_TRUE(sameBits(split.values(), partsOfSplit<T>(expected))) << "split";
+        EXPECT_TRUE(sameBits(source.values(), blocked<T>(x))) << "the work data kept";
+      });
 }
 
 // One block, at an address of 8 mod 16, and nothing beside it.
