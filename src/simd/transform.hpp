@@ -78,6 +78,10 @@ QELS_INLINE void transformOperands(Op& op, Dst dst, Count len, Src... src) {
       std::max(1, (walk.turnBytes != 0 ? walk.turnBytes : walk.blockBytes) / kRegisterBytes);
   constexpr int kBlock = kUnroll * kStep;
   constexpr bool kPrefetches = walk.prefetch.bytesAhead != 0;
+  // Copies of the walk's fields: clang 14 fails to compile some of them read in place.
+  constexpr int kSourceAlignment = walk.sourceAlignment;
+  constexpr bool kAlignedArrays = walk.prefetch.alignedArrays;
+  constexpr Count kPrefetchFrom = walk.prefetch.from;
 
   Count i = 0;
   if (len >= kStepsWorthAligning * kStep && (i = dst.leadIn()) != 0) [[unlikely]] {
@@ -85,7 +89,7 @@ QELS_INLINE void transformOperands(Op& op, Dst dst, Count len, Src... src) {
   }
   if constexpr (walk.streamFrom != kNeverStream) {
     if (len - i >= walk.streamFrom && dst.isAligned(i) &&
-        (0 + ... + isAlignedArray(src, i, walk.sourceAlignment)) >= walk.alignedSources) {
+        (0 + ... + isAlignedArray(src, i, kSourceAlignment)) >= walk.alignedSources) {
       for (; i <= len - kStep; i += kStep) {
         if constexpr (kPrefetches) prefetchAhead<walk>(i, src...);
         dst.storeStreaming(i, op(src.template load<kStep>(i)...));
@@ -94,8 +98,8 @@ QELS_INLINE void transformOperands(Op& op, Dst dst, Count len, Src... src) {
     }
   }
   if constexpr (kPrefetches && walk.prefetch.from < walk.streamFrom) {
-    if (len - i >= walk.prefetch.from &&
-        (!walk.prefetch.alignedArrays || (dst.isAligned(i) && (... && isAlignedArray(src, i))))) {
+    if (len - i >= kPrefetchFrom &&
+        (!kAlignedArrays || (dst.isAligned(i) && (... && isAlignedArray(src, i))))) {
       for (; i <= len - kBlock; i += kBlock) {
         prefetchAhead<walk>(i, src...);
         transformBlock<kBlock, kStep>(op, dst, i, src...);
