@@ -10,6 +10,7 @@
 #include "qels/divide.h"
 #include "qels/multiply.h"
 #include "simd/saturation.hpp"
+#include "support/overlap.hpp"
 #include "support/scaling.hpp"
 
 namespace qels {
@@ -118,22 +119,15 @@ bool constantSaturates(T val, int scaleFactor) {
   }
 }
 
-// Whether the arrays share bytes within the length. They are then done element by element, in
-// order, each element read just before its result is stored, the same array included.
-template <class T>
-bool overlap(const T* a, const T* b, Count len) {
-  const auto x = reinterpret_cast<std::uintptr_t>(a);
-  const auto y = reinterpret_cast<std::uintptr_t>(b);
-  return (x < y ? y - x : x - y) < static_cast<std::uintptr_t>(bytesOf<T>(len));
-}
-
 // The unscaled sum, the halving and the shifts of 63 bits and more, two lanes at a time; false for
 // the cases that a scalar does.
 template <class T>
 bool addInLanes(const T* src, T val, T* dst, Count len, int scaleFactor, QelRounding rndMode) {
   constexpr Walk kWalk{.blockBytes = kLineBytes};
   const bool served = scaleFactor == 0 || scaleFactor == 1 || scaleFactor >= 63;
-  if (!served || overlap(src, dst, len)) return false;
+  // Arrays that share bytes go element by element, in order, each element read just before its
+  // result is stored, the same array included.
+  if (!served || overlap(src, len, dst, len)) return false;
   if (scaleFactor == 0) {
     transform<kWalk>([val](Vec<T> x) { return addSaturated(x, splat(val)); }, dst, len, src);
   } else if (scaleFactor == 1) {
