@@ -3,11 +3,13 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 
 #include "frame/memory/copy.hpp"
 #include "simd/complex.hpp"
 #include "simd/memory.hpp"
+#include "simd/shuffle.hpp"
 
 namespace qels {
 
@@ -147,27 +149,76 @@ class SortedWindow {
 
   T median() const { return loadOne(sorted_ + len_ / 2); }
 
+  // The lowest entry equal to the leaving value j goes. If the entering value v is not below it,
+  // the entries above j and below v move down a place and v takes the last one freed; otherwise
+  // those below j and above v move up. All at once: with s the window, c[k] = s[k] < leaving ?
+  // s[k] : s[k + 1] closes the gap, and with p(x) = x < v (x <= v where v is below the leaving
+  // value), s[k] = p(c[k]) ? c[k] : p(c[k - 1]) ? v : c[k - 1] opens one and fills it.
   void replace(T leaving, T entering) {
     leaving = comparable(leaving);
     entering = comparable(entering);
-    // Every entry before the first equal one is less.
-    const Count j = std::min(countWhile(0, len_, [=](T x) { return x < leaving; }), len_ - 1);
-    if (!(entering < loadOne(sorted_ + j))) {
-      // The lesser entries above j move down a place; the sample takes the last one freed.
-      const Count end = countWhile(j + 1, len_, [=](T x) { return x < entering; });
-      moveElements(sorted_ + j + 1, sorted_ + j, end - j - 1);
-      storeOne(sorted_ + end - 1, entering);
-    } else {
-      // The greater entries below j move up a place; the sample takes the last one freed.
-      const Count begin = countWhile(0, j, [=](T x) { return !(entering < x); });
-      moveElements(sorted_ + begin, sorted_ + begin + 1, j - begin);
-      storeOne(sorted_ + begin, entering);
+    Count begin = 0;
+    Count end = len_;
+    if (len_ >= kWorthSearching) {
+      // Only the entries between the two values move.
+      const T low = std::min(leaving, entering);
+      const T high = std::max(leaving, entering);
+      begin = countWhile(0, len_, [low](T x) { return x < low; });
+      end = countWhile(begin, len_, [high](T x) { return x <= high; });
     }
+    exchange(leaving, entering, begin, end);
   }
 
  private:
   using Limits = std::numeric_limits<T>;
   static constexpr T kTop = Limits::has_infinity ? Limits::infinity() : Limits::max();
+  static constexpr T kBottom = Limits::has_infinity ? -kTop : Limits::lowest();
+  static constexpr Count kWorthSearching = 32 * kLanes<T>;
+
+  // Registers as long as they fit in the window, each with the entry after it, then entries one by
+  // one in lane 0. Below `begin` every entry is less than both values, so p holds there: a sentinel
+  // at the bottom stands in, and where p fails on it the entering value is that same bottom.
+  void exchange(T leaving, T entering, Count begin, Count end) {
+    constexpr int kN = kLanes<T>;
+    T* const sorted = sorted_;
+    const Vec<T> gone = splat(leaving);
+    const Vec<T> v = splat(entering);
+    // x <= v is x < the next value above v, which exists since v is below another.
+    const Vec<T> bound = splat(entering < leaving ? nextAbove(entering) : entering);
+    const auto holds = [&](Vec<T> x) { return x < bound; };
+    const auto close = [&](Vec<T> current, Vec<T> next) {
+      return select(current < gone, current, next);
+    };
+    const auto open = [&](Vec<T> closed, Vec<T> before) {
+      return select(holds(closed), closed, select(holds(before), v, before));
+    };
+    Vec<T> closedBefore = splat(kBottom);
+    Count k = begin;
+    for (; k < end && k + kN < len_; k += kN) {
+      const Vec<T> current = load(sorted + k);
+      const Vec<T> closed = close(current, load(sorted + k + 1));
+      store(sorted + k, open(closed, slide<kN - 1>(closedBefore, closed)));
+      closedBefore = closed;
+    }
+    Vec<T> before = slide<kN - 1>(closedBefore, closedBefore);
+    for (; k < end; ++k) {
+      const Vec<T> next = k + 1 < len_ ? loadLow<1>(sorted + k + 1) : splat(kTop);
+      const Vec<T> closed = close(loadLow<1>(sorted + k), next);
+      storeLow<1>(sorted + k, open(closed, before));
+      before = closed;
+    }
+  }
+
+  static T nextAbove(T x) {
+    if constexpr (std::floating_point<T>) {
+      using Bits = SignedOfSize<sizeof(T)>;
+      const auto bits = std::bit_cast<Bits>(x);
+      if (x == 0) return std::numeric_limits<T>::denorm_min();
+      return std::bit_cast<T>(static_cast<Bits>(x > 0 ? bits + 1 : bits - 1));
+    } else {
+      return static_cast<T>(x + 1);
+    }
+  }
 
   // A NaN has no place in an order. As +infinity it leaves the window as it came, without a trace.
   static T comparable(T sample) { return sample < kTop ? sample : kTop; }
