@@ -17,6 +17,24 @@
 
 namespace qels {
 
+// sums + the products of the taps `h` with the samples at x, x + Step, x + 2 Step ...: four summed
+// pairwise, fewer one after the other, and then added. A register of outputs is finished before
+// the next is begun, so that the sums stay in theirs.
+template <int Step, class T, int N, std::size_t Taps>
+QELS_INLINE void addTurn(Vec<T, N>& sums, const T* x, const std::array<Vec<T>, Taps>& h) {
+  if constexpr (N > kLanes<T>) {
+    addTurn<Step>(sums.lo, x, h);
+    addTurn<Step>(sums.hi, x + N / 2, h);
+  } else if constexpr (Taps == 4) {
+    sums += (load(x) * h[0] + load(x + Step) * h[1]) +
+            (load(x + 2 * Step) * h[2] + load(x + 3 * Step) * h[3]);
+  } else {
+    Vec<T> turn = load(x) * h[0];
+    for (std::size_t k = 1; k < Taps; ++k) turn = turn + load(x + Step * Count(k)) * h[k];
+    sums += turn;
+  }
+}
+
 // Convolution takes its taps from the last to the first, correlation in order and conjugated.
 enum class Sliding { kConvolution, kCorrelation };
 
@@ -107,23 +125,10 @@ class SlidingDot {
       // The next turn loads most of these samples again. A compiler that sees it keeps them all,
       // and spills the sums.
       asm("" : "+r"(x));
-      addTurn(sums, x, tapsOfTurn(j));
+      addTurn<1>(sums, x, tapsOfTurn(j));
     }
-    for (; j < end; ++j, ++x) addTurn(sums, x, std::array{tap(j)});
+    for (; j < end; ++j, ++x) addTurn<1>(sums, x, std::array{tap(j)});
     return sums;
-  }
-
-  // A register of outputs is finished before the next is begun, so that the sums stay in theirs.
-  template <int N, std::size_t Taps>
-  QELS_INLINE static void addTurn(Vec<T, N>& sums, const T* x, const std::array<Vec<T>, Taps>& h) {
-    if constexpr (N > kLanes<T>) {
-      addTurn(sums.lo, x, h);
-      addTurn(sums.hi, x + N / 2, h);
-    } else if constexpr (Taps == 1) {
-      sums += load(x) * h[0];
-    } else {
-      sums += (load(x) * h[0] + load(x + 1) * h[1]) + (load(x + 2) * h[2] + load(x + 3) * h[3]);
-    }
   }
 
   T dot(Count n) const {

@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "support/elementwise.hpp"
 
 namespace qels::test {
@@ -96,7 +98,7 @@ constexpr std::pair<int, int> kLengths[] = {{1, 1},   {1, 70},   {2, 3},   {3, 4
 
 template <class T>
 void expectConvolution(const Family<T>& family, const std::vector<T>& a, const std::vector<T>& b,
-                       const Sums& expected) {
+                       const Sums& expected, Real slack = 1) {
   const int aLen = std::ssize(a);
   const int bLen = std::ssize(b);
   for (const int method : kMethods) {
@@ -106,7 +108,7 @@ void expectConvolution(const Family<T>& family, const std::vector<T>& a, const s
     const Guarded<T> dst(expected.size(), 3);
     ASSERT_EQ(family.convolve(Guarded(a, 1), aLen, Guarded(b, 8), bLen, dst, word, buffer),
               qelStatusOk);
-    EXPECT_TRUE(isWindowOn(expected, 0, dst.values(), family.epsilon, undivided))
+    EXPECT_TRUE(isWindowOn(expected, 0, dst.values(), slack * family.epsilon, undivided))
         << aLen << " by " << bLen << ", method " << method;
   }
 }
@@ -126,7 +128,9 @@ void expectConvolutions(const Family<T>& family) {
   for (int n = 0; n < 1999; ++n) {
     triangle[n] = Real{level[0]} * level[0] * std::min(n + 1, 1999 - n);
   }
-  expectConvolution(family, level, level, triangle);
+  // The direct method adds 250 groups of four in one running sum, which drifts by some 40 units
+  // of the largest.
+  expectConvolution(family, level, level, triangle, 2);
 }
 
 TEST(Convolve, MatchesTheSumsByEveryMethod) {
@@ -222,6 +226,87 @@ void expectChunkedConvolutions(const Family<T>& family) {
 TEST(Convolve, GivesTheSumsOfTheChunkedDirectMethodForLongSignals) {
   expectChunkedConvolutions(k32f);
   expectChunkedConvolutions(k64f);
+}
+
+// The direct method's order: the taps of the shorter signal b in groups of four, in increasing
+// order, each group's products added into every output that it meets before the next group starts.
+template <class T>
+std::vector<T> convolvedByGroupsInOrder(const std::vector<T>& a, const std::vector<T>& b) {
+  const int aLen = std::ssize(a);
+  const int bLen = std::ssize(b);
+  std::vector<T> dst(aLen + bLen - 1, T{0});
+  for (int g = 0; g < bLen; g += 4) {
+    for (int n = g; n < std::min(g + 4, bLen) - 1 + aLen; ++n) {
+      std::optional<T> group;
+      for (int j = g; j < std::min(g + 4, bLen); ++j) {
+        if (n - j >= 0 && n - j < aLen) group = group ? *group + a[n - j] * b[j] : a[n - j] * b[j];
+      }
+      if (group) dst[n] = dst[n] + *group;
+    }
+  }
+  return dst;
+}
+
+// One tap of each group is not zero, so that the free association inside a group cannot show, while
+// the order of the groups does: 1, then 2^24, then -2^24 leave 0, and the reverse leaves 1.
+template <class T>
+std::vector<T> oneTapInEachGroup(int len, Qel64u seed) {
+  constexpr T kLarge = std::same_as<T, Qel32f> ? 0x1p24 : 0x1p53;
+  const T kChoices[] = {1, -1, 3, kLarge, -kLarge, kLarge / 2, 0.75};
+  Random random(seed);
+  std::vector<T> taps(len, T{0});
+  for (int g = 0; g < len; g += 4) {
+    taps[g + random.bits() % std::min(4, len - g)] = kChoices[random.bits() % std::size(kChoices)];
+  }
+  return taps;
+}
+
+template <class T>
+void expectGroupsInOrder(const Family<T>& family) {
+  // Long and chunked, short and explicit, shorter than 8, equal, and one tap.
+  const std::pair<int, int> kLengths[] = {{5000, 9}, {5000, 63},  {300, 37}, {7, 5},   {64, 64},
+                                          {64, 63},  {1000, 999}, {4096, 1}, {13, 12}, {4099, 9}};
+  for (const auto& [longLen, shortLen] : kLengths) {
+    std::vector<T> longer(longLen);
+    Random random(longLen + shortLen);
+    constexpr T kSamples[] = {1, 2, 3, 0.5, 1.5};
+    for (T& x : longer) x = kSamples[random.bits() % std::size(kSamples)];
+    const auto shorter = oneTapInEachGroup<T>(shortLen, shortLen);
+    const auto expected = convolvedByGroupsInOrder(longer, shorter);
+    for (const int method : {qelMethodAuto, qelMethodDirect}) {
+      for (const int offset : {0, 1}) {
+        for (const bool swapped : {false, true}) {
+          SCOPED_TRACE(testing::Message() << longLen << " by " << shortLen << ", method " << method
+                                          << ", offset " << offset << ", swapped " << swapped);
+          // Of equal lengths the first is the longer, and its groups would show their association.
+          if (swapped && longLen == shortLen) continue;
+          if (method == qelMethodAuto && longLen + shortLen > 512 && shortLen >= 64) continue;
+          const Guarded<T> dst(expected.size(), offset);
+          const Guarded a(longer, 3);
+          const Guarded b(shorter, 5);
+          ASSERT_EQ(swapped
+                        ? family.convolve(b, shortLen, a, longLen, dst, method, Guarded<Qel8u>(64))
+                        : family.convolve(a, longLen, b, shortLen, dst, method, Guarded<Qel8u>(64)),
+                    qelStatusOk);
+          ASSERT_TRUE(sameBits(dst.values(), expected));
+        }
+      }
+    }
+  }
+  // Ones by (1, 0, 0, 0, 2^24, 0, 0, 0, -2^24): 0 wherever all nine taps meet the signal.
+  constexpr T kLarge = std::same_as<T, Qel32f> ? 0x1p24 : 0x1p53;
+  const std::vector<T> taps = {1, 0, 0, 0, kLarge, 0, 0, 0, -kLarge};
+  const std::vector<T> ones(5000, 1);
+  const Guarded<T> dst(5008);
+  ASSERT_EQ(family.convolve(Guarded(ones), 5000, Guarded(taps), 9, dst, qelMethodAuto,
+                            Guarded<Qel8u>(64)),
+            qelStatusOk);
+  EXPECT_EQ(dst.values()[2500], T{0});
+}
+
+TEST(Convolve, AddsTheGroupsOfTapsInIncreasingOrder) {
+  expectGroupsInOrder(k32f);
+  expectGroupsInOrder(k64f);
 }
 
 // Equal lengths from a multiple of 4 up to 160, as written: four outputs at a time, each block's
