@@ -76,6 +76,14 @@ void expectDefinition(const std::vector<Exports<T, Plan>>& formats, int lastOrde
 TEST(RealFft, MatchesTheDefinitionInSinglePrecision) { expectDefinition(kSingle, 19); }
 TEST(RealFft, MatchesTheDefinitionInDoublePrecision) { expectDefinition(kDouble, 18); }
 
+// The merge turns bin N / 4 by the cosine of a quarter turn, which the quarter wave holds as +0.
+// The signs of an inverse of negative zeros show it.
+TEST(RealFft, InverseOfNegativeZerosTakesTheQuarterTurnCosineAsPlusZero) {
+  const Planned<QelsFFTPlan_R_32f> single(5);
+  const auto y = single.run(qelsFFTInv_PermToR_32f, std::vector<Qel32f>(32, -0.0F), 32);
+  EXPECT_TRUE(haveSameBits(y[10], 0.0F) && haveSameBits(y[12], -0.0F));
+}
+
 // One stored value at three quarters of the largest finite one, and zeros. With the plan's 1/N the
 // samples are back in range, and no step on the way may leave it: not the kernels that scale their
 // first stage, nor the merge before them, which doubles every bin.
