@@ -7,6 +7,7 @@
 #include "qels/fft.h"
 #include "simd/reduce.hpp"
 #include "support/checks.hpp"
+#include "support/scaling.hpp"
 #include "transform/fft/complex.hpp"
 #include "transform/spectrum_format.hpp"
 
@@ -162,7 +163,7 @@ void toPerm(const FftPlan<T>& plan, const T* src, T* dst, Qel8u* buffer) {
 // quintuples a value, and each later sum adds no more terms than there are points.
 template <class T>
 T largestWholeBin(int order) {
-  return std::ldexp(T{1}, std::numeric_limits<T>::max_exponent - 3 - order);
+  return powerOfTwo<T>(std::numeric_limits<T>::max_exponent - 3 - order);
 }
 
 // A NaN counts as nothing. Eight running registers keep two maxima going each cycle.
