@@ -141,12 +141,13 @@ template <class T, class Plan>
 void expectDoubledBinsScaledOnce(const Kind& kind, Transform<T, Plan> inverse) {
   constexpr T kTiny = std::numeric_limits<T>::denorm_min();
   constexpr T kSmallest = std::numeric_limits<T>::min();
-  for (const auto& [len, bins] : kDoubledBins) {
+  for (const DoubledBins& doubled : kDoubledBins) {
+    const int len = doubled.len;
     const Planned planned(kind, len, qelScaleInv);
     std::vector<T> unit(len);
     unit[0] = 1;
     const T scale = run(inverse, planned, unit, len)[0];
-    for (const int k : bins) {
+    for (const int k : doubled.bins) {
       const int position = len % 2 == 0 ? 2 * k : 2 * k - 1;
       for (const double target : {1.5, 2.5, 3.5, 7.5, 12.5, 0.6 / kTiny * kSmallest}) {
         SCOPED_TRACE(testing::Message()
