@@ -172,7 +172,8 @@ QelStatusCode qelsMinEvery_64f_I(const Qel64f* pSrc, Qel64f* pSrcDst, Qel32u len
 /** @name Order of the largest magnitude
  * `*pOrder` = the k with 2^(k-1) <= M < 2^k, where M is the largest finite `|pSrc[n]|`; 0 if M is 0
  * or nothing is finite. For integers that is the number of bits of M, so 16 for -32768. Every
- * subnormal M gives -126 (`32f`) or -1022 (`64f`).
+ * subnormal M gives -126 (`32f`) or -1022 (`64f`). The floating-point forms leave the SSE
+ * invalid-operation flag clear, also where it was raised before the call.
  *
  * - `pSrc` (in): `len` elements.
  * - `pOrder` (out): one value.

@@ -205,6 +205,30 @@ std::vector<OrderCase<T>> floatingOrders(int ofSubnormals, int ofHighest) {
           {{kInf, Limits::denorm_min()}, ofSubnormals, qelStatusMaxNotFinite}};
 }
 
+// The floating-point forms leave the invalid flag clear, whether the caller had raised it or a NaN
+// was met, and touch no other flag or mode.
+template <class T>
+void expectInvalidFlagCleared(QelStatusCode (*maxOrder)(const T*, int, int*)) {
+  constexpr unsigned kInvalid = 0x01, kInexact = 0x20;
+  for (const auto& x : {std::vector<T>{1, 2}, std::vector<T>(40, kNaN), std::vector<T>{kInf, 1}}) {
+    for (const unsigned flags : {0U, kInvalid, kInvalid | kInexact}) {
+      for (const unsigned rounding : kEveryRounding) {
+        const Guarded<T> src(x, 4);
+        int order = 0;
+        const unsigned word = kDefaultModes | rounding | flags;
+        EXPECT_EQ(wordAfter(word, [&] { maxOrder(src, static_cast<int>(x.size()), &order); }),
+                  word & ~kInvalid)
+            << std::hex << "caller at 0x" << word;
+      }
+    }
+  }
+}
+
+TEST(MaxOrder, ClearsTheInvalidFlag) {
+  expectInvalidFlagCleared(qelsMaxOrder_32f);
+  expectInvalidFlagCleared(qelsMaxOrder_64f);
+}
+
 TEST(MaxOrder, CountsTheBitsOfTheLargestFiniteMagnitude) {
   expectOrders(qelsMaxOrder_16s,
                {{{0}, 0}, {{-1}, 1}, {{-1, 2, 3}, 2}, {{-4}, 3}, {{32767}, 15}, {{-32768}, 16}});
