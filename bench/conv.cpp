@@ -188,6 +188,39 @@ const Comparison kAutoCorrelation{
     },
     1};
 
+// Every lag of a short complex signal slid along a long one, by the direct sums.
+constexpr int kShortComplex = 64, kLongComplex = 1024;
+
+const Comparison kComplexCrossCorrelation{
+    "qelsCrossCorrNorm_32fc, direct, 64 x 1024",
+    [](State& state) {
+      const Buffer<Qel32fc> a(noise<Qel32fc>(kShortComplex, 1)), b(noise<Qel32fc>(kLongComplex, 2));
+      constexpr int kLags = kShortComplex + kLongComplex - 1;
+      const Buffer<Qel32fc> dst(kLags);
+      repeat(state, [&] {
+        qelsCrossCorrNorm_32fc(a, kShortComplex, b, kLongComplex, dst, kLags, 1 - kShortComplex,
+                               qelMethodDirect, nullptr);
+      });
+    },
+    "VOLK conjugate dot products",
+    [](State& state) {
+      const Buffer<Qel32fc> a(noise<Qel32fc>(kShortComplex, 1)), b(noise<Qel32fc>(kLongComplex, 2));
+      constexpr int kLags = kShortComplex + kLongComplex - 1;
+      const Buffer<Qel32fc> dst(kLags);
+      const auto* x = a.as<lv_32fc_t>();
+      const auto* y = b.as<lv_32fc_t>();
+      auto* out = dst.as<lv_32fc_t>();
+      repeat(state, [&] {
+        for (int i = 0; i < kLags; ++i) {
+          const int n = i + 1 - kShortComplex;
+          const int k0 = std::max(0, -n), k1 = std::min(kShortComplex, kLongComplex - n);
+          volk_32fc_x2_conjugate_dot_prod_32fc_manual(out + i, y + k0 + n, x + k0, k1 - k0,
+                                                      "u_sse3");
+        }
+      });
+    },
+    1};
+
 Comparison median(int mask, double floor) {
   static constexpr int kLen = 4096;
   const auto ours = [=](State& state) {
