@@ -69,12 +69,12 @@ void ownsCrossCorrDirect(const T* src1, const T* src2, const CrossShape& shape, 
   if constexpr (Complex<T>) {
     LagSums(src1, shape.src1Len, src2, shape.src2Len)
         .write(shape.window.first - (shape.src1Len - 1), dst, shape.window.count);
-    return;
+  } else {
+    slideShorter(src1, src2, shape, dst, [&](const T* taps, const T* signal, Count first) {
+      SlidingDot<Sliding::kCorrelation, T>(taps, shape.shorter, signal, shape.longer)
+          .write(first - (shape.shorter - 1), dst, shape.window.count);
+    });
   }
-  slideShorter(src1, src2, shape, dst, [&](const T* taps, const T* signal, Count first) {
-    SlidingDot<Sliding::kCorrelation, T>(taps, shape.shorter, signal, shape.longer)
-        .write(first - (shape.shorter - 1), dst, shape.window.count);
-  });
 }
 
 template <class T>
