@@ -516,6 +516,97 @@ TEST(Correlation, DirectAutoSumsAddTheirTermsInOrder) {
   expectDirectAutoInOrder(k64fc);
 }
 
+// Unbiased sums: each divided by its count of terms, except that the level ones of the cross-
+// correlation are multiplied by the reciprocal of the shorter length.
+template <class T>
+[[gnu::noinline]] T dividedBy(T sum, int d) {
+  if constexpr (HasParts<T>) {
+    return {dividedBy(sum.re, d), dividedBy(sum.im, d)};
+  } else {
+    return sum / static_cast<T>(d);
+  }
+}
+
+template <class T>
+void expectUnbiasedAuto(const Family<T>& family) {
+  for (const int len : {1, 7, 8, 13, 40}) {
+    const auto x = noise<T>(len, 3);
+    for (const int dstLen : {1, 7, 8, 9, 11, 12, 16, 23, 45}) {
+      for (const int offset : {0, 1, 4, 8, 12}) {
+        for (const unsigned rounding : kEveryRounding) {
+          const Guarded<T> dst(dstLen, offset);
+          const Guarded<Qel8u> buffer(64);
+          const int lags = std::min(len, dstLen);
+          const auto [raw, scaled] = underModes(rounding, [&] {
+            family.self(Guarded(x), len, dst, dstLen, qelMethodDirect, buffer);
+            std::vector<T> expected = dst.values();
+            for (int k = 0; k < lags; ++k) expected[k] = dividedBy(expected[k], len - k);
+            family.self(Guarded(x), len, dst, dstLen, int{qelMethodDirect} | qelCorrUnbiased,
+                        buffer);
+            return std::pair{expected, dst.values()};
+          });
+          ASSERT_TRUE(sameBits(scaled, raw)) << len << " to " << dstLen << " at +" << offset
+                                             << ", rounding 0x" << std::hex << rounding;
+        }
+      }
+    }
+  }
+}
+
+template <class T>
+void expectUnbiasedCross(const Family<T>& family) {
+  for (const auto& [aLen, bLen] : {std::pair{5, 30}, {30, 5}, {9, 9}, {3, 40}}) {
+    const auto a = noise<T>(aLen, 4), b = noise<T>(bLen, 5);
+    const int total = aLen + bLen - 1, shorter = std::min(aLen, bLen);
+    const int longer = std::max(aLen, bLen);
+    for (const int lowLag : {1 - aLen, 2 - aLen, bLen - 13}) {
+      for (const int offset : {0, 4, 8, 12, 2}) {
+        const int dstLen = bLen - lowLag;
+        const Guarded<T> dst(dstLen, offset);
+        const auto call = [&](int word) {
+          EXPECT_EQ(
+              family.cross(Guarded(a), aLen, Guarded(b), bLen, dst, dstLen, lowLag, word, nullptr),
+              qelStatusOk);
+          return dst.values();
+        };
+        std::vector<T> expected = call(qelMethodDirect);
+        const int first = lowLag + aLen - 1;
+        using Part = std::conditional_t<sizeof(T) == 8 && HasParts<T>, Qel32f,
+                                        std::conditional_t<HasParts<T>, Qel64f, T>>;
+        const Part level = Part{1} / static_cast<Part>(shorter);
+        for (int i = 0; i < dstLen; ++i) {
+          const int j = first + i;
+          if (j < 0 || j >= total) continue;
+          if (j < shorter - 1) {
+            expected[i] = dividedBy(expected[i], j + 1);
+          } else if (j < longer) {
+            if constexpr (HasParts<T>) {
+              expected[i] = {expected[i].re * level, expected[i].im * level};
+            } else {
+              expected[i] = expected[i] * level;
+            }
+          } else {
+            expected[i] = dividedBy(expected[i], total - j);
+          }
+        }
+        ASSERT_TRUE(sameBits(call(int{qelMethodDirect} | qelCorrUnbiased), expected))
+            << aLen << " with " << bLen << " from lag " << lowLag << " at +" << offset;
+      }
+    }
+  }
+}
+
+TEST(Correlation, UnbiasedSumsAreExactQuotientsOfTheirCounts) {
+  expectUnbiasedAuto(k32f);
+  expectUnbiasedAuto(k32fc);
+  expectUnbiasedAuto(k64f);
+  expectUnbiasedAuto(k64fc);
+  expectUnbiasedCross(k32f);
+  expectUnbiasedCross(k32fc);
+  expectUnbiasedCross(k64f);
+  expectUnbiasedCross(k64fc);
+}
+
 template <class T>
 void expectThresholds(const Family<T>& family, int crossFrom, int autoFrom, int autoOrder) {
   const auto cross = [&](int aLen, int bLen, int dstLen, int lowLag, int word) {
