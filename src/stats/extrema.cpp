@@ -68,33 +68,38 @@ constexpr Count kChunkBytes = 8192;
 
 // The inner loop keeps no indices: only the last chunk that raised the extreme is searched.
 template <class Keeping, class Key, class T>
-QelStatusCode extremumAndIndex(const T* pSrc, int len, T* pValue, int* pIndx) {
-  constexpr Count kChunk = kChunkBytes / sizeof(T);
-  if (pIndx == nullptr) return extremum<Keeping, Key>(pSrc, len, pValue);
-  if (const auto status = checkArrays(len, pSrc, pValue)) return status;
+Found<T> ownsExtremumAndIndex(const T* src, Count len) {
   if constexpr (std::floating_point<T>) {
     using S = StepsOf<Keeping>;
-    const Found<T> found = std::same_as<Key, Value> ? ordered::ownsExtremeAndIndex<S>(pSrc, len)
-                                                    : ordered::ownsMagnitudeAndIndex<S>(pSrc, len);
-    storeOne(pValue, found.value);
-    storeInt(pIndx, found.index);
-    return qelStatusOk;
-  }
-
-  const T first = loadOne(pSrc);
-  T extreme = lane<0>(Key{}(splat(first)));
-  Count chunk = 0;
-  for (Count at = 0; at < len; at += kChunk) {
-    const T candidate = extremeKey<Keeping, Key>(pSrc + at, std::min(kChunk, len - at), first);
-    if (isBeyond<Keeping>(candidate, extreme)) {
-      extreme = candidate;
-      chunk = at;
+    if constexpr (std::same_as<Key, Value>) {
+      return ordered::ownsExtremeAndIndex<S>(src, len);
+    } else {
+      return ordered::ownsMagnitudeAndIndex<S>(src, len);
     }
+  } else {
+    constexpr Count kChunk = kChunkBytes / sizeof(T);
+    const T first = loadOne(src);
+    T extreme = lane<0>(Key{}(splat(first)));
+    Count chunk = 0;
+    for (Count at = 0; at < len; at += kChunk) {
+      const T candidate = extremeKey<Keeping, Key>(src + at, std::min(kChunk, len - at), first);
+      if (isBeyond<Keeping>(candidate, extreme)) {
+        extreme = candidate;
+        chunk = at;
+      }
+    }
+    return {extreme,
+            chunk + ownsFindFirst<Key>(src + chunk, std::min(kChunk, len - chunk), extreme)};
   }
-  const Count index =
-      chunk + ownsFindFirst<Key>(pSrc + chunk, std::min(kChunk, len - chunk), extreme);
-  storeOne(pValue, extreme);
-  storeInt(pIndx, index);
+}
+
+template <class Keeping, class Key, class T>
+QelStatusCode extremumAndIndex(const T* pSrc, int len, T* pValue, int* pIndx) {
+  if (pIndx == nullptr) return extremum<Keeping, Key>(pSrc, len, pValue);
+  if (const auto status = checkArrays(len, pSrc, pValue)) return status;
+  const Found<T> found = ownsExtremumAndIndex<Keeping, Key>(pSrc, len);
+  storeOne(pValue, found.value);
+  storeInt(pIndx, found.index);
   return qelStatusOk;
 }
 
@@ -115,14 +120,15 @@ struct Spanning {
 template <class T>
 Range<T> ownsMinMax(const T* src, Count len) {
   if constexpr (std::floating_point<T>) {
-    const auto span = ordered::ownsSpan(src, len);
-    return {span.low, span.high};
+    const auto [low, high] = ordered::ownsSpan(src, len);
+    return {low, high};
+  } else {
+    const auto point = [](Vec<T> x) { return Range<Vec<T>>{x, x}; };
+    const T first = loadOne(src);
+    const auto range =
+        reduce<kLanes<T>, Spanning>(Terms(point, len, Padded{src, first}), point(splat(first)));
+    return {foldLanes<KeepingSmallest>(range.low), foldLanes<KeepingLargest>(range.high)};
   }
-  const auto point = [](Vec<T> x) { return Range<Vec<T>>{x, x}; };
-  const T first = loadOne(src);
-  const auto range =
-      reduce<kLanes<T>, Spanning>(Terms(point, len, Padded{src, first}), point(splat(first)));
-  return {foldLanes<KeepingSmallest>(range.low), foldLanes<KeepingLargest>(range.high)};
 }
 
 template <class T>

@@ -12,6 +12,7 @@
 
 #include "simd/memory.hpp"
 #include "simd/reduce.hpp"
+#include "simd/saturation.hpp"
 #include "simd/shuffle.hpp"
 
 namespace qels {
