@@ -448,7 +448,8 @@ void expectDirectCrossInOrder(const Family<T>& family) {
   constexpr std::pair<int, int> kPairs[] = {{1, 1},  {3, 5}, {5, 3},   {7, 20},
                                             {20, 7}, {9, 9}, {33, 40}, {41, 12}};
   Qel64u seed = 1;
-  for (const auto& [aLen, bLen] : kPairs) {
+  for (const auto& lengths : kPairs) {
+    const int aLen = lengths.first, bLen = lengths.second;
     const auto a = cancelling<T>(aLen, seed++), b = cancelling<T>(bLen, seed++);
     // Every single lag, every short window, and the whole.
     std::vector<std::pair<int, int>> windows{{1 - aLen, aLen + bLen - 1}};
@@ -457,7 +458,8 @@ void expectDirectCrossInOrder(const Family<T>& family) {
         if (lowLag + dstLen <= bLen) windows.push_back({lowLag, dstLen});
       }
     }
-    for (const auto& [lowLag, dstLen] : windows) {
+    for (const auto& window : windows) {
+      const int lowLag = window.first, dstLen = window.second;
       for (const unsigned rounding : kEveryRounding) {
         const Guarded<T> dst(dstLen, 4 * (dstLen % 3));
         const auto expected = underModes(rounding, [&] {
@@ -555,7 +557,8 @@ void expectUnbiasedAuto(const Family<T>& family) {
 
 template <class T>
 void expectUnbiasedCross(const Family<T>& family) {
-  for (const auto& [aLen, bLen] : {std::pair{5, 30}, {30, 5}, {9, 9}, {3, 40}}) {
+  for (const auto& lengths : {std::pair{5, 30}, {30, 5}, {9, 9}, {3, 40}}) {
+    const int aLen = lengths.first, bLen = lengths.second;
     const auto a = noise<T>(aLen, 4), b = noise<T>(bLen, 5);
     const int total = aLen + bLen - 1, shorter = std::min(aLen, bLen);
     const int longer = std::max(aLen, bLen);
