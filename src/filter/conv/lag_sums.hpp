@@ -124,13 +124,15 @@ class LagSums {
       }
       return;
     }
-    // Terms below `from`: the later lags begin earlier.
-    for (int j = 0; j < kLags; ++j) {
-      storeOne(dst + j, addTerms<kNegative>(T{}, n + j, begin(n + j), from));
-    }
-    Vec<T> sums[Registers];
+    Vec<T> sums[Registers] = {};
+    if constexpr (kNegative) {
+      // Terms below `from`: the later lags begin earlier.
+      for (int j = 0; j < kLags; ++j) {
+        storeOne(dst + j, addTerms<kNegative>(T{}, n + j, begin(n + j), from));
+      }
 #pragma GCC unroll 8
-    for (int r = 0; r < Registers; ++r) sums[r] = exchanged(load(dst + r * kLanesOf));
+      for (int r = 0; r < Registers; ++r) sums[r] = exchanged(load(dst + r * kLanesOf));
+    }
     const T* b = b_ + n;
     for (Count k = from; k < to; ++k) {
       const Broadcast a = broadcast(k);
