@@ -1,0 +1,29 @@
+// NaNs that tell which operand a result came from.
+#pragma once
+
+#include <bit>
+
+#include "support/elementwise.hpp"
+
+namespace qels::test {
+
+// A NaN with the given sign, quiet bit and payload.
+template <class Part>
+Part nanOf(bool negative, bool quiet, Qel32u payload) {
+  using Bits = std::conditional_t<sizeof(Part) == 4, Qel32u, Qel64u>;
+  const auto infinity = std::bit_cast<Bits>(std::numeric_limits<Part>::infinity());
+  const Bits sign = Bits{negative} << (8 * sizeof(Part) - 1);
+  const Bits quietBit = (infinity >> 1) & ~infinity;
+  return std::bit_cast<Part>(sign | infinity | (quiet ? quietBit : 0) | payload);
+}
+
+// Quiet NaNs whose payloads name the array (`tag`, from 1 to 63) and the element, and whose sign
+// is the tag's lowest bit. A sum or product of two of them is the one that the processor keeps.
+template <class T>
+std::vector<T> taggedNaNs(Qel32u tag, int len = kSourceLen) {
+  Qel32u n = 0;
+  return generateParts<T>(
+      len, [&]<class P>(P) { return nanOf<P>(tag % 2 != 0, true, tag << 16 | n++); });
+}
+
+}  // namespace qels::test
