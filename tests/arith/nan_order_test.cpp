@@ -39,5 +39,52 @@ TEST(NaNOrder, AddCKeepsTheArray) {
   expectArrayKept(qelsAddC_64fc, qelsAddC_64fc_I);
 }
 
+// x * v and x / v for a constant v: each part's first product is x's part of the same name, so of
+// an element whose parts are both NaNs, the parts stay where they were.
+template <class T, class Len>
+void expectPartsKept(OnConstant<T, T, Len> f, OnConstantInPlace<T, T, Len> inPlace) {
+  const auto x = taggedNaNs<T>(5);
+  const T val{2, 3};
+  expectElementwiseBits([&](const T* src, T* dst, int len) { return f(src, val, dst, len); }, x, x);
+  expectInPlaceBits([&](T* srcDst, int len) { return inPlace(val, srcDst, len); }, x, x);
+}
+
+TEST(NaNOrder, ComplexConstantProductsKeepEachPart) {
+  expectPartsKept(qelsMulC_32fc, qelsMulC_32fc_I);
+  expectPartsKept(qelsMulC_32fc_L, qelsMulC_32fc_I_L);
+  expectPartsKept(qelsMulC_64fc, qelsMulC_64fc_I);
+  expectPartsKept(qelsMulC_64fc_L, qelsMulC_64fc_I_L);
+  expectPartsKept(qelsDivC_32fc, qelsDivC_32fc_I);
+  expectPartsKept(qelsDivC_64fc, qelsDivC_64fc_I);
+}
+
+// pSrcDst + x * y, the product formed first, keeps x's NaN: for complex elements x's part of the
+// same name, whichever of the two orders of the sums a block takes.
+template <class T>
+void expectMultiplicandKept(QelStatusCode (*f)(const T*, const T*, T*, int)) {
+  const auto x = taggedNaNs<T>(6);
+  const auto y = taggedNaNs<T>(7);
+  const auto z = taggedNaNs<T>(8);
+  expectInPlaceBits(
+      [&](const T* a, const T* b, T* srcDst, int len) { return f(a, b, srcDst, len); }, x, z, x, y);
+}
+
+template <class T>
+void expectMultiplicandKept(QelStatusCode (*f)(const T*, const T*, T*, int),
+                            QelStatusCode (*byConstant)(const T*, T, T*, int)) {
+  expectMultiplicandKept<T>(f);
+  const auto x = taggedNaNs<T>(9);
+  const T val = taggedNaNs<T>(10, 1)[0];
+  expectInPlaceBits([&](const T* a, T* srcDst, int len) { return byConstant(a, val, srcDst, len); },
+                    x, taggedNaNs<T>(11), x);
+}
+
+TEST(NaNOrder, AddProductKeepsTheMultiplicand) {
+  expectMultiplicandKept(qelsAddProduct_32f, qelsAddProductC_32f);
+  expectMultiplicandKept(qelsAddProduct_64f, qelsAddProductC_64f);
+  expectMultiplicandKept(qelsAddProduct_32fc);
+  expectMultiplicandKept(qelsAddProduct_64fc);
+}
+
 }  // namespace
 }  // namespace qels::test

@@ -26,4 +26,23 @@ std::vector<T> taggedNaNs(Qel32u tag, int len = kSourceLen) {
       len, [&]<class P>(P) { return nanOf<P>(tag % 2 != 0, true, tag << 16 | n++); });
 }
 
+// x with its quiet bit set.
+template <class Part>
+Part quieted(Part x) {
+  using Bits = std::conditional_t<sizeof(Part) == 4, Qel32u, Qel64u>;
+  const auto infinity = std::bit_cast<Bits>(std::numeric_limits<Part>::infinity());
+  return std::bit_cast<Part>(std::bit_cast<Bits>(x) | ((infinity >> 1) & ~infinity));
+}
+
+// a + b and a * b as SSE forms them, with a the first operand: of two NaNs a's comes out. A
+// compiler may exchange the operands of the plain operators, so the model picks the NaN itself.
+template <class Part>
+Part sumInOrder(Part a, Part b) {
+  return a != a ? quieted(a) : b != b ? quieted(b) : a + b;
+}
+template <class Part>
+Part productInOrder(Part a, Part b) {
+  return a != a ? quieted(a) : b != b ? quieted(b) : a * b;
+}
+
 }  // namespace qels::test
