@@ -216,6 +216,21 @@ QELS_INLINE Vec<T, N> operator*(Vec<T, N> a, Vec<T, N> b) {
   }
 }
 
+// A floating-point scalar whose + and * keep their operands, for straight-line code that is
+// written as its formula.
+template <std::floating_point T>
+struct Ordered {
+  T value;
+
+  QELS_INLINE friend Ordered operator+(Ordered a, Ordered b) {
+    return {addInOrder(a.value, b.value)};
+  }
+  QELS_INLINE friend Ordered operator-(Ordered a, Ordered b) { return {a.value - b.value}; }
+  QELS_INLINE friend Ordered operator*(Ordered a, Ordered b) {
+    return {mulInOrder(a.value, b.value)};
+  }
+};
+
 // The same for code written once over scalars and registers.
 template <class T, int N>
 QELS_INLINE Vec<T, N> addInOrder(Vec<T, N> a, Vec<T, N> b) {
