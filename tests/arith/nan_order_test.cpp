@@ -26,6 +26,7 @@ void expectArrayKept(OnConstant<T, T, int> f, OnConstantInPlace<T, T, int> inPla
 }
 
 TEST(NaNOrder, AddKeepsTheFirstSummand) {
+  if (!keepsFirstNaN()) GTEST_SKIP() << kNoNaNOrder;
   expectFirstKept(qelsAdd_32f, qelsAdd_32f_I);
   expectFirstKept(qelsAdd_64f, qelsAdd_64f_I);
   expectFirstKept(qelsAdd_32fc, qelsAdd_32fc_I);
@@ -33,6 +34,7 @@ TEST(NaNOrder, AddKeepsTheFirstSummand) {
 }
 
 TEST(NaNOrder, AddCKeepsTheArray) {
+  if (!keepsFirstNaN()) GTEST_SKIP() << kNoNaNOrder;
   expectArrayKept(qelsAddC_32f, qelsAddC_32f_I);
   expectArrayKept(qelsAddC_64f, qelsAddC_64f_I);
   expectArrayKept(qelsAddC_32fc, qelsAddC_32fc_I);
@@ -50,6 +52,7 @@ void expectPartsKept(OnConstant<T, T, Len> f, OnConstantInPlace<T, T, Len> inPla
 }
 
 TEST(NaNOrder, ComplexConstantProductsKeepEachPart) {
+  if (!keepsFirstNaN()) GTEST_SKIP() << kNoNaNOrder;
   expectPartsKept(qelsMulC_32fc, qelsMulC_32fc_I);
   expectPartsKept(qelsMulC_32fc_L, qelsMulC_32fc_I_L);
   expectPartsKept(qelsMulC_64fc, qelsMulC_64fc_I);
@@ -80,6 +83,7 @@ void expectMultiplicandKept(QelStatusCode (*f)(const T*, const T*, T*, int),
 }
 
 TEST(NaNOrder, AddProductKeepsTheMultiplicand) {
+  if (!keepsFirstNaN()) GTEST_SKIP() << kNoNaNOrder;
   expectMultiplicandKept(qelsAddProduct_32f, qelsAddProductC_32f);
   expectMultiplicandKept(qelsAddProduct_64f, qelsAddProductC_64f);
   expectMultiplicandKept(qelsAddProduct_32fc);

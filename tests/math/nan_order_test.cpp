@@ -20,6 +20,7 @@ void expectRealPartKept(QelStatusCode (*split)(const Part*, const Part*, Part*, 
 }
 
 TEST(NaNOrder, PowerSpectrKeepsTheRealPart) {
+  if (!keepsFirstNaN()) GTEST_SKIP() << kNoNaNOrder;
   expectRealPartKept<Qel32fc>(qelsPowerSpectr_32f, qelsPowerSpectr_32fc);
   expectRealPartKept<Qel64fc>(qelsPowerSpectr_64f, qelsPowerSpectr_64fc);
 }

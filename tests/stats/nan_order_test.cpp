@@ -65,6 +65,7 @@ Qel64f sumModel(const std::vector<Qel64f>& x, int offset) {
 }
 
 TEST(NaNOrder, SumOfDoublesAddsLaneZeroToLaneOne) {
+  if (!keepsFirstNaN()) GTEST_SKIP() << kNoNaNOrder;
   expectEveryPair<Qel64f>(
       [](const Qel64f* x, int len) {
         Qel64f sum;
@@ -104,6 +105,7 @@ Qel32f shortDotModel(const std::vector<Qel32f>& x, int /*offset*/) {
 }
 
 TEST(NaNOrder, ShortSingleDotProductAddsEvenToOdd) {
+  if (!keepsFirstNaN()) GTEST_SKIP() << kNoNaNOrder;
   expectEveryPair<Qel32f>(
       [](const Qel32f* x, int len) { return dotProduct(qelsDotProd_32f, x, len, 4); },
       shortDotModel, {0, 4, 8}, 15);
@@ -144,6 +146,7 @@ Qel64f doubleDotModel(const std::vector<Qel64f>& x, int offset, int offsetOfY) {
 }
 
 TEST(NaNOrder, DoubleDotProductFollowsItsEightSums) {
+  if (!keepsFirstNaN()) GTEST_SKIP() << kNoNaNOrder;
   for (const int offsetOfY : {0, 8, 4}) {
     expectEveryPair<Qel64f>(
         [=](const Qel64f* x, int len) { return dotProduct(qelsDotProd_64f, x, len, offsetOfY); },

@@ -26,6 +26,17 @@ std::vector<T> taggedNaNs(Qel32u tag, int len = kSourceLen) {
       len, [&]<class P>(P) { return nanOf<P>(tag % 2 != 0, true, tag << 16 | n++); });
 }
 
+// Whether the processor gives back the first operand's NaN of two, as SSE does. An emulated one
+// may pick by another rule (the larger payload, as the x87 does), and then shows no order at all.
+inline bool keepsFirstNaN() {
+  Qel32f first = nanOf<Qel32f>(false, true, 1);
+  const Qel32f second = nanOf<Qel32f>(true, true, 0x200000);
+  asm("addss %1, %0" : "+x"(first) : "x"(second));
+  return std::bit_cast<Qel32u>(first) == std::bit_cast<Qel32u>(nanOf<Qel32f>(false, true, 1));
+}
+
+inline constexpr const char* kNoNaNOrder = "this processor does not keep the first of two NaNs";
+
 // x with its quiet bit set.
 template <class Part>
 Part quieted(Part x) {

@@ -23,6 +23,7 @@ void expectLowBandKept(QelStatusCode (*inverse)(const T*, const T*, T*, int)) {
 }
 
 TEST(NaNOrder, HaarInverseKeepsTheLowBand) {
+  if (!keepsFirstNaN()) GTEST_SKIP() << kNoNaNOrder;
   expectLowBandKept(qelsWTHaarInv_32f);
   expectLowBandKept(qelsWTHaarInv_64f);
 }

@@ -8,6 +8,7 @@ namespace qels::test {
 namespace {
 
 TEST(NaNOrder, AdaptiveFilterKeepsItsFirstProductsNaN) {
+  if (!keepsFirstNaN()) GTEST_SKIP() << kNoNaNOrder;
   for (const int tapsLen : {1, 3, 7, 8}) {
     int size = 0;
     ASSERT_EQ(qelsFIRLMSGetStateSize_32f(tapsLen, 0, &size), qelStatusOk);

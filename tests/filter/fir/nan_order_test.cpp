@@ -76,6 +76,7 @@ QelStatusCode sizeOf64fc(int taps, int* plan, int* buf) {
 }
 
 TEST(NaNOrder, DirectFiltersKeepTheFirstProductsNaN) {
+  if (!keepsFirstNaN()) GTEST_SKIP() << kNoNaNOrder;
   expectFirstProductKept(sizeOf32f, DirectFilter<Qel32f, Qel32f, QelsFIRSRPlan_32f>{
                                         qelsFIRSRInit_32f, qelsFIRSR_32f, 0, 0});
   expectFirstProductKept(sizeOf64f, DirectFilter<Qel64f, Qel64f, QelsFIRSRPlan_64f>{

@@ -1,5 +1,6 @@
 // The straight-line DCTs of 2, 4 and 8 points against a literal model of their formulas: in every
-// rounding mode, and with two NaNs at every pair of places, whose first operand's NaN comes out.
+// rounding mode, and with two NaNs at every pair of places, whose first operand's NaN comes out
+// (where the processor shows which one).
 #include "support/modes.hpp"
 #include "support/nans.hpp"
 #include "transform/dft/plans.hpp"
@@ -93,7 +94,7 @@ struct ShortDct {
       for (T& value : x) value = static_cast<T>(random.uniform(-1, 1));
       signals.push_back(x);
     }
-    for (int i = 0; i < len; ++i) {
+    for (int i = 0; i < len && keepsFirstNaN(); ++i) {
       for (int j = 0; j < len; ++j) {
         if (i == j) continue;
         std::vector<T> x(len, T{1});

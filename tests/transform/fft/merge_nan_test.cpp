@@ -29,6 +29,7 @@ void expectFrontNaNKept(QelStatusCode (*inverse)(const T*, T*, const Plan*, Qel8
 }
 
 TEST(RealFft, InverseMergeKeepsTheFrontBinsNaN) {
+  if (!keepsFirstNaN()) GTEST_SKIP() << kNoNaNOrder;
   expectFrontNaNKept(qelsFFTInv_CCSToR_32f, 5, 18);
   expectFrontNaNKept(qelsFFTInv_CCSToR_64f, 6, 17);
 }
