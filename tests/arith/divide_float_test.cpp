@@ -2,6 +2,7 @@
 #include <bit>
 
 #include "arith/forms.hpp"
+#include "support/nans.hpp"
 
 namespace qels::test {
 namespace {
@@ -157,16 +158,6 @@ void expectComplexQuotients(OnArrays<T, T, T> f, OnArraysInPlace<T, T> inPlace) 
 TEST(DivComplex, IsAccurateForAnyFiniteDivisor) {
   expectComplexQuotients(qelsDiv_32fc, qelsDiv_32fc_I);
   expectComplexQuotients(qelsDiv_64fc, qelsDiv_64fc_I);
-}
-
-// A NaN with the given sign, quiet bit and payload.
-template <class Part>
-Part nanOf(bool negative, bool quiet, Qel32u payload) {
-  using Bits = std::conditional_t<sizeof(Part) == 4, Qel32u, Qel64u>;
-  const auto infinity = std::bit_cast<Bits>(std::numeric_limits<Part>::infinity());
-  const Bits sign = Bits{negative} << (8 * sizeof(Part) - 1);
-  const Bits quietBit = (infinity >> 1) & ~infinity;
-  return std::bit_cast<Part>(sign | infinity | (quiet ? quietBit : 0) | payload);
 }
 
 // Over a zero divisor each part holds the NaN that the products with the zero would pass on: the

@@ -142,7 +142,7 @@ template <bool halved, class Z, class T>
 // Point 0 of the complex spectrum and the two real bins are each other's sum and difference.
 template <class T>
 QELS_INLINE void storeSumAndDifference(T* dst, T a, T b) {
-  storeOne(dst, a + b);
+  storeOne(dst, addInOrder(a, b));
   storeOne(dst + 1, a - b);
 }
 
