@@ -14,6 +14,8 @@ namespace qels {
 template <Direction dir, int Rows, int F, class Source, FloatComplex C>
 QELS_INLINE void transformGroup(FixedRadix<F> radix, Source src, const GatherOrder& order,
                                 Count group, C* local) {
+  // In single precision the first pass gives radices 8 and 16 other forms, by their grouping.
+  static_assert(!(std::same_as<C, Qel32fc> && (F == 8 || F == 16)));
   constexpr int kSideBySide = kLanes<C>;
   const Count step = order.step();
   Count at = order.perm[group];
