@@ -58,13 +58,17 @@ Comparison realSingle(int len, double floor) {
           fftwRealForward(len), floor};
 }
 
+// The short smooth lengths, where callers spend most of their transforms, and then longer ones.
 const Comparison kDfts[] = {
-    complexSingle(12, 0.75),    complexSingle(24, 0.75),    complexSingle(36, 0.75),
-    complexSingle(48, 0.75),    complexSingle(60, 0.75),    complexSingle(120, 0.75),
-    complexSingle(240, 0.75),   complexSingle(1000, 0.75),  complexSingle(1920, 0.75),
-    complexSingle(44100, 0.75), complexSingle(1001, 0.9),   complexSingle(1009, 0.9),
-    complexDouble(1200, 0.75),  complexDouble(44100, 0.75), realSingle(1920, 0.8),
-    realSingle(2025, 0.9)};
+    complexSingle(12, 0.75),   complexSingle(24, 0.75),    complexSingle(36, 0.75),
+    complexSingle(48, 0.75),   complexSingle(60, 0.75),    complexSingle(72, 0.75),
+    complexSingle(96, 0.75),   complexSingle(120, 0.75),   complexSingle(144, 0.75),
+    complexSingle(180, 0.75),  complexSingle(240, 0.75),   complexSingle(360, 0.75),
+    complexSingle(480, 0.75),  complexDouble(24, 0.75),    complexDouble(60, 0.75),
+    complexDouble(120, 0.75),  complexDouble(240, 0.75),   complexSingle(1000, 0.75),
+    complexSingle(1920, 0.75), complexSingle(44100, 0.75), complexSingle(1001, 0.9),
+    complexSingle(1009, 0.9),  complexDouble(1200, 0.75),  complexDouble(44100, 0.75),
+    realSingle(1920, 0.8),     realSingle(2025, 0.9)};
 
 // Times pass(stage, work, dst, scratch) over the outermost stage of a plan of `len` points.
 template <class Pass>

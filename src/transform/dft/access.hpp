@@ -10,20 +10,26 @@ using fft::operator+;  // steps along split arrays as along a pointer
 template <class T>
 using Packed = Vec<ComplexOf<T>>;
 
-// Two points from anywhere, side by side. A register of doubles holds only the first.
+// Two points from anywhere, side by side: those at a and b, or at src[first] and src[second]. A
+// register of doubles holds only the first.
 
 template <class Source>
-QELS_INLINE auto gather(Source src, Count first, Count second) {
-  const auto low = loadPoint(src, first);
+QELS_INLINE auto gatherFrom(Source a, Source b) {
+  const auto low = loadPoint(a, 0);
   if constexpr (decltype(low)::lanes == 1) {
     return low;
   } else {
-    return zip(low, loadPoint(src, second)).lo;
+    return zip(low, loadPoint(b, 0)).lo;
   }
 }
 
-QELS_INLINE Vec<Qel32fc> gather(const Qel32fc* src, Count first, Count second) {
-  return _mm_castpd_ps(_mm_setr_pd(loadAs<Qel64f>(src + first), loadAs<Qel64f>(src + second)));
+QELS_INLINE Vec<Qel32fc> gatherFrom(const Qel32fc* a, const Qel32fc* b) {
+  return _mm_castpd_ps(_mm_setr_pd(loadAs<Qel64f>(a), loadAs<Qel64f>(b)));
+}
+
+template <class Source>
+QELS_INLINE auto gather(Source src, Count first, Count second) {
+  return gatherFrom(src + first, src + second);
 }
 
 template <FloatComplex C>

@@ -39,7 +39,7 @@ template <Direction dir, class Data>
 void ownsDFTDirect(In<Data> src, Out<Data> dst, Count len, const ComplexOf<PartOf<Data>>* table,
                    void* work) {
   using V = Packed<PartOf<Data>>;
-  constexpr Summation kOrder = V::lanes == 2 ? Summation::kAlternating : Summation::kCentreFirst;
+  constexpr Summation kOrder = V::lanes == 2 ? Summation::kAlternating : Summation::kFromLeft;
   const V centre = loadPoint(src, 0);
   const auto start = packed(Folded<V>{centre, {}});
   auto* const pairs = static_cast<std::remove_const_t<decltype(start)>*>(work);

@@ -12,7 +12,8 @@ namespace qels {
 
 // The order of the additions in A and B. It shows in the last bit, so each caller names its own.
 enum class Summation {
-  kCentreFirst,  // one running sum that begins with x[0]
+  kCentreFirst,  // one running sum that begins with x[0]; B with zero
+  kFromLeft,     // one running sum from the left: A begins with x[0], B with its first term
   kCentreLast,   // one running sum that begins at zero, and then x[0]
   kAlternating,  // from x[0] over the odd j, from zero over the even j; a lone last j after both
 };
@@ -82,6 +83,18 @@ class RootWalk {
   Count place_, step_, stepBack_;
 };
 
+// The first term of a running sum that begins with `centre`; of B alone, it is the term itself.
+template <Summation order, class Sums>
+QELS_INLINE Sums begunWith(Sums centre, Sums term) {
+  if constexpr (order == Summation::kCentreLast) {
+    return Sums{} + term;
+  } else if constexpr (order == Summation::kFromLeft) {
+    return {centre.sum + term.sum, term.difference};
+  } else {
+    return centre + term;
+  }
+}
+
 // (A, B) of output q: `centre` and each weighed(pairs[j - 1], root j q). There are at least two.
 // The odd and the even j walk the roots apart, so that neither waits for the other's index. A sum
 // that begins at zero adds its first term to +0, which turns a first term of -0 into +0.
@@ -92,7 +105,7 @@ QELS_INLINE Sums symmetricSums(Sums centre, const Pair* pairs, Count len, const 
   RootWalk<PartOf<C>> even(roots, len, 2 * q, 2 * q);
   const Pair* const last = pairs + len / 2 - 1;
 
-  Sums sum = (order == Summation::kCentreLast ? Sums{} : centre) + odd.nextTerm(pairs[0]);
+  Sums sum = begunWith<order>(centre, odd.nextTerm(pairs[0]));
   Sums evenSum = (kAlternates ? Sums{} : sum) + even.nextTerm(pairs[1]);
   if (!kAlternates) sum = evenSum;
   Sums& evenTotal = kAlternates ? evenSum : sum;

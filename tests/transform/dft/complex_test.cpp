@@ -164,8 +164,10 @@ TEST(ComplexDft, OnlySomeStagesMultiplyTheirFirstColumn) {
 // even j at 0; after the last whole pair of terms the second joins the first, then a lone last
 // term. This model returns (A.re, A.im, B.re, B.im) of each output q, and output 0 at q = 0. The
 // roots are signs here: the inputs are all zeros.
+// The direct sums of double-precision complex data are instead one running sum from the left: A
+// from x[0], B from its first term.
 template <class T>
-std::vector<std::array<T, 4>> modelDirectSums(const std::vector<C<T>>& x) {
+std::vector<std::array<T, 4>> modelDirectSums(const std::vector<C<T>>& x, bool alternating = true) {
   const int n = static_cast<int>(x.size()), h = n / 2;
   std::vector<C<T>> sums(h + 1), differences(h + 1);
   std::vector<std::array<T, 4>> y(h + 1);
@@ -183,6 +185,15 @@ std::vector<std::array<T, 4>> modelDirectSums(const std::vector<C<T>>& x) {
       to = {to[0] + c * sums[j].re, to[1] + c * sums[j].im, to[2] + s * differences[j].re,
             to[3] + s * differences[j].im};
     };
+    const T s1 = static_cast<T>(-std::sin(2 * std::numbers::pi_v<Real> * Real(q) / Real(n)));
+    if (!alternating) {
+      y[q] = {x[0].re, x[0].im, 0, 0};
+      add(y[q], 1);
+      y[q][2] = s1 * differences[1].re;
+      y[q][3] = s1 * differences[1].im;
+      for (int j = 2; j <= h; ++j) add(y[q], j);
+      continue;
+    }
     std::array<T, 4> odd{x[0].re, x[0].im, 0, 0}, even{0, 0, 0, 0};
     for (int j = 1; j + 1 <= 2 * (h / 2); j += 2) {
       add(odd, j);
@@ -257,6 +268,72 @@ TEST(ComplexDft, DirectSumsStartWhereTheirOrderSays) {
       const auto twice = zerosForOutput<Qel64f>(len, q);
       EXPECT_TRUE(sameBits(run(qelsDFTFwd_RToPerm_64f, realTwice, realParts(twice), len),
                            realOutputs(modelDirectSums<Qel64f>(twice))));
+    }
+  }
+}
+
+// Zeros that make every term of B -0 in one part: the differences are +0 and -0 by the sign of
+// their sine, and the sums -0 as above.
+template <class T>
+std::vector<C<T>> zerosForSines(int n, int q) {
+  std::vector<C<T>> x = zerosForOutput<T>(n, q);
+  for (int j = 1; j <= n / 2; ++j) {
+    const T zero =
+        std::sin(2 * std::numbers::pi_v<Real> * Real(j * q) / Real(n)) > 0 ? T{0} : -T{0};
+    x[j].im = zero;
+    x[n - j].im = -zero;
+  }
+  return x;
+}
+
+TEST(ComplexDft, DoublePrecisionDirectSumsRunFromTheLeft) {
+  for (const int len : {17, 19}) {
+    const Planned interleaved(kInterleaved64, len), split(kSplit64, len);
+    for (int q = 1; q <= len / 2; ++q) {
+      for (const auto& x : {zerosForOutput<Qel64f>(len, q), zerosForSines<Qel64f>(len, q)}) {
+        SCOPED_TRACE(testing::Message() << "length " << len << ", output " << q);
+        const auto sums = modelDirectSums<Qel64f>(x, false);
+        const auto forward = complexOutputs(sums, true), inverse = complexOutputs(sums, false);
+        EXPECT_TRUE(sameBits(run(qelsDFTFwd_CToC_64fc, interleaved, x, len), forward));
+        EXPECT_TRUE(sameBits(run(qelsDFTInv_CToC_64fc, interleaved, x, len), inverse));
+        EXPECT_TRUE(sameBits(run(qelsDFTFwd_CToC_64f, split, x, len), forward));
+        EXPECT_TRUE(sameBits(run(qelsDFTInv_CToC_64f, split, x, len), inverse));
+      }
+    }
+  }
+}
+
+// On blocks of four columns a large radix sums B = s_1 d_1 + ... + s_h d_h from its first term,
+// so a B whose terms are all -0 is -0. Sixty-eight points are four-point transforms, then one
+// stage of 17 on four columns. With -0 at n mod 17 in {0..4, 13..16} and +0 elsewhere, output 1
+// of column 0 has such a B, and its parts meet -0 and +0 parts of A.
+TEST(ComplexDft, ALargeRadixOnBlocksSumsItsSinesFromTheFirstTerm) {
+  constexpr int kLen = 68;
+  std::vector<Qel32fc> x(kLen);
+  for (int n = 0; n < kLen; ++n) {
+    const Qel32f zero = n % 17 <= 4 || n % 17 >= 13 ? -0.0f : 0.0f;
+    x[n] = {zero, zero};
+  }
+  struct Case {
+    int bin;
+    bool forward;
+    Qel32fc expected;
+  };
+  const Case cases[] = {
+      {4, true, {0.0f, 0.0f}},
+      {64, true, {-0.0f, 0.0f}},
+      {4, false, {0.0f, 0.0f}},
+      {64, false, {0.0f, -0.0f}},
+  };
+  const Planned interleaved(kInterleaved32, kLen), split(kSplit32, kLen);
+  for (const bool forward : {true, false}) {
+    const auto y = run(forward ? qelsDFTFwd_CToC_32fc : qelsDFTInv_CToC_32fc, interleaved, x, kLen);
+    const auto z = run(forward ? qelsDFTFwd_CToC_32f : qelsDFTInv_CToC_32f, split, x, kLen);
+    for (const auto& c : cases) {
+      if (c.forward != forward) continue;
+      SCOPED_TRACE(testing::Message() << (forward ? "forward" : "inverse") << ", bin " << c.bin);
+      EXPECT_TRUE(sameBits(std::vector{y[c.bin]}, std::vector{c.expected}));
+      EXPECT_TRUE(sameBits(std::vector{z[c.bin]}, std::vector{c.expected}));
     }
   }
 }

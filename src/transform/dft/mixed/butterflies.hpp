@@ -37,7 +37,7 @@ template <Direction dir, class T, class Load, class Store>
 QELS_INLINE void butterfly(TabledRadix<T> radix, Load x, Store y) {
   using V = decltype(x(0));
   constexpr Summation kOrder =
-      std::same_as<T, Qel32f> ? (kIsPlanar<V> ? Summation::kCentreFirst : Summation::kAlternating)
+      std::same_as<T, Qel32f> ? (kIsPlanar<V> ? Summation::kFromLeft : Summation::kAlternating)
                               : (kIsPlanar<V> ? Summation::kCentreLast : Summation::kCentreFirst);
   // Two columns or transforms of single precision side by side fold twice the pairs that the work
   // buffer has room for, which is one's; they keep theirs on the stack.

@@ -3,7 +3,7 @@
 
 #include "support/layout.hpp"
 #include "transform/dft/mixed/complex_engine.hpp"
-#include "transform/dft/mixed/first_pass.hpp"
+#include "transform/dft/mixed/joined_first_pass.hpp"
 #include "transform/dft/mixed/twiddle_pass.hpp"
 
 namespace qels {
@@ -37,9 +37,14 @@ QELS_INLINE void runLastStage(const QelsDFTStageRec<T>& stage, const ComplexOf<T
 template <Direction dir, class T, class Source>
 QELS_INLINE void runBreadthFirst(const MixedPlan<T>& plan, int s, Source src, ComplexOf<T>* work,
                                  void* scratch) {
-  withRadix<4, 8, 16, 2, 6, 3, 5, 7, 11, 13>(
-      plan.firstPass(), [&](auto radix) { firstPass<dir>(radix, plan, src, work); }, scratch);
-  for (int i = plan.lastStage; i > s; --i) runInnerStage<dir>(plan.stages[i], work, scratch);
+  int i = plan.lastStage;
+  if (i > s && joinFirstPass<dir>(plan, src, work)) {
+    --i;
+  } else {
+    withRadix<4, 8, 16, 2, 6, 3, 5, 7, 11, 13>(
+        plan.firstPass(), [&](auto radix) { firstPass<dir>(radix, plan, src, work); }, scratch);
+  }
+  for (; i > s; --i) runInnerStage<dir>(plan.stages[i], work, scratch);
 }
 
 // Leaves in `work` the sub-transforms that stage s joins. Its input starts at `src`.

@@ -32,7 +32,9 @@ template <Direction dir, class Radix, class Source, FloatComplex C>
 QELS_INLINE void transformSideBySide(Radix radix, Source src, Count first, Count second, Count step,
                                      C* work, Count gap) {
   using T = PartOf<C>;
-  const auto x = [&](Count j) { return gather(src + j * step, first, second); };
+  // From each transform's start, so that each input's address is a multiple of the step.
+  const Source starts[] = {src + first, src + second};
+  const auto x = [&](Count j) { return gatherFrom(starts[0] + j * step, starts[1] + j * step); };
   if constexpr (kFillsBlocks<T, Radix>) {
     constexpr int kRadix = Radix::size();
     Values<Vec<C>, kRadix> y;
