@@ -64,53 +64,64 @@ TEST(Magnitude, OfSplitSinglesTakesTheSquareRootsInBlocks) {
   constexpr Qel32fc kSpecial[] = {{0, 0},      {kInf<float>, 1}, {1, kNaN<float>},
                                   {1e-21F, 0}, {1e-25F, -0.0F},  {1e20F, 3}};
   Random random(3);
-  for (const int len : {1, 3, 16, 17, 35, 300, 1029, 2600}) {
-    for (const int offset : {0, 4, 8, 12, 1, 6}) {
-      auto re = noise<float>(len, len + offset, -30, 30);
-      auto im = noise<float>(len, len + 7, -30, 30);
-      std::vector<float> sums(len);
-      for (int i = 0; i < len; ++i) {
-        if (random.bits() % 23 == 0) {
-          const Qel32fc z = kSpecial[random.bits() % std::size(kSpecial)];
-          re[i] = z.re;
-          im[i] = z.im;
+  for (const unsigned rounding : kEveryRounding) {
+    for (const int len : {1, 3, 16, 17, 35, 300, 1029, 2600}) {
+      for (const int offset : {0, 4, 8, 12, 1, 6}) {
+        auto re = noise<float>(len, len + offset, -30, 30);
+        auto im = noise<float>(len, len + 7, -30, 30);
+        std::vector<float> sums(len);
+        for (int i = 0; i < len; ++i) {
+          if (random.bits() % 23 == 0) {
+            const Qel32fc z = kSpecial[random.bits() % std::size(kSpecial)];
+            re[i] = z.re;
+            im[i] = z.im;
+          }
+          sums[i] = inRounding(rounding, [&] { return sumOfSquares(re[i], im[i]); });
         }
-        sums[i] = re[i] * re[i] + im[i] * im[i];
-      }
-      const Guarded<float> dst(len, offset);
-      ASSERT_EQ(qelsMagnitude_32f(Guarded(re, 3), Guarded(im, 2), dst, len), qelStatusOk);
+        const Guarded<float> dst(len, offset);
+        ASSERT_EQ(
+            underModes(rounding,
+                       [&] { return qelsMagnitude_32f(Guarded(re, 3), Guarded(im, 2), dst, len); }),
+            qelStatusOk);
 
-      std::vector<bool> exact(len);
-      const int misalignment = static_cast<int>(reinterpret_cast<std::uintptr_t>(dst.data()) % 16);
-      const int head = misalignment == 0 ? 0 : std::min(4 - misalignment / 4, len);
-      const int tailAt = head + (len - head) / 4 * 4;
-      markExactRoots(dst, sums, 0, head, exact);
-      for (int at = head; at < tailAt; at += 1024) {
-        markExactRoots(dst, sums, at, std::min(1024, tailAt - at), exact);
+        std::vector<bool> exact(len);
+        const auto misalignment = reinterpret_cast<std::uintptr_t>(dst.data()) % 16;
+        const int head =
+            misalignment == 0 ? 0 : std::min(4 - static_cast<int>(misalignment) / 4, len);
+        const int tailAt = head + (len - head) / 4 * 4;
+        markExactRoots(dst, sums, 0, head, exact);
+        for (int at = head; at < tailAt; at += 1024) {
+          markExactRoots(dst, sums, at, std::min(1024, tailAt - at), exact);
+        }
+        markExactRoots(dst, sums, tailAt, len - tailAt, exact);
+        expectRoots(sums, dst.values(), exact, Shape{len, offset, 3}, rounding);
       }
-      markExactRoots(dst, sums, tailAt, len - tailAt, exact);
-      expectRoots(sums, dst.values(), exact, Shape{len, offset, 3});
     }
   }
 }
 
+// Each element before the boundary goes alone, and the last few as a block of their own. An
+// element alone at the smallest normal sum takes the estimate, which a block does not.
 TEST(Magnitude, OfSinglePairsTakesTheEstimateInAlignedBlocksOfEight) {
-  constexpr Qel32fc kSpecial[] = {
-      {0, 0}, {kInf<float>, 1}, {kNaN<float>, 0}, {1e-21F, 0}, {0x1p-63F, 0}};
+  constexpr Qel32fc kSpecial[] = {{0, 0},      {kInf<float>, 1}, {kNaN<float>, 0},
+                                  {1e-21F, 0}, {0x1p-63F, 0},    {0x1p-63F, 0x1p-64F}};
   Random random(4);
-  for (const int len : {1, 7, 8, 13, 40, 127, 300}) {
-    for (const int offset : {0, 4, 8, 12, 1, 5}) {
-      auto z = noise<Qel32fc>(len, len + offset, -30, 30);
-      std::vector<float> sums(len);
-      for (int i = 0; i < len; ++i) {
-        if (random.bits() % 13 == 0) z[i] = kSpecial[random.bits() % std::size(kSpecial)];
-        sums[i] = z[i].re * z[i].re + z[i].im * z[i].im;
+  for (const unsigned rounding : kEveryRounding) {
+    for (const int len : {1, 2, 3, 7, 8, 13, 40, 127, 300}) {
+      for (const int offset : {0, 4, 8, 12, 1, 5}) {
+        auto z = noise<Qel32fc>(len, len + offset, -30, 30);
+        std::vector<float> sums(len);
+        for (int i = 0; i < len; ++i) {
+          if (random.bits() % 13 == 0) z[i] = kSpecial[random.bits() % std::size(kSpecial)];
+          sums[i] = inRounding(rounding, [&] { return sumOfSquares(z[i].re, z[i].im); });
+        }
+        const Guarded<float> dst(len, offset);
+        ASSERT_EQ(underModes(rounding, [&] { return qelsMagnitude_32fc(Guarded(z, 3), dst, len); }),
+                  qelStatusOk);
+        std::vector<bool> exact(len);
+        markExactMagnitudes(dst, sums, exact);
+        expectRoots(sums, dst.values(), exact, Shape{len, offset, 3}, rounding);
       }
-      const Guarded<float> dst(len, offset);
-      ASSERT_EQ(qelsMagnitude_32fc(Guarded(z, 3), dst, len), qelStatusOk);
-      std::vector<bool> exact(len);
-      markExactMagnitudes(dst, sums, exact);
-      expectRoots(sums, dst.values(), exact, Shape{len, offset, 3});
     }
   }
 }
