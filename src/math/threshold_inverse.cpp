@@ -8,18 +8,22 @@
 namespace qels {
 namespace {
 
-// No inverse traps: every exception is masked for the call. Single precision loads the caller's
-// word again if it had to change it; double precision clears the flags as it masks, and loads the
-// caller's word again whenever the call changed more than the inexact flag.
+// No inverse traps: every exception is masked for the call. Single precision gives the caller back
+// its whole word whenever the call changed it, flags and all. Double precision clears the flags as
+// it masks, and loads the caller's word again whenever the call changed more than the inexact flag;
+// otherwise the inexact flag of the results stays raised.
 template <class T>
-constexpr Hold kInverting{
-    .bits = mxcsr::kAllMasks, .fields = mxcsr::kAllMasks, .restored = mxcsr::kWholeWord};
+constexpr Hold kInverting{.bits = mxcsr::kAllMasks,
+                          .fields = mxcsr::kAllMasks,
+                          .restored = mxcsr::kWholeWord,
+                          .alwaysLooks = true};
 template <>
 constexpr Hold kInverting<Qel64f>{.bits = mxcsr::kAllMasks,
                                   .fields = mxcsr::kAllMasks,
                                   .cleared = mxcsr::kAllFlags,
-                                  .restored = mxcsr::kWholeWord & ~mxcsr::kPrecisionFlag,
-                                  .alwaysLooks = true};
+                                  .restored = mxcsr::kWholeWord,
+                                  .alwaysLooks = true,
+                                  .unnoticed = mxcsr::kPrecisionFlag};
 
 // The overloads of ownsThreshold_LTInv tell whether they inverted a zero.
 template <std::floating_point T>

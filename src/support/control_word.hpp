@@ -44,6 +44,7 @@ struct Hold {
   Qel32u cleared = 0;        // flags cleared along with them, if it sets them
   Qel32u restored = fields;  // the caller's bits that it puts back, when it set anything...
   bool alwaysLooks = false;  // ...or also when it did not, if the work changed them
+  Qel32u unnoticed = 0;      // bits whose change alone does not make it put anything back
 };
 
 namespace mxcsr {
@@ -66,7 +67,7 @@ class ControlWordGuard {
     if (changed_ || hold_.alwaysLooks) [[unlikely]] {
       const Qel32u now = ownsGetMxcsr();
       const Qel32u back = (now & ~hold_.restored) | (saved_ & hold_.restored);
-      if (back != now) ownsRestoreMxcsr(back);
+      if (((back ^ now) & ~hold_.unnoticed) != 0) ownsRestoreMxcsr(back);
     }
   }
   ControlWordGuard(const ControlWordGuard&) = delete;

@@ -126,6 +126,20 @@ TEST(Magnitude, OfSinglePairsTakesTheEstimateInAlignedBlocksOfEight) {
   }
 }
 
+// The roots give back the invalid flag as they found it, which the square of a signalling NaN has
+// raised by then.
+TEST(Magnitude, OfSplitSinglesKeepsTheInvalidFlagOfItsSquares) {
+  constexpr unsigned kInvalid = 0x1;
+  const Guarded<float> re(std::vector<float>{std::numeric_limits<float>::signaling_NaN(), 3});
+  const Guarded<float> im(std::vector<float>{1, 4});
+  const Guarded<float> dst(2);
+  for (const unsigned rounding : kEveryRounding) {
+    const unsigned word = kDefaultModes | rounding;
+    EXPECT_EQ(wordAfter(word, [&] { qelsMagnitude_32f(re, im, dst, 2); }), word | kInvalid);
+    EXPECT_EQ(wordAfter(word, [&] { qelsMagnitude_32f(re + 1, im + 1, dst, 1); }), word);
+  }
+}
+
 TEST(Magnitude, OfDoublePairsIsSafeAndChecksItsLengthFirst) {
   Forms<Qel64fc, Qel64f>{{qelsMagnitude_64fc}}.expectNear(ofEverySize<Qel64fc>(), kMagnitude, 2e-15,
                                                           kTiny<double>);

@@ -33,8 +33,8 @@ TEST(Sqrt, RealFloats) {
 }
 
 // A negative element raises the invalid flag, and the call reports it by its status instead: the
-// real roots, and the inverses that report a zero, give the caller back its own invalid and
-// zero-divide flags, and leave the inexact flag of their results raised.
+// real roots give the caller back its own invalid and zero-divide flags, and leave the inexact flag
+// of their results raised.
 TEST(Sqrt, LeavesTheInvalidFlagAsItFoundIt) {
   const Guarded<Qel32f> singles(std::vector<Qel32f>{-1, 2, kNaN<float>});
   const Guarded<Qel64f> doubles(std::vector<Qel64f>{-1, 3, 0});
@@ -44,7 +44,6 @@ TEST(Sqrt, LeavesTheInvalidFlagAsItFoundIt) {
       [&] { qelsSqrt_32f(singles, singlesOut, 3); },
       [&] { qelsSqrt_64f(doubles, doublesOut, 3); },
       [&] { qelsMagnitude_32f(singles, singles, singlesOut, 3); },
-      [&] { qelsThreshold_LTInv_64f(doubles, doublesOut, 3, 0); },
   };
   constexpr unsigned kInvalidAndZeroDivide = 0x5;
   constexpr unsigned kInexact = 0x20;

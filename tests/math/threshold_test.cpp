@@ -182,5 +182,35 @@ TEST(Threshold, LTInvDividesAnySizeAndNeverTraps) {
   expectInverses(qelsThreshold_LTInv_64f, qelsThreshold_LTInv_64f_I);
 }
 
+// Single precision gives every caller its own word back, flags and all. Double precision does so
+// whenever the call changed more than the inexact flag, which alone it leaves raised.
+TEST(Threshold, LTInvGivesTheCallerItsWordBack) {
+  constexpr unsigned kInvalid = 0x1, kZeroDivide = 0x4, kInexact = 0x20;
+  constexpr unsigned kInvalidUnmasked = 0x1F00, kAllMasks = 0x1F80;
+  const Guarded<float> singles(std::vector<float>{-1, 3, 0, 0.5F});
+  const Guarded<double> doubles(std::vector<double>{-1, 3, 0, 0.5});
+  const Guarded<double> exactDoubles(std::vector<double>{2, 4, 8, -0.5});
+  const Guarded<float> singlesOut(4);
+  const Guarded<double> doublesOut(4);
+  for (const unsigned rounding : kEveryRounding) {
+    for (const unsigned word : {kDefaultModes | rounding, kDefaultModes | rounding | kInexact,
+                                kDefaultModes | rounding | kInvalid | kZeroDivide,
+                                kInvalidUnmasked | rounding | kInexact}) {
+      SCOPED_TRACE(testing::Message() << std::hex << "caller at 0x" << word);
+      for (const float level : {0.0F, 2.0F}) {
+        EXPECT_EQ(wordAfter(word, [&] { qelsThreshold_LTInv_32f(singles, singlesOut, 4, level); }),
+                  word);
+      }
+      const bool zeroDivideKept = (word & kZeroDivide) != 0 && (word & kAllMasks) == kAllMasks;
+      EXPECT_EQ(wordAfter(word, [&] { qelsThreshold_LTInv_64f(doubles, doublesOut, 4, 0); }),
+                word | (zeroDivideKept ? kInexact : 0));
+      EXPECT_EQ(wordAfter(word, [&] { qelsThreshold_LTInv_64f(exactDoubles, doublesOut, 4, 0); }),
+                word);
+      EXPECT_EQ(wordAfter(word, [&] { qelsThreshold_LTInv_64f(doubles, doublesOut, 4, 2); }),
+                (word & kAllMasks) == kAllMasks ? word | kInexact : word);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qels::test
