@@ -1,21 +1,20 @@
 // Quotients of complex floating-point arrays: y / d = y * conj(d) * (1 / m), with m = |d|^2. Of two
 // sources, the first holds the divisors. A divisor counts as zero if its m does, underflow
 // included.
-#include <bit>
-#include <limits>
-
 #include "arith/complex_range.hpp"
 #include "arith/quotients.hpp"
 #include "qels/divide.h"
+#include "simd/shuffle.hpp"
 #include "support/checks.hpp"
 
 namespace qels {
 namespace {
 
-// This serves elements and Splits of vectors alike.
+// (dr yr + yi di, dr yi - di yr) * factor, the operands in this order. This serves elements and
+// Splits of vectors alike.
 template <class Z, class Real>
 QELS_INLINE Z conjugateProduct(Z d, Z y, Real factor) {
-  return {(d.re * y.re + d.im * y.im) * factor, (d.re * y.im - d.im * y.re) * factor};
+  return {(d.re * y.re + y.im * d.im) * factor, (d.re * y.im - d.im * y.re) * factor};
 }
 
 // Whether the divisor, which is not zero, is finite and yet too large or too small for its m.
@@ -36,29 +35,22 @@ QELS_COLD T scaledQuotient(T d, T y) {
   return timesPowerOfTwo(conjugateProduct(d, y, 1 / norm(d)), dividendExponent - divisorExponent);
 }
 
-// A NaN quieted, its sign and payload kept.
-template <class Part>
-Part quieted(Part nan) {
-  using Bits = UnsignedOfSize<sizeof(Part)>;
-  const auto infinity = std::bit_cast<Bits>(std::numeric_limits<Part>::infinity());
-  return std::bit_cast<Part>(std::bit_cast<Bits>(nan) | ((infinity >> 1) & ~infinity));
-}
-
-// One part of the quotient by a zero: NaN, as the products with the zero make it. The real part
-// comes from dr yr + di yi and the imaginary from dr yi - di yr, so each takes the dividend's NaN
-// of its own name first, then the other's, and the default NaN only when the dividend has none.
-template <class Part>
-Part nanOverZero(Part own, Part other) {
-  if (own != own) return quieted(own);
-  if (other != other) return quieted(other);
-  return kQuietNaN<Part>;
+// The quotient by a zero: each part of the numerator times the quiet NaN. Where the numerator is
+// a NaN already, it comes out: a dividend's NaN, or the default one of a zero times an infinity,
+// the first operand's of two, as the instructions give it.
+template <class T>
+QELS_COLD T overZero(T d, T y) {
+  using Part = PartOf<T>;
+  const auto lanes = [](T z) { return Split{splat(z.re), splat(z.im)}; };
+  const auto parts = conjugateProduct(lanes(d), lanes(y), splat(kQuietNaN<Part>));
+  return {lane<0>(parts.re), lane<0>(parts.im)};
 }
 
 template <class T>
 T carefulQuotient(T d, T y, bool& zeroSeen) {
   if (norm(d) == 0) {
     zeroSeen = true;
-    return {nanOverZero(y.re, y.im), nanOverZero(y.im, y.re)};
+    return overZero(d, y);
   }
   return needsScaling(d) ? scaledQuotient(d, y) : conjugateProduct(d, y, 1 / norm(d));
 }

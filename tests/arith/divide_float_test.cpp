@@ -1,4 +1,6 @@
 // Floating-point quotients: real ones bit for bit, complex ones within their bound.
+#include <emmintrin.h>
+
 #include <bit>
 
 #include "arith/forms.hpp"
@@ -169,9 +171,39 @@ Part nanOf(bool negative, bool quiet, Qel32u payload) {
   return std::bit_cast<Part>(sign | infinity | (quiet ? quietBit : 0) | payload);
 }
 
-// Over a zero divisor each part holds the NaN that the products with the zero would pass on: the
-// dividend's part of the same name if it is a NaN, else the other part's, quieted with sign and
-// payload; only a dividend without a NaN gets the default NaN.
+// Operations of the instruction set on lane 0, which return the first operand's NaN of two. Their
+// first operand is also the lane they keep, so the compiler cannot exchange the two.
+inline float mulFirst(float a, float b) {
+  return _mm_cvtss_f32(_mm_mul_ss(_mm_set_ss(a), _mm_set_ss(b)));
+}
+inline float addFirst(float a, float b) {
+  return _mm_cvtss_f32(_mm_add_ss(_mm_set_ss(a), _mm_set_ss(b)));
+}
+inline float subFirst(float a, float b) {
+  return _mm_cvtss_f32(_mm_sub_ss(_mm_set_ss(a), _mm_set_ss(b)));
+}
+inline double mulFirst(double a, double b) {
+  return _mm_cvtsd_f64(_mm_mul_sd(_mm_set_sd(a), _mm_set_sd(b)));
+}
+inline double addFirst(double a, double b) {
+  return _mm_cvtsd_f64(_mm_add_sd(_mm_set_sd(a), _mm_set_sd(b)));
+}
+inline double subFirst(double a, double b) {
+  return _mm_cvtsd_f64(_mm_sub_sd(_mm_set_sd(a), _mm_set_sd(b)));
+}
+
+// y / d for a zero d as the arithmetic goes: (dr yr + yi di, dr yi - di yr), each part times the
+// quiet NaN.
+template <class T>
+T overZero(T d, T y) {
+  const auto nan = std::numeric_limits<decltype(T::re)>::quiet_NaN();
+  return {mulFirst(addFirst(mulFirst(d.re, y.re), mulFirst(y.im, d.im)), nan),
+          mulFirst(subFirst(mulFirst(d.re, y.im), mulFirst(d.im, y.re)), nan)};
+}
+
+// Over a zero divisor each part is its part of the numerator times the quiet NaN: the dividend's
+// NaN, quieted with sign and payload, where the products pass one on, or the default NaN of a zero
+// times an infinity, the first of two; only a dividend that gives neither gets the quiet NaN.
 template <class T>
 void expectDividendsNaNKept(OnArrays<T, T, T> f, OnArraysInPlace<T, T> inPlace) {
   using Part = decltype(T::re);
@@ -179,16 +211,22 @@ void expectDividendsNaNKept(OnArrays<T, T, T> f, OnArraysInPlace<T, T> inPlace) 
   const Part b = nanOf<Part>(true, true, 0x54321);
   const Part signalling = nanOf<Part>(false, false, 0x12345);
   const Part negativeSignalling = nanOf<Part>(true, false, 1);
-  const Part byDefault = std::numeric_limits<Part>::quiet_NaN();
-  const std::pair<T, T> cases[] = {
-      {{a, 1}, {a, a}},
-      {{1, b}, {b, b}},
-      {{a, b}, {a, b}},
-      {{signalling, negativeSignalling},
-       {nanOf<Part>(false, true, 0x12345), nanOf<Part>(true, true, 1)}},
-      {{1, 1}, {byDefault, byDefault}},
-      {{INFINITY, -0.0}, {byDefault, byDefault}},
-      {{0, 0}, {byDefault, byDefault}}};
+  const Part byDefault = nanOf<Part>(true, true, 0);
+  const Part quiet = std::numeric_limits<Part>::quiet_NaN();
+  const T dividends[] = {
+      {a, 1},         {1, b},         {a, b},          {signalling, negativeSignalling},
+      {1, 1},         {0, 0},         {INFINITY, 1},   {INFINITY, b},
+      {1, -INFINITY}, {-INFINITY, a}, {INFINITY, -0.0}};
+  // Over (0, 0): the worked values, which the model must give too.
+  const std::pair<T, T> worked[] = {{{a, 1}, {a, a}},
+                                    {{1, b}, {b, b}},
+                                    {{a, b}, {a, b}},
+                                    {{1, 1}, {quiet, quiet}},
+                                    {{INFINITY, 1}, {byDefault, byDefault}},
+                                    {{INFINITY, b}, {byDefault, b}}};
+  for (const auto& [dividend, quotient] : worked) {
+    ASSERT_TRUE(sameBits(std::vector{overZero(T{0, 0}, dividend)}, std::vector{quotient}));
+  }
   // Zero, and parts whose squares underflow; between them an ordinary quotient, (2 + 4i) / (1 + i).
   const Part tiny = std::sqrt(std::numeric_limits<Part>::denorm_min()) / 4;
   const T zeros[] = {{0, 0}, {-0.0, 0}, {tiny, -tiny}};
@@ -196,10 +234,10 @@ void expectDividendsNaNKept(OnArrays<T, T, T> f, OnArraysInPlace<T, T> inPlace) 
   std::vector<T> y;
   std::vector<T> expected;
   for (const T zero : zeros) {
-    for (const auto& [dividend, quotient] : cases) {
+    for (const T dividend : dividends) {
       d.insert(d.end(), {zero, {1, 1}});
       y.insert(y.end(), {dividend, {2, 4}});
-      expected.insert(expected.end(), {quotient, {3, 1}});
+      expected.insert(expected.end(), {overZero(zero, dividend), {3, 1}});
     }
   }
   const auto outcome = run(f, d, y);
