@@ -9,7 +9,9 @@ namespace qels {
 
 namespace mxcsr {
 inline constexpr Qel32u kInvalidFlag = 0x0001;
+inline constexpr Qel32u kDenormalFlag = 0x0002;
 inline constexpr Qel32u kZeroDivideFlag = 0x0004;
+inline constexpr Qel32u kUnderflowFlag = 0x0010;
 inline constexpr Qel32u kPrecisionFlag = 0x0020;
 inline constexpr Qel32u kAllFlags = 0x003F;
 inline constexpr Qel32u kDenormalsAreZero = 0x0040;

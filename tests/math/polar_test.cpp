@@ -291,14 +291,20 @@ void expectPolarToCart(FromParts<Part<Z>, Z> toPairs,
                        QelStatusCode (*toParts)(const T*, const T*, T*, T*, int)) {
   expectNullThenLength(toParts, 4);
   auto src = noise<Z>(1100, 1, -7, 7);
-  for (const auto& [phase, direction] : kLargePhases) src.push_back({3, static_cast<T>(phase)});
+  for (const auto& [phase, direction] : kLargePhases) {
+    // Single precision reduces by pi as its model below does, and the accurate routine takes over
+    // from 2^31 pi.
+    if (sizeof(T) == 8 || std::abs(phase) > 0x1p31 * std::numbers::pi) {
+      src.push_back({3, static_cast<T>(phase)});
+    }
+  }
   const auto convert = splitFormOf<Z>(toPairs)();
   const auto oracle = [](Z z) { return cartesian(z.re, z.im); };
   // Each part has its bound, so their distance may be sqrt(2) of that.
   const Real bound = byPrecision<T>(3e-7, 1e-15) * std::numbers::sqrt2;
   convert.expectNear(src, oracle, bound);
   convert.under(kDefaultModes | kRoundTowardZero).expectNear(src, oracle, bound);
-  convert.expect({{{7, 0}, {7, 0}}});
+  convert.expect({{{7, 0}, {sizeof(T) == 4 ? 7 * 0x1.fffffep-1F : 7, 0}}});
 
   const int len = static_cast<int>(src.size());
   for (const bool crossed : {false, true}) {
@@ -318,6 +324,83 @@ void expectPolarToCart(FromParts<Part<Z>, Z> toPairs,
 TEST(PolarToCart, FloatsAtAnyPhaseAndInPlace) {
   expectPolarToCart<Qel32fc>(qelsPolarToCart_32fc, qelsPolarToCart_32f);
   expectPolarToCart<Qel64fc>(qelsPolarToCart_64fc, qelsPolarToCart_64f);
+}
+
+// One element as single precision reduces it, each step rounded in the current mode: k = x/pi
+// rounded to nearest whatever the mode, and j truncated, a = x - k pi and b = |x - (|j| + 1/2 with
+// the sign of x) pi| with pi in five parts, sin = p(a) and cos = p(b) negated for an odd k, and
+// p(v) = y v^3 + v for y = ((c9 v^2 + c7) v^2 + c5) v^2 + c3.
+Qel32fc reducedPolar(float m, float x) {
+  constexpr float kPi[] = {0x1.92p+1F, 0x1.fb4p-11F, 0x1.444p-23F, 0x1.68p-38F, 0x1.846988p-47F};
+  const float q = fenced(x * 0x1.45f306p-2F);
+  const int k = inRounding(0, [q] { return _mm_cvtss_si32(_mm_set_ss(q)); });
+  const int j = _mm_cvttss_si32(_mm_set_ss(q));
+  const auto reduced = [x, &kPi](float n) {
+    float r = x;
+    for (const float part : kPi) r = fenced(r - fenced(n * part));
+    return r;
+  };
+  const auto p = [](float v) {
+    const float w = fenced(v * v);
+    float y = fenced(fenced(0x1.60ff46p-19F * w) - 0x1.9fab62p-13F);
+    y = fenced(fenced(y * w) + 0x1.111014p-7F);
+    y = fenced(fenced(y * w) - 0x1.555554p-3F);
+    return fenced(fenced(y * fenced(w * v)) + v);
+  };
+  const float c = std::copysign(fenced(std::abs(fenced(static_cast<float>(j))) + 0.5F), x);
+  const float sign = k % 2 == 0 ? 1 : -1;
+  return {fenced(p(std::abs(reduced(c))) * sign * m),
+          fenced(p(reduced(fenced(static_cast<float>(k)))) * sign * m)};
+}
+
+TEST(PolarToCart, SinglesReduceByPiInTheCallersRounding) {
+  std::vector<Qel32fc> src = noise<Qel32fc>(300, 5, -10, 10);
+  for (const float phase :
+       {0.0F, -0.0F, 3.1415927F, 1.0F, -1.5707964F, 9388.65F, 1e6F, -1e8F, 6e9F}) {
+    src.push_back({2, phase});
+  }
+  const auto convert = splitFormOf<Qel32fc>(qelsPolarToCart_32fc)();
+  for (const unsigned rounding : kEveryRounding) {
+    const auto expected = inRounding(rounding, [&] {
+      return mapped<Qel32fc>([](Qel32fc z) { return reducedPolar(z.re, z.im); }, src);
+    });
+    convert.under(kDefaultModes | rounding).expect(src, expected);
+    const auto [magnitudes, phases] = separated(src.data(), static_cast<int>(src.size()));
+    underModes(rounding, [&, &magnitudes = magnitudes, &phases = phases] {
+      return qelsPolarToCart_32f(magnitudes, phases, magnitudes, phases,
+                                 static_cast<int>(src.size()));
+    });
+    EXPECT_TRUE(sameBits(mapped<Qel32fc>(
+                             [](float x, float y) {
+                               return Qel32fc{x, y};
+                             },
+                             magnitudes.values(), phases.values()),
+                         expected));
+  }
+  convert.expect({{{1, 0}, {0x1.fffffep-1F, 0}},
+                  {{1, 3.1415927F}, {-1, -0x1.777a5cp-24F}},
+                  {{2, 1}, {1.0806046F, 1.6829419F}}});
+  // From 2^31 pi on, the accurate routine.
+  convert.expectNear(
+      cycled<Qel32fc>({{2, 1e10F}, {2, -1e30F}, {1, 0x1.8p33F}}),
+      [](Qel32fc z) { return cartesian(z.re, z.im); }, 3e-7);
+  EXPECT_TRUE(std::isnan(convert({{1, kInf<float>}})[0].re));
+}
+
+// The caller's flags come back as they were, but for the denormal and underflow flags, which are
+// clear.
+TEST(PolarToCart, SinglesClearTheUnderflowFlags) {
+  constexpr unsigned kDenormal = 0x2, kUnderflow = 0x10, kInexact = 0x20;
+  const Guarded<float> magnitudes(std::vector<float>{1e-30F, 3});
+  const Guarded<float> phases(std::vector<float>{1, 2});
+  const Guarded<Qel32fc> dst(2);
+  for (const unsigned rounding : kEveryRounding) {
+    for (const unsigned flags : {0U, kDenormal | kUnderflow | kInexact}) {
+      const unsigned word = kDefaultModes | rounding | flags;
+      EXPECT_EQ(wordAfter(word, [&] { qelsPolarToCart_32fc(magnitudes, phases, dst, 2); }),
+                word & ~(kDenormal | kUnderflow));
+    }
+  }
 }
 
 TEST(PolarToCart, IntegersWithTheInvalidFlagRaised) {
