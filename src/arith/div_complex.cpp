@@ -1,9 +1,13 @@
 // Quotients of complex floating-point arrays: y / d = y * conj(d) * (1 / m), with m = |d|^2. Of two
 // sources, the first holds the divisors. A divisor counts as zero if its m does, underflow
-// included.
+// included. 1 / m comes from the processor's estimate in single precision, and from an exact
+// division in double precision, or for a norm beyond the range where the estimate holds; rescaled
+// where the norm is not a normal number.
 #include "arith/complex_range.hpp"
 #include "arith/quotients.hpp"
 #include "qels/divide.h"
+#include "simd/estimates.hpp"
+#include "simd/scalar_operands.hpp"
 #include "simd/shuffle.hpp"
 #include "support/checks.hpp"
 
@@ -46,13 +50,45 @@ QELS_COLD T overZero(T d, T y) {
   return {lane<0>(parts.re), lane<0>(parts.im)};
 }
 
+// 1 / m from one Newton step on the processor's estimate r, (2 - m·r)·r, for single-precision norms
+// from the least estimated to the greatest. Double precision divides exactly: one division for
+// each pair, with two products to share it, takes longer here than two divisions.
+template <class Part>
+inline constexpr Part kLeastEstimatedNorm = sizeof(Part) == 4 ? 0x1p-126F : kLeastNorm<Part>;
+template <class Part>
+inline constexpr Part kGreatestEstimatedNorm = sizeof(Part) == 4 ? 0x1p125F : kGreatestNorm<Part>;
+
+template <int N>
+QELS_INLINE Vec<Qel32f, N> reciprocalsOf(Vec<Qel32f, N> m) {
+  const auto r = perRegister([](Vec<Qel32f> x) { return reciprocalEstimate(x); }, m);
+  return (2 - m * r) * r;
+}
+
+template <int N>
+QELS_INLINE Vec<Qel64f, N> reciprocalsOf(Vec<Qel64f, N> m) {
+  return splat<N>(1.0) / m;
+}
+
+template <class Part>
+QELS_INLINE bool isEstimated(Part m) {
+  return m >= kLeastEstimatedNorm<Part> && m <= kGreatestEstimatedNorm<Part>;
+}
+
+// Single-precision elements of that range take the estimate here too, so that no element depends
+// on its neighbours.
 template <class T>
 T carefulQuotient(T d, T y, bool& zeroSeen) {
-  if (norm(d) == 0) {
+  using Part = PartOf<T>;
+  const Part m = norm(d);
+  if (m == 0) {
     zeroSeen = true;
     return overZero(d, y);
   }
-  return needsScaling(d) ? scaledQuotient(d, y) : conjugateProduct(d, y, 1 / norm(d));
+  if (needsScaling(d)) return scaledQuotient(d, y);
+  if constexpr (sizeof(Part) == 4) {
+    if (isEstimated(m)) return conjugateProduct(d, y, lane<0>(reciprocalsOf(splat(m))));
+  }
+  return conjugateProduct(d, y, 1 / m);
 }
 
 // A step with an unusual divisor goes element by element; the usual ones get the same bits here.
@@ -66,15 +102,20 @@ QELS_COLD Vec<T, N> carefulQuotients(Vec<T, N> d, Vec<T, N> y, bool& zeroSeen) {
   return load<N>(results);
 }
 
+// Steps of four single-precision or two double-precision elements. Only a step whose norms all lie
+// in the estimated range takes the step's reciprocals; the others go element by element.
 template <class T, int N>
 QELS_INLINE Vec<T, N> quotients(Vec<T, N> d, Vec<T, N> y, bool& zeroSeen) {
   using Part = PartOf<T>;
   const auto divisors = deinterleave<T>(d);
   const auto m = norm(divisors);
-  if (any((m < splat(kLeastNorm<Part>)) | (m > splat(kGreatestNorm<Part>)))) [[unlikely]] {
+  constexpr int kN = decltype(m)::lanes;
+  const auto estimated =
+      (m >= splat<kN>(kLeastEstimatedNorm<Part>)) & (m <= splat<kN>(kGreatestEstimatedNorm<Part>));
+  if (signBits(estimated) != (1U << kN) - 1) [[unlikely]] {
     return carefulQuotients(d, y, zeroSeen);
   }
-  return interleave(conjugateProduct(divisors, deinterleave<T>(y), splat(Part{1}) / m));
+  return interleave(conjugateProduct(divisors, deinterleave<T>(y), reciprocalsOf(m)));
 }
 
 template <class T>

@@ -156,6 +156,48 @@ void expectComplexQuotients(OnArrays<T, T, T> f, OnArraysInPlace<T, T> inPlace) 
   expectRefusals(inPlace);
 }
 
+// The quotient as the estimate path takes it: m = a·a + b·b, the numerator (a·x + y·b, a·y - b·x),
+// and 1 / m from one Newton step on this processor's estimate r, (2 - m·r)·r; each operation
+// rounded in the current mode.
+Qel32fc estimatedQuotient(Qel32fc d, Qel32fc y) {
+  const float m = fenced(fenced(d.re * d.re) + fenced(d.im * d.im));
+  const float r = fenced(_mm_cvtss_f32(_mm_rcp_ss(_mm_set_ss(m))));
+  const float w = fenced(fenced(2 - fenced(m * r)) * r);
+  const float re = fenced(fenced(d.re * y.re) + fenced(y.im * d.im));
+  const float im = fenced(fenced(d.re * y.im) - fenced(d.im * y.re));
+  return {fenced(re * w), fenced(im * w)};
+}
+
+// Double precision divides exactly: 1 / m, then the numerator times it.
+Qel64fc exactQuotient(Qel64fc d, Qel64fc y) {
+  const double w = fenced(1 / fenced(fenced(d.re * d.re) + fenced(d.im * d.im)));
+  const double re = fenced(fenced(d.re * y.re) + fenced(y.im * d.im));
+  const double im = fenced(fenced(d.re * y.im) - fenced(d.im * y.re));
+  return {fenced(re * w), fenced(im * w)};
+}
+
+TEST(DivComplex, TakesTheReciprocalsOfTheNormsAsWritten) {
+  const auto singleDivisors = noise<Qel32fc>(37, 3, -1e3, 1e3);
+  const auto singleDividends = noise<Qel32fc>(37, 4, -1e3, 1e3);
+  const auto doubleDivisors = noise<Qel64fc>(37, 5, -1e3, 1e3);
+  const auto doubleDividends = noise<Qel64fc>(37, 6, -1e3, 1e3);
+  for (const unsigned rounding : kEveryRounding) {
+    const auto singles =
+        underModes(rounding, [&] { return run(qelsDiv_32fc, singleDivisors, singleDividends); });
+    const auto doubles =
+        underModes(rounding, [&] { return run(qelsDiv_64fc, doubleDivisors, doubleDividends); });
+    const auto estimated = inRounding(rounding, [&] {
+      return mapped<Qel32fc>(estimatedQuotient, singleDivisors, singleDividends);
+    });
+    const auto exact = inRounding(
+        rounding, [&] { return mapped<Qel64fc>(exactQuotient, doubleDivisors, doubleDividends); });
+    EXPECT_TRUE(sameBits(singles.values, estimated)) << std::hex << rounding;
+    EXPECT_TRUE(sameBits(doubles.values, exact)) << std::hex << rounding;
+    EXPECT_LE(worstError(singles.values, singleDivisors, singleDividends), 5);
+    EXPECT_LE(worstError(doubles.values, doubleDivisors, doubleDividends), 5);
+  }
+}
+
 TEST(DivComplex, IsAccurateForAnyFiniteDivisor) {
   expectComplexQuotients(qelsDiv_32fc, qelsDiv_32fc_I);
   expectComplexQuotients(qelsDiv_64fc, qelsDiv_64fc_I);
@@ -227,7 +269,10 @@ void expectDividendsNaNKept(OnArrays<T, T, T> f, OnArraysInPlace<T, T> inPlace) 
   for (const auto& [dividend, quotient] : worked) {
     ASSERT_TRUE(sameBits(std::vector{overZero(T{0, 0}, dividend)}, std::vector{quotient}));
   }
-  // Zero, and parts whose squares underflow; between them an ordinary quotient, (2 + 4i) / (1 + i).
+  // Zero, and parts whose squares underflow; between them an ordinary quotient, (2 + 4i) / (1 + i),
+  // which takes the estimate in single precision and an exact division beside a zero in double.
+  T ordinary{3, 1};
+  if constexpr (sizeof(T) == 8) ordinary = estimatedQuotient({1, 1}, {2, 4});
   const Part tiny = std::sqrt(std::numeric_limits<Part>::denorm_min()) / 4;
   const T zeros[] = {{0, 0}, {-0.0, 0}, {tiny, -tiny}};
   std::vector<T> d;
@@ -237,7 +282,7 @@ void expectDividendsNaNKept(OnArrays<T, T, T> f, OnArraysInPlace<T, T> inPlace) 
     for (const T dividend : dividends) {
       d.insert(d.end(), {zero, {1, 1}});
       y.insert(y.end(), {dividend, {2, 4}});
-      expected.insert(expected.end(), {overZero(zero, dividend), {3, 1}});
+      expected.insert(expected.end(), {overZero(zero, dividend), ordinary});
     }
   }
   const auto outcome = run(f, d, y);

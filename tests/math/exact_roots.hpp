@@ -59,22 +59,6 @@ inline void markExactMagnitudes(const float* dst, const std::vector<float>& sums
   }
 }
 
-// x, which the compiler can neither see through nor move across a write of the control word.
-inline float fenced(float x) {
-  asm volatile("" : "+x"(x));
-  return x;
-}
-
-// What `compute` gives with `rounding` in force.
-template <class Compute>
-auto inRounding(unsigned rounding, Compute compute) {
-  const unsigned saved = _mm_getcsr();
-  _mm_setcsr(kDefaultModes | rounding);
-  const auto result = compute();
-  _mm_setcsr(saved);
-  return result;
-}
-
 inline float correctRoot(float x) { return fenced(_mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(x)))); }
 
 // One Newton step from this processor's estimate y: s = x·y, then (s·(-1/2))·(y·s - 3), each
