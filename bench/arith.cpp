@@ -86,9 +86,9 @@ const Comparison kQuotient = compare<Qel32f>(
     0.8);
 
 // The single-precision quotients could start from the processor's reciprocal estimate r of d, with
-// e = 1 - d·r and r' = r + (e·r + r)·e, a second-order step, in blocks of eight that share one test
-// for zeros. These peers take that method without the masks and fallbacks that a zero, an infinity
-// or a subnormal divisor needs, which only flatters them: the exact division is faster here.
+// e = 1 - d'·r and r' = r + (e·r + r)·e, a second-order step, where d' is d or 0 where r is 0, in
+// blocks of eight that share one test for zeros. These peers take that method without the exact
+// steps that a zero divisor needs: the exact division is at least as fast here.
 template <bool kConstant>
 void secondOrderQuotients(const Qel32f* d, const Qel32f* y, Qel32f* dst, int len) {
   const __m128 one = _mm_set1_ps(1);
@@ -100,7 +100,8 @@ void secondOrderQuotients(const Qel32f* d, const Qel32f* y, Qel32f* dst, int len
     for (int half = 0; half < 2; ++half) {
       const __m128 divisor = half == 0 ? d0 : d1;
       const __m128 r = _mm_rcp_ps(divisor);
-      const __m128 e = _mm_sub_ps(one, _mm_mul_ps(divisor, r));
+      const __m128 masked = _mm_and_ps(divisor, _mm_cmpneq_ps(r, __m128{}));
+      const __m128 e = _mm_sub_ps(one, _mm_mul_ps(masked, r));
       const __m128 n = kConstant ? _mm_set1_ps(*y) : _mm_loadu_ps(y + i + 4 * half);
       if constexpr (kConstant) {
         const __m128 w = _mm_mul_ps(n, r);

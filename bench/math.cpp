@@ -112,6 +112,56 @@ const Comparison kClamp{"qelsThreshold_GTAbs_16s, 4096",
                                         }),
                         1};
 
+// The single-precision inverse threshold could refine the reciprocal estimate r of each d by one
+// Newton step, r (2 - d r), in blocks of eight that divide exactly if some d is not a normal number
+// below 2^126. Here the exact division is faster.
+void steppedInverses(const Qel32f* src, Qel32f* dst, int len) {
+  const __m128 level = _mm_set1_ps(opaque(0.25F));
+  const __m128 sign = _mm_set1_ps(-0.0F);
+  const __m128 two = _mm_set1_ps(2);
+  for (int i = 0; i + 8 <= len; i += 8) {
+    __m128 d[2];
+    __m128 estimable = _mm_castsi128_ps(_mm_set1_epi32(-1));
+    for (int k = 0; k < 2; ++k) {
+      const __m128 x = _mm_loadu_ps(src + i + 4 * k);
+      d[k] = _mm_or_ps(_mm_max_ps(_mm_andnot_ps(sign, x), level), _mm_and_ps(sign, x));
+      const __m128 size = _mm_andnot_ps(sign, d[k]);
+      estimable = _mm_and_ps(estimable, _mm_and_ps(_mm_cmpge_ps(size, _mm_set1_ps(0x1p-126F)),
+                                                   _mm_cmplt_ps(size, _mm_set1_ps(0x1p126F))));
+    }
+    for (int k = 0; k < 2; ++k) {
+      __m128 q;
+      if (_mm_movemask_ps(estimable) != 0xF) {
+        q = _mm_div_ps(_mm_set1_ps(1), d[k]);
+      } else {
+        const __m128 r = _mm_rcp_ps(d[k]);
+        q = _mm_mul_ps(r, _mm_sub_ps(two, _mm_mul_ps(d[k], r)));
+      }
+      _mm_storeu_ps(dst + i + 4 * k, q);
+    }
+  }
+}
+
+const Comparison kInverses[] = {
+    {"qelsThreshold_LTInv_32f, 4096",
+     onNoise<Qel32f>(
+         -1, 1,
+         [](auto* src, auto* dst, int len) { qelsThreshold_LTInv_32f(src, dst, len, 0.25F); }),
+     "reciprocal estimate, one Newton step", onNoise<Qel32f>(-1, 1, steppedInverses), 1},
+    {"qelsThreshold_LTInv_32f, 4096",
+     onNoise<Qel32f>(
+         -1, 1,
+         [](auto* src, auto* dst, int len) { qelsThreshold_LTInv_32f(src, dst, len, 0.25F); }),
+     "exact division, plain loop",
+     onNoise<Qel32f>(-1, 1,
+                     [](auto* src, auto* dst, int len) {
+                       const float level = opaque(0.25F);
+                       for (int i = 0; i < len; ++i) {
+                         dst[i] = 1 / std::copysign(std::max(std::abs(src[i]), level), src[i]);
+                       }
+                     }),
+     0.95}};
+
 const Comparison kSumLn{
     "qelsSumLn_32f, 4096",
     onNoise<Qel32f>(0.01, 100, [](auto* src, auto* sum, int len) { qelsSumLn_32f(src, len, sum); }),

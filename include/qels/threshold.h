@@ -246,6 +246,10 @@ QelStatusCode qelsThreshold_LTAbsVal_64f_I(Qel64f* pSrcDst, int len, Qel64f leve
  * size than `1 / level`. The quotient is correctly rounded, and never traps. At level 0 a NaN stays
  * a NaN.
  *
+ * Single precision gives the caller back its whole control word, flags included. Double precision
+ * gives it back whenever the call changed more than the inexact flag, which it otherwise leaves
+ * raised.
+ *
  * Returns ::qelStatusNegativeLevel if `level` < 0. At level 0 a zero gives an infinity of its sign
  * and, once all elements are written, the warning ::qelStatusInfiniteInverse.
  * @{ */

@@ -60,7 +60,7 @@ inline constexpr Part kGreatestEstimatedNorm = sizeof(Part) == 4 ? 0x1p125F : kG
 
 template <int N>
 QELS_INLINE Vec<Qel32f, N> reciprocalsOf(Vec<Qel32f, N> m) {
-  const auto r = perRegister([](Vec<Qel32f> x) { return reciprocalEstimate(x); }, m);
+  const auto r = inverseEstimates(m);
   return (2 - m * r) * r;
 }
 
