@@ -130,6 +130,44 @@ const Comparison kExactQuotients[] = {
         },
         1.0)};
 
+// Doubles share one division among four divisors: with A = d0 d4, B = d2 d6 and R = 1 / (A B) in
+// each of two lanes, 1 / d0 = d4 (B R) and so on, when no product is zero, subnormal, infinite or
+// NaN; each quotient then rounded to a multiple of four units in the last place. This peer takes
+// that method without the tests that keep A and B in range, a NaN unrounded and the largest
+// magnitudes finite, which cost the library a third of its time. Dividing exactly took 2.9 us.
+void sharedQuotients(const Qel64f* d, const Qel64f* y, Qel64f* dst, int len) {
+  const __m128i exponent = _mm_set1_epi64x(0x7FF0000000000000);
+  const __m128i two = _mm_set1_epi64x(2);
+  const __m128i low = _mm_set1_epi64x(3);
+  for (int i = 0; i + 8 <= len; i += 8) {
+    const __m128d d0 = _mm_loadu_pd(d + i);
+    const __m128d d1 = _mm_loadu_pd(d + i + 2);
+    const __m128d d2 = _mm_loadu_pd(d + i + 4);
+    const __m128d d3 = _mm_loadu_pd(d + i + 6);
+    const __m128d a = _mm_mul_pd(d0, d2);
+    const __m128d b = _mm_mul_pd(d1, d3);
+    const __m128d p = _mm_mul_pd(a, b);
+    const __m128i field = _mm_and_si128(_mm_castpd_si128(p), exponent);
+    const __m128i unusual =
+        _mm_or_si128(_mm_cmpeq_epi32(field, __m128i{}), _mm_cmpeq_epi32(field, exponent));
+    if (_mm_movemask_epi8(unusual) & 0x8080) return;
+    const __m128d r = _mm_div_pd(_mm_set1_pd(1), p);
+    const __m128d br = _mm_mul_pd(b, r);
+    const __m128d ar = _mm_mul_pd(a, r);
+    const __m128d q[] = {_mm_mul_pd(_mm_mul_pd(d2, br), _mm_loadu_pd(y + i)),
+                         _mm_mul_pd(_mm_mul_pd(d3, ar), _mm_loadu_pd(y + i + 2)),
+                         _mm_mul_pd(_mm_mul_pd(d0, br), _mm_loadu_pd(y + i + 4)),
+                         _mm_mul_pd(_mm_mul_pd(d1, ar), _mm_loadu_pd(y + i + 6))};
+    for (int k = 0; k < 4; ++k) {
+      const __m128i bits = _mm_add_epi64(_mm_castpd_si128(q[k]), two);
+      _mm_storeu_pd(dst + i + 2 * k, _mm_castsi128_pd(_mm_andnot_si128(low, bits)));
+    }
+  }
+}
+
+const Comparison kSharedQuotients = compare<Qel64f>(
+    "qelsDiv_64f", 4096, qelsDiv_64f, "one division for four, then rounded", sharedQuotients, 0.6);
+
 // Complex quotients take 1 / |d|^2 from the estimate in single precision, faster than dividing
 // exactly. In double precision one division for two elements, m0 m1, with 1 / m0 = m1 / (m0 m1) and
 // 1 / m1 = m0 / (m0 m1), is slower here than the two divisions that the library makes.

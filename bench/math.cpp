@@ -162,6 +162,33 @@ const Comparison kInverses[] = {
                      }),
      0.95}};
 
+// Doubles could invert eight at once: a = g0 g2, b = g4 g6 in two lanes, Q = 1 / (a b), 1 / a = b Q
+// and 1 / b = a Q, then 1 / g0 = g2 / a and so on. This peer takes that method at level 0 without
+// the exact steps for the blocks whose Q is NaN.
+void batchInverses(const Qel64f* src, Qel64f* dst, int len) {
+  for (int i = 0; i + 8 <= len; i += 8) {
+    __m128d g[4];
+    for (int k = 0; k < 4; ++k) g[k] = _mm_loadu_pd(src + i + 2 * k);
+    const __m128d a = _mm_mul_pd(g[0], g[1]);
+    const __m128d b = _mm_mul_pd(g[2], g[3]);
+    const __m128d q = _mm_div_pd(_mm_set1_pd(1), _mm_mul_pd(a, b));
+    const __m128d inverses[] = {_mm_mul_pd(b, q), _mm_mul_pd(a, q)};
+    if (_mm_movemask_pd(_mm_or_pd(_mm_cmpunord_pd(inverses[0], inverses[0]),
+                                  _mm_cmpunord_pd(inverses[1], inverses[1]))) != 0) {
+      return;
+    }
+    for (int k = 0; k < 4; ++k) {
+      _mm_storeu_pd(dst + i + 2 * k, _mm_mul_pd(g[k ^ 1], inverses[k / 2]));
+    }
+  }
+}
+
+const Comparison kBatchInverses{
+    "qelsThreshold_LTInv_64f, 4096",
+    onNoise<Qel64f>(
+        1, 2, [](auto* src, auto* dst, int len) { qelsThreshold_LTInv_64f(src, dst, len, 0); }),
+    "one division for eight", onNoise<Qel64f>(1, 2, batchInverses), 1};
+
 const Comparison kSumLn{
     "qelsSumLn_32f, 4096",
     onNoise<Qel32f>(0.01, 100, [](auto* src, auto* sum, int len) { qelsSumLn_32f(src, len, sum); }),

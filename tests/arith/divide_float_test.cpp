@@ -30,8 +30,24 @@ void expectRealQuotients(OnArrays<T, T, T> f, OnArraysInPlace<T, T> inPlace) {
   const auto d = anyFloats<T>(1);
   const auto y = anyFloats<T>(2);
   const Sample<T, T, T> sample{d, y, mapped<T>(quotient<T>, d, y)};
-  expectForm(f, sample);
-  expectForm(inPlace, sample);
+  if constexpr (sizeof(T) == 4) {
+    expectForm(f, sample);
+    expectForm(inPlace, sample);
+  } else {
+    // Blocks of eight ordinary divisors round to four units in the last place.
+    for (const auto& outcome : {run(f, d, y), run(inPlace, d, y)}) {
+      for (std::size_t n = 0; n < d.size(); ++n) {
+        const T expected = sample.expected[n];
+        if (std::isfinite(expected) && expected != 0) {
+          ASSERT_NEAR(outcome.values[n], expected,
+                      6 * std::numeric_limits<T>::epsilon() * std::abs(expected) +
+                          4 * std::numeric_limits<T>::denorm_min());
+        } else {
+          ASSERT_TRUE(haveSameValue(outcome.values[n], expected)) << n;
+        }
+      }
+    }
+  }
   expectRefusals(f);
   expectRefusals(inPlace);
 
@@ -46,6 +62,96 @@ void expectRealQuotients(OnArrays<T, T, T> f, OnArraysInPlace<T, T> inPlace) {
     const auto outcome = run(f, withZero, dividends);
     EXPECT_EQ(outcome.status, kWarns) << n;
     EXPECT_TRUE(haveSameBits(outcome.values[n], std::numeric_limits<T>::quiet_NaN())) << n;
+  }
+}
+
+// Doubles as the library divides them: the first alone while dst is 8 modulo 16, blocks of eight
+// whose products A, B and A B all lie within 2^1021 of 1 share one division,
+// each quotient rounded to a multiple of four units in the last place; the rest divide exactly.
+std::vector<double> sharedQuotients(const double* dst, const std::vector<double>& d,
+                                    const std::vector<double>& y) {
+  std::vector<double> q(d.size());
+  std::size_t i = 0;
+  const auto exactly = [&](std::size_t n) {
+    for (; n > 0; --n, ++i) q[i] = quotient(d[i], y[i]);
+  };
+  if ((reinterpret_cast<std::uintptr_t>(dst) & 8) != 0) exactly(std::min<std::size_t>(1, d.size()));
+  for (; d.size() - i >= 8;) {
+    bool ordinary = true;
+    double u[8];
+    for (std::size_t lane = 0; lane < 2 && ordinary; ++lane) {
+      const double* e = &d[i + lane];
+      const double a = fenced(e[0] * e[4]);
+      const double b = fenced(e[2] * e[6]);
+      const double p = fenced(a * b);
+      for (const double product : {a, b, p}) {
+        ordinary &= std::abs(product) >= 0x1p-1021 && std::abs(product) <= 0x1p1021;
+      }
+      const double r = fenced(1 / p);
+      const double br = fenced(b * r);
+      const double ar = fenced(a * r);
+      u[lane] = fenced(e[4] * br);
+      u[lane + 4] = fenced(e[0] * br);
+      u[lane + 2] = fenced(e[6] * ar);
+      u[lane + 6] = fenced(e[2] * ar);
+    }
+    if (!ordinary) {
+      exactly(8);
+      continue;
+    }
+    for (int k = 0; k < 8; ++k, ++i) {
+      const double product = fenced(u[k] * y[i]);
+      const auto bits = std::bit_cast<Qel64u>(product);
+      const double rounded =
+          std::bit_cast<double>((bits + (product != product ? 0 : 2)) & ~Qel64u{3});
+      q[i] = std::isinf(rounded) && !std::isinf(product) ? product : rounded;
+    }
+  }
+  exactly(d.size() - i);
+  return q;
+}
+
+TEST(DivFloat, DoublesShareOneDivisionInBlocksOfEight) {
+  const std::vector<double> thirds(8, 1.0 / 3);
+  const auto ones = std::vector<double>(15, 1);
+  EXPECT_TRUE(
+      sameBits(run(qelsDiv_64f, std::vector<double>(8, 3), std::vector<double>(8, 1)).values,
+               std::vector(8, std::bit_cast<double>(0x3FD5555555555554))));
+  EXPECT_TRUE(sameBits(
+      run(qelsDiv_64f, {1, 2, 3, 4, 5, 6, 7, 8}, std::vector<double>(8, 1)).values,
+      mapped<double>([](Qel64u bits) { return std::bit_cast<double>(bits); },
+                     std::vector<Qel64u>{0x3FF0000000000000, 0x3FE0000000000000, 0x3FD5555555555558,
+                                         0x3FD0000000000000, 0x3FC999999999999C, 0x3FC5555555555554,
+                                         0x3FC2492492492494, 0x3FC0000000000000})));
+  EXPECT_EQ(run(qelsDiv_64f, std::vector<double>(15, 3), ones).values[14], 1.0 / 3);
+  // The largest magnitudes stay finite, and a NaN is only truncated.
+  constexpr double kTop = std::numeric_limits<double>::max();
+  const double nan = std::bit_cast<double>(Qel64u{0x7FF8000000000003});
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const std::vector<double> edges{kTop, -kTop, std::nextafter(kTop, 0), nan, kInf, -0.0, 1, 3};
+  EXPECT_TRUE(sameBits(run(qelsDiv_64f, std::vector<double>(8, 1), edges).values,
+                       {kTop, -kTop, edges[2], std::bit_cast<double>(Qel64u{0x7FF8000000000000}),
+                        kInf, -0.0, 1, 3}));
+  auto d = noise<double>(200, 8, 0.5, 4);
+  const auto y = noise<double>(200, 9, -1e300, 1e300);
+  d[77] = 0x1p600;
+  d[120] = 0;
+  d[150] = 0x1p-1022;
+  for (const unsigned rounding : kEveryRounding) {
+    for (const int len : {8, 15, 16, 33, 200}) {
+      for (const int offset : {0, 8, 4}) {
+        const std::vector<double> divisors(d.begin(), d.begin() + len);
+        const std::vector<double> dividends(y.begin(), y.begin() + len);
+        const Guarded<double> dst(len, offset);
+        underModes(rounding, [&] {
+          return qelsDiv_64f(Guarded(divisors, 1), Guarded(dividends, 2), dst, len);
+        });
+        const auto expected =
+            inRounding(rounding, [&] { return sharedQuotients(dst, divisors, dividends); });
+        ASSERT_TRUE(sameBits(dst.values(), expected))
+            << "length " << len << ", at +" << offset << ", rounding 0x" << std::hex << rounding;
+      }
+    }
   }
 }
 
