@@ -61,17 +61,10 @@ QelStatusCode divide(const T* pSrc1, const T* pSrc2, T* pDst, int len) {
 // make infinite, keep their products. Tells whether the block could share.
 QELS_INLINE bool shareQuotients(const Qel64f* divisors, const Qel64f* dividends, Qel64f* dst) {
   const auto d = load<8>(divisors);
-  const auto a = d.lo.lo * d.hi.lo;
-  const auto b = d.lo.hi * d.hi.hi;
-  const auto p = a * b;
-  const auto least = min(min(abs(a), abs(b)), abs(p));
-  const auto most = max(max(abs(a), abs(b)), abs(p));
-  if (!all((least >= splat(0x1p-1021)) & (most <= splat(0x1p1021)))) [[unlikely]] {
+  const auto [shared, br, ar] = sharedReciprocals(d.lo.lo, d.hi.lo, d.lo.hi, d.hi.hi);
+  if (!shared) [[unlikely]] {
     return false;
   }
-  const auto r = splat(1.0) / p;
-  const auto br = b * r;
-  const auto ar = a * r;
   const auto y = load<8>(dividends);
   const Vec<Qel64f, 8> q{{(d.hi.lo * br) * y.lo.lo, (d.hi.hi * ar) * y.lo.hi},
                          {(d.lo.lo * br) * y.hi.lo, (d.lo.hi * ar) * y.hi.hi}};
