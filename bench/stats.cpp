@@ -59,7 +59,8 @@ const Comparison kNorm{
 
 // The L1 norm of single-precision pairs could take each magnitude from the reciprocal-square-root
 // estimate y of x = re^2 + im^2, as (0.5 r)(3 - y r) with r = x y, in four partial sums folded in
-// double precision; this peer does so without the exact roots for a pass that holds a zero.
+// double precision, where every x of a pass of four is a normal number. This peer does so, without
+// the exact roots of the other passes; the exact root is at least as fast here.
 double steppedNormL1(const Qel32fc* src, int len) {
   __m128 sums = _mm_setzero_ps();
   for (int i = 0; i + 4 <= len; i += 4) {
@@ -68,7 +69,9 @@ double steppedNormL1(const Qel32fc* src, int len) {
     const __m128 re = _mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0));
     const __m128 im = _mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1));
     const __m128 x = _mm_add_ps(_mm_mul_ps(re, re), _mm_mul_ps(im, im));
-    if (_mm_movemask_ps(_mm_cmpeq_ps(x, __m128{})) != 0) return 0;
+    const __m128 normal = _mm_and_ps(_mm_cmpge_ps(x, _mm_set1_ps(0x1p-126F)),
+                                     _mm_cmple_ps(x, _mm_set1_ps(0x1.fffffep127F)));
+    if (_mm_movemask_ps(normal) != 0xF) return 0;
     const __m128 y = _mm_rsqrt_ps(x);
     const __m128 r = _mm_mul_ps(x, y);
     const __m128 magnitude =

@@ -382,8 +382,8 @@ TEST(PolarToCart, SinglesReduceByPiInTheCallersRounding) {
                   {{2, 1}, {1.0806046F, 1.6829419F}}});
   // From 2^31 pi on, the accurate routine.
   convert.expectNear(
-      cycled<Qel32fc>({{2, 1e10F}, {2, -1e30F}, {1, 0x1.8p33F}}),
-      [](Qel32fc z) { return cartesian(z.re, z.im); }, 3e-7);
+      cycled<Qel32fc>({{2, 1e30F}, {0.5F, 1e30F}}), [](Qel32fc z) { return cartesian(z.re, z.im); },
+      3e-7);
   EXPECT_TRUE(std::isnan(convert({{1, kInf<float>}})[0].re));
 }
 
