@@ -78,17 +78,20 @@ QELS_INLINE Vec<Qel32s> nearestInteger(Vec<Qel32f> q, Vec<Qel32s> j) {
 // exact while k is below 2^16. Then sin x = p(a) and cos x = p(b), both negated for an odd k, with
 // one odd polynomial p on [-pi/2, pi/2]: p(v) = (((c9 v^2 + c7) v^2 + c5) v^2 + c3) v^3 + v.
 // p(pi/2) is 1 - 2^-24, so a phase of 0 gives 0.99999994 of the magnitude.
+template <bool kCallerRoundsToNearest>
 QELS_INLINE Split<Vec<Qel32f>> reducedDirections(Vec<Qel32f> x) {
   constexpr Qel32f kInversePi = 0x1.45f306p-2F;
-  constexpr Qel32f kPi[] = {0x1.92p+1F, 0x1.fb4p-11F, 0x1.444p-23F, 0x1.68p-38F, 0x1.846988p-47F};
-  constexpr Qel32f kOdd[] = {-0x1.555554p-3F, 0x1.111014p-7F, -0x1.9fab62p-13F, 0x1.60ff46p-19F};
+  static constexpr Qel32f kPi[] = {0x1.92p+1F, 0x1.fb4p-11F, 0x1.444p-23F, 0x1.68p-38F,
+                                   0x1.846988p-47F};
+  static constexpr Qel32f kOdd[] = {-0x1.555554p-3F, 0x1.111014p-7F, -0x1.9fab62p-13F,
+                                    0x1.60ff46p-19F};
   const auto p = [&](Vec<Qel32f> v) {
     const auto w = v * v;
     return horner(w, kOdd) * (w * v) + v;
   };
   const auto q = x * kInversePi;
   const auto j = truncateToInt(q);
-  const auto k = nearestInteger(q, j);
+  const auto k = kCallerRoundsToNearest ? roundToInt(q) : nearestInteger(q, j);
   const auto c = (abs(convert<Qel32f>(j)) + 0.5F) | signOf(x);
   const auto odd = bitCast<Qel32f>(k << 31);
   return {p(abs(lessMultiple(x, c, kPi))) ^ odd, p(lessMultiple(x, convert<Qel32f>(k), kPi)) ^ odd};
@@ -119,14 +122,22 @@ void withCallersWordLessUnderflow(Body body) {
 template <class Dst>
 QelStatusCode ownsPolarToCart(const Qel32f* pSrcMagn, const Qel32f* pSrcPhase, Dst dst, int len) {
   if (const auto status = checkOperands(len, pSrcMagn, pSrcPhase, dst)) return status;
-  withCallersWordLessUnderflow([=] {
+  const auto convert = [=]<bool kNearest>() {
     const auto parts = [](Vec<Qel32f> magnitude, Vec<Qel32f> phase) {
-      const auto reduced = reducedDirections(phase);
+      const auto reduced = reducedDirections<kNearest>(phase);
       const auto beyond = ~(abs(phase * 0x1.45f306p-2F) < splat(0x1p31F));
       const auto direction = any(beyond) ? accurateDirections(phase, reduced, beyond) : reduced;
       return scaledBy(direction, magnitude);
     };
     transform<kOneRegister>(parts, from(dst, 0), len, pSrcMagn, pSrcPhase);
+  };
+  // Rounding to nearest, the caller's own conversion rounds k as it must.
+  withCallersWordLessUnderflow([=] {
+    if ((ownsGetMxcsr() & mxcsr::kRounding) == mxcsr::kNearest) {
+      convert.template operator()<true>();
+    } else {
+      convert.template operator()<false>();
+    }
   });
   return qelStatusOk;
 }
