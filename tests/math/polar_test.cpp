@@ -127,9 +127,12 @@ TEST(Magnitude, OfSinglePairsTakesTheEstimateInAlignedBlocksOfEight) {
 }
 
 // The roots give back the invalid flag as they found it, which the square of a signalling NaN has
-// raised by then.
+// raised by then. (An emulated estimate may raise the inexact flag too.)
 TEST(Magnitude, OfSplitSinglesKeepsTheInvalidFlagOfItsSquares) {
-  constexpr unsigned kInvalid = 0x1;
+  constexpr unsigned kInvalid = 0x1, kInexact = 0x20;
+  const auto wordAfter = [](unsigned word, auto call) {
+    return test::wordAfter(word, call) & ~kInexact;
+  };
   const Guarded<float> re(std::vector<float>{std::numeric_limits<float>::signaling_NaN(), 3});
   const Guarded<float> im(std::vector<float>{1, 4});
   const Guarded<float> dst(2);
