@@ -190,6 +190,55 @@ const Comparison kBatchInverses{
         1, 2, [](auto* src, auto* dst, int len) { qelsThreshold_LTInv_64f(src, dst, len, 0); }),
     "one division for eight", onNoise<Qel64f>(1, 2, batchInverses), 0.65};
 
+// The complex inverse thresholds at level 0 could take 1 / m, m = re^2 + im^2, from the estimate
+// r with one Newton step, r (2 - m r), in single precision, and in double precision from one
+// division for four elements, Q = 1 / ((m0 m2)(m1 m3)). These peers do so without the exact steps
+// for zeros. In double precision dividing exactly is faster; in single precision the estimate is,
+// by this bare loop, but the library's kernel with the tests that keep it exact at its edges took
+// longer than its exact division.
+void steppedComplexInverses(const Qel32fc* src, Qel32fc* dst, int len) {
+  const __m128 two = _mm_set1_ps(2);
+  for (int i = 0; i + 4 <= len; i += 4) {
+    const __m128 low = _mm_loadu_ps(&src[i].re);
+    const __m128 high = _mm_loadu_ps(&src[i + 2].re);
+    const __m128 re = _mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0));
+    const __m128 im = _mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1));
+    const __m128 m = _mm_add_ps(_mm_mul_ps(re, re), _mm_mul_ps(im, im));
+    if (_mm_movemask_ps(_mm_cmpeq_ps(m, __m128{})) != 0) return;
+    const __m128 r = _mm_rcp_ps(m);
+    const __m128 w = _mm_mul_ps(r, _mm_sub_ps(two, _mm_mul_ps(m, r)));
+    const __m128 outRe = _mm_mul_ps(re, w);
+    const __m128 outIm = _mm_mul_ps(_mm_sub_ps(__m128{}, im), w);
+    _mm_storeu_ps(&dst[i].re, _mm_unpacklo_ps(outRe, outIm));
+    _mm_storeu_ps(&dst[i + 2].re, _mm_unpackhi_ps(outRe, outIm));
+  }
+}
+
+void sharedComplexInverses(const Qel64fc* src, Qel64fc* dst, int len) {
+  for (int i = 0; i + 4 <= len; i += 4) {
+    double m[4];
+    for (int k = 0; k < 4; ++k)
+      m[k] = src[i + k].re * src[i + k].re + src[i + k].im * src[i + k].im;
+    const double even = m[0] * m[2];
+    const double odd = m[1] * m[3];
+    const double q = 1 / (even * odd);
+    const double ofEven = odd * q;
+    const double ofOdd = even * q;
+    const double w[] = {m[2] * ofEven, m[3] * ofOdd, m[0] * ofEven, m[1] * ofOdd};
+    for (int k = 0; k < 4; ++k) dst[i + k] = {src[i + k].re * w[k], (0 - src[i + k].im) * w[k]};
+  }
+}
+
+const Comparison kComplexInverses[] = {
+    {"qelsThreshold_LTInv_32fc, 4096",
+     onNoise<Qel32fc>(
+         -1, 1, [](auto* src, auto* dst, int len) { qelsThreshold_LTInv_32fc(src, dst, len, 0); }),
+     "reciprocal estimate, one Newton step", onNoise<Qel32fc>(-1, 1, steppedComplexInverses), 1},
+    {"qelsThreshold_LTInv_64fc, 4096",
+     onNoise<Qel64fc>(
+         -1, 1, [](auto* src, auto* dst, int len) { qelsThreshold_LTInv_64fc(src, dst, len, 0); }),
+     "one division for four", onNoise<Qel64fc>(-1, 1, sharedComplexInverses), 1}};
+
 const Comparison kSumLn{
     "qelsSumLn_32f, 4096",
     onNoise<Qel32f>(0.01, 100, [](auto* src, auto* sum, int len) { qelsSumLn_32f(src, len, sum); }),
