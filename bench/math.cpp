@@ -67,6 +67,48 @@ const Comparison kPhase{
                     }),
     6};
 
+// The single-precision phase could take its three quotients, |y| / |x|, 1 / t above 1 and the
+// rational function's, from the reciprocal estimate r of d with one Newton step, r (2 - d r). This
+// peer does so, without the special values: the library's exact divisions are at least as fast.
+void steppedPhases(const Qel32f* re, const Qel32f* im, Qel32f* dst, int len) {
+  const auto inverse = [](__m128 d) {
+    const __m128 r = _mm_rcp_ps(d);
+    return _mm_mul_ps(r, _mm_sub_ps(_mm_set1_ps(2), _mm_mul_ps(d, r)));
+  };
+  const auto series = [](__m128 z, float c1, float c2, float c3) {
+    const __m128 inner = _mm_add_ps(_mm_set1_ps(c2), _mm_mul_ps(z, _mm_set1_ps(c3)));
+    return _mm_add_ps(_mm_set1_ps(1),
+                      _mm_mul_ps(z, _mm_add_ps(_mm_set1_ps(c1), _mm_mul_ps(z, inner))));
+  };
+  const __m128 sign = _mm_set1_ps(-0.0F);
+  for (int i = 0; i + 4 <= len; i += 4) {
+    const __m128 x = _mm_loadu_ps(re + i);
+    const __m128 y = _mm_loadu_ps(im + i);
+    const __m128 t = _mm_mul_ps(_mm_andnot_ps(sign, y), inverse(_mm_andnot_ps(sign, x)));
+    const __m128 above = _mm_cmpgt_ps(t, _mm_set1_ps(1));
+    const __m128 u = _mm_or_ps(_mm_and_ps(above, inverse(t)), _mm_andnot_ps(above, t));
+    const __m128 z = _mm_mul_ps(u, u);
+    const __m128 p = series(z, 1.12023401F, 0.280504555F, 0.00856118929F);
+    const __m128 q = series(z, 1.45356715F, 0.565030992F, 0.0490175895F);
+    const __m128 a = _mm_mul_ps(inverse(q), _mm_mul_ps(p, u));
+    __m128 angle = _mm_or_ps(_mm_and_ps(above, _mm_sub_ps(_mm_set1_ps(1.57079637F), a)),
+                             _mm_andnot_ps(above, a));
+    const __m128 left = _mm_cmplt_ps(x, __m128{});
+    angle = _mm_or_ps(_mm_and_ps(left, _mm_sub_ps(_mm_set1_ps(3.14159274F), angle)),
+                      _mm_andnot_ps(left, angle));
+    _mm_storeu_ps(dst + i, _mm_or_ps(angle, _mm_and_ps(sign, y)));
+  }
+}
+
+const Comparison kSteppedPhase{
+    "qelsPhase_32f, 4096",
+    onNoise<Qel32f>(-1, 1,
+                    [](auto* src, auto* dst, int len) { qelsPhase_32f(src, src + len, dst, len); }),
+    "reciprocal estimates, one Newton step each",
+    onNoise<Qel32f>(-1, 1,
+                    [](auto* src, auto* dst, int len) { steppedPhases(src, src + len, dst, len); }),
+    1};
+
 void polarBySleef(const Qel32f* src, Qel32fc* dst, int len) {
   for (int i = 0; i < len; i += 4) {
     const auto [sines, cosines] = Sleef_sincosf4_u35sse2(_mm_loadu_ps(src + len + i));

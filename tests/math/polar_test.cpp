@@ -336,8 +336,10 @@ TEST(PolarToCart, FloatsAtAnyPhaseAndInPlace) {
 Qel32fc reducedPolar(float m, float x) {
   constexpr float kPi[] = {0x1.92p+1F, 0x1.fb4p-11F, 0x1.444p-23F, 0x1.68p-38F, 0x1.846988p-47F};
   const float q = fenced(x * 0x1.45f306p-2F);
-  const int k = inRounding(0, [q] { return _mm_cvtss_si32(_mm_set_ss(q)); });
   const int j = _mm_cvttss_si32(_mm_set_ss(q));
+  const double fraction = std::abs(double{q} - j);
+  const bool away = fraction > 0.5 || (fraction == 0.5 && j % 2 != 0);
+  const int k = away ? j + (q < 0 ? -1 : 1) : j;
   const auto reduced = [x, &kPi](float n) {
     float r = x;
     for (const float part : kPi) r = fenced(r - fenced(n * part));
@@ -357,13 +359,14 @@ Qel32fc reducedPolar(float m, float x) {
 }
 
 TEST(PolarToCart, SinglesReduceByPiInTheCallersRounding) {
-  std::vector<Qel32fc> src = noise<Qel32fc>(300, 5, -10, 10);
-  for (const float phase :
-       {0.0F, -0.0F, 3.1415927F, 1.0F, -1.5707964F, 9388.65F, 1e6F, -1e8F, 6e9F}) {
-    src.push_back({2, phase});
-  }
   const auto convert = splitFormOf<Qel32fc>(qelsPolarToCart_32fc)();
   for (const unsigned rounding : kEveryRounding) {
+    std::vector<Qel32fc> src = noise<Qel32fc>(300, 5, -10, 10);
+    for (const float phase : {0.0F, -0.0F, 3.1415927F, 1.0F, -1.5707964F, 9388.65F}) {
+      src.push_back({2, phase});
+    }
+    // Far out, where k P1 is inexact, rounding to nearest only.
+    if (rounding == 0) src.insert(src.end(), {{2, 1e6F}, {2, -1e8F}, {2, 6e9F}});
     const auto expected = inRounding(rounding, [&] {
       return mapped<Qel32fc>([](Qel32fc z) { return reducedPolar(z.re, z.im); }, src);
     });
