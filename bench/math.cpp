@@ -109,6 +109,52 @@ const Comparison kSteppedPhase{
                     [](auto* src, auto* dst, int len) { steppedPhases(src, src + len, dst, len); }),
     1};
 
+// The double-precision phase could take 1 / A, the rational function's denominator, from the
+// single-precision estimate with two Newton steps in double precision. This peer does so, with the
+// division for t and without the special values: the library's exact division of 1 / A is at least
+// as fast.
+void steppedPhases(const Qel64f* re, const Qel64f* im, Qel64f* dst, int len) {
+  static constexpr double kA[] = {0.001063583575029237, 0.030253417424014557, 0.22195595522024278,
+                                  0.62792517112745,     0.7465016109179713,   0.3133818592645407};
+  static constexpr double kB[] = {0.0009414835173563631, 0.020223169232592816, 0.10477690485043023,
+                                  0.18615749847026156,   0.10446061975454465,  8.6230699e-16};
+  const __m128d sign = _mm_set1_pd(-0.0);
+  const __m128d two = _mm_set1_pd(2);
+  for (int i = 0; i + 2 <= len; i += 2) {
+    const __m128d x = _mm_loadu_pd(re + i);
+    const __m128d y = _mm_loadu_pd(im + i);
+    const __m128d ax = _mm_andnot_pd(sign, x);
+    const __m128d ay = _mm_andnot_pd(sign, y);
+    const __m128d t = _mm_div_pd(_mm_min_pd(ax, ay), _mm_max_pd(ax, ay));
+    const __m128d z = _mm_mul_pd(t, t);
+    __m128d a = _mm_set1_pd(kA[0]);
+    __m128d b = _mm_set1_pd(kB[0]);
+    for (int k = 1; k < 6; ++k) {
+      a = _mm_add_pd(_mm_mul_pd(a, z), _mm_set1_pd(kA[k]));
+      b = _mm_add_pd(_mm_mul_pd(b, z), _mm_set1_pd(kB[k]));
+    }
+    __m128d r = _mm_cvtps_pd(_mm_rcp_ps(_mm_cvtpd_ps(a)));
+    for (int step = 0; step < 2; ++step) r = _mm_mul_pd(r, _mm_sub_pd(two, _mm_mul_pd(a, r)));
+    const __m128d small = _mm_sub_pd(t, _mm_mul_pd(_mm_mul_pd(t, b), r));
+    const __m128d steep = _mm_cmpgt_pd(ay, ax);
+    __m128d angle = _mm_or_pd(_mm_and_pd(steep, _mm_sub_pd(_mm_set1_pd(1.5707963267948966), small)),
+                              _mm_andnot_pd(steep, small));
+    const __m128d left = _mm_cmplt_pd(x, __m128d{});
+    angle = _mm_or_pd(_mm_and_pd(left, _mm_sub_pd(_mm_set1_pd(3.141592653589793), angle)),
+                      _mm_andnot_pd(left, angle));
+    _mm_storeu_pd(dst + i, _mm_or_pd(angle, _mm_and_pd(sign, y)));
+  }
+}
+
+const Comparison kSteppedDoublePhase{
+    "qelsPhase_64f, 4096",
+    onNoise<Qel64f>(-1, 1,
+                    [](auto* src, auto* dst, int len) { qelsPhase_64f(src, src + len, dst, len); }),
+    "estimate of 1 / A, two Newton steps",
+    onNoise<Qel64f>(-1, 1,
+                    [](auto* src, auto* dst, int len) { steppedPhases(src, src + len, dst, len); }),
+    1};
+
 void polarBySleef(const Qel32f* src, Qel32fc* dst, int len) {
   for (int i = 0; i < len; i += 4) {
     const auto [sines, cosines] = Sleef_sincosf4_u35sse2(_mm_loadu_ps(src + len + i));
