@@ -281,9 +281,9 @@ const Comparison kBatchInverses{
 // The complex inverse thresholds at level 0 could take 1 / m, m = re^2 + im^2, from the estimate
 // r with one Newton step, r (2 - m r), in single precision, and in double precision from one
 // division for four elements, Q = 1 / ((m0 m2)(m1 m3)). These peers do so without the exact steps
-// for zeros. In double precision dividing exactly is faster; in single precision the estimate is,
-// by this bare loop, but the library's kernel with the tests that keep it exact at its edges took
-// longer than its exact division.
+// for zeros. In double precision dividing exactly is faster. In single precision this bare loop
+// is faster, but not by its estimate: the library's own kernel took 2.69 us with the estimate and
+// 2.62 us with the division, the rest of its work being the same.
 void steppedComplexInverses(const Qel32fc* src, Qel32fc* dst, int len) {
   const __m128 two = _mm_set1_ps(2);
   for (int i = 0; i + 4 <= len; i += 4) {
@@ -321,7 +321,7 @@ const Comparison kComplexInverses[] = {
     {"qelsThreshold_LTInv_32fc, 4096",
      onNoise<Qel32fc>(
          -1, 1, [](auto* src, auto* dst, int len) { qelsThreshold_LTInv_32fc(src, dst, len, 0); }),
-     "reciprocal estimate, one Newton step", onNoise<Qel32fc>(-1, 1, steppedComplexInverses), 1},
+     "reciprocal estimate, one Newton step", onNoise<Qel32fc>(-1, 1, steppedComplexInverses), 0.7},
     {"qelsThreshold_LTInv_64fc, 4096",
      onNoise<Qel64fc>(
          -1, 1, [](auto* src, auto* dst, int len) { qelsThreshold_LTInv_64fc(src, dst, len, 0); }),
