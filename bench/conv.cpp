@@ -188,6 +188,108 @@ const Comparison kAutoCorrelation{
     },
     1};
 
+// Every lag of a short complex signal slid along a long one, by the direct sums.
+constexpr int kShortComplex = 64, kLongComplex = 1024;
+
+const Comparison kComplexCrossCorrelation{
+    "qelsCrossCorrNorm_32fc, direct, 64 x 1024",
+    [](State& state) {
+      const Buffer<Qel32fc> a(noise<Qel32fc>(kShortComplex, 1)), b(noise<Qel32fc>(kLongComplex, 2));
+      constexpr int kLags = kShortComplex + kLongComplex - 1;
+      const Buffer<Qel32fc> dst(kLags);
+      repeat(state, [&] {
+        qelsCrossCorrNorm_32fc(a, kShortComplex, b, kLongComplex, dst, kLags, 1 - kShortComplex,
+                               qelMethodDirect, nullptr);
+      });
+    },
+    "VOLK conjugate dot products",
+    [](State& state) {
+      const Buffer<Qel32fc> a(noise<Qel32fc>(kShortComplex, 1)), b(noise<Qel32fc>(kLongComplex, 2));
+      constexpr int kLags = kShortComplex + kLongComplex - 1;
+      const Buffer<Qel32fc> dst(kLags);
+      const auto* x = a.as<lv_32fc_t>();
+      const auto* y = b.as<lv_32fc_t>();
+      auto* out = dst.as<lv_32fc_t>();
+      repeat(state, [&] {
+        for (int i = 0; i < kLags; ++i) {
+          const int n = i + 1 - kShortComplex;
+          const int k0 = std::max(0, -n), k1 = std::min(kShortComplex, kLongComplex - n);
+          volk_32fc_x2_conjugate_dot_prod_32fc_manual(out + i, y + k0 + n, x + k0, k1 - k0,
+                                                      "u_sse3");
+        }
+      });
+    },
+    1};
+
+// Unbiased scaling of single-precision sums, with the counts of terms falling in blocks of eight,
+// against the exact quotients of the unscaled sums.
+template <class T, class Correlation>
+Comparison unbiasedOf(const std::string& name, int len) {
+  const auto ours = [=](State& state) {
+    const Correlation c(len);
+    repeat(state, [&] { c(int{qelMethodDirect} | qelCorrUnbiased); });
+  };
+  const auto exact = [=](State& state) {
+    const Correlation c(len);
+    repeat(state, [&] {
+      c(int{qelMethodDirect});
+      auto* parts = c.dst.template as<float>();
+      constexpr int kParts = sizeof(T) / sizeof(float);
+      for (int k = 0; k < c.sums(); ++k) {
+        const auto terms = static_cast<float>(c.countOf(k));
+        for (int part = 0; part < kParts; ++part) parts[k * kParts + part] /= terms;
+      }
+    });
+  };
+  return {name, ours, "exact quotients", exact, 0.9};
+}
+
+template <class T, QelStatusCode (*autoCorrelate)(const T*, int, T*, int, int, Qel8u*)>
+struct AutoCorrelation {
+  explicit AutoCorrelation(int n) : len(n), x(noise<T>(n, 1)), dst(n), buffer(64) {}
+  void operator()(int word) const { autoCorrelate(x, len, dst, len, word, buffer); }
+  int sums() const { return len; }
+  int countOf(int k) const { return len - k; }
+
+  int len;
+  Buffer<T> x, dst;
+  Buffer<Qel8u> buffer;
+};
+
+// The whole window of two equal signals: rising counts, one level sum, falling counts.
+struct CrossCorrelation {
+  explicit CrossCorrelation(int n)
+      : len(n), a(noise<Qel32f>(n, 1)), b(noise<Qel32f>(n, 2)), dst(2 * n - 1) {}
+  void operator()(int word) const {
+    qelsCrossCorrNorm_32f(a, len, b, len, dst, 2 * len - 1, 1 - len, word, nullptr);
+  }
+  int sums() const { return 2 * len - 1; }
+  int countOf(int j) const { return std::min(j + 1, 2 * len - 1 - j); }
+
+  int len;
+  Buffer<Qel32f> a, b, dst;
+};
+
+template <class T, QelStatusCode (*autoCorrelate)(const T*, int, T*, int, int, Qel8u*)>
+Comparison unbiasedAuto(const std::string& type, int len) {
+  const std::string lags = std::to_string(len);
+  return unbiasedOf<T, AutoCorrelation<T, autoCorrelate>>(
+      "qelsAutoCorrNorm_" + type + ", unbiased, " + lags + ", " + lags + " lags", len);
+}
+
+Comparison unbiasedCross(int len) {
+  const std::string n = std::to_string(len);
+  return unbiasedOf<Qel32f, CrossCorrelation>("qelsCrossCorrNorm_32f, unbiased, " + n + " x " + n,
+                                              len);
+}
+
+const Comparison kUnbiased[] = {unbiasedAuto<Qel32f, qelsAutoCorrNorm_32f>("32f", 16),
+                                unbiasedAuto<Qel32f, qelsAutoCorrNorm_32f>("32f", 64),
+                                unbiasedAuto<Qel32fc, qelsAutoCorrNorm_32fc>("32fc", 16),
+                                unbiasedAuto<Qel32fc, qelsAutoCorrNorm_32fc>("32fc", 64),
+                                unbiasedCross(16),
+                                unbiasedCross(64)};
+
 Comparison median(int mask, double floor) {
   static constexpr int kLen = 4096;
   const auto ours = [=](State& state) {

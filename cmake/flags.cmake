@@ -31,10 +31,12 @@ if(WIN32)
   add_link_options(-static)  # no MinGW run-time DLL
 endif()
 
-# Records are built in caller memory of unknown type, hence no type-based aliasing.
+# Records are built in caller memory of unknown type, hence no type-based aliasing. The library
+# computes in its caller's rounding mode, so the compiler may not fold what is equal only when
+# rounding to nearest, such as (-a)·b into -(a·b), nor evaluate arithmetic at compile time.
 function(qels_compile_as_library target)
   target_compile_options(${target} PRIVATE
-    -fno-exceptions -fno-rtti -fno-math-errno -fno-strict-aliasing
+    -fno-exceptions -fno-rtti -fno-math-errno -fno-strict-aliasing -frounding-math
     -ffunction-sections -falign-loops=32 -Wshadow)
   if(NOT QELS_SANITIZE)  # callers' real-time threads have small stacks
     target_compile_options(${target} PRIVATE -Wframe-larger-than=22000)

@@ -37,6 +37,11 @@ QelStatusCode qelsConvolveGetBufferSize(int src1Len, int src2Len, QelDataKind da
  * ::qelMethodAuto takes the FFT for a result of 512 elements or more if both signals have at least
  * 64.
  *
+ * The direct method adds the products of the shorter signal's taps into one running sum for each
+ * output, in increasing order and four taps at a time; one at a time if the longer signal has
+ * fewer than 8 elements or `pDst` is not aligned to its elements. Of equal lengths `pSrc1` counts
+ * as the longer. On a thousand equal terms that sum may stray to twice the 40 epsilons above.
+ *
  * - `pSrc1`, `pSrc2` (in): `src1Len` and `src2Len` elements; either may be the longer.
  * - `pDst` (out): `src1Len + src2Len - 1` elements.
  * - `pBuffer` (scratch): not null, even for the direct method.

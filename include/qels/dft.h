@@ -30,7 +30,8 @@
  *
  * An Init that fails after its check of `pPlan` leaves the block holding no plan: whatever plan the
  * block held before is gone, and every transform answers ::qelStatusWrongRecord until an Init
- * succeeds on it. An Init refused a null `pPlan` leaves the block as it was.
+ * succeeds on it. An Init refused a null `pPlan` leaves the block as it was; so does the
+ * half-precision Init refused its length below 1 or its flag.
  */
 #ifndef QELS_DFT_H
 #define QELS_DFT_H

@@ -1,9 +1,34 @@
 /** @file
  * The largest and the smallest elements of arrays.
  *
- * A floating-point extremum is one of the elements, or its magnitude. A NaN at element 0 is the
- * result, with index 0; any later NaN is skipped. Zeros compare equal: where both are extreme,
- * either may be reported. An index is always that of the first element equal to the extremum.
+ * Integer extrema are exact, and an index is that of the first element equal to the extremum.
+ *
+ * A floating-point extremum is one of the elements, or its magnitude, bit for bit; without NaNs it
+ * is the true extreme. Elements meet a running value r in a fixed order, by one of two steps:
+ * keeping, which gives r only where r is greater (`Min`: less) than the element, so that a tie or a
+ * NaN element replaces r; or entering, which takes the element only where it is greater (less), so
+ * that a NaN never enters. Which NaN or which zero comes out follows from that order, which depends
+ * on the address and the length:
+ *
+ * - `Max`, `Min` (`32f`): keeping steps in four lanes and four accumulators, with the elements up
+ *   to a 16-byte boundary in lane 0, one group of four more at an address that is not a multiple
+ *   of 32, and the last 0 to 3 elements one by one after the lanes are folded. So (3, NaN) at a
+ *   32-byte boundary gives NaN, and (NaN, 3) gives 3.
+ * - `Max`, `Min` (`64f`): keeping steps in two lanes, element 0 taken as read at an address with
+ *   bit 3 set, and lane 1 met by lane 0 last. So (3, NaN) at a 16-byte boundary gives 3, (NaN, 3)
+ *   gives NaN, and (-0, +0) gives -0.
+ * - `MaxAbs`, `MinAbs`: keeping steps, one by one in index order (`64f`, and `32f` up to eight
+ *   elements after the first), so that (5, NaN, 2) gives 2 and (5, 2, NaN) gives NaN.
+ * - The index forms with `pIndx` take entering steps from element 0, so that a NaN element 0 is
+ *   the result with index 0 and a later NaN is skipped; except that from 34 elements `MaxIndx` and
+ *   `MinIndx` (`32f`) fold chunks of 2,048 elements by keeping steps, and from 32 elements at an
+ *   address that is a multiple of 8 (`64f`) fold the whole array so; a NaN in a chunk may then hide
+ *   a larger number of that chunk. The index is that of the first element equal to the reported
+ *   value (both zeros count as equal), or in the folded forms the first with its bits (in the
+ *   chunk forms, within the chunk that raised it).
+ * - `MinMax`, `MinMaxIndx`: keeping steps in lanes from element 0, both ends at once, the last
+ *   elements in lane 0. So (1, 2, NaN) gives NaN for both, and (NaN, 1, 2) gives 1 and 2. The
+ *   index is that of the first element equal to the value (a NaN equals nothing: index 0).
  */
 #ifndef QELS_EXTREMA_H
 #define QELS_EXTREMA_H
@@ -17,7 +42,8 @@ QELS_BEGIN_DECLS
  *
  * - `pSrc` (in): `len` elements.
  * - `pMax` or `pMin` (out): one value.
- * - `pIndx` (out): its first position, from 0; may be null.
+ * - `pIndx` (out): its position, from 0; may be null, and then the call is that of the form
+ *   without it.
  *
  * Returns ::qelStatusOk, ::qelStatusNullPointer, or ::qelStatusBadLength if `len` < 1.
  * @{ */
@@ -45,7 +71,8 @@ QelStatusCode qelsMinIndx_64f(const Qel64f* pSrc, int len, Qel64f* pMin, int* pI
  *
  * - `pSrc` (in): `len` elements.
  * - `pMaxAbs` or `pMinAbs` (out): one value.
- * - `pIndx` (out): its first position, from 0; may be null.
+ * - `pIndx` (out): its position, from 0; may be null, and then the call is that of the form
+ *   without it.
  *
  * Returns ::qelStatusOk, ::qelStatusNullPointer, or ::qelStatusBadLength if `len` < 1.
  * @{ */
@@ -72,7 +99,8 @@ QelStatusCode qelsMinAbsIndx_64f(const Qel64f* pSrc, int len, Qel64f* pMinAbs, i
  *
  * - `pSrc` (in): `len` elements.
  * - `pMin`, `pMax` (out): one value each.
- * - `pMinIndx`, `pMaxIndx` (out): their first positions, from 0; neither may be null.
+ * - `pMinIndx`, `pMaxIndx` (out): their first positions, from 0 (0 for a NaN); neither may be
+ *   null.
  *
  * Returns ::qelStatusOk, ::qelStatusNullPointer, or ::qelStatusBadLength if `len` < 1.
  * @{ */
@@ -144,7 +172,8 @@ QelStatusCode qelsMinEvery_64f_I(const Qel64f* pSrc, Qel64f* pSrcDst, Qel32u len
 /** @name Order of the largest magnitude
  * `*pOrder` = the k with 2^(k-1) <= M < 2^k, where M is the largest finite `|pSrc[n]|`; 0 if M is 0
  * or nothing is finite. For integers that is the number of bits of M, so 16 for -32768. Every
- * subnormal M gives -126 (`32f`) or -1022 (`64f`).
+ * subnormal M gives -126 (`32f`) or -1022 (`64f`). The floating-point forms leave the SSE
+ * invalid-operation flag clear, also where it was raised before the call.
  *
  * - `pSrc` (in): `len` elements.
  * - `pOrder` (out): one value.

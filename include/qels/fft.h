@@ -25,7 +25,7 @@
  * An Init that fails after its null-pointer checks have passed leaves its block holding no plan:
  * whatever plan the block held before is gone, and every transform refuses the block until an Init
  * succeeds on it. An Init refused a null pointer, or an order that it checks before `pPlanMem`,
- * leaves the block as it was.
+ * leaves the block as it was; so does a half-precision Init refused its order or its flag.
  *
  * Every transform returns ::qelStatusOk or, in this order and having written nothing, not even to
  * the work buffer:
@@ -251,7 +251,8 @@ QelStatusCode qelsFFTGetSize_C_16fc(int order, QelScaleFlag flag, QelAccuracyHin
  * then missing.
  *
  * Returns ::qelStatusOk or, in this order: ::qelStatusNullPointer for `ppPlan` or `pPlanMem`,
- * ::qelStatusBadOrder, ::qelStatusBadScaleFlag, ::qelStatusNullPointer for `pInitBuf`.
+ * ::qelStatusBadOrder, ::qelStatusBadScaleFlag, ::qelStatusNullPointer for `pInitBuf`. The first
+ * three leave the block and `*ppPlan` as they were; after the fourth the block holds no plan.
  */
 QelStatusCode qelsFFTInit_C_16fc(QelsFFTPlan_C_16fc** ppPlan, int order, QelScaleFlag flag,
                                  QelAccuracyHint hint, Qel8u* pPlanMem, Qel8u* pInitBuf);

@@ -56,8 +56,8 @@ QelStatusCode qelsFIRSRGetSize32f_32fc(int tapsLen, int* pPlanSize, int* pBufSiz
  * | samples | 1024 | 640 | 512 | 256 | 512 |
  *
  * In this order: ::qelStatusBadLength if `tapsLen` < 1, ::qelStatusNullPointer,
- * ::qelStatusBadMethod, and ::qelStatusBadLength for a length that the size query refuses. An
- * Init that fails after the null-pointer check leaves a block that every filter refuses.
+ * ::qelStatusBadMethod, and ::qelStatusBadLength for a length that the size query refuses. A
+ * refused Init touches no byte of the block: a plan built there before still works.
  * @{ */
 QelStatusCode qelsFIRSRInit_32f(const Qel32f* pTaps, int tapsLen, QelConvMethod algType,
                                 Qel8u* pPlan);
@@ -153,8 +153,9 @@ QelStatusCode qelsFIRMRGetSize32f_32fc(int tapsLen, int up, int down, int* pPlan
  * In this order: ::qelStatusBadTapsLength; ::qelStatusBadMRFactor for a negative factor;
  * ::qelStatusBadMRPhase for a phase outside 0 ... factor - 1, and so for a zero factor;
  * ::qelStatusNullPointer; ::qelStatusIndexOverflow if `downPhase + 4 * up * down` reaches 2^31 - 1;
- * and the size query's status for sizes that it refuses. An Init that fails after the null-pointer
- * check leaves a block that every filter refuses.
+ * and the size query's status for sizes that it refuses. ::qelStatusIndexOverflow leaves a block
+ * that every filter refuses; any other refusal touches no byte of the block, so that a plan built
+ * there before still works.
  * @{ */
 QelStatusCode qelsFIRMRInit_32f(const Qel32f* pTaps, int tapsLen, int up, int upPhase, int down,
                                 int downPhase, Qel8u* pPlan);

@@ -136,7 +136,9 @@ QelStatusCode qelsRandGauss_64f(Qel64f* pDst, int len, QelsRandGaussContext_64f*
  * up to 3e-3 near multiples of 1/16 (complex: 1/8).
  *
  * 16-bit samples are truncated and saturated. The fast method truncates the first 16 values of each
- * block, and rounds the others in the current mode.
+ * block, and rounds the others in the current mode. Both methods take their 16-bit anchors from a
+ * faster cosine, whose error the recurrence grows: over 5,000 samples the accurate method errs by
+ * up to 2e-3 of `magn`, most at low frequencies.
  *
  * Returns ::qelStatusOk or, in this order, ::qelStatusNullPointer for `pPhase`,
  * ::qelStatusBadToneMagnitude, ::qelStatusBadToneFreq, ::qelStatusBadTonePhase,

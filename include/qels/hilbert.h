@@ -43,7 +43,8 @@ QelStatusCode qelsHilbertGetSize_64f64fc(int len, QelAccuracyHint hint, int* pPl
  * - `len`, `hint` (in): as in the size query.
  * - `pPlan` (out), `pBuffer` (scratch): blocks of the reported sizes, at any address.
  *
- * Returns what the size query does. An error after the null-pointer check leaves a block that the
+ * Returns what the size query does. A null pointer or a `len` below 1 leaves the block as it was,
+ * with any plan that it held; a length that the inner plans refuse leaves a block that the
  * transform refuses.
  * @{ */
 QelStatusCode qelsHilbertInit_32f32fc(int len, QelAccuracyHint hint, QelsHilbertPlan_32f32fc* pPlan,

@@ -4,9 +4,9 @@
  *
  * A polyphase resampler needs a plan. Ask for its size, allocate that many bytes at any address and
  * call Init. The plan points into itself, so it cannot be moved. Resampling only reads it, so
- * threads may share one. An Init that fails after its null-pointer check leaves a block that every
- * operation refuses with ::qelStatusWrongRecord, as it refuses a block that no Init completed; a
- * plan of the other data type is not told apart.
+ * threads may share one. A refused Init touches no byte of the block, so that a plan built there
+ * before still works. Every operation refuses a block that no Init completed with
+ * ::qelStatusWrongRecord; a plan of the other data type is not told apart.
  *
  * The filter is a sinc under a Kaiser window. `rollf`, above 0 and at most 1, is its cut-off as a
  * fraction of the lower rate's Nyquist frequency. `alpha`, from 1 to 713, is the window's shape:

@@ -26,10 +26,10 @@ QelStatusCode qelsFilterMedianGetBufferSize(int maskSize, QelDataKind dataKind, 
  * To filter a stream in blocks, give each call the delay line that the one before it wrote. The
  * output of a window that holds a NaN is not defined; later windows are not affected.
  *
- * Masks of 1, 3 and 5 take a fixed time for each sample. From 7 on, a call first sorts the m - 1
- * samples before the first, in time that grows with the square of m, and then takes time in
- * proportion to m for each sample: a call costs about (m + `len`) m steps, so a mask of 524,289
- * over ten million samples runs for minutes.
+ * Masks of 1, 3 and 5 take a fixed time for each sample. From 7 on, a call first sorts its first
+ * window, in time that grows as m log m, and then takes time in proportion to m for each sample: a
+ * call costs about (log m + `len`) m steps, so a mask of 524,289 over ten million samples runs for
+ * minutes.
  *
  * - `pSrc` (in), `pDst` (out), `pSrcDst` (in, out): `len` elements; `pDst` may be `pSrc`.
  * - `pDlySrc` (in): the m - 1 samples before the first, oldest first. If null, they all equal the

@@ -16,9 +16,12 @@ QelStatusCode add(const T* pSrc1, const T* pSrc2, T* pDst, int len) {
   return elementwise<streamingWalk<T>(3)>(kPlus, pDst, len, pSrc1, pSrc2);
 }
 
+// pSrcDst[n] + pSrc[n], in that order: of two NaNs the destination's stays. The walk asks ahead
+// for its first source.
 template <class T>
 QelStatusCode addInPlace(const T* pSrc, T* pSrcDst, int len) {
-  return elementwise<kAccumulatingWalk>(kPlus, pSrcDst, len, pSrc, pSrcDst);
+  return elementwise<kAccumulatingWalk>([](auto x, auto sum) { return sum + x; }, pSrcDst, len,
+                                        pSrc, pSrcDst);
 }
 
 template <class T>

@@ -148,7 +148,8 @@ template <class T>
 QelStatusCode addConstant(const T* pSrc, T val, T* pDst, Count len, int scaleFactor,
                           QelRounding rndMode) {
   if (const auto status = checkArrays(len, pSrc, pDst)) return status;
-  if (val == 0 && scaleFactor == 0) {
+  // A copy between arrays that share bytes would move them whole; these go in order instead.
+  if (val == 0 && scaleFactor == 0 && (pSrc == pDst || !overlap(pSrc, len, pDst, len))) {
     copyElements(pSrc, pDst, len);
   } else if (scaleFactor > kMaxSumScale) {
     fillLanes(T{0}, pDst, len);

@@ -7,6 +7,7 @@
 
 #include "simd/estimates.hpp"
 #include "simd/polynomial.hpp"
+#include "support/rounded_constants.hpp"
 #include "vecmath/floats.hpp"
 
 namespace qels {
@@ -15,10 +16,13 @@ namespace qels {
 template <class Real>
 struct ClassicPair {
   static constexpr Real kSplit = 3.75;
-  static constexpr Real kSmall[] = {1,         3.5156229, 3.0899424, 1.2067492,
-                                    0.2659732, 0.0360768, 0.0045813};
-  static constexpr Real kLarge[] = {0.39894228,  0.01328592, 0.00225319,  -0.00157565, 0.00916281,
-                                    -0.02057706, 0.02635537, -0.01647633, 0.00392377};
+  static constexpr auto kSmallRounded =
+      roundedOnce<Real>({1, 3.5156229, 3.0899424, 1.2067492, 0.2659732, 0.0360768, 0.0045813});
+  static constexpr auto kLargeRounded =
+      roundedOnce<Real>({0.39894228, 0.01328592, 0.00225319, -0.00157565, 0.00916281, -0.02057706,
+                         0.02635537, -0.01647633, 0.00392377});
+  static constexpr const auto& kSmall = kSmallRounded.c;
+  static constexpr const auto& kLarge = kLargeRounded.c;
 };
 
 // The pair of the double-precision windows. Its error peaks at x = 4, with 5.5e-6.
@@ -39,7 +43,8 @@ using vecmath::Floats;
 
 template <class Pair, class F>
 QELS_INLINE F belowSplit(F x) {
-  const F t = x * (1 / Pair::kSplit);
+  constexpr auto kInverse = 1 / Pair::kSplit;  // rounded when the library is compiled
+  const F t = x * kInverse;
   return horner(t * t, Pair::kSmall);
 }
 

@@ -4,6 +4,7 @@
 #include "generate/cosine_weights.hpp"
 #include "qels/window.h"
 #include "simd/scalar_operands.hpp"
+#include "support/rounded_constants.hpp"
 #include "vecmath/vecmath.hpp"
 
 namespace qels {
@@ -65,7 +66,7 @@ QelStatusCode ownsWinBlackman(const T* src, T* dst, Count len, PrecisionOf<T> al
 
 template <class T>
 QelStatusCode standardBlackman(const T* src, T* dst, Count len) {
-  return ownsWinBlackman(src, dst, len, static_cast<PrecisionOf<T>>(kStandardAlpha));
+  return ownsWinBlackman(src, dst, len, roundedOnce<PrecisionOf<T>>(kStandardAlpha));
 }
 
 template <class T>

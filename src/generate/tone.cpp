@@ -25,19 +25,24 @@ struct Anchor {
   Qel64f cosines[kAngles], sines[kAngles];
 };
 
-// Even 16-bit tones need an accurate cosine: the recurrence multiplies the error of cos(step) by up
-// to half the square of the length.
+// Each type takes its own variant: the fastest for 16-bit samples, the default for single
+// precision and the most accurate for double.
 template <class T>
 Anchor anchorAt(Tone tone, Count first) {
+  using Part = PartOf<T>;
   const auto n = static_cast<Qel64f>(first);
   const Qel64f angles[Anchor::kAngles] = {n * tone.step + tone.phase,
                                           (n + 1) * tone.step + tone.phase, tone.step, 0};
   Anchor anchor;
   if constexpr (Complex<T>) {
-    const auto sinCos = std::same_as<T, Qel32fc> ? ownsVecSinCos_64f : ownsVecSinCos_64f_S1;
+    const auto sinCos = std::same_as<Part, Qel16s>   ? ownsVecSinCos_64f_S2
+                        : std::same_as<Part, Qel32f> ? ownsVecSinCos_64f
+                                                     : ownsVecSinCos_64f_S1;
     sinCos(angles, anchor.sines, anchor.cosines, Anchor::kAngles);
   } else {
-    const auto cosine = std::same_as<T, Qel32f> ? ownsVecCos_64f : ownsVecCos_64f_S1;
+    const auto cosine = std::same_as<Part, Qel16s>   ? ownsVecCos_64f_S2
+                        : std::same_as<Part, Qel32f> ? ownsVecCos_64f
+                                                     : ownsVecCos_64f_S1;
     cosine(angles, anchor.cosines, Anchor::kAngles);
   }
   return anchor;

@@ -5,8 +5,24 @@
 
 namespace qels {
 
+namespace detail {
+
+// A number known when the library is compiled, and no NaN, cannot show which operand comes first,
+// so the compiler may fold it into the instruction and order the operands as it likes.
+template <std::floating_point T>
+QELS_INLINE bool isPlainConstant(T b) {
+  return __builtin_constant_p(b) && b == b;
+}
+
+}  // namespace detail
+
 template <class T, int N>
 QELS_INLINE Vec<T, N> operator+(Vec<T, N> a, std::type_identity_t<T> b) {
+  if constexpr (std::floating_point<T>) {
+    if (detail::isPlainConstant(b)) {
+      return detail::lanewise<T>([](auto x, auto y) { return x + y; }, a, splat<N>(b));
+    }
+  }
   return a + splat<N>(b);
 }
 
@@ -22,6 +38,11 @@ QELS_INLINE Vec<T, N> operator-(std::type_identity_t<T> a, Vec<T, N> b) {
 
 template <class T, int N>
 QELS_INLINE Vec<T, N> operator*(Vec<T, N> a, std::type_identity_t<T> b) {
+  if constexpr (std::floating_point<T>) {
+    if (detail::isPlainConstant(b)) {
+      return detail::lanewise<T>([](auto x, auto y) { return x * y; }, a, splat<N>(b));
+    }
+  }
   return a * splat<N>(b);
 }
 

@@ -142,9 +142,59 @@ using Wrapping = std::conditional_t<std::floating_point<PartOf<T>>, PartOf<T>, B
 // Arithmetic. Integers wrap; complex elements add and subtract by parts (simd/complex.hpp has their
 // product). SSE3 multiplies 16-bit integers in one instruction and 32-bit ones in six.
 
+// The compilers take a floating-point + or * as commutative, and exchange its operands wherever
+// that saves a move. The value is the same, but which NaN comes out of two is not: SSE gives back
+// the first operand's payload. Written as the instruction itself, a sum or product keeps its
+// operands where the formula puts them. The second of a vector may come from memory only where SSE
+// can read it there, aligned: GCC's "Bm" asks for that, and clang, which lacks it, gets a register.
+// A scalar may come from anywhere.
+#if defined(__clang__)
+#define QELS_SSE_SOURCE "x"
+#else
+#define QELS_SSE_SOURCE "xBm"
+#endif
+
+QELS_INLINE __m128 addInOrder(__m128 a, __m128 b) {
+  asm("addps %1, %0" : "+x"(a) : QELS_SSE_SOURCE(b));
+  return a;
+}
+QELS_INLINE __m128d addInOrder(__m128d a, __m128d b) {
+  asm("addpd %1, %0" : "+x"(a) : QELS_SSE_SOURCE(b));
+  return a;
+}
+QELS_INLINE Qel32f addInOrder(Qel32f a, Qel32f b) {
+  asm("addss %1, %0" : "+x"(a) : "xm"(b));
+  return a;
+}
+QELS_INLINE Qel64f addInOrder(Qel64f a, Qel64f b) {
+  asm("addsd %1, %0" : "+x"(a) : "xm"(b));
+  return a;
+}
+
+QELS_INLINE __m128 mulInOrder(__m128 a, __m128 b) {
+  asm("mulps %1, %0" : "+x"(a) : QELS_SSE_SOURCE(b));
+  return a;
+}
+QELS_INLINE __m128d mulInOrder(__m128d a, __m128d b) {
+  asm("mulpd %1, %0" : "+x"(a) : QELS_SSE_SOURCE(b));
+  return a;
+}
+QELS_INLINE Qel32f mulInOrder(Qel32f a, Qel32f b) {
+  asm("mulss %1, %0" : "+x"(a) : "xm"(b));
+  return a;
+}
+QELS_INLINE Qel64f mulInOrder(Qel64f a, Qel64f b) {
+  asm("mulsd %1, %0" : "+x"(a) : "xm"(b));
+  return a;
+}
+
 template <class T, int N>
 QELS_INLINE Vec<T, N> operator+(Vec<T, N> a, Vec<T, N> b) {
-  return detail::lanewise<detail::Wrapping<T>>([](auto x, auto y) { return x + y; }, a, b);
+  if constexpr (std::floating_point<PartOf<T>>) {
+    return perRegister([](Vec<T> x, Vec<T> y) -> Vec<T> { return addInOrder(x.raw, y.raw); }, a, b);
+  } else {
+    return detail::lanewise<detail::Wrapping<T>>([](auto x, auto y) { return x + y; }, a, b);
+  }
 }
 
 template <class T, int N>
@@ -159,7 +209,36 @@ QELS_INLINE Vec<T, N> operator-(Vec<T, N> a) {
 
 template <RealElement T, int N>
 QELS_INLINE Vec<T, N> operator*(Vec<T, N> a, Vec<T, N> b) {
-  return detail::lanewise<detail::Wrapping<T>>([](auto x, auto y) { return x * y; }, a, b);
+  if constexpr (std::floating_point<T>) {
+    return perRegister([](Vec<T> x, Vec<T> y) -> Vec<T> { return mulInOrder(x.raw, y.raw); }, a, b);
+  } else {
+    return detail::lanewise<detail::Wrapping<T>>([](auto x, auto y) { return x * y; }, a, b);
+  }
+}
+
+// A floating-point scalar whose + and * keep their operands, for straight-line code that is
+// written as its formula.
+template <std::floating_point T>
+struct Ordered {
+  T value;
+
+  QELS_INLINE friend Ordered operator+(Ordered a, Ordered b) {
+    return {addInOrder(a.value, b.value)};
+  }
+  QELS_INLINE friend Ordered operator-(Ordered a, Ordered b) { return {a.value - b.value}; }
+  QELS_INLINE friend Ordered operator*(Ordered a, Ordered b) {
+    return {mulInOrder(a.value, b.value)};
+  }
+};
+
+// The same for code written once over scalars and registers.
+template <class T, int N>
+QELS_INLINE Vec<T, N> addInOrder(Vec<T, N> a, Vec<T, N> b) {
+  return a + b;
+}
+template <class T, int N>
+QELS_INLINE Vec<T, N> mulInOrder(Vec<T, N> a, Vec<T, N> b) {
+  return a * b;
 }
 
 template <std::floating_point T, int N>

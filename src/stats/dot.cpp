@@ -247,7 +247,7 @@ Qel32f ownsDotProd_32f(const Qel32f* a, const Qel32f* b, Count len) {
     products.deal<2>(s0);
     s0 = shuffle<1, 0, 2, 3>(s0);
     products.deal<1>(s0);
-    return lane<0>(s0) + lane<1>(s0);
+    return addInOrder(lane<0>(s0), lane<1>(s0));  // O + E
   }
   products.take(leadInOfPair(a, b, len)).deal<1>(s0);
   products.deal<4>(s0, s4, s8, s12);

@@ -1,35 +1,21 @@
 // The largest and the smallest element or magnitude, and where it first occurs.
 //
-// Every lane starts as element 0 and takes only what is strictly beyond it. So a NaN at element 0
-// is the result, and a later one is skipped, at any address and length.
+// Integer extrema are exact, and any order finds them: every lane starts as element 0 and takes
+// only what is strictly beyond it, and the index is that of the first element equal to the result.
+// Floating-point extrema follow the fixed orders of ordered_extrema.hpp.
 #include "qels/extrema.h"
-#include "simd/reduce.hpp"
 #include "simd/saturation.hpp"
+#include "stats/ordered_extrema.hpp"
 #include "stats/result.hpp"
 #include "support/checks.hpp"
 
 namespace qels {
 namespace {
 
-// What is compared of an element.
+using Value = AsItIs;
 
-struct Value {
-  template <class T>
-  QELS_INLINE Vec<T> operator()(Vec<T> x) const {
-    return x;
-  }
-};
-
-struct Magnitude {
-  template <class T>
-  QELS_INLINE Vec<T> operator()(Vec<T> x) const {
-    if constexpr (std::integral<T>) {
-      return absSaturated(x);
-    } else {
-      return abs(x);
-    }
-  }
-};
+template <class Keeping>
+using StepsOf = Steps<std::same_as<Keeping, KeepingLargest>>;
 
 // The extreme key among `len` elements and one more, `seed`.
 template <class Keeping, class Key, class T>
@@ -63,34 +49,57 @@ constexpr bool isBeyond(T x, T extreme) {
 }
 
 template <class Keeping, class Key, class T>
+T ownsExtremum(const T* src, Count len) {
+  if constexpr (!std::floating_point<T>) {
+    return extremeKey<Keeping, Key>(src, len, loadOne(src));
+  } else if constexpr (std::same_as<Key, Value>) {
+    return ordered::ownsExtreme<StepsOf<Keeping>>(src, len);
+  } else {
+    return ordered::ownsExtremeMagnitude<StepsOf<Keeping>>(src, len);
+  }
+}
+
+template <class Keeping, class Key, class T>
 QelStatusCode extremum(const T* pSrc, int len, T* pValue) {
-  return deliver(pSrc, len, pValue,
-                 [=] { return extremeKey<Keeping, Key>(pSrc, len, loadOne(pSrc)); });
+  return deliver(pSrc, len, pValue, [=] { return ownsExtremum<Keeping, Key>(pSrc, len); });
 }
 
 constexpr Count kChunkBytes = 8192;
 
 // The inner loop keeps no indices: only the last chunk that raised the extreme is searched.
 template <class Keeping, class Key, class T>
+Found<T> ownsExtremumAndIndex(const T* src, Count len) {
+  if constexpr (std::floating_point<T>) {
+    using S = StepsOf<Keeping>;
+    if constexpr (std::same_as<Key, Value>) {
+      return ordered::ownsExtremeAndIndex<S>(src, len);
+    } else {
+      return ordered::ownsMagnitudeAndIndex<S>(src, len);
+    }
+  } else {
+    constexpr Count kChunk = kChunkBytes / sizeof(T);
+    const T first = loadOne(src);
+    T extreme = lane<0>(Key{}(splat(first)));
+    Count chunk = 0;
+    for (Count at = 0; at < len; at += kChunk) {
+      const T candidate = extremeKey<Keeping, Key>(src + at, std::min(kChunk, len - at), first);
+      if (isBeyond<Keeping>(candidate, extreme)) {
+        extreme = candidate;
+        chunk = at;
+      }
+    }
+    return {extreme,
+            chunk + ownsFindFirst<Key>(src + chunk, std::min(kChunk, len - chunk), extreme)};
+  }
+}
+
+template <class Keeping, class Key, class T>
 QelStatusCode extremumAndIndex(const T* pSrc, int len, T* pValue, int* pIndx) {
-  constexpr Count kChunk = kChunkBytes / sizeof(T);
   if (pIndx == nullptr) return extremum<Keeping, Key>(pSrc, len, pValue);
   if (const auto status = checkArrays(len, pSrc, pValue)) return status;
-
-  const T first = loadOne(pSrc);
-  T extreme = lane<0>(Key{}(splat(first)));
-  Count chunk = 0;
-  for (Count at = 0; at < len; at += kChunk) {
-    const T candidate = extremeKey<Keeping, Key>(pSrc + at, std::min(kChunk, len - at), first);
-    if (isBeyond<Keeping>(candidate, extreme)) {
-      extreme = candidate;
-      chunk = at;
-    }
-  }
-  const Count index =
-      chunk + ownsFindFirst<Key>(pSrc + chunk, std::min(kChunk, len - chunk), extreme);
-  storeOne(pValue, extreme);
-  storeInt(pIndx, index);
+  const Found<T> found = ownsExtremumAndIndex<Keeping, Key>(pSrc, len);
+  storeOne(pValue, found.value);
+  storeInt(pIndx, found.index);
   return qelStatusOk;
 }
 
@@ -110,11 +119,16 @@ struct Spanning {
 
 template <class T>
 Range<T> ownsMinMax(const T* src, Count len) {
-  const auto point = [](Vec<T> x) { return Range<Vec<T>>{x, x}; };
-  const T first = loadOne(src);
-  const auto range =
-      reduce<kLanes<T>, Spanning>(Terms(point, len, Padded{src, first}), point(splat(first)));
-  return {foldLanes<KeepingSmallest>(range.low), foldLanes<KeepingLargest>(range.high)};
+  if constexpr (std::floating_point<T>) {
+    const auto [low, high] = ordered::ownsSpan(src, len);
+    return {low, high};
+  } else {
+    const auto point = [](Vec<T> x) { return Range<Vec<T>>{x, x}; };
+    const T first = loadOne(src);
+    const auto range =
+        reduce<kLanes<T>, Spanning>(Terms(point, len, Padded{src, first}), point(splat(first)));
+    return {foldLanes<KeepingSmallest>(range.low), foldLanes<KeepingLargest>(range.high)};
+  }
 }
 
 template <class T>

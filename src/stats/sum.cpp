@@ -96,7 +96,7 @@ Qel64f ownsSum(const Qel64f* src, Count len) {
   values.deal<2>(a0, a1, a2, a3);
   Vec<Qel64f> sum = (a0 + a1) + (a2 + a3);
   values.dealRest<2>(sum);
-  return sumLanes(sum);
+  return addInOrder(lane<1>(sum), lane<0>(sum));  // the upper lane first: of two NaNs its own
 }
 
 // Adds aligned pairs of doubles to `p0`, through four partials.

@@ -75,6 +75,22 @@ struct ScaledBy {
   }
 };
 
+// A value that enters twice, scaled: (x + x) s as x (s + s), which rounds once as well and does not
+// overflow where x + x would.
+struct Doubled {
+  template <class V>
+  QELS_INLINE V operator()(V x) const {
+    return x + x;
+  }
+};
+
+QELS_INLINE Doubled twice(Unscaled /*first*/) { return {}; }
+
+template <class T>
+QELS_INLINE ScaledBy<T> twice(ScaledBy<T> first) {
+  return {first.factor + first.factor};
+}
+
 // A quarter turn, which is exact: times -i going forward and +i going back. On split parts it costs
 // nothing, since the compiler folds the sign into the sum or difference that follows.
 

@@ -148,7 +148,8 @@ void expectInOrder(OnConstant<T, T, Qel32u, int, QelRounding> f) {
   const auto data = tieProne<T>(kLen + 1, 2);
   for (const auto& [from, to] : {std::pair{0, 0}, {0, 1}, {1, 0}}) {
     for (const int scaleFactor : {0, 1, 2, -1, 63, 65}) {
-      for (const T val : {T{3}, std::numeric_limits<T>::max()}) {
+      // A zero constant at scale factor 0 is a copy, and still goes in order.
+      for (const T val : {T{3}, T{0}, std::numeric_limits<T>::max()}) {
         SCOPED_TRACE(testing::Message() << "from " << from << " to " << to << ", scale factor "
                                         << scaleFactor << ", constant " << val);
         auto expected = data;

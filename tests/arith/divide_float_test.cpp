@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "arith/forms.hpp"
+#include "support/nans.hpp"
 
 namespace qels::test {
 namespace {
@@ -309,16 +310,6 @@ TEST(DivComplex, IsAccurateForAnyFiniteDivisor) {
   expectComplexQuotients(qelsDiv_64fc, qelsDiv_64fc_I);
 }
 
-// A NaN with the given sign, quiet bit and payload.
-template <class Part>
-Part nanOf(bool negative, bool quiet, Qel32u payload) {
-  using Bits = std::conditional_t<sizeof(Part) == 4, Qel32u, Qel64u>;
-  const auto infinity = std::bit_cast<Bits>(std::numeric_limits<Part>::infinity());
-  const Bits sign = Bits{negative} << (8 * sizeof(Part) - 1);
-  const Bits quietBit = (infinity >> 1) & ~infinity;
-  return std::bit_cast<Part>(sign | infinity | (quiet ? quietBit : 0) | payload);
-}
-
 // Operations of the instruction set on lane 0, which return the first operand's NaN of two. Their
 // first operand is also the lane they keep, so the compiler cannot exchange the two.
 inline float mulFirst(float a, float b) {
@@ -373,9 +364,8 @@ void expectDividendsNaNKept(OnArrays<T, T, T> f, OnArraysInPlace<T, T> inPlace) 
                                     {{INFINITY, 1}, {byDefault, byDefault}},
                                     {{INFINITY, b}, {byDefault, b}}};
   // An emulated processor may pick another NaN of two than the hardware's first operand.
-  const bool firstOfTwo = haveSameBits(addFirst(a, b), a);
   for (const auto& [dividend, quotient] : worked) {
-    if (!firstOfTwo) break;
+    if (!keepsFirstNaN()) break;
     ASSERT_TRUE(sameBits(std::vector{overZero(T{0, 0}, dividend)}, std::vector{quotient}));
   }
   // Zero, and parts whose squares underflow; between them an ordinary quotient, (2 + 4i) / (1 + i),

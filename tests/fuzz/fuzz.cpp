@@ -167,8 +167,8 @@ class Input : public Choices {
     return form >= 0xF0 ? static_cast<Qel64s>(0 - magnitude) : static_cast<Qel64s>(magnitude);
   }
 
-  // The median filter sorts its first window in time that grows with the square of the mask, and
-  // then takes time in proportion to the mask for each sample. The mask comes first, with the size
+  // The median filter sorts its first window, and then takes time in proportion to the mask for
+  // each sample. The mask comes first, with the size
   // query; masks that the filter refuses cost nothing.
   static constexpr Number kMedianWork = 1 << 24;
   static constexpr Number kLargestMedianMask = 4096;

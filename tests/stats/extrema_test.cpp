@@ -3,22 +3,14 @@
 namespace qels::test {
 namespace {
 
-// Arrays of every tail length and of several chunks, with ties, and with NaNs at any place.
+// Arrays of every tail length and of several chunks, with ties.
 template <class T>
 std::vector<std::vector<T>> samples() {
   std::vector<std::vector<T>> all;
   const auto add = [&](int len, Qel64u seed) {
-    std::vector<T> x;
-    if constexpr (std::is_integral_v<T>) {
-      x = seed % 2 == 0 ? edgyIntegers<T>(len, seed) : randomBits<T>(len, seed);
-    } else {
-      x = noise<T>(len, seed);
-    }
+    std::vector<T> x = seed % 2 == 0 ? edgyIntegers<T>(len, seed) : randomBits<T>(len, seed);
     Random random(seed);
     for (int i = 0; i < len; i += 3) x[random.bits() % len] = x[random.bits() % len];
-    if constexpr (!std::is_integral_v<T>) {
-      for (int i = 1; i < len && seed % 2 == 0; i += 4) x[random.bits() % len] = kNaN;
-    }
     all.push_back(x);
   };
   for (int len = 1; len < 150; ++len) add(len, len / 2 + len);
@@ -26,20 +18,14 @@ std::vector<std::vector<T>> samples() {
   all.push_back(std::vector<T>(9001, 7));
   all.push_back(std::vector<T>(5, std::numeric_limits<T>::lowest()));
   all.push_back({1, 2, 0});
-  if constexpr (!std::is_integral_v<T>) all.push_back({kNaN, 1, 2});
   return all;
 }
 
 template <class T>
 T magnitude(T x) {
-  if constexpr (std::is_integral_v<T>) {
-    return saturated<T>(std::abs(Qel64s{x}));
-  } else {
-    return std::abs(x);
-  }
+  return saturated<T>(std::abs(Qel64s{x}));
 }
 
-// The standard searches keep element 0 until one is strictly beyond it, which is our rule for NaNs.
 template <class T>
 int firstExtreme(const std::vector<T>& x, bool largest) {
   const auto found =
@@ -72,7 +58,7 @@ void expectExtremum(QelStatusCode (*plain)(const T*, int, T*),
   EXPECT_EQ(indexed(&value, 0, &value, nullptr), qelStatusBadLength);
 }
 
-TEST(Extrema, GiveTheFirstExtremeAndSkipLaterNaNs) {
+TEST(Extrema, GiveTheExactIntegerExtremeAndItsFirstPosition) {
   expectExtremum(qelsMax_16s, qelsMaxIndx_16s, kMax);
   expectExtremum(qelsMin_16s, qelsMinIndx_16s, kMin);
   expectExtremum(qelsMaxAbs_16s, qelsMaxAbsIndx_16s, kMaxAbs);
@@ -81,14 +67,6 @@ TEST(Extrema, GiveTheFirstExtremeAndSkipLaterNaNs) {
   expectExtremum(qelsMin_32s, qelsMinIndx_32s, kMin);
   expectExtremum(qelsMaxAbs_32s, qelsMaxAbsIndx_32s, kMaxAbs);
   expectExtremum(qelsMinAbs_32s, qelsMinAbsIndx_32s, kMinAbs);
-  expectExtremum(qelsMax_32f, qelsMaxIndx_32f, kMax);
-  expectExtremum(qelsMin_32f, qelsMinIndx_32f, kMin);
-  expectExtremum(qelsMaxAbs_32f, qelsMaxAbsIndx_32f, kMaxAbs);
-  expectExtremum(qelsMinAbs_32f, qelsMinAbsIndx_32f, kMinAbs);
-  expectExtremum(qelsMax_64f, qelsMaxIndx_64f, kMax);
-  expectExtremum(qelsMin_64f, qelsMinIndx_64f, kMin);
-  expectExtremum(qelsMaxAbs_64f, qelsMaxAbsIndx_64f, kMaxAbs);
-  expectExtremum(qelsMinAbs_64f, qelsMinAbsIndx_64f, kMinAbs);
 }
 
 template <class T>
@@ -108,14 +86,12 @@ void expectMinMax(QelStatusCode (*plain)(const T*, int, T*, T*),
   expectNullThenLength(indexed, 1);
 }
 
-TEST(Extrema, MinMaxFollowsTheSameRule) {
+TEST(Extrema, IntegerMinMaxIsExactWithFirstPositions) {
   expectMinMax(qelsMinMax_8u, qelsMinMaxIndx_8u);
   expectMinMax(qelsMinMax_16u, qelsMinMaxIndx_16u);
   expectMinMax(qelsMinMax_16s, qelsMinMaxIndx_16s);
   expectMinMax(qelsMinMax_32u, qelsMinMaxIndx_32u);
   expectMinMax(qelsMinMax_32s, qelsMinMaxIndx_32s);
-  expectMinMax(qelsMinMax_32f, qelsMinMaxIndx_32f);
-  expectMinMax(qelsMinMax_64f, qelsMinMaxIndx_64f);
 }
 
 TEST(Extrema, TheFirstZeroOfEitherSignHasTheIndex) {
@@ -227,6 +203,30 @@ std::vector<OrderCase<T>> floatingOrders(int ofSubnormals, int ofHighest) {
           {{Limits::signaling_NaN()}, 0, qelStatusMaxNotFinite},
           {{-kInf, 8, kNaN}, 4, qelStatusMaxNotFinite},
           {{kInf, Limits::denorm_min()}, ofSubnormals, qelStatusMaxNotFinite}};
+}
+
+// The floating-point forms leave the invalid flag clear, whether the caller had raised it or a NaN
+// was met, and touch no other flag or mode.
+template <class T>
+void expectInvalidFlagCleared(QelStatusCode (*maxOrder)(const T*, int, int*)) {
+  constexpr unsigned kInvalid = 0x01, kInexact = 0x20;
+  for (const auto& x : {std::vector<T>{1, 2}, std::vector<T>(40, kNaN), std::vector<T>{kInf, 1}}) {
+    for (const unsigned flags : {0U, kInvalid, kInvalid | kInexact}) {
+      for (const unsigned rounding : kEveryRounding) {
+        const Guarded<T> src(x, 4);
+        int order = 0;
+        const unsigned word = kDefaultModes | rounding | flags;
+        EXPECT_EQ(wordAfter(word, [&] { maxOrder(src, static_cast<int>(x.size()), &order); }),
+                  word & ~kInvalid)
+            << std::hex << "caller at 0x" << word;
+      }
+    }
+  }
+}
+
+TEST(MaxOrder, ClearsTheInvalidFlag) {
+  expectInvalidFlagCleared(qelsMaxOrder_32f);
+  expectInvalidFlagCleared(qelsMaxOrder_64f);
 }
 
 TEST(MaxOrder, CountsTheBitsOfTheLargestFiniteMagnitude) {

@@ -34,14 +34,31 @@ std::vector<T> firstOf(const std::vector<T>& values, int len) {
 
 namespace detail {
 
-template <class Dst, class Run>
-void expectInEveryShape(const std::vector<Dst>& expected, Run run) {
+// `same` compares the results with what they should be: by value unless the test asks for bits.
+template <class Dst, class Run, class Same>
+void expectInEveryShape(const std::vector<Dst>& expected, Run run, Same same) {
   const int len = static_cast<int>(expected.size());
-  ASSERT_TRUE(sameValues(run(Shape{len, 0, 0}), expected));
+  ASSERT_TRUE(same(run(Shape{len, 0, 0}), expected));
   for (const Shape shape : kShapes) {
     if (shape.len > len) continue;
-    ASSERT_TRUE(sameValues(run(shape), firstOf(expected, shape.len))) << shape;
+    ASSERT_TRUE(same(run(shape), firstOf(expected, shape.len))) << shape;
   }
+}
+
+template <class Dst, class Run>
+void expectInEveryShape(const std::vector<Dst>& expected, Run run) {
+  expectInEveryShape(expected, run, sameValues<Dst>);
+}
+
+template <class Dst, class Call, class... Src>
+auto runsOf(Call call, const std::vector<Src>&... sources) {
+  return [call, &sources...](Shape shape) {
+    const Guarded<Dst> dst(shape.len, shape.dstOffset);
+    EXPECT_GE(call(Guarded<Src>(firstOf(sources, shape.len), shape.srcOffset).data()..., dst.data(),
+                   shape.len),
+              qelStatusOk);
+    return dst.values();
+  };
 }
 
 }  // namespace detail
@@ -59,26 +76,44 @@ std::vector<Dst> mapped(Oracle oracle, const std::vector<Src>&... sources) {
 template <class Dst, class Call, class... Src>
 void expectElementwise(Call call, const std::vector<Dst>& expected,
                        const std::vector<Src>&... sources) {
-  detail::expectInEveryShape(expected, [&](Shape shape) {
-    const Guarded<Dst> dst(shape.len, shape.dstOffset);
-    EXPECT_GE(call(Guarded<Src>(firstOf(sources, shape.len), shape.srcOffset).data()..., dst.data(),
-                   shape.len),
-              qelStatusOk);
-    return dst.values();
-  });
+  detail::expectInEveryShape(expected, detail::runsOf<Dst>(call, sources...));
 }
 
-// The same for call(sources..., srcDst, len), with srcDst starting as `initial`.
+// The same, bit for bit: NaNs too must be the very ones expected.
 template <class Dst, class Call, class... Src>
-void expectInPlace(Call call, const std::vector<Dst>& expected, const std::vector<Dst>& initial,
-                   const std::vector<Src>&... sources) {
-  detail::expectInEveryShape(expected, [&](Shape shape) {
+void expectElementwiseBits(Call call, const std::vector<Dst>& expected,
+                           const std::vector<Src>&... sources) {
+  detail::expectInEveryShape(expected, detail::runsOf<Dst>(call, sources...), sameBits<Dst>);
+}
+
+namespace detail {
+
+template <class Dst, class Call, class... Src>
+auto runsInPlaceOf(Call call, const std::vector<Dst>& initial, const std::vector<Src>&... sources) {
+  return [call, &initial, &sources...](Shape shape) {
     const Guarded<Dst> srcDst(firstOf(initial, shape.len), shape.dstOffset);
     EXPECT_GE(call(Guarded<Src>(firstOf(sources, shape.len), shape.srcOffset).data()...,
                    srcDst.data(), shape.len),
               qelStatusOk);
     return srcDst.values();
-  });
+  };
+}
+
+}  // namespace detail
+
+// The same for call(sources..., srcDst, len), with srcDst starting as `initial`.
+template <class Dst, class Call, class... Src>
+void expectInPlace(Call call, const std::vector<Dst>& expected, const std::vector<Dst>& initial,
+                   const std::vector<Src>&... sources) {
+  detail::expectInEveryShape(expected, detail::runsInPlaceOf(call, initial, sources...));
+}
+
+// And bit for bit.
+template <class Dst, class Call, class... Src>
+void expectInPlaceBits(Call call, const std::vector<Dst>& expected, const std::vector<Dst>& initial,
+                       const std::vector<Src>&... sources) {
+  detail::expectInEveryShape(expected, detail::runsInPlaceOf(call, initial, sources...),
+                             sameBits<Dst>);
 }
 
 // For a function whose every pointer is needed and whose argument number `lenAt` (from 0) is its

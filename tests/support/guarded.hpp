@@ -53,6 +53,13 @@ class Guarded {
     return copy;
   }
 
+  // The first len elements at p, read as values.
+  static std::vector<T> valuesOf(const T* p, std::size_t len) {
+    std::vector<T> copy(len);
+    if (len != 0) std::memcpy(copy.data(), p, len * sizeof(T));
+    return copy;
+  }
+
   // Whether it still holds nothing but its garbage.
   bool untouched() const { return bytes_.untouched(); }
 

@@ -5,6 +5,7 @@
 #include "filter/conv/fft_convolve.hpp"
 #include "filter/conv/outputs.hpp"
 #include "filter/conv/sliding_dot.hpp"
+#include "filter/fir/products.hpp"
 
 namespace qels {
 namespace {
@@ -46,13 +47,142 @@ QelStatusCode getBufferSize(Lengths lengths, AlgorithmWord word, int* pBufferSiz
 
 // dst[i] = sample first + i of the full convolution, which has all `count` of them.
 template <class T>
-void ownsConvolveDirect(const T* a, Count aLen, const T* b, Count bLen, Count first, T* dst,
-                        Count count) {
+void ownsConvolveStretch(const T* a, Count aLen, const T* b, Count bLen, Count first, T* dst,
+                         Count count) {
   if (aLen > bLen) {
     std::swap(a, b);
     std::swap(aLen, bLen);
   }
   SlidingDot<Sliding::kConvolution, T>(a, aLen, b, bLen).write(first - (aLen - 1), dst, count);
+}
+
+// The full convolution of `signal` with the shorter `taps`: y[n] is one running sum from +0 that
+// adds the products signal[n - j] * taps[j] of the taps that meet the signal there, in increasing
+// j, `Group` at a time. A group is the taps from a multiple of `Group` up to the next; its products
+// are summed first and then added, in one step, and those of a whole group of four pairwise.
+//
+// Outputs lie across the lanes. A block takes the whole groups that all its outputs have in
+// registers, and before and after them, output by output, the groups that it does not share.
+template <class T, int Group>
+class TapsInOrder {
+ public:
+  TapsInOrder(const T* taps, Count tapsLen, const T* signal, Count signalLen)
+      : taps_(taps), tapsLen_(tapsLen), signal_(signal), signalLen_(signalLen) {}
+
+  // dst[n] = y[n] for n from `first` to the end.
+  void write(T* dst, Count first = 0) const {
+    const Count count = signalLen_ + tapsLen_ - 1;
+    Count n = writeBlocks<kBlock>(dst, first, count);
+    n = writeBlocks<kLanes<T>>(dst, n, count);
+    for (; n < count; ++n) storeOne(dst + n, addGroups(n, T{0}, firstTap(n), endOfTaps(n)));
+  }
+
+ private:
+  static constexpr int kBlock = 8 * kLanes<T>;
+
+  Count firstTap(Count n) const { return std::max<Count>(0, n - (signalLen_ - 1)); }
+  Count endOfTaps(Count n) const { return std::min(tapsLen_, n + 1); }
+
+  T product(Count n, Count j) const { return loadOne(signal_ + (n - j)) * loadOne(taps_ + j); }
+
+  // sum + each group of the taps from `begin` to `end`, which end groups or the output's taps.
+  T addGroups(Count n, T sum, Count begin, Count end) const {
+    for (Count j = begin; j < end;) {
+      const Count groupEnd = std::min(j - j % Group + Group, end);
+      T group = product(n, j);
+      if (Group == 4 && groupEnd - j == 4) {
+        group = (group + product(n, j + 1)) + (product(n, j + 2) + product(n, j + 3));
+      } else {
+        for (Count k = j + 1; k < groupEnd; ++k) group = group + product(n, k);
+      }
+      sum = sum + group;
+      j = groupEnd;
+    }
+    return sum;
+  }
+
+  template <int Taps>
+  QELS_INLINE std::array<Vec<T>, Taps> tapsFrom(Count j) const {
+    return splatEach<Taps, kLanes<T>>(taps_ + j);
+  }
+
+  // A group that the taps end short, and so all the block's outputs alike.
+  template <int N, int Taps = Group - 1>
+  QELS_INLINE void addShortGroup(Vec<T, N>& sums, const T* x, Count j, Count taps) const {
+    if constexpr (Taps > 0) {
+      if (taps == Taps) return addTurn<-1>(sums, x, tapsFrom<Taps>(j));
+      addShortGroup<N, Taps - 1>(sums, x, j, taps);
+    }
+  }
+
+  template <int N>
+  Count writeBlocks(T* dst, Count n, Count count) const {
+    for (; n <= count - N; n += N) {
+      // The groups that all N outputs have alike: whole ones, and a short last one where the taps
+      // end before the first output's do.
+      const Count first = firstTap(n + N - 1);
+      const Count begin = first == 0 ? 0 : roundUp(first, Count{Group});
+      const bool hasAllTaps = endOfTaps(n) == tapsLen_;
+      const Count end = hasAllTaps ? tapsLen_ : endOfTaps(n) - endOfTaps(n) % Group;
+      if (begin >= end) {
+        for (Count at = n; at < n + N; ++at) {
+          storeOne(dst + at, addGroups(at, T{0}, firstTap(at), endOfTaps(at)));
+        }
+        continue;
+      }
+      Vec<T, N> sums{};
+      if (firstTap(n) < begin) {
+        for (Count at = n; at < n + N; ++at) {
+          storeOne(dst + at, addGroups(at, T{0}, firstTap(at), begin));
+        }
+        sums = load<N>(dst + n);
+      }
+      const T* x = signal_ + n - begin;
+      Count j = begin;
+      for (; j <= end - Group; j += Group, x -= Group) {
+        // The next group loads most of these samples again. A compiler that sees it keeps them
+        // all, and spills the sums.
+        asm("" : "+r"(x));
+        addTurn<-1>(sums, x, tapsFrom<Group>(j));
+      }
+      addShortGroup<N>(sums, x, j, end - j);
+      store(dst + n, sums);
+      if (!hasAllTaps && endOfTaps(n + N - 1) > end) {
+        for (Count at = n; at < n + N; ++at) {
+          storeOne(dst + at, addGroups(at, loadOne(dst + at), end, endOfTaps(at)));
+        }
+      }
+    }
+    return n;
+  }
+
+  const T* taps_;
+  Count tapsLen_;
+  const T* signal_;
+  Count signalLen_;
+};
+
+// The automatic method walks a long signal in chunks of this many samples.
+constexpr Count kChunk = 4096;
+// Below this many samples of the longer signal, or a chunk of it, the taps go one at a time.
+constexpr Count kGroupsFrom = 8;
+
+// Groups of four taps where the signal is long enough and the destination aligned to its
+// elements, else one tap at a time. How chunks share an output is free, but the last outputs
+// come from the last chunk alone, and from a short one tap by tap.
+template <class T>
+void ownsConvolveDirect(const T* signal, Count signalLen, const T* taps, Count tapsLen, T* dst,
+                        bool inChunks) {
+  const bool isAligned = reinterpret_cast<std::uintptr_t>(dst) % sizeof(T) == 0;
+  if (signalLen < kGroupsFrom || !isAligned) {
+    return TapsInOrder<T, 1>(taps, tapsLen, signal, signalLen).write(dst);
+  }
+  TapsInOrder<T, 4>(taps, tapsLen, signal, signalLen).write(dst);
+  const Count lastChunk = signalLen % kChunk;
+  if (inChunks && lastChunk > 0 && lastChunk < kGroupsFrom) {
+    TapsInOrder<T, 1>(taps, tapsLen, signal, signalLen)
+        .write(dst, signalLen + tapsLen - 1 - lastChunk);
+  }
 }
 
 template <class T>
@@ -72,7 +202,8 @@ QelStatusCode convolve(const T* pSrc1, int src1Len, const T* pSrc2, int src2Len,
     return qelStatusOk;
   }
   if (!fitsInt(lengths.outputs())) return qelStatusBadLength;
-  ownsConvolveDirect(taps, lengths.taps, signal, lengths.signal, 0, pDst, lengths.outputs());
+  ownsConvolveDirect(signal, lengths.signal, taps, lengths.taps, pDst,
+                     word.method() == qelMethodAuto && lengths.signal >= kChunk);
   return qelStatusOk;
 }
 
@@ -87,8 +218,8 @@ void convolveBiased(const Qel32f* pSrc1, const Qel32f* pSrc2, Qel32f* pDst, Bias
   const OutputWindow window(shape.bias, shape.dstLen, Count{shape.src1Len} + shape.src2Len - 1);
   Qel32f* dst = window.zeroOutside(pDst);
   if (window.count == 0) return;
-  ownsConvolveDirect(pSrc1, shape.src1Len, pSrc2 - Count{shape.bias}, shape.src2Len, window.first,
-                     dst, window.count);
+  ownsConvolveStretch(pSrc1, shape.src1Len, pSrc2 - Count{shape.bias}, shape.src2Len, window.first,
+                      dst, window.count);
 }
 
 // Equal lengths without a bias, a multiple of four up to this, go four outputs at a time.

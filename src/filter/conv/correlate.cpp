@@ -1,6 +1,7 @@
 // Cross- and auto-correlation, and their normalisation.
 #include "filter/conv/algorithm_word.hpp"
 #include "filter/conv/fft_correlate.hpp"
+#include "filter/conv/lag_sums.hpp"
 #include "filter/conv/normalise.hpp"
 #include "filter/conv/outputs.hpp"
 #include "filter/conv/sliding_dot.hpp"
@@ -59,16 +60,21 @@ void slideShorter(const T* src1, const T* src2, const CrossShape& shape, T* dst,
   if (shape.src1Len <= shape.src2Len) return slide(src1, src2, shape.window.first);
   slide(src2, src1, shape.positions() - shape.window.first - count);
   ownsFlip(dst, dst, count);
-  // Adding 0 keeps a zero imaginary part positive, and so the phase of a negative sum at +pi.
-  if constexpr (Complex<T>) transform([](Vec<T> z) { return conj(z) + Vec<T>{}; }, dst, count, dst);
+  if constexpr (Complex<T>) transform([](Vec<T> z) { return conj(z); }, dst, count, dst);
 }
 
+// Complex sums are added term by term in ascending order, the windows of the signals as they are.
 template <class T>
 void ownsCrossCorrDirect(const T* src1, const T* src2, const CrossShape& shape, T* dst) {
-  slideShorter(src1, src2, shape, dst, [&](const T* taps, const T* signal, Count first) {
-    SlidingDot<Sliding::kCorrelation, T>(taps, shape.shorter, signal, shape.longer)
-        .write(first - (shape.shorter - 1), dst, shape.window.count);
-  });
+  if constexpr (Complex<T>) {
+    LagSums(src1, shape.src1Len, src2, shape.src2Len)
+        .write(shape.window.first - (shape.src1Len - 1), dst, shape.window.count);
+  } else {
+    slideShorter(src1, src2, shape, dst, [&](const T* taps, const T* signal, Count first) {
+      SlidingDot<Sliding::kCorrelation, T>(taps, shape.shorter, signal, shape.longer)
+          .write(first - (shape.shorter - 1), dst, shape.window.count);
+    });
+  }
 }
 
 template <class T>
@@ -125,9 +131,10 @@ FftWorkspace<T> autoWorkspace(Count srcLen) {
   return {orderToHold(2 * srcLen), kPartsOf<T>};
 }
 
+// Each lag's products term by term, n ascending from a zero start.
 template <class T>
 void ownsAutoCorrDirect(const T* src, Count srcLen, T* dst, Count lags) {
-  SlidingDot<Sliding::kCorrelation, T>(src, srcLen, src, srcLen).write(0, dst, lags);
+  LagSums(src, srcLen, src, srcLen).write(0, dst, lags);
 }
 
 template <class T>

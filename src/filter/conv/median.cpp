@@ -6,6 +6,7 @@
 #include "frame/memory/copy.hpp"
 #include "qels/sliding.h"
 #include "support/checks.hpp"
+#include "support/layout.hpp"
 
 namespace qels {
 namespace {
@@ -71,28 +72,41 @@ void filterByNetwork(const T* src, T* dst, Count len, const T* pDlySrc, T* pDlyD
   if (pDlyDst != nullptr) copyElements(outgoing.data(), pDlyDst, kPast);
 }
 
-// Longer masks: the past is kept twice, in a ring in order of arrival and sorted. In the widest
-// type that leaves 16 of the buffer's bytes for aligning it.
+// Longer masks: the window is kept twice, sorted and in a ring in order of arrival, one behind the
+// other in the buffer, at whatever address it has. Until the ring is filled it is the sort's
+// scratch.
 template <class T>
-void filterBySorting(const T* src, T* dst, Count len, Count pastLen, const T* pDlySrc, T* pDlyDst,
+void filterBySorting(const T* src, T* dst, Count len, Count mask, const T* pDlySrc, T* pDlyDst,
                      Qel8u* buffer) {
-  T* const sorted = alignUp<T>(buffer, kRegisterBytes);
-  T* const ring = sorted + SortedWindow<T>::room(pastLen);
-  loadPast(pDlySrc, src, ring, pastLen);
-  SortedWindow<T> window(sorted, ring, pastLen);
+  T* const sorted = reinterpret_cast<T*>(buffer);
+  T* const ring = sorted + mask;
+  SortedWindow<T> window(sorted, mask);
+  const T first = loadOne(src);
+  if (pDlySrc == nullptr) {
+    window.fill(first);
+    for (Count j = 0; j < mask; ++j) storeOne(ring + j, first);
+  } else {
+    window.sort(pDlySrc, first, ring);
+    copyElements(pDlySrc, ring, mask - 1);
+    storeOne(ring + mask - 1, first);
+  }
+  storeOne(dst, window.median());
 
   Count oldest = 0;
-  for (Count i = 0; i < len; ++i) {
+  for (Count i = 1; i < len; ++i) {
     const T sample = loadOne(src + i);
-    storeOne(dst + i, window.medianWith(sample));
-    window.replace(ring[oldest], sample);
-    ring[oldest] = sample;
-    if (++oldest == pastLen) oldest = 0;
+    window.replace(loadOne(ring + oldest), sample);
+    storeOne(ring + oldest, sample);
+    if (++oldest == mask) oldest = 0;
+    storeOne(dst + i, window.median());
   }
 
   if (pDlyDst == nullptr) return;
-  copyElements(ring + oldest, pDlyDst, pastLen - oldest);
-  copyElements(ring, pDlyDst + pastLen - oldest, oldest);
+  // All but the oldest, from the one after it.
+  const Count next = oldest + 1 == mask ? 0 : oldest + 1;
+  const Count head = std::min(mask - next, mask - 1);
+  copyElements(ring + next, pDlyDst, head);
+  copyElements(ring, pDlyDst + head, mask - 1 - head);
 }
 
 template <class T>
@@ -110,7 +124,7 @@ QelStatusCode filterMedian(const T* pSrc, T* pDst, int len, int maskSize, const 
   } else if (mask == 5) {
     filterByNetwork<5>(pSrc, pDst, len, pDlySrc, pDlyDst);
   } else {
-    filterBySorting(pSrc, pDst, len, mask - 1, pDlySrc, pDlyDst, pBuffer);
+    filterBySorting(pSrc, pDst, len, mask, pDlySrc, pDlyDst, pBuffer);
   }
   return successWith(maskSize);
 }

@@ -89,12 +89,13 @@ template <class T>
 QelStatusCode init(int inRate, int outRate, int filterLen, KaiserSinc prototype, void* pPlan,
                    QelAccuracyHint hint) {
   if (pPlan == nullptr) return qelStatusNullPointer;
-  storeAs<QelRecordId>(static_cast<Qel8u*>(pPlan) + offsetof(ResampleBank, id), 0);
   ResampleBank bank{};
   bank.isAccurate = hint == qelPreferAccuracy;
   const bool isFloat = std::floating_point<T> || bank.isAccurate;
   if (const auto status = measure(inRate, outRate, filterLen, isFloat, bank)) return status;
   if (!prototype.isValid()) return qelStatusBadArgument;
+  // A refused Init writes nothing; past the checks the kind word is cleared first and written last.
+  storeAs<QelRecordId>(static_cast<Qel8u*>(pPlan) + offsetof(ResampleBank, id), 0);
 
   Layout layout(alignUp<Qel8u>(static_cast<Qel8u*>(pPlan) + sizeof bank, kRegisterBytes));
   bank.taps = layout.take<Qel8u>(bytesOfFilters(bank));

@@ -78,10 +78,11 @@ void fillFromDesign(const ResampleTable& table) {
 
 QelStatusCode init(Qel32f window, int nStep, KaiserSinc prototype, bool isFloat, void* pPlan) {
   if (pPlan == nullptr) return qelStatusNullPointer;
-  storeAs<QelRecordId>(pPlan, 0);
   ResampleTable table{};
   if (const auto status = measure(window, nStep, isFloat, table)) return status;
   if (!prototype.isValid()) return qelStatusBadArgument;
+  // A refused Init writes nothing; past the checks the kind word is cleared first and written last.
+  storeAs<QelRecordId>(pPlan, 0);
 
   layOut(table, Layout(pPlan));
   prototype.design(nStep, table.byPhase, table.len);

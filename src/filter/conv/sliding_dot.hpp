@@ -11,17 +11,34 @@
 
 #include "filter/fir/products.hpp"
 #include "simd/backwards.hpp"
-#include "simd/complex.hpp"
 #include "simd/memory.hpp"
 #include "simd/reduce.hpp"
 
 namespace qels {
 
-// Convolution takes its taps from the last to the first, correlation in order and conjugated.
+// sums + the products of the taps `h` with the samples at x, x + Step, x + 2 Step ...: four summed
+// pairwise, fewer one after the other, and then added. A register of outputs is finished before
+// the next is begun, so that the sums stay in theirs.
+template <int Step, class T, int N, std::size_t Taps>
+QELS_INLINE void addTurn(Vec<T, N>& sums, const T* x, const std::array<Vec<T>, Taps>& h) {
+  if constexpr (N > kLanes<T>) {
+    addTurn<Step>(sums.lo, x, h);
+    addTurn<Step>(sums.hi, x + N / 2, h);
+  } else if constexpr (Taps == 4) {
+    sums += (load(x) * h[0] + load(x + Step) * h[1]) +
+            (load(x + 2 * Step) * h[2] + load(x + 3 * Step) * h[3]);
+  } else {
+    Vec<T> turn = load(x) * h[0];
+    for (std::size_t k = 1; k < Taps; ++k) turn = turn + load(x + Step * Count(k)) * h[k];
+    sums += turn;
+  }
+}
+
+// Convolution takes its taps from the last to the first, correlation in order. Both are real.
 enum class Sliding { kConvolution, kCorrelation };
 
 // y(n) = the sum of tap(j) * signal[n + j] over every j for which both exist.
-template <Sliding kind, class T>
+template <Sliding kind, std::floating_point T>
 class SlidingDot {
  public:
   SlidingDot(const T* taps, Count tapsLen, const T* signal, Count signalLen)
@@ -39,8 +56,7 @@ class SlidingDot {
   }
 
  private:
-  // A complex tap takes two registers, which leaves fewer for the sums.
-  static constexpr int kBlock = (Complex<T> ? 4 : 8) * kLanes<T>;
+  static constexpr int kBlock = 8 * kLanes<T>;
   static constexpr int kTapsPerTurn = 4;
   // Long sums are formed in runs, which keeps their rounding error from growing with their length.
   static constexpr Count kTapsPerRun = 256;
@@ -107,28 +123,15 @@ class SlidingDot {
       // The next turn loads most of these samples again. A compiler that sees it keeps them all,
       // and spills the sums.
       asm("" : "+r"(x));
-      addTurn(sums, x, tapsOfTurn(j));
+      addTurn<1>(sums, x, tapsOfTurn(j));
     }
-    for (; j < end; ++j, ++x) addTurn(sums, x, std::array{tap(j)});
+    for (; j < end; ++j, ++x) addTurn<1>(sums, x, std::array{tap(j)});
     return sums;
-  }
-
-  // A register of outputs is finished before the next is begun, so that the sums stay in theirs.
-  template <int N, std::size_t Taps>
-  QELS_INLINE static void addTurn(Vec<T, N>& sums, const T* x, const std::array<Vec<T>, Taps>& h) {
-    if constexpr (N > kLanes<T>) {
-      addTurn(sums.lo, x, h);
-      addTurn(sums.hi, x + N / 2, h);
-    } else if constexpr (Taps == 1) {
-      sums += load(x) * h[0];
-    } else {
-      sums += (load(x) * h[0] + load(x + 1) * h[1]) + (load(x + 2) * h[2] + load(x + 3) * h[3]);
-    }
   }
 
   T dot(Count n) const {
     const TapRange range = commonTaps(n, 1);
-    const auto product = [](Vec<T> x, Vec<T> h) { return x * asTap(h); };
+    const auto product = [](Vec<T> x, Vec<T> h) { return x * h; };
     const Terms products(product, range.len(), signal_ + (n + range.begin), tapsFrom(range.begin));
     return sumLanes(reduce<kLanes<T>, Adding>(products, Vec<T>{}));
   }
@@ -137,20 +140,15 @@ class SlidingDot {
 
   static constexpr bool kBackwards = kind == Sliding::kConvolution;
 
-  QELS_INLINE static Vec<T> asTap(Vec<T> stored) {
-    if constexpr (Complex<T> && kind == Sliding::kCorrelation) return conj(stored);
-    return stored;
-  }
-
   QELS_INLINE Vec<T> tap(Count j) const {
-    return asTap(splat(loadOne(taps_ + (kBackwards ? tapsLen_ - 1 - j : j))));
+    return splat(loadOne(taps_ + (kBackwards ? tapsLen_ - 1 - j : j)));
   }
 
   QELS_INLINE std::array<Vec<T>, kTapsPerTurn> tapsOfTurn(Count j) const {
     const T* lowest = taps_ + (kBackwards ? tapsLen_ - kTapsPerTurn - j : j);
     const auto h = splatEach<kTapsPerTurn, kLanes<T>>(lowest);
     if constexpr (kBackwards) return {h[3], h[2], h[1], h[0]};
-    return {asTap(h[0]), asTap(h[1]), asTap(h[2]), asTap(h[3])};
+    return h;
   }
 
   QELS_INLINE auto tapsFrom(Count j) const {

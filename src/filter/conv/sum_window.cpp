@@ -12,7 +12,8 @@ namespace {
 template <class T>
 constexpr Count kLongestMaskInLanes = kHighest<Qel32s> >> kBitsOf<T>;
 
-// Sums of bytes pass the caches up to this mask, if they fill aligned registers.
+// Window sums pass the caches up to this mask, if they fill aligned registers. The walk's fence
+// after the streaming stores serves both sample types.
 constexpr Count kLongestStreamedMask = 257;
 
 Qel64s sumOf(const Qel8u* src, Count len) {
@@ -57,7 +58,7 @@ QelStatusCode sumWindow(const T* pSrc, Qel32f* pDst, int len, int maskSize) {
       sum += loadOne(pSrc + n - 1 + maskSize) - loadOne(pSrc + n - 1);
       storeOne(pDst + n, static_cast<Qel32f>(sum));
     }
-  } else if (sizeof(T) == 1 && maskSize <= kLongestStreamedMask && len % kLanes<Qel32f> == 0 &&
+  } else if (maskSize <= kLongestStreamedMask && len % kLanes<Qel32f> == 0 &&
              asOperand(pDst).isAligned(0)) {
     constexpr Walk kStreaming{.blockBytes = kRegisterBytes, .streamFrom = 0};
     ownsSumWindow<kStreaming>(pSrc, pDst + 1, len - 1, maskSize, sum);

@@ -26,10 +26,30 @@ QELS_INLINE V combine(const std::array<V, K>& p) {
   }
 }
 
+// A tap times a register of samples. A complex product's real part r.re s.re - r.im s.im starts
+// with the tap and its imaginary part s.im r.re + s.re r.im with the sample; the one product with
+// the tap first differs only in the imaginary part's NaN, and only where the tap is a NaN too. So
+// taps without a NaN take that product, and the others both, each for its own part.
+struct TapFirst {
+  template <class Sample, class Tap>
+  QELS_INLINE Vec<Sample> operator()(Vec<Sample> x, Vec<Tap> tap) const {
+    return timesTap(x, tap);
+  }
+};
+
+struct PartsAsWritten {
+  template <class Sample, class Tap>
+  QELS_INLINE Vec<Sample> operator()(Vec<Sample> x, Vec<Tap> tap) const {
+    const auto realParts = bitCast<Sample>(asParts(splat(Sample{1, 0})) != asParts(Vec<Sample>{}));
+    return select(realParts, timesTap(x, tap), x * tap);
+  }
+};
+
 // One pass over the taps, for `Registers` registers of outputs. `window` loads the samples of one.
-template <int Registers, class Tap, class Sample, class Window>
+template <int Registers, class Times = TapFirst, class Tap, class Sample, class Window>
 QELS_INLINE std::array<Vec<Sample>, Registers> passOverTaps(const Tap* taps, Count tapsLen,
                                                             const Sample* src, Window window) {
+  constexpr Times timesTap;
   constexpr int kK = kPartials<Tap>;
   std::array<std::array<Vec<Sample>, kK>, Registers> partials{};
   Count j = 0;
@@ -57,13 +77,13 @@ QELS_INLINE std::array<Vec<Sample>, Registers> passOverTaps(const Tap* taps, Cou
 }
 
 // Produces outputs from `done` on while a whole pass fits below `count`; returns where it stopped.
-template <int Registers, class Tap, class Sample>
+template <int Registers, class Times, class Tap, class Sample>
 QELS_INLINE Count wholePasses(const Tap* taps, Count tapsLen, const Sample* src, Sample* dst,
                               Count done, Count count) {
   constexpr int kOutputs = Registers * kLanes<Sample>;
   for (; done <= count - kOutputs; done += kOutputs) {
-    const auto sums =
-        passOverTaps<Registers>(taps, tapsLen, src + done, [](const Sample* p) { return load(p); });
+    const auto sums = passOverTaps<Registers, Times>(taps, tapsLen, src + done,
+                                                     [](const Sample* p) { return load(p); });
     QELS_UNROLL
     for (int r = 0; r < Registers; ++r) store(dst + done + r * kLanes<Sample>, sums[r]);
   }
@@ -79,7 +99,7 @@ template <std::floating_point T>
 Vec<T, kTapsPerTurn> eightPartials(const T* taps, const T* x, Count len) {
   Vec<T, kTapsPerTurn> p{};
   for (Count j = 0; j < len; j += kTapsPerTurn) {
-    p += load<kTapsPerTurn>(x + j) * load<kTapsPerTurn>(taps + j);
+    p += load<kTapsPerTurn>(taps + j) * load<kTapsPerTurn>(x + j);
   }
   return p;
 }
@@ -104,21 +124,44 @@ Qel32fc sumOfTurns(const Qel32f* taps, const Qel32fc* x, Count len) {
     const auto z = load<kTapsPerTurn>(x + j);
     const auto early = deinterleave(z.lo);
     const auto late = deinterleave(z.hi);
-    re += Vec<Qel32f, kTapsPerTurn>{early.re, late.re} * h;
-    im = (im + early.im * h.lo) + late.im * h.hi;
+    re += h * Vec<Qel32f, kTapsPerTurn>{early.re, late.re};
+    im = (im + h.lo * early.im) + h.hi * late.im;
   }
   return {sumLanes(re), sumLanes(im)};
 }
 
-template <class Tap, class Sample>
+template <class Times, class Tap, class Sample>
 Sample singleOutput(const Tap* taps, Count tapsLen, const Sample* x) {
   if constexpr (Complex<Tap>) {
-    return lane<0>(
-        passOverTaps<1>(taps, tapsLen, x, [](const Sample* p) { return splat(loadOne(p)); })[0]);
+    return lane<0>(passOverTaps<1, Times>(taps, tapsLen, x,
+                                          [](const Sample* p) { return splat(loadOne(p)); })[0]);
   } else {
     const Count whole = tapsLen - tapsLen % kTapsPerTurn;
-    return addProductsInOrder(sumOfTurns(taps, x, whole), x + whole, taps + whole, tapsLen - whole);
+    return addTapProducts(sumOfTurns(taps, x, whole), x + whole, taps + whole, tapsLen - whole);
   }
+}
+
+template <class Times, class Tap, class Sample>
+void filterDirectly(const Tap* reversedTaps, const Sample* src, Sample* dst, Count count,
+                    Count tapsLen) {
+  const Count grouped = Complex<Tap> ? count : count - count % kGroup;
+  Count done =
+      wholePasses<kRegistersPerPass<Tap>, Times>(reversedTaps, tapsLen, src, dst, 0, grouped);
+  done = wholePasses<2, Times>(reversedTaps, tapsLen, src, dst, done, grouped);
+  done = wholePasses<1, Times>(reversedTaps, tapsLen, src, dst, done, grouped);
+  for (; done < count; ++done) {
+    storeOne(dst + done, singleOutput<Times>(reversedTaps, tapsLen, src + done));
+  }
+}
+
+template <class T>
+bool holdsNaN(const T* values, Count len) {
+  const auto* parts = partsOf(values);
+  for (Count i = 0; i < kPartsOf<T> * len; ++i) {
+    const auto part = loadOne(parts + i);
+    if (part != part) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -126,13 +169,12 @@ Sample singleOutput(const Tap* taps, Count tapsLen, const Sample* x) {
 template <class Tap, class Sample>
 void ownsFIRSRDirect(const Tap* reversedTaps, const Sample* src, Sample* dst, Count count,
                      Count tapsLen) {
-  const Count grouped = Complex<Tap> ? count : count - count % kGroup;
-  Count done = wholePasses<kRegistersPerPass<Tap>>(reversedTaps, tapsLen, src, dst, 0, grouped);
-  done = wholePasses<2>(reversedTaps, tapsLen, src, dst, done, grouped);
-  done = wholePasses<1>(reversedTaps, tapsLen, src, dst, done, grouped);
-  for (; done < count; ++done) {
-    storeOne(dst + done, singleOutput(reversedTaps, tapsLen, src + done));
+  if constexpr (Complex<Tap>) {
+    if (holdsNaN(reversedTaps, tapsLen)) [[unlikely]] {
+      return filterDirectly<PartsAsWritten>(reversedTaps, src, dst, count, tapsLen);
+    }
   }
+  filterDirectly<TapFirst>(reversedTaps, src, dst, count, tapsLen);
 }
 
 template void ownsFIRSRDirect(const Qel32f*, const Qel32f*, Qel32f*, Count, Count);

@@ -29,9 +29,12 @@ struct AdaptingTaps {
   const Qel32f* window;
   Qel32f error;
 
-  QELS_INLINE Qel32f one(Count i) const { return w[i] += loadOne(window + i) * error; }
+  // w[i] + X[i] e, the tap first.
+  QELS_INLINE Qel32f one(Count i) const {
+    return w[i] = addInOrder(w[i], mulInOrder(loadOne(window + i), error));
+  }
   QELS_INLINE Vec<Qel32f> four(Count i) const {
-    const Vec<Qel32f> updated = load(window + i) * splat(error) + loadAligned(w + i);
+    const Vec<Qel32f> updated = loadAligned(w + i) + load(window + i) * splat(error);
     storeAligned(w + i, updated);
     return updated;
   }
@@ -42,17 +45,21 @@ struct AdaptingTaps {
 template <class Reader>
 QELS_INLINE Qel32f output(Reader taps, Count tapsLen, const Qel32f* window) {
   constexpr Count kBlock = 8;
-  const auto one = [=](Count i) { return loadOne(window + i) * taps.one(i); };
+  const auto one = [=](Count i) { return mulInOrder(loadOne(window + i), taps.one(i)); };
   const auto four = [=](Count i) { return load(window + i) * taps.four(i); };
   if (tapsLen < kBlock || bytesToBoundary(window, sizeof(Qel32f)) != 0) {
     Qel32f sum = 0;
-    for (Count i = 0; i < tapsLen; ++i) sum += one(i);
+    for (Count i = 0; i < tapsLen; ++i) sum = addInOrder(sum, one(i));
     return sum;
   }
 
   Vec<Qel32f> partials{};
   Count i = 0;
-  for (; i <= tapsLen - kBlock; i += kBlock) partials += four(i) + four(i + 4);
+  // The later four products join the earlier ones, and the two the partial sums.
+  for (; i <= tapsLen - kBlock; i += kBlock) {
+    const Vec<Qel32f> early = four(i);
+    partials += four(i + 4) + early;
+  }
   if (i < tapsLen) {
     // A window one element past a register boundary has its block sums one lane further up. The
     // final sum is symmetric in that, so it shows only against the remaining taps.
@@ -61,11 +68,11 @@ QELS_INLINE Qel32f output(Reader taps, Count tapsLen, const Qel32f* window) {
   }
   auto p = std::bit_cast<std::array<Qel32f, 4>>(partials);
   if ((tapsLen & 2) != 0) {
-    p[0] += one(tapsLen & ~3);
-    p[1] += one((tapsLen & ~3) + 1);
+    p[0] = addInOrder(p[0], one(tapsLen & ~3));
+    p[1] = addInOrder(p[1], one((tapsLen & ~3) + 1));
   }
-  if ((tapsLen & 1) != 0) p[0] += one(tapsLen - 1);
-  return (p[0] + p[2]) + (p[1] + p[3]);
+  if ((tapsLen & 1) != 0) p[0] = addInOrder(p[0], one(tapsLen - 1));
+  return addInOrder(addInOrder(p[0], p[2]), addInOrder(p[1], p[3]));
 }
 
 QELS_INLINE void storeOutput(Qel32f* dst, Qel32f y) { storeOne(dst, y); }
@@ -85,7 +92,7 @@ template <class Data>
                                                      Qel32f step) {
   if (count == 0) return;
   const auto emit = [=](Count n, Qel32f y) {
-    const Qel32f error = (static_cast<Qel32f>(loadOne(ref + n)) - y) * step;
+    const Qel32f error = mulInOrder(static_cast<Qel32f>(loadOne(ref + n)) - y, step);
     lms::storeOutput(dst + n, y);
     return error;
   };

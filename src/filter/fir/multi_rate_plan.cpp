@@ -156,7 +156,7 @@ QelStatusCode init(const Tap* pTaps, int tapsLen, int up, int upPhase, int down,
   }
   if (anyNull(pTaps, pPlan)) return qelStatusNullPointer;
   auto* plan = alignUp<MultiRatePlan<Tap, Sample>>(pPlan, kPlanAlignment);
-  plan->disown();
+  // The single-rate Init writes nothing when it refuses, and the flag only once it has succeeded.
   if (up == 1 && down == 1) {
     if (const auto status = initSingleRate<Sample>(pTaps, tapsLen, qelMethodAuto, plan)) {
       return status;
@@ -165,9 +165,15 @@ QelStatusCode init(const Tap* pTaps, int tapsLen, int up, int upPhase, int down,
     return qelStatusOk;
   }
 
-  if (cycleOverflows(up, down, downPhase)) return qelStatusIndexOverflow;
+  // A cycle that overflows leaves a block that no filter takes; tables that would not fit leave the
+  // block as it was.
+  if (cycleOverflows(up, down, downPhase)) {
+    plan->disown();
+    return qelStatusIndexOverflow;
+  }
   Polyphase<Tap, Sample> table{shapeOf<Sample>(tapsLen, up, down), nullptr, nullptr};
   if (!sizesOf(table, tapsLen).fit()) return qelStatusPlanTooLarge;
+  plan->disown();
   Layout layout(plan);
   layout.take<Qel8u>(kPlanHeaderBytes);
   table.coefs = layout.take<Tap>(kGroupOutputs * table.up * table.rowLen);

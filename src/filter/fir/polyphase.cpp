@@ -53,7 +53,7 @@ QELS_INLINE Group<T> runningSums(const T* coefs, const T* x, Count len) {
 template <int Partials, int Second, class T>
 QELS_INLINE T rowSum(const T* row, const T* x, Count len) {
   const auto p = [=](Count j) { return loadOne(x + j) * row[j]; };
-  if (len < kBlock) return addProductsInOrder(p(0), x + 1, row + 1, len - 1);
+  if (len < kBlock) return addSampleProducts(p(0), x + 1, row + 1, len - 1);
 
   const Count blocked = len - len % kBlock;
   Vec<T, Partials> partials = load<Partials>(x) * load<Partials>(row);
@@ -202,8 +202,8 @@ void Polyphase<Tap, Sample>::filterBounded(const Sample* stream, Count streamLen
     }
     for (Count r = 0; r < outputs; ++r) {
       const Count start = cycleStart + windows[k + r];
-      storeOne(dst + n + r, addProductsInOrder(Sample{}, stream + start, row(k + r),
-                                               slotsFrom(start), slotStep()));
+      storeOne(dst + n + r, addSampleProducts(Sample{}, stream + start, row(k + r),
+                                              slotsFrom(start), slotStep()));
     }
   }
 }

@@ -34,7 +34,7 @@ void ownsFIRDirectQuadTaps_32f(const Qel32f* quadTaps, const Qel32f* src, Qel32f
   constexpr int kBlock = 4 * kCopies;
   const Qel32f* lastTap = quadTaps + Count{tapsLen - 1} * kCopies;
   const auto single = [=](Count n) {
-    storeOne(dst + n, addProductsInOrder(0.0F, src + n, lastTap, tapsLen, -kCopies));
+    storeOne(dst + n, addTapProducts(0.0F, src + n, lastTap, tapsLen, -kCopies));
   };
   const Count head = std::min(asOperand(dst).leadIn(), len);
   Count n = 0;

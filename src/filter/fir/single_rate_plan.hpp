@@ -105,18 +105,18 @@ OverlapSave<Tap> prepareOverlapSave(const SingleRateShape<Tap, Sample>& shape,
   return {fft, arrays.spectrum, shape.fftLen(), (shape.tapsLen - 1) * kSpread};
 }
 
-// Once the pointers have passed, whatever Init refuses leaves a block that no filter takes: the
-// kind word is cleared first and written last.
+// A refused Init touches no byte of the block, so that a plan built there before still works. The
+// checks cover everything that can fail; then the kind word is cleared first and written last.
 template <class Sample, class Tap>
 QelStatusCode initSingleRate(const Tap* pTaps, int tapsLen, QelConvMethod algType, void* pPlan) {
   if (tapsLen < 1) return qelStatusBadLength;
   if (anyNull(pTaps, pPlan)) return qelStatusNullPointer;
-  auto* plan = alignUp<SingleRatePlan<Tap, Sample>>(pPlan, kPlanAlignment);
-  plan->id = 0;
   if (algType < qelMethodAuto || algType > qelMethodFFT) return qelStatusBadMethod;
   const auto shape = SingleRateShape<Tap, Sample>::of(tapsLen);
   if (!shape) return qelStatusBadLength;
 
+  auto* plan = alignUp<SingleRatePlan<Tap, Sample>>(pPlan, kPlanAlignment);
+  plan->id = 0;
   Layout layout(plan);
   const auto arrays = shape->place(layout);
   ownsFlip(pTaps, arrays.reversedTaps, tapsLen);

@@ -40,14 +40,21 @@ class Section {
   void close(Two<T> u, Two<T> y) const {
     const SectionTaps<T>& t = record_.sectionTaps()[s_];
     T* d = record_.sectionDelay(s_);
-    const T fed0 = t.b2 * u.older + t.b1 * u.newer;
-    const T fed1 = t.b2 * u.newer;
     if constexpr (Complex<T>) {
+      const T fed0 = t.b2 * u.older + t.b1 * u.newer;
+      const T fed1 = t.b2 * u.newer;
       d[0] = (fed0 - t.a2 * y.older) - t.a1 * y.newer;
       d[1] = fed1 - t.a2 * y.newer;
     } else {
-      d[0] = (-t.a2 * y.older + -t.a1 * y.newer) + fed0;
-      d[1] = -t.a2 * y.newer + fed1;
+      // ck = -ak as the per-sample table holds them: -(a2 y) rounds otherwise than (-a2) y for a
+      // caller who rounds up or down.
+      const auto c = record_.sampleSections()[s_].c.values;
+      const T c1 = lane<0>(c);
+      const T c2 = lane<1>(c);
+      const T fed0 = addInOrder(mulInOrder(t.b2, u.older), mulInOrder(t.b1, u.newer));
+      const T fed1 = mulInOrder(t.b2, u.newer);
+      d[0] = addInOrder(addInOrder(mulInOrder(c2, y.older), mulInOrder(c1, y.newer)), fed0);
+      d[1] = addInOrder(mulInOrder(c2, y.newer), fed1);
     }
     if (record_.id == qelRecIIR64f_BiQuad_DF1_32s) record_.sectionHistory()[s_] = {u, y};
   }

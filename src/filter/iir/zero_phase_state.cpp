@@ -17,36 +17,45 @@ constexpr Count zeroPhaseSize(Count order) {
          2 * bytesOf<D>(workLen(order));
 }
 
-// The delay line in which the filter rests under a constant input of 1. A pole at z = 1 has none.
-template <class T>
-QelStatusCode findInitialConditions(const Record<T>& record) {
+// The delay line in which the filter rests under a constant input of 1, from b0 ... bN and
+// a1 ... aN, with a0 taken as 1. The excesses b[i + 1] - b0 a[i + 1] and the terms of the
+// denominator, 1 + a1, a2 ... aN, pass through work buffer 1. A pole at z = 1 has none.
+template <class T, class D>
+QelStatusCode findInitialConditions(const ZeroPhaseRecord<T, D>& record, const T* b, const T* a) {
   const int order = record.order;
-  const T* b = record.pTaps;
-  const T* a = b + order;
-  const auto excess = [=](int i) { return b[i + 1] - b[0] * a[i + 1]; };
+  auto* const scratch = reinterpret_cast<Qel8u*>(record.pWork1);
+  const auto excess = [=](int i) { return loadOne(b + i + 1) - loadOne(b) * loadOne(a + i + 1); };
+  const auto term = [=](int i) { return i == 0 ? 1 + loadOne(a + 1) : loadOne(a + i + 1); };
   T excessSum = excess(0);
-  T denominatorSum = 1 + a[1];
+  T denominatorSum = term(0);
   for (int i = 1; i < order; ++i) {
     excessSum += excess(i);
-    denominatorSum += a[i + 1];
+    denominatorSum += term(i);
+  }
+  for (int i = 0; i < order; ++i) {
+    storeAs<T>(scratch + i * sizeof(T), excess(i));
+    storeAs<T>(scratch + (order + i) * sizeof(T), term(i));
   }
   if (denominatorSum == 0) return qelStatusZeroDivisor;
 
   T* z = record.pExtra;
   z[0] = excessSum / denominatorSum;
-  if (order >= 2) z[1] = z[0] * (1 + a[1]) - excess(0);
-  if (order >= 3) z[order - 1] = excess(order - 1) - z[0] * a[order];
-  for (int k = order - 2; k >= 2; --k) z[k] = (excess(k) - z[0] * a[k + 1]) + z[k + 1];
+  if (order >= 2) z[1] = z[0] * term(0) - excess(0);
+  if (order >= 3) z[order - 1] = excess(order - 1) - z[0] * loadOne(a + order);
+  for (int k = order - 2; k >= 2; --k) z[k] = (excess(k) - z[0] * loadOne(a + k + 1)) + z[k + 1];
   return qelStatusOk;
 }
 
+// The initial conditions take the taps divided by a0, so that they are the filter's own steady
+// state. Where a0 is 0 the Init fails, and leaves the record laid out and the initial conditions of
+// the caller's taps with a0 taken as 1; the zero-phase filter refuses such a record.
 template <class T, class D>
 QelStatusCode initZeroPhase(OrdinaryInit<T> ordinaryInit, QelsIIRState** ppState, const T* taps,
                             int order, const T* delay, Qel8u* block) {
   static_assert(sizeof(ZeroPhaseRecord<T, D>) <= kHeaderBytes<T, Form::kArbitrary>);
   if (anyNull(taps, ppState, block)) return qelStatusNullPointer;
   if (const auto status = checkSize(order, zeroPhaseSize<T, D>(order))) return status;
-  if (const auto status = ordinaryInit(ppState, taps, order, delay, block)) return status;
+  const QelStatusCode status = ordinaryInit(ppState, taps, order, delay, block);
 
   auto& record = *alignUp<ZeroPhaseRecord<T, D>>(block, kRecordAlignment);
   Layout layout(&record);
@@ -54,7 +63,13 @@ QelStatusCode initZeroPhase(OrdinaryInit<T> ordinaryInit, QelsIIRState** ppState
   record.pExtra = layout.take<T>(order);
   record.pWork1 = layout.take<D>(workLen(order));
   record.pWork2 = layout.take<D>(workLen(order));
-  if (const auto status = findInitialConditions(record)) return status;
+  if (status != qelStatusOk) {
+    findInitialConditions(record, taps, taps + order + 1);
+    return status;
+  }
+  if (const auto found = findInitialConditions(record, record.pTaps, record.pTaps + order)) {
+    return found;
+  }
   if (delay == nullptr) loadDelay(record, record.pExtra);
   record.zeroPhase = 1;
   return qelStatusOk;

@@ -37,14 +37,15 @@ QelStatusCode getHalfSize(int len, QelScaleFlag flag, int* pPlanSize, int* pInit
   return status;
 }
 
-// The kind word is cleared first and written last, so that no transform accepts half a plan.
+// Nothing is written before the checks of the pointer, the length and the flag pass. Then the kind
+// word is cleared first and written last, so that no transform accepts half a plan.
 QelStatusCode initHalf(int len, QelScaleFlag flag, QelAccuracyHint hint, void* pPlan,
                        Qel8u* pInitBuf) {
   if (pPlan == nullptr) return qelStatusNullPointer;
-  storeAs<QelRecordId>(pPlan, 0);
   if (len < 1) return qelStatusBadLength;
   if (!isScaleFlag(flag)) return qelStatusBadScaleFlag;
   ownGetFeature(kHalfPrecisionFeature);
+  storeAs<QelRecordId>(pPlan, 0);
   // A length that the inner query refuses is left to the inner Init, whose checks have their order.
   DftSizes inner;
   if (measureDft<Qel32fc>(len, flag, inner) == qelStatusOk && !withHalfParts(inner, len).fit()) {

@@ -72,14 +72,15 @@ QelStatusCode getSize(int len, int* pPlanSize, int* pBufferSize) {
   return qelStatusOk;
 }
 
-// The kind word is cleared first and written last, so that no transform accepts half a plan. The
-// inner Inits cannot fail on what their size queries have accepted.
+// A null pointer or a length below 1 leaves the block as it was. Past those, the kind word is
+// cleared first and written last, so that no transform accepts half a plan. The inner Inits cannot
+// fail on what their size queries have accepted.
 template <class T>
 QelStatusCode init(int len, QelAccuracyHint hint, void* pPlan, Qel8u* pBuffer) {
   using Kind = HilbertKind<T>;
   if (anyNull(pPlan, pBuffer)) return qelStatusNullPointer;
-  storeAs<QelRecordId>(pPlan, 0);
   if (len < 1) return qelStatusBadLength;
+  storeAs<QelRecordId>(pPlan, 0);
   HilbertSizes sizes{};
   if (const auto status = measure<T>(len, sizes)) return status;
   Qel8u* const complexPlan = static_cast<Qel8u*>(pPlan) + kRecordBytes;

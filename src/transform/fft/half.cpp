@@ -45,8 +45,10 @@ QelStatusCode getHalfSize(int order, QelScaleFlag flag, QelAccuracyHint hint, in
 QelStatusCode initHalf(QelsFFTPlan_C_16fc** ppPlan, int order, QelScaleFlag flag,
                        QelAccuracyHint hint, Qel8u* pPlanMem, Qel8u* pInitBuf) {
   if (anyNull(ppPlan, pPlanMem)) return qelStatusNullPointer;
-  storeAs<QelRecordId>(pPlanMem, 0);  // written last, once the inner plan stands
   if (const auto status = checkOrderAndFlag(order, flag)) return status;
+  // Refused so far, the block keeps its plan. From here it is written: the kind word comes last,
+  // once the inner plan stands.
+  storeAs<QelRecordId>(pPlanMem, 0);
   qelSetFlushToZero(1, nullptr);  // both stay on, as the header says
   qelSetDenormAreZeros(1);
 

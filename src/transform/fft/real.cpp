@@ -1,7 +1,13 @@
 // The real FFT. N samples are read as N / 2 complex points; a split step turns their spectrum Z
 // into that of the samples, and a merge step turns it back. Perm is the native format.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "qels/fft.h"
+#include "simd/reduce.hpp"
 #include "support/checks.hpp"
+#include "support/scaling.hpp"
 #include "transform/fft/complex.hpp"
 #include "transform/spectrum_format.hpp"
 
@@ -136,7 +142,7 @@ template <bool halved, class Z, class T>
 // Point 0 of the complex spectrum and the two real bins are each other's sum and difference.
 template <class T>
 QELS_INLINE void storeSumAndDifference(T* dst, T a, T b) {
-  storeOne(dst, a + b);
+  storeOne(dst, addInOrder(a, b));
   storeOne(dst + 1, a - b);
 }
 
@@ -153,24 +159,48 @@ void toPerm(const FftPlan<T>& plan, const T* src, T* dst, Qel8u* buffer) {
   ownsFFTRealSplit(points, lengthOf(plan.order - 1), plan.realForward);
 }
 
+// Below this, no value in an inverse of 2^order points can leave the range: the merge at most
+// quintuples a value, and each later sum adds no more terms than there are points.
+template <class T>
+T largestWholeBin(int order) {
+  return powerOfTwo<T>(std::numeric_limits<T>::max_exponent - 3 - order);
+}
+
+// A NaN counts as nothing. Eight running registers keep two maxima going each cycle.
+template <class T>
+T largestMagnitude(const T* src, Count len) {
+  constexpr int kStep = 2 * kLanes<T>;
+  const auto magnitude = [](auto x) { return abs(x); };
+  return foldLanes<KeepingLargest>(
+      reduce<kStep, KeepingLargest>(Terms(magnitude, len, src), Vec<T, kStep>{}));
+}
+
 // For the orders beyond the straight-line kernels. Perm and CCS differ only in where `lastBin` was.
 //
-// The merge doubles every bin. A scaled inverse halves the bins first and takes twice the scale,
-// which gives the same bits while no half is subnormal, and leaves a bin near the largest value
-// room to be scaled back.
+// The merge doubles every bin. Where a bin is so large that a step on the way could overflow, a
+// scaled inverse halves the bins first and takes twice the scale, which leaves a bin near the
+// largest value room to be scaled back. Halves lose bits where they are subnormal, so all other
+// spectra are merged whole.
 template <class T>
 void fromPairs(const FftPlan<T>& plan, const T* src, T lastBin, T* dst, Qel8u* buffer) {
   using Z = ComplexOf<T>;
   Z* const points = pairsOf(dst);
   const Count n = lengthOf(plan.order - 1);
-  if (!plan.template isScaled<Direction::kInverse>()) {
-    storeSumAndDifference(dst, loadOne(src), lastBin);
+  const T first = loadOne(src);
+  const auto wholeBins = [&] {
+    if (!plan.template isScaled<Direction::kInverse>()) return true;
+    const T largest = std::max(
+        {std::abs(first), std::abs(lastBin), largestMagnitude(src + 2, lengthOf(plan.order) - 2)});
+    return largest < largestWholeBin<T>(plan.order);
+  };
+  if (wholeBins()) {
+    storeSumAndDifference(dst, first, lastBin);
     ownsFFTRealMerge<false>(pairsOf(src), points, n, plan.realInverse);
     return transformComplex<Direction::kInverse, Z>(plan, plan.order - 1, points, points, buffer);
   }
   FftPlan<T> twice = plan;
   twice.scale = plan.scale + plan.scale;
-  storeSumAndDifference(dst, loadOne(src) * T{0.5}, lastBin * T{0.5});
+  storeSumAndDifference(dst, first * T{0.5}, lastBin * T{0.5});
   ownsFFTRealMerge<true>(pairsOf(src), points, n, plan.realInverse);
   transformComplex<Direction::kInverse, Z>(twice, plan.order - 1, points, points, buffer);
 }

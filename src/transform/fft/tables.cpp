@@ -35,9 +35,10 @@ class Circle {
         quarterOrder_(wave.order - 2),
         strideOrder_(wave.order - orderOf(len)) {}
 
-  // W^k, for k < len.
+  // W^k, for k < len. A quarter turn ends the first quadrant, so its cosine is the table's +0.
   QELS_INLINE Split<T> factor(Count k) const {
     const Count angle = k << strideOrder_;
+    if (angle == quarter()) return turned(Split{sines_[0], sines_[quarter()]}, 0);
     const Count rest = angle & (quarter() - 1);
     return turned(Split{sines_[quarter() - rest], sines_[rest]}, angle >> quarterOrder_);
   }
@@ -47,7 +48,7 @@ class Circle {
     const Count angle = k << strideOrder_;
     const Count rest = angle & (quarter() - 1);
     const Count stride = step << strideOrder_;
-    if (rest + (kLanes<T> - 1) * stride >= quarter()) [[unlikely]] {
+    if (rest + (kLanes<T> - 1) * stride >= quarter() || angle == quarter()) [[unlikely]] {
       return factorsAcrossQuadrants(k, step);
     }
     const T* const cosines = sines_ + quarter() - rest;

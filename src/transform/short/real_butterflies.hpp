@@ -39,17 +39,16 @@ QELS_INLINE HalfSpectrum<V, P> realOddPrime(const Values<V, P>& x, First first) 
   return spectrum;
 }
 
-// Each bin counts twice, once for itself and once for its conjugate. It is doubled after the
-// scale, which is exact, so a bin that doubling would overflow survives a scale that brings the
-// samples back into range.
+// Each bin counts twice, once for itself and once for its conjugate: it is scaled by twice the
+// scale. So a bin that doubling would overflow survives a scale that brings the samples back into
+// range, and one whose scaled value is subnormal is rounded only once.
 template <int P, class V, class First>
 QELS_INLINE Values<V, P> realInverseOddPrime(const HalfSpectrum<V, P>& spectrum, First first) {
   SymmetricPairs<P, V> pairs;
   pairs.centre = first(spectrum[0].re);
   QELS_UNROLL
   for (int k = 1; k <= P / 2; ++k) {
-    const Split<V> scaled = first(spectrum[k]);
-    const Split<V> doubled = scaled + scaled;
+    const Split<V> doubled = twice(first)(spectrum[k]);
     pairs.sums[k - 1] = doubled.re;
     pairs.differences[k - 1] = doubled.im;
   }
@@ -66,13 +65,12 @@ QELS_INLINE Values<V, P> realInverseOddPrime(const HalfSpectrum<V, P>& spectrum,
 }
 
 // The kernel of length 3 by itself. Twice cos(2 pi / 3) is -1, so the real part of bin 1 enters
-// once; both parts are doubled only after the scale, as above.
+// once and is doubled after the scale; the imaginary part takes twice the scale, as above.
 template <class V, class First>
 QELS_INLINE Values<V, 3> realInverseOfThree(const HalfSpectrum<V, 3>& spectrum, First first) {
   const V centre = first(spectrum[0].re);
   const V along = first(spectrum[1].re);
-  const V scaledAcross = first(spectrum[1].im);
-  const V across = scaledAcross + scaledAcross;
+  const V across = twice(first)(spectrum[1].im);
   const V base = centre - along;
   const V odd = times(across, -rootOfUnity<ScalarOf<V>, 3>(1).sin);
   return {centre + (along + along), base + odd, base - odd};
@@ -156,7 +154,9 @@ QELS_INLINE HalfSpectrum<V, N> realPowerOfTwo(const Values<V, N>& x, First first
   return spectrum;
 }
 
-// The same graph, backwards.
+// The same graph, backwards. The odd bins count twice. At length 4 bin 1 alone takes twice the
+// scale; at length 8 the turn by an eighth takes sqrt(2), twice its cosine; otherwise the turned
+// values are doubled.
 template <int N, class V, class First>
 QELS_INLINE Values<V, N> realInversePowerOfTwo(const HalfSpectrum<V, N>& spectrum, First first) {
   constexpr Direction kDir = Direction::kInverse;
@@ -164,13 +164,26 @@ QELS_INLINE Values<V, N> realInversePowerOfTwo(const HalfSpectrum<V, N>& spectru
   constexpr int kQuarter = N / 4;
   const auto evenBins = gathered<kQuarter + 1>([&](int m) { return spectrum[2 * m]; });
   const auto even = realInverseDft(HalfSpectrum<V, kHalf>{evenBins}, first);
-  const auto odd =
-      dft<kQuarter, kDir>(gathered<kQuarter>([&](int m) { return spectrum[4 * m + 1]; }), first);
+  const auto oddBins = gathered<kQuarter>([&](int m) { return spectrum[4 * m + 1]; });
+  Values<Split<V>, kQuarter> odd;
+  if constexpr (N == 4) {
+    odd = dft<kQuarter, kDir>(oddBins, twice(first));
+  } else {
+    odd = dft<kQuarter, kDir>(oddBins, first);
+  }
   Values<V, N> x;
   QELS_UNROLL
   for (int n = 0; n < kQuarter; ++n) {
-    const Split<V> z = timesRoot<N, kDir>(odd[n], n);
-    const Split<V> doubled = z + z;
+    Split<V> doubled;
+    if (N == 4) {
+      doubled = odd[n];
+    } else if (N == 8 && n == 1) {
+      const Split<V> z = odd[n];
+      doubled = times(Split<V>{z.re - z.im, z.re + z.im}, 2 * kSqrtHalf<ScalarOf<V>>);
+    } else {
+      const Split<V> z = timesRoot<N, kDir>(odd[n], n);
+      doubled = z + z;
+    }
     x[n] = even[n] + doubled.re;
     x[n + kHalf] = even[n] - doubled.re;
     x[n + kQuarter] = even[n + kQuarter] - doubled.im;

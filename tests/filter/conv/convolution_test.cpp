@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "support/elementwise.hpp"
 
 namespace qels::test {
@@ -96,7 +98,7 @@ constexpr std::pair<int, int> kLengths[] = {{1, 1},   {1, 70},   {2, 3},   {3, 4
 
 template <class T>
 void expectConvolution(const Family<T>& family, const std::vector<T>& a, const std::vector<T>& b,
-                       const Sums& expected) {
+                       const Sums& expected, Real slack = 1) {
   const int aLen = std::ssize(a);
   const int bLen = std::ssize(b);
   for (const int method : kMethods) {
@@ -106,7 +108,7 @@ void expectConvolution(const Family<T>& family, const std::vector<T>& a, const s
     const Guarded<T> dst(expected.size(), 3);
     ASSERT_EQ(family.convolve(Guarded(a, 1), aLen, Guarded(b, 8), bLen, dst, word, buffer),
               qelStatusOk);
-    EXPECT_TRUE(isWindowOn(expected, 0, dst.values(), family.epsilon, undivided))
+    EXPECT_TRUE(isWindowOn(expected, 0, dst.values(), slack * family.epsilon, undivided))
         << aLen << " by " << bLen << ", method " << method;
   }
 }
@@ -126,7 +128,9 @@ void expectConvolutions(const Family<T>& family) {
   for (int n = 0; n < 1999; ++n) {
     triangle[n] = Real{level[0]} * level[0] * std::min(n + 1, 1999 - n);
   }
-  expectConvolution(family, level, level, triangle);
+  // The direct method adds 250 groups of four in one running sum, which drifts by some 40 units
+  // of the largest.
+  expectConvolution(family, level, level, triangle, 2);
 }
 
 TEST(Convolve, MatchesTheSumsByEveryMethod) {
@@ -222,6 +226,87 @@ void expectChunkedConvolutions(const Family<T>& family) {
 TEST(Convolve, GivesTheSumsOfTheChunkedDirectMethodForLongSignals) {
   expectChunkedConvolutions(k32f);
   expectChunkedConvolutions(k64f);
+}
+
+// The direct method's order: the taps of the shorter signal b in groups of four, in increasing
+// order, each group's products added into every output that it meets before the next group starts.
+template <class T>
+std::vector<T> convolvedByGroupsInOrder(const std::vector<T>& a, const std::vector<T>& b) {
+  const int aLen = std::ssize(a);
+  const int bLen = std::ssize(b);
+  std::vector<T> dst(aLen + bLen - 1, T{0});
+  for (int g = 0; g < bLen; g += 4) {
+    for (int n = g; n < std::min(g + 4, bLen) - 1 + aLen; ++n) {
+      std::optional<T> group;
+      for (int j = g; j < std::min(g + 4, bLen); ++j) {
+        if (n - j >= 0 && n - j < aLen) group = group ? *group + a[n - j] * b[j] : a[n - j] * b[j];
+      }
+      if (group) dst[n] = dst[n] + *group;
+    }
+  }
+  return dst;
+}
+
+// One tap of each group is not zero, so that the free association inside a group cannot show, while
+// the order of the groups does: 1, then 2^24, then -2^24 leave 0, and the reverse leaves 1.
+template <class T>
+std::vector<T> oneTapInEachGroup(int len, Qel64u seed) {
+  constexpr T kLarge = std::same_as<T, Qel32f> ? 0x1p24 : 0x1p53;
+  const T kChoices[] = {1, -1, 3, kLarge, -kLarge, kLarge / 2, 0.75};
+  Random random(seed);
+  std::vector<T> taps(len, T{0});
+  for (int g = 0; g < len; g += 4) {
+    taps[g + random.bits() % std::min(4, len - g)] = kChoices[random.bits() % std::size(kChoices)];
+  }
+  return taps;
+}
+
+template <class T>
+void expectGroupsInOrder(const Family<T>& family) {
+  // Long and chunked, short and explicit, shorter than 8, equal, and one tap.
+  const std::pair<int, int> kLengths[] = {{5000, 9}, {5000, 63},  {300, 37}, {7, 5},   {64, 64},
+                                          {64, 63},  {1000, 999}, {4096, 1}, {13, 12}, {4099, 9}};
+  for (const auto& [longLen, shortLen] : kLengths) {
+    std::vector<T> longer(longLen);
+    Random random(longLen + shortLen);
+    constexpr T kSamples[] = {1, 2, 3, 0.5, 1.5};
+    for (T& x : longer) x = kSamples[random.bits() % std::size(kSamples)];
+    const auto shorter = oneTapInEachGroup<T>(shortLen, shortLen);
+    const auto expected = convolvedByGroupsInOrder(longer, shorter);
+    for (const int method : {qelMethodAuto, qelMethodDirect}) {
+      for (const int offset : {0, 1}) {
+        for (const bool swapped : {false, true}) {
+          SCOPED_TRACE(testing::Message() << longLen << " by " << shortLen << ", method " << method
+                                          << ", offset " << offset << ", swapped " << swapped);
+          // Of equal lengths the first is the longer, and its groups would show their association.
+          if (swapped && longLen == shortLen) continue;
+          if (method == qelMethodAuto && longLen + shortLen > 512 && shortLen >= 64) continue;
+          const Guarded<T> dst(expected.size(), offset);
+          const Guarded a(longer, 3);
+          const Guarded b(shorter, 5);
+          ASSERT_EQ(swapped
+                        ? family.convolve(b, shortLen, a, longLen, dst, method, Guarded<Qel8u>(64))
+                        : family.convolve(a, longLen, b, shortLen, dst, method, Guarded<Qel8u>(64)),
+                    qelStatusOk);
+          ASSERT_TRUE(sameBits(dst.values(), expected));
+        }
+      }
+    }
+  }
+  // Ones by (1, 0, 0, 0, 2^24, 0, 0, 0, -2^24): 0 wherever all nine taps meet the signal.
+  constexpr T kLarge = std::same_as<T, Qel32f> ? 0x1p24 : 0x1p53;
+  const std::vector<T> taps = {1, 0, 0, 0, kLarge, 0, 0, 0, -kLarge};
+  const std::vector<T> ones(5000, 1);
+  const Guarded<T> dst(5008);
+  ASSERT_EQ(family.convolve(Guarded(ones), 5000, Guarded(taps), 9, dst, qelMethodAuto,
+                            Guarded<Qel8u>(64)),
+            qelStatusOk);
+  EXPECT_EQ(dst.values()[2500], T{0});
+}
+
+TEST(Convolve, AddsTheGroupsOfTapsInIncreasingOrder) {
+  expectGroupsInOrder(k32f);
+  expectGroupsInOrder(k64f);
 }
 
 // Equal lengths from a multiple of 4 up to 160, as written: four outputs at a time, each block's
@@ -359,6 +444,255 @@ TEST(Correlation, OfRealValuesHasPositiveZerosAsImaginaryParts) {
     const auto terms = static_cast<Qel32f>(std::min({i + 1, 3, 11 - i}));
     EXPECT_TRUE(haveSameBits(dst[i], Qel32fc{-2 * terms, 0})) << i;
   }
+}
+
+// With the longer signal first, the sections slide the shorter along it and turn the result round
+// and conjugate it, every zero sign included: the exchanged call gives the same blocks as they are.
+template <class T>
+void expectSectionsTurnedRound(const Family<T>& family) {
+  constexpr int kLonger = 10, kShorter = 2, kLags = kLonger + kShorter - 1;
+  std::vector<T> longer(kLonger), shorter = {T{1, 0}, T{-1, 0}};
+  for (int i = 0; i < kLonger; ++i) longer[i] = {static_cast<decltype(T{}.re)>(i % 3 - 1), 0};
+  const auto correlate = [&](const std::vector<T>& a, const std::vector<T>& b) {
+    const int aLen = std::ssize(a), bLen = std::ssize(b), lowLag = 1 - aLen;
+    const Guarded<Qel8u> buffer(sizeFrom(qelsCrossCorrNormGetBufferSize, aLen, bLen, kLags, lowLag,
+                                         family.kind, qelMethodFFT));
+    const Guarded<T> dst(kLags);
+    EXPECT_EQ(
+        family.cross(Guarded(a), aLen, Guarded(b), bLen, dst, kLags, lowLag, qelMethodFFT, buffer),
+        qelStatusOk);
+    return dst.values();
+  };
+  const auto exchanged = correlate(shorter, longer);
+  std::vector<T> expected(kLags);
+  for (int i = 0; i < kLags; ++i) {
+    const T z = exchanged[kLags - 1 - i];
+    expected[i] = T{z.re, -z.im};
+  }
+  const auto direct = correlate(longer, shorter);
+  EXPECT_TRUE(sameBits(direct, expected));
+  int negativeZeros = 0;
+  for (const T& z : direct) negativeZeros += z.im == 0 && std::signbit(z.im);
+  EXPECT_GT(negativeZeros, 0) << "the data shows no zero's sign";
+}
+
+TEST(Correlation, InSectionsConjugatesTheTurnedResultAsItIs) {
+  expectSectionsTurnedRound(k32fc);
+  expectSectionsTurnedRound(k64fc);
+}
+
+// Parts that cancel within a sum, zeros of both signs, and numbers that round.
+template <class T>
+std::vector<T> cancelling(int len, Qel64u seed) {
+  constexpr double kChoices[] = {1, 0x1p24, -0x1p24, 0.7, -0.3, -0.0, 0.0, 1e-3, 3};
+  Random random(seed);
+  return generateParts<T>(
+      len, [&](auto part) { return static_cast<decltype(part)>(kChoices[random.bits() % 9]); });
+}
+
+// The region's product: conj(a) * b before lag 0, b * conj(a) from it on, as written.
+template <class T>
+T lagProduct(T a, T b, bool negativeLag) {
+  if constexpr (HasParts<T>) {
+    if (negativeLag) return {a.re * b.re + a.im * b.im, a.re * b.im - a.im * b.re};
+    return {b.re * a.re + b.im * a.im, b.im * a.re - b.re * a.im};
+  } else {
+    return negativeLag ? a * b : b * a;
+  }
+}
+
+template <class T>
+T plus(T x, T y) {
+  if constexpr (HasParts<T>) {
+    return {x.re + y.re, x.im + y.im};
+  } else {
+    return x + y;
+  }
+}
+
+// Each lag from a zero start, adding its terms in ascending order of a's index, in the caller's
+// rounding mode: out of line, so that the arithmetic stays behind the change of mode.
+template <class T>
+[[gnu::noinline]] std::vector<T> termByTerm(const std::vector<T>& a, const std::vector<T>& b,
+                                            int lowLag, int dstLen) {
+  const int aLen = std::ssize(a), bLen = std::ssize(b);
+  std::vector<T> sums(dstLen);
+  for (int i = 0; i < dstLen; ++i) {
+    const int n = lowLag + i;
+    T sum{};
+    for (int k = std::max(0, -n); k < std::min(aLen, bLen - n); ++k) {
+      sum = plus(sum, lagProduct(a[k], b[k + n], n < 0));
+    }
+    sums[i] = sum;
+  }
+  return sums;
+}
+
+template <class T>
+void expectDirectCrossInOrder(const Family<T>& family) {
+  constexpr std::pair<int, int> kPairs[] = {{1, 1},  {3, 5}, {5, 3},   {7, 20},
+                                            {20, 7}, {9, 9}, {33, 40}, {41, 12}};
+  Qel64u seed = 1;
+  for (const auto& lengths : kPairs) {
+    const int aLen = lengths.first, bLen = lengths.second;
+    const auto a = cancelling<T>(aLen, seed++), b = cancelling<T>(bLen, seed++);
+    // Every single lag, every short window, and the whole.
+    std::vector<std::pair<int, int>> windows{{1 - aLen, aLen + bLen - 1}};
+    for (int lowLag = 1 - aLen; lowLag < bLen; ++lowLag) {
+      for (const int dstLen : {1, 2, 5, 9}) {
+        if (lowLag + dstLen <= bLen) windows.push_back({lowLag, dstLen});
+      }
+    }
+    for (const auto& window : windows) {
+      const int lowLag = window.first, dstLen = window.second;
+      for (const unsigned rounding : kEveryRounding) {
+        const Guarded<T> dst(dstLen, 4 * (dstLen % 3));
+        const auto expected = underModes(rounding, [&] {
+          EXPECT_EQ(family.cross(Guarded(a, 4), aLen, Guarded(b, 12), bLen, dst, dstLen, lowLag,
+                                 qelMethodDirect, nullptr),
+                    qelStatusOk);
+          return termByTerm(a, b, lowLag, dstLen);
+        });
+        ASSERT_TRUE(sameBits(dst.values(), expected))
+            << aLen << " with " << bLen << " from lag " << lowLag << ", rounding 0x" << std::hex
+            << rounding;
+      }
+    }
+  }
+}
+
+TEST(Correlation, DirectComplexSumsAddTheirTermsInOrder) {
+  expectDirectCrossInOrder(k32fc);
+  expectDirectCrossInOrder(k64fc);
+  // One window or another gives a lag the same bits.
+  const std::vector<Qel32fc> x = {{1, 0}, {4096, 0}, {1, 0}};
+  const Guarded<Qel32fc> alone(1), among(5);
+  qelsCrossCorrNorm_32fc(Guarded(x), 3, Guarded(x), 3, alone, 1, 0, qelMethodDirect, nullptr);
+  qelsCrossCorrNorm_32fc(Guarded(x), 3, Guarded(x), 3, among, 5, -2, qelMethodDirect, nullptr);
+  EXPECT_TRUE(sameBits<Qel32fc>({alone.values()[0], among.values()[2]},
+                                {Qel32fc{0x1p24F, 0}, {0x1p24F, 0}}));
+}
+
+template <class T>
+void expectDirectAutoInOrder(const Family<T>& family) {
+  Qel64u seed = 7;
+  for (const int len : {1, 2, 3, 6, 7, 11, 40, 77}) {
+    const auto x = cancelling<T>(len, seed++);
+    for (const int dstLen : {1, 2, 3, 5, 6, 9, 17, 33, 70, 90}) {
+      for (const unsigned rounding : kEveryRounding) {
+        const Guarded<T> dst(dstLen, 4 * (dstLen % 3));
+        const Guarded<Qel8u> buffer(64);
+        const auto expected = underModes(rounding, [&] {
+          EXPECT_EQ(family.self(Guarded(x, 4), len, dst, dstLen, qelMethodDirect, buffer),
+                    qelStatusOk);
+          auto sums = termByTerm(x, x, 0, std::min(len, dstLen));
+          sums.resize(dstLen);
+          return sums;
+        });
+        ASSERT_TRUE(sameBits(dst.values(), expected))
+            << len << " to " << dstLen << ", rounding 0x" << std::hex << rounding;
+      }
+    }
+  }
+}
+
+TEST(Correlation, DirectAutoSumsAddTheirTermsInOrder) {
+  expectDirectAutoInOrder(k32f);
+  expectDirectAutoInOrder(k64f);
+  expectDirectAutoInOrder(k32fc);
+  expectDirectAutoInOrder(k64fc);
+}
+
+// Unbiased sums: each divided by its count of terms, except that the level ones of the cross-
+// correlation are multiplied by the reciprocal of the shorter length.
+template <class T>
+[[gnu::noinline]] T dividedBy(T sum, int d) {
+  if constexpr (HasParts<T>) {
+    return {dividedBy(sum.re, d), dividedBy(sum.im, d)};
+  } else {
+    return sum / static_cast<T>(d);
+  }
+}
+
+template <class T>
+void expectUnbiasedAuto(const Family<T>& family) {
+  for (const int len : {1, 7, 8, 13, 40}) {
+    const auto x = noise<T>(len, 3);
+    for (const int dstLen : {1, 7, 8, 9, 11, 12, 16, 23, 45}) {
+      for (const int offset : {0, 1, 4, 8, 12}) {
+        for (const unsigned rounding : kEveryRounding) {
+          const Guarded<T> dst(dstLen, offset);
+          const Guarded<Qel8u> buffer(64);
+          const int lags = std::min(len, dstLen);
+          const auto [raw, scaled] = underModes(rounding, [&] {
+            family.self(Guarded(x), len, dst, dstLen, qelMethodDirect, buffer);
+            std::vector<T> expected = dst.values();
+            for (int k = 0; k < lags; ++k) expected[k] = dividedBy(expected[k], len - k);
+            family.self(Guarded(x), len, dst, dstLen, int{qelMethodDirect} | qelCorrUnbiased,
+                        buffer);
+            return std::pair{expected, dst.values()};
+          });
+          ASSERT_TRUE(sameBits(scaled, raw)) << len << " to " << dstLen << " at +" << offset
+                                             << ", rounding 0x" << std::hex << rounding;
+        }
+      }
+    }
+  }
+}
+
+template <class T>
+void expectUnbiasedCross(const Family<T>& family) {
+  for (const auto& lengths : {std::pair{5, 30}, {30, 5}, {9, 9}, {3, 40}}) {
+    const int aLen = lengths.first, bLen = lengths.second;
+    const auto a = noise<T>(aLen, 4), b = noise<T>(bLen, 5);
+    const int total = aLen + bLen - 1, shorter = std::min(aLen, bLen);
+    const int longer = std::max(aLen, bLen);
+    for (const int lowLag : {1 - aLen, 2 - aLen, bLen - 13}) {
+      for (const int offset : {0, 4, 8, 12, 2}) {
+        const int dstLen = bLen - lowLag;
+        const Guarded<T> dst(dstLen, offset);
+        const auto call = [&](int word) {
+          EXPECT_EQ(
+              family.cross(Guarded(a), aLen, Guarded(b), bLen, dst, dstLen, lowLag, word, nullptr),
+              qelStatusOk);
+          return dst.values();
+        };
+        std::vector<T> expected = call(qelMethodDirect);
+        const int first = lowLag + aLen - 1;
+        using Part = std::conditional_t<sizeof(T) == 8 && HasParts<T>, Qel32f,
+                                        std::conditional_t<HasParts<T>, Qel64f, T>>;
+        const Part level = Part{1} / static_cast<Part>(shorter);
+        for (int i = 0; i < dstLen; ++i) {
+          const int j = first + i;
+          if (j < 0 || j >= total) continue;
+          if (j < shorter - 1) {
+            expected[i] = dividedBy(expected[i], j + 1);
+          } else if (j < longer) {
+            if constexpr (HasParts<T>) {
+              expected[i] = {expected[i].re * level, expected[i].im * level};
+            } else {
+              expected[i] = expected[i] * level;
+            }
+          } else {
+            expected[i] = dividedBy(expected[i], total - j);
+          }
+        }
+        ASSERT_TRUE(sameBits(call(int{qelMethodDirect} | qelCorrUnbiased), expected))
+            << aLen << " with " << bLen << " from lag " << lowLag << " at +" << offset;
+      }
+    }
+  }
+}
+
+TEST(Correlation, UnbiasedSumsAreExactQuotientsOfTheirCounts) {
+  expectUnbiasedAuto(k32f);
+  expectUnbiasedAuto(k32fc);
+  expectUnbiasedAuto(k64f);
+  expectUnbiasedAuto(k64fc);
+  expectUnbiasedCross(k32f);
+  expectUnbiasedCross(k32fc);
+  expectUnbiasedCross(k64f);
+  expectUnbiasedCross(k64fc);
 }
 
 template <class T>

@@ -71,6 +71,7 @@ class Bank {
   }
 
   auto* plan() const { return block_.as<typename Doors<T>::FixedPlan>(); }
+  std::vector<Qel8u> bytes() const { return block_.values(); }
 
   // Elements that Get leaves alone are 77.
   std::vector<T> filters(int step, int rows) const {
@@ -262,12 +263,12 @@ TEST(ResamplePlans, HaveTheirSizesAndLimits) {
     EXPECT_EQ(qelsResamplePolyphaseFixedInit_32f(2, 3, 4, rollf, alpha, fixedPlan, hint),
               qelStatusBadArgument);
   }
-  EXPECT_TRUE(memory.untouched());
+  EXPECT_TRUE(memory.untouched() && block.untouched());
 }
 
-// A zeroed block, and a plan whose last Init was refused its shape: nothing is written.
+// A zeroed block is refused, and nothing is written.
 template <class T>
-void expectRefusedPlans() {
+void expectZeroedPlansRefused() {
   const auto x = noise<T>(16, 1, -Doors<T>::kFullScale, Doors<T>::kFullScale);
   const auto refuses = [&x](auto call) {
     expectInChild([&] {
@@ -278,38 +279,100 @@ void expectRefusedPlans() {
              dst.untouched() && time == 0.5 && count == -1;
     });
   };
-  const auto arbitrary = [&](const auto* plan) {
-    refuses([plan](const T* src, T* dst, double* time, int* count) {
-      return Doors<T>::resample(src, 8, dst, 1.5, 1, time, count, plan);
-    });
-  };
-  const auto fixed = [&](auto* plan) {
-    refuses([plan](const T* src, T* dst, double* time, int* count) {
-      return Doors<T>::fixed(src, 8, dst, 1, time, count, plan);
-    });
-    refuses([plan](const T*, T* dst, double*, int*) { return Doors<T>::get(dst, 8, 1, plan); });
-    const Guarded<T> taps(std::vector<T>(9, 1));
-    refuses([&](const T*, T*, double*, int*) { return Doors<T>::set(taps, 8, 1, plan); });
-  };
-  using Plan = typename Doors<T>::Plan;
-  const auto refused = planFor<T>(4, 4, qelPreferDefault);
-  EXPECT_EQ(Doors<T>::init(4, 4, 0, kAlpha, refused.template as<Plan>(), qelPreferDefault),
-            qelStatusBadArgument);
-  arbitrary(refused.template as<Plan>());
-  std::memset(refused.data(), 0, refused.size());
-  arbitrary(refused.template as<Plan>());
+  const auto plan = planFor<T>(4, 4, qelPreferDefault);
+  std::memset(plan.data(), 0, plan.size());
+  refuses([&](const T* src, T* dst, double* time, int* count) {
+    return Doors<T>::resample(src, 8, dst, 1.5, 1, time, count,
+                              plan.template as<typename Doors<T>::Plan>());
+  });
 
   const Bank<T> bank(2, 3, 4, qelPreferDefault);
-  EXPECT_EQ(Doors<T>::fixedInit(2, 3, 4, 0, kAlpha, bank.plan(), qelPreferDefault),
-            qelStatusBadArgument);
-  fixed(bank.plan());
   std::memset(bank.plan(), 0, bank.size);
-  fixed(bank.plan());
+  refuses([&](const T* src, T* dst, double* time, int* count) {
+    return Doors<T>::fixed(src, 8, dst, 1, time, count, bank.plan());
+  });
+  refuses([&](const T*, T* dst, double*, int*) { return Doors<T>::get(dst, 8, 1, bank.plan()); });
+  const Guarded<T> taps(std::vector<T>(9, 1));
+  refuses([&](const T*, T*, double*, int*) { return Doors<T>::set(taps, 8, 1, bank.plan()); });
 }
 
-TEST(ResamplePlans, RefuseABlockThatNoInitCompleted) {
-  expectRefusedPlans<Qel32f>();
-  expectRefusedPlans<Qel16s>();
+// What a plan gives: the resampled signal, and for a fixed plan its filters too.
+template <class T, class Resample>
+std::vector<T> resampledBy(Resample resample) {
+  const auto x = noise<T>(24, 1, -Doors<T>::kFullScale, Doors<T>::kFullScale);
+  const Guarded<T> dst(16);
+  double time = 0.5;
+  int count = -1;
+  EXPECT_EQ(resample(x.data() + 4, dst.data(), &time, &count), qelStatusOk);
+  auto outputs = dst.values();
+  outputs.push_back(static_cast<T>(count));
+  return outputs;
+}
+
+// An Init refused for its arguments touches no byte of the plan that the block held, and that plan
+// gives what it gave before.
+template <class T>
+void expectPlansKept() {
+  using Plan = typename Doors<T>::Plan;
+  const auto plan = planFor<T>(4, 4, qelPreferDefault);
+  const auto arbitrary = [&] {
+    return resampledBy<T>([&](const T* src, T* dst, double* time, int* count) {
+      return Doors<T>::resample(src, 8, dst, 1.5, 1, time, count, plan.template as<Plan>());
+    });
+  };
+  const auto bytes = plan.values();
+  const auto outputs = arbitrary();
+  const struct {
+    Qel32f window;
+    int nStep;
+    Qel32f rollf, alpha;
+    QelStatusCode status;
+  } kArbitrary[] = {{4, 0, kRollf, kAlpha, qelStatusBadLength},
+                    {0.49F, 4, kRollf, kAlpha, qelStatusBadArgument},
+                    {4, 4, 0, kAlpha, qelStatusBadArgument},
+                    {4, 4, kRollf, 0.5, qelStatusBadArgument}};
+  for (const auto& c : kArbitrary) {
+    EXPECT_EQ(Doors<T>::init(c.window, c.nStep, c.rollf, c.alpha, plan.template as<Plan>(),
+                             qelPreferDefault),
+              c.status);
+    EXPECT_EQ(plan.values(), bytes);
+    EXPECT_TRUE(sameBits(arbitrary(), outputs));
+  }
+
+  const Bank<T> bank(2, 3, 4, qelPreferDefault);
+  const auto fixed = [&] {
+    auto outputs = resampledBy<T>([&](const T* src, T* dst, double* time, int* count) {
+      return Doors<T>::fixed(src, 8, dst, 1, time, count, bank.plan());
+    });
+    const auto filters = bank.filters(bank.len, bank.height);
+    outputs.insert(outputs.end(), filters.begin(), filters.end());
+    return outputs;
+  };
+  const auto bankBytes = bank.bytes();
+  const auto bankOutputs = fixed();
+  const struct {
+    int in, out, filterLen;
+    Qel32f rollf, alpha;
+    QelStatusCode status;
+  } kFixed[] = {{0, 3, 4, kRollf, kAlpha, qelStatusBadLength},
+                {2, 3, 0, kRollf, kAlpha, qelStatusBadLength},
+                {1, 20000, 20000, kRollf, kAlpha, qelStatusBadArgument},
+                {2, 3, 4, 1.5, kAlpha, qelStatusBadArgument},
+                {2, 3, 4, kRollf, 0, qelStatusBadArgument}};
+  for (const auto& c : kFixed) {
+    EXPECT_EQ(Doors<T>::fixedInit(c.in, c.out, c.filterLen, c.rollf, c.alpha, bank.plan(),
+                                  qelPreferDefault),
+              c.status);
+    EXPECT_EQ(bank.bytes(), bankBytes);
+    EXPECT_TRUE(sameBits(fixed(), bankOutputs));
+  }
+}
+
+TEST(ResamplePlans, RefuseABlockThatNoInitCompletedAndKeepOneThatARefusedInitFound) {
+  expectZeroedPlansRefused<Qel32f>();
+  expectZeroedPlansRefused<Qel16s>();
+  expectPlansKept<Qel32f>();
+  expectPlansKept<Qel16s>();
 }
 
 struct RatioCase {

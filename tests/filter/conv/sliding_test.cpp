@@ -118,16 +118,19 @@ template <class T>
 void expectFirstWindowsInOrderOfArrival(QelStatusCode (*median)(const T*, T*, int, int, const T*,
                                                                 T*, Qel8u*)) {
   Random random(17);
-  for (const int mask : {7, 9, 19, 33, 65, 129, 515}) {
+  // From 96 values the window is merged, in runs of 16 and whatever is left.
+  for (const int mask : {7, 9, 19, 33, 63, 65, 129, 515, 1043, 2049}) {
     SCOPED_TRACE(mask);
     for (int trial = 0; trial < 20; ++trial) {
       std::vector<T> window = tiedWindow<T>(random, mask - 1);
       std::vector<T> sorted = window;
-      ownsMedianSortWindow(sorted.data(), std::ssize(sorted));
+      std::vector<T> scratch(window.size());
+      ownsMedianSortWindow(sorted.data(), std::ssize(sorted), scratch.data());
       ASSERT_TRUE(sameBits(sorted, sortedByExchanges(window)));
       std::vector<T> distinct = noise<T>(mask - 1 + trial, trial);
       const std::vector<T> expected = sortedByExchanges(distinct);
-      ownsMedianSortWindow(distinct.data(), std::ssize(distinct));
+      scratch.resize(distinct.size());
+      ownsMedianSortWindow(distinct.data(), std::ssize(distinct), scratch.data());
       ASSERT_TRUE(sameBits(distinct, expected));
 
       // The filter's first output, with -infinity as the current sample, is the lower middle of
@@ -147,11 +150,92 @@ TEST(FilterMedian, SortsItsFirstWindowByExchangePasses) {
   expectFirstWindowsInOrderOfArrival(qelsFilterMedian_64f);
   // Integers have no ties that can be told apart, and keep to the same passes.
   Random random(3);
-  std::vector<Qel32s> window(301);
+  std::vector<Qel32s> window(1301);
   for (Qel32s& x : window) x = static_cast<Qel32s>(random.bits() % 7) - 3;
   std::vector<Qel32s> sorted = window;
-  ownsMedianSortWindow(sorted.data(), std::ssize(sorted));
+  std::vector<Qel32s> scratch(window.size());
+  ownsMedianSortWindow(sorted.data(), std::ssize(sorted), scratch.data());
   EXPECT_EQ(sorted, sortedByExchanges(window));
+}
+
+// The filter as its steps are described, for one call: the first window is the past and x[0],
+// sorted by exchange passes. Then the first entry equal to the leaving value is taken out, and the
+// entries between it and the place of the new value shift towards it.
+template <class T>
+std::vector<T> mediansStepByStep(const std::vector<T>& x, int mask, const std::vector<T>* past) {
+  std::vector<T> ring(mask, x[0]);
+  if (past != nullptr) std::copy(past->begin(), past->end(), ring.begin());
+  std::vector<T> sorted = sortedByExchanges(ring);
+  std::vector<T> y{sorted[mask >> 1]};
+  for (std::size_t i = 1, p = 0; i < x.size(); ++i, p = (p + 1) % mask) {
+    const T o = ring[p];
+    const T v = x[i];
+    int j = 0;
+    while (!(sorted[j] == o)) ++j;
+    ring[p] = v;
+    int q = j;
+    if (v >= sorted[j]) {
+      for (; q + 1 < mask && sorted[q + 1] < v; ++q) sorted[q] = sorted[q + 1];
+    } else {
+      for (; q - 1 >= 0 && sorted[q - 1] > v; --q) sorted[q] = sorted[q - 1];
+    }
+    sorted[q] = v;
+    y.push_back(sorted[mask >> 1]);
+  }
+  return y;
+}
+
+// Which zero comes out, and where each infinity goes, show the order of every step.
+template <class T>
+void expectTheStepsOnTies(QelStatusCode (*median)(const T*, T*, int, int, const T*, T*, Qel8u*),
+                          QelStatusCode (*inPlace)(T*, int, int, const T*, T*, Qel8u*)) {
+  constexpr T kChoices[] = {-0.0, 0.0, -0.0, 0.0, 1, -1, INFINITY, -INFINITY};
+  Random random(29);
+  const auto tied = [&](int len) {
+    std::vector<T> values(len);
+    for (T& x : values) x = kChoices[random.bits() % std::size(kChoices)];
+    return values;
+  };
+  for (const int mask : {7, 9, 11, 31, 63, 65, 129, 301}) {
+    SCOPED_TRACE(mask);
+    const Guarded<Qel8u> buffer(16 * mask, 3);
+    for (const bool hasPast : {false, true}) {
+      const auto x = tied(3 * mask + 17);
+      const int len = std::ssize(x);
+      std::vector<T> past = hasPast ? tied(mask - 1) : std::vector<T>(mask - 1, x[0]);
+      const Guarded<T> dst(len, 1);
+      ASSERT_EQ(median(Guarded(x, 1), dst, len, mask, hasPast ? Guarded(past).data() : nullptr,
+                       nullptr, buffer),
+                qelStatusOk);
+      ASSERT_TRUE(sameBits(dst.values(), mediansStepByStep(x, mask, hasPast ? &past : nullptr)));
+
+      // In calls of 1, 2m and the rest, in place and apart by turns: each call starts from the
+      // window that its delay line holds.
+      const Guarded<T> delay(past, 2);
+      int at = 0;
+      for (const int block : {1, 2 * mask, len - 1 - 2 * mask}) {
+        const std::vector<T> part(&x[at], &x[at] + block);
+        const auto expected = mediansStepByStep(part, mask, &past);
+        const Guarded<T> data(part, 4);
+        const Guarded<T> apart(block, 5);
+        const bool isInPlace = block != 1 + 2 * mask;
+        ASSERT_EQ(isInPlace ? inPlace(data, block, mask, delay, delay, buffer)
+                            : median(data, apart, block, mask, delay, delay, buffer),
+                  qelStatusOk);
+        ASSERT_TRUE(sameBits((isInPlace ? data : apart).values(), expected)) << at;
+        std::vector<T> extended = past;
+        extended.insert(extended.end(), part.begin(), part.end());
+        past.assign(extended.end() - (mask - 1), extended.end());
+        ASSERT_TRUE(sameBits(delay.values(), past)) << at;
+        at += block;
+      }
+    }
+  }
+}
+
+TEST(FilterMedian, TakesItsStepsInOrderOnSignedZerosAndInfinities) {
+  expectTheStepsOnTies(qelsFilterMedian_32f, qelsFilterMedian_32f_I);
+  expectTheStepsOnTies(qelsFilterMedian_64f, qelsFilterMedian_64f_I);
 }
 
 TEST(FilterMedian, ChecksItsBufferLast) {

@@ -167,4 +167,16 @@ void expectRefused(const Filter<Data, Plan>& filter, int delayLen) {
   });
 }
 
+// A built plan after an Init that refuses it before writing: every byte as it was, and the same
+// outputs.
+template <class Data, class Plan, class Init>
+void expectKept(const Filter<Data, Plan>& filter, Rates rates, QelStatusCode status, Init refused) {
+  const auto bytes = filter.plan.values();
+  const auto input = signalOf<Data>(24 * rates.down);
+  const auto outputs = filter.outputs(input, rates);
+  EXPECT_EQ(refused(filter.plan.data()), status);
+  EXPECT_EQ(filter.plan.values(), bytes);
+  EXPECT_TRUE(sameBits(filter.outputs(input, rates), outputs));
+}
+
 }  // namespace qels::test

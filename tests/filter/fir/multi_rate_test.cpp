@@ -228,8 +228,9 @@ TEST(FIRMR, ChecksInOrderAndRefusesSizesThatDoNotFit) {
   EXPECT_EQ(size, 0);
 }
 
-// A zeroed block, and plans whose last Init failed once its pointers had passed.
-TEST(FIRMR, RefusesABlockThatNoInitCompleted) {
+// A zeroed block, and plans whose last Init failed once it had begun writing, are refused. Taps
+// beyond the library's limit, for either kind of plan, are refused before a byte is written.
+TEST(FIRMR, RefusesABlockThatNoInitCompletedAndKeepsOneThatARefusedInitFound) {
   forEachForm([]<class F>(const F& form) {
     constexpr int kTaps = 5;
     constexpr int kMax = INT32_MAX;
@@ -245,12 +246,13 @@ TEST(FIRMR, RefusesABlockThatNoInitCompleted) {
       const auto overflows = form.make(taps, r);
       EXPECT_EQ(form.init(&tap, 1, 65536, 0, 8192, 0, overflows.plan), qelStatusIndexOverflow);
       expectRefused(overflows, kTaps);
-      const auto tooLarge = form.make(taps, r);
-      EXPECT_EQ(form.init(&tap, kMax, 2, 0, 1, 0, tooLarge.plan), qelStatusPlanTooLarge);
-      expectRefused(tooLarge, kTaps);
-      const auto tooLong = form.make(taps, r);
-      EXPECT_EQ(form.init(&tap, 1 << 28, 1, 0, 1, 0, tooLong.plan), qelStatusBadLength);
-      expectRefused(tooLong, kTaps);
+      const auto built = form.make(taps, r);
+      expectKept(built, r, qelStatusPlanTooLarge,
+                 [&](Qel8u* plan) { return form.init(&tap, kMax, 2, 0, 1, 0, plan); });
+      expectKept(built, r, qelStatusPlanTooLarge,
+                 [&](Qel8u* plan) { return form.init(&tap, 1, 1, 0, kMax / 4, 2, plan); });
+      expectKept(built, r, qelStatusBadLength,
+                 [&](Qel8u* plan) { return form.init(&tap, 1 << 28, 1, 0, 1, 0, plan); });
     }
   });
 }

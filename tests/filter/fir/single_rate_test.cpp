@@ -202,11 +202,13 @@ TEST(FIRSR, PlansCheckTheLengthFirstAndRefuseSizesThatDoNotFit) {
       EXPECT_EQ(form.init(&tap, tapsLen, qelMethodDirect, block), qelStatusBadLength);
     }
     EXPECT_EQ(size, 0);
+    EXPECT_TRUE(block.untouched());
   });
 }
 
-// A zeroed block, and plans whose last Init was refused for its method or its length.
-TEST(FIRSR, RefusesABlockThatNoInitCompleted) {
+// A zeroed block is refused. An Init refused for its method or its length touches no byte of the
+// plan that the block held.
+TEST(FIRSR, RefusesABlockThatNoInitCompletedAndKeepsOneThatARefusedInitFound) {
   forEachForm([]<class F>(const F& form) {
     constexpr int kTaps = 5;
     const typename F::Tap tap{};
@@ -217,12 +219,13 @@ TEST(FIRSR, RefusesABlockThatNoInitCompleted) {
     std::memset(zeroed.plan.data(), 0, planSize);
     expectRefused(zeroed, kTaps - 1);
     for (const QelConvMethod method : {qelMethodDirect, qelMethodFFT}) {
-      const auto badMethod = form.make(noise<typename F::Tap>(kTaps), method);
-      EXPECT_EQ(form.init(&tap, 1, QelConvMethod{3}, badMethod.plan), qelStatusBadMethod);
-      expectRefused(badMethod, kTaps - 1);
-      const auto tooLong = form.make(noise<typename F::Tap>(kTaps), method);
-      EXPECT_EQ(form.init(&tap, 1 << 28, method, tooLong.plan), qelStatusBadLength);
-      expectRefused(tooLong, kTaps - 1);
+      const auto built = form.make(noise<typename F::Tap>(kTaps), method);
+      for (const int badMethod : {-1, 3}) {
+        expectKept(built, {}, qelStatusBadMethod,
+                   [&](Qel8u* plan) { return form.init(&tap, 1, QelConvMethod{badMethod}, plan); });
+      }
+      expectKept(built, {}, qelStatusBadLength,
+                 [&](Qel8u* plan) { return form.init(&tap, 1 << 28, method, plan); });
     }
   });
 }

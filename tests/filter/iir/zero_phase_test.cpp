@@ -1,3 +1,4 @@
+#include "filter/iir/zero_phase.hpp"
 #include "filter/iir/filters.hpp"
 
 namespace qels::test {
@@ -96,6 +97,39 @@ TEST(IirZeroPhase, RefusesNullThenAnyOtherStateThenAShortSignal) {
     EXPECT_EQ(kind.functions().set(cascade.state(), nullptr), qelStatusWrongRecord);
   }
   EXPECT_TRUE(memory.untouched());
+}
+
+// With a0 = 0 the Init fails, having laid out the record and found the initial conditions of the
+// taps with a0 taken as 1: B = (3 - 2 * 0.5, 1 - 2 * 0.25), z0 = (2 + 0.5) / (1.5 + 0.25) and
+// z1 = z0 * 1.5 - 2, the excesses and the denominator's terms left in work buffer 1.
+template <class T, class D, auto getSize, auto init>
+void expectAZeroA0ToLeaveTheLayout() {
+  constexpr int kOrder = 2;
+  const T taps[] = {2, 3, 1, 0, 0.5, 0.25};
+  int size = 0;
+  ASSERT_EQ(getSize(kOrder, &size), qelStatusOk);
+  const Guarded<Qel8u> block(size, 3);
+  QelsIIRState* state = nullptr;
+  EXPECT_EQ(init(&state, taps, kOrder, nullptr, block.data()), qelStatusZeroDivisor);
+  ASSERT_EQ(reinterpret_cast<Qel8u*>(state), block.data() + bytesToBoundary(block.data(), 32));
+  const auto& record = static_cast<const iir::ZeroPhaseRecord<T, D>&>(iir::recordOf<T>(state));
+  EXPECT_EQ(record.zeroPhase, 0U);
+  const auto* const end = block.data() + size;
+  ASSERT_TRUE(reinterpret_cast<const Qel8u*>(record.pExtra) > block.data() &&
+              reinterpret_cast<const Qel8u*>(record.pWork2 + 6 * kOrder + 1024) <= end);
+  const T z0 = T{2.5} / T{1.75};
+  EXPECT_TRUE(haveSameBits(record.pExtra[0], z0));
+  EXPECT_TRUE(haveSameBits(record.pExtra[1], z0 * T{1.5} - T{2}));
+  T scratch[2 * kOrder];
+  std::memcpy(scratch, record.pWork1, sizeof scratch);
+  EXPECT_TRUE(sameBits(std::vector<T>(scratch, scratch + 2 * kOrder), {2, 0.5, 1.5, 0.25}));
+}
+
+TEST(IirZeroPhase, AZeroA0LeavesTheRecordLaidOutWithTheInitialConditionsOfA0AsOne) {
+  expectAZeroA0ToLeaveTheLayout<Qel32f, Qel32f, qelsIIRIIRGetStateSize_32f, qelsIIRIIRInit_32f>();
+  expectAZeroA0ToLeaveTheLayout<Qel64f, Qel64f, qelsIIRIIRGetStateSize_64f, qelsIIRIIRInit_64f>();
+  expectAZeroA0ToLeaveTheLayout<Qel64f, Qel32f, qelsIIRIIRGetStateSize64f_32f,
+                                qelsIIRIIRInit64f_32f>();
 }
 
 }  // namespace

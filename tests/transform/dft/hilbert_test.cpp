@@ -73,12 +73,21 @@ void expectChecks(const Hilbert<T, C, Plan>& hilbert, std::initializer_list<int>
   EXPECT_EQ(hilbert.init(0, {}, plan, nullptr), qelStatusNullPointer);
   EXPECT_EQ(hilbert.init(0, {}, plan, buffer.data()), qelStatusBadLength);
 
+  EXPECT_TRUE(block.bytes() == Block(planSize).bytes());
+
+  // A length below 1 leaves a plan as it was; one that the inner plans refuse leaves none.
   const Guarded<T> src(2);
   const Guarded<C> dst(2);
+  EXPECT_EQ(hilbert.init(2, {}, plan, buffer.data()), qelStatusOk);
+  const auto bytes = block.bytes();
+  const Guarded<C> kept(2);
+  EXPECT_EQ(hilbert.transform(src, kept, plan, buffer.data()), qelStatusOk);
   for (const int len : {0, -1}) {
-    EXPECT_EQ(hilbert.init(2, {}, plan, buffer.data()), qelStatusOk);
     EXPECT_EQ(hilbert.init(len, {}, plan, buffer.data()), qelStatusBadLength);
-    EXPECT_EQ(hilbert.transform(src, dst, plan, buffer.data()), qelStatusWrongRecord);
+    EXPECT_TRUE(block.bytes() == bytes);
+    const Guarded<C> again(2);
+    EXPECT_EQ(hilbert.transform(src, again, plan, buffer.data()), qelStatusOk);
+    EXPECT_TRUE(sameBits(again.values(), kept.values()));
   }
   for (const int len : tooLong) {
     EXPECT_GT(hilbert.complex.sizesOf(len).plan, 0);

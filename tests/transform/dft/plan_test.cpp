@@ -165,7 +165,9 @@ void expectTransformChecks(const Kind& kind, const Kind& other, Call call) {
   EXPECT_EQ(call(nullptr, planned.as<void>(), planned.work()), qelStatusNullPointer);
   EXPECT_EQ(call(data, planned.as<void>(), nullptr), qelStatusNullPointer);
 
-  // Whatever an Init refuses once it has its plan memory, the earlier plan is gone.
+  // Whatever an Init refuses once it has begun writing, the earlier plan is gone. The
+  // half-precision Init checks the length and the flag before it writes, and keeps the plan for
+  // them.
   const struct {
     int len;
     QelScaleFlag flag;
@@ -174,12 +176,40 @@ void expectTransformChecks(const Kind& kind, const Kind& other, Call call) {
                    {0, qelScaleNone, qelStatusBadLength},
                    {kLen, kBadFlag, qelStatusBadScaleFlag}};
   for (const auto& refusal : kRefusals) {
+    if (&kind == &kHalf && refusal.status != qelStatusNullPointer) continue;
     const Planned again(kind, kLen);
     auto* const plan = const_cast<void*>(again.as<void>());
     EXPECT_EQ(kind.init(refusal.len, refusal.flag, plan, nullptr), refusal.status);
     EXPECT_EQ(call(data, plan, again.work()), qelStatusWrongRecord) << refusal.status;
   }
   EXPECT_TRUE(data.untouched());
+}
+
+// A length or a flag that the half-precision Init refuses leaves every byte of the plan, which
+// gives what it gave before.
+TEST(DftPlan, HalfPrecisionKeepsThePlanThatARefusedInitFound) {
+  constexpr int kLen = 60;
+  const Planned planned(kHalf, kLen, qelScaleInv);
+  const auto bytes = planned.planBytes();
+  std::vector<Qel16fc> x(kLen);
+  for (int n = 0; n < kLen; ++n) {
+    x[n] = {static_cast<Qel16f>(0x3C00 + 7 * n), static_cast<Qel16f>(0xB800 + 5 * n)};
+  }
+  const auto spectrum = run(qelsDFTFwd_CToC_16fc, planned, x, kLen);
+  const struct {
+    int len;
+    QelScaleFlag flag;
+    QelStatusCode status;
+  } kRefusals[] = {{0, qelScaleInv, qelStatusBadLength},
+                   {-5, kBadFlag, qelStatusBadLength},
+                   {kLen, kBadFlag, qelStatusBadScaleFlag}};
+  for (const auto& refusal : kRefusals) {
+    auto* const plan = const_cast<void*>(planned.as<void>());
+    const Guarded<Qel8u> initBuf(64);
+    EXPECT_EQ(kHalf.init(refusal.len, refusal.flag, plan, initBuf), refusal.status);
+    EXPECT_EQ(planned.planBytes(), bytes) << refusal.status;
+    EXPECT_TRUE(sameBits(run(qelsDFTFwd_CToC_16fc, planned, x, kLen), spectrum));
+  }
 }
 
 // Each array in turn is the one that may be null.

@@ -74,6 +74,7 @@ class Block {
   Record* as() const {
     return bytes_.as<Record>();
   }
+  std::vector<Qel8u> bytes() const { return bytes_.values(); }
 
  private:
   Guarded<Qel8u> bytes_;
@@ -91,6 +92,7 @@ class Planned {
     return plan_.as<Plan>();
   }
   Qel8u* work() const { return work_.data(); }
+  std::vector<Qel8u> planBytes() const { return plan_.bytes(); }
 
  private:
   Sizes sizes_;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <span>
 
+#include "support/modes.hpp"
 #include "transform/dft/plans.hpp"
 
 namespace qels::test {
@@ -110,6 +111,86 @@ TEST(RealDft, ShortLengthsScaleBeforeTheyDouble) {
                                                        {{Format::kCcs, qelsDFTInv_CCSToR_64f},
                                                         {Format::kPack, qelsDFTInv_PackToR_64f},
                                                         {Format::kPerm, qelsDFTInv_PermToR_64f}});
+}
+
+// The real parts that enter twice by the first stage, doubled before the scale: then (r + r) s
+// alone reaches sample 0. Rounded once where r s would be subnormal, and normal under
+// flush-to-zero where r s would not be.
+struct DoubledBins {
+  int len;
+  std::vector<int> bins;
+};
+
+const DoubledBins kDoubledBins[] = {
+    {4, {1}},
+    {5, {1, 2}},
+    {6, {1, 2}},
+    {7, {1, 2, 3}},
+    {8, {2}},
+    {9, {3}},
+    {10, {1, 2, 3, 4}},
+    {11, {1, 2, 3, 4, 5}},
+    {12, {2, 4}},
+    {13, {1, 2, 3, 4, 5, 6}},
+    {14, {1, 2, 3, 4, 5, 6}},
+    {15, {3, 6}},
+    {16, {4}},
+};
+
+template <class T, class Plan>
+void expectDoubledBinsScaledOnce(const Kind& kind, Transform<T, Plan> inverse) {
+  constexpr T kTiny = std::numeric_limits<T>::denorm_min();
+  constexpr T kSmallest = std::numeric_limits<T>::min();
+  for (const DoubledBins& doubled : kDoubledBins) {
+    const int len = doubled.len;
+    const Planned planned(kind, len, qelScaleInv);
+    std::vector<T> unit(len);
+    unit[0] = 1;
+    const T scale = run(inverse, planned, unit, len)[0];
+    for (const int k : doubled.bins) {
+      const int position = len % 2 == 0 ? 2 * k : 2 * k - 1;
+      for (const double target : {1.5, 2.5, 3.5, 7.5, 12.5, 0.6 / kTiny * kSmallest}) {
+        SCOPED_TRACE(testing::Message()
+                     << "length " << len << ", bin " << k << ", target " << target);
+        std::vector<T> x(len);
+        x[position] = static_cast<T>(target * kTiny / scale);
+        const T expected = (x[position] + x[position]) * scale;
+        EXPECT_TRUE(haveSameBits(run(inverse, planned, x, len)[0], expected));
+        if (expected >= kSmallest) {
+          const T flushed =
+              underModes(kFlushToZero, [&] { return run(inverse, planned, x, len)[0]; });
+          EXPECT_TRUE(haveSameBits(flushed, expected));
+        }
+      }
+    }
+  }
+}
+
+TEST(RealDft, ShortLengthsScaleDoubledBinsOnce) {
+  expectDoubledBinsScaledOnce<Qel32f, QelsDFTPlan_R_32f>(kReal32, qelsDFTInv_PermToR_32f);
+  expectDoubledBinsScaledOnce<Qel64f, QelsDFTPlan_R_64f>(kReal64, qelsDFTInv_PermToR_64f);
+}
+
+// Length 8, by itself and as the even half of 16, takes twice the cosine of an eighth turn as one
+// constant: bin 1 (of 16, bin 2) alone gives sample 1 as sqrt(2) r, rounded once also when r is
+// subnormal.
+template <class T, class Plan>
+void expectEighthTurnByRootTwo(const Kind& kind, Transform<T, Plan> inverse) {
+  const T rootTwo = static_cast<T>(std::numbers::sqrt2_v<Real>);
+  for (const auto& [len, position] : {std::pair(8, 2), std::pair(16, 4)}) {
+    const Planned planned(kind, len);
+    for (int j = 1; j < 12; ++j) {
+      std::vector<T> x(len);
+      x[position] = j * std::numeric_limits<T>::denorm_min();
+      EXPECT_TRUE(haveSameBits(run(inverse, planned, x, len)[1], rootTwo * x[position]))
+          << "length " << len << ", " << j << " times the least subnormal";
+    }
+  }
+}
+
+TEST(RealDft, EighthTurnsOfLengthEightTakeRootTwo) {
+  expectEighthTurnByRootTwo<Qel32f, QelsDFTPlan_R_32f>(kReal32, qelsDFTInv_PermToR_32f);
+  expectEighthTurnByRootTwo<Qel64f, QelsDFTPlan_R_64f>(kReal64, qelsDFTInv_PermToR_64f);
 }
 
 struct RoundTrip {

@@ -91,36 +91,51 @@ TEST_F(HalfFft, AddsItsOwnRoomToTheSizesAndRefusesWhatWouldWrap) {
             qelStatusNullPointer);
   EXPECT_EQ(qelsFFTInit_C_16fc(&plan, 3, kBadFlag, qelPreferDefault, block, block),
             qelStatusBadScaleFlag);
-  EXPECT_TRUE(out.untouched());
+  EXPECT_TRUE(out.untouched() && block.untouched());
   EXPECT_EQ(qelsFFTFwd_CToC_16fc(nullptr, nullptr, block.as<Plan>(), nullptr),
             qelStatusWrongRecord);
   EXPECT_EQ(controlBits(), kDefaultModes);
 }
 
-// A large plan given again to an Init that fails once its pointers have passed: a stale run would
-// widen a million points into a buffer sized for far fewer.
+// A large plan given again to an Init whose inner Init fails: a stale run would widen a million
+// points into a buffer sized for far fewer.
 TEST_F(HalfFft, RefusesARecordWhoseLastInitFailed) {
   constexpr int kOrder = 20;
+  const Planned<Plan> fft(kOrder);
+  Plan* plan = nullptr;
+  EXPECT_EQ(qelsFFTInit_C_16fc(&plan, 11, qelScaleInv, qelPreferDefault, fft.block(), nullptr),
+            qelStatusNullPointer);
+  EXPECT_EQ(plan, nullptr);
+  const Guarded<Qel16fc> src(1 << kOrder), dst(1 << kOrder);
+  for (const auto transform : {qelsFFTFwd_CToC_16fc, qelsFFTInv_CToC_16fc}) {
+    EXPECT_EQ(transform(src, dst, fft.plan(), fft.work()), qelStatusWrongRecord);
+  }
+  EXPECT_TRUE(dst.untouched() && fft.workUntouched());
+}
+
+// An order or a flag refused before the first write leaves every byte of the plan, which gives
+// what it gave before.
+TEST_F(HalfFft, KeepsThePlanThatARefusedInitFound) {
+  const Planned<Plan> fft(5, qelScaleInv);
+  const auto x = randomHalves(32, 0x3BFF);
+  const auto bytes = fft.blockBytes();
+  const auto spectrum = fft.run(qelsFFTFwd_CToC_16fc, x, 32);
   const struct {
     int order;
     QelScaleFlag flag;
     QelStatusCode status;
-  } kRefusals[] = {{11, qelScaleInv, qelStatusNullPointer},
-                   {11, kBadFlag, qelStatusBadScaleFlag},
-                   {28, qelScaleInv, qelStatusBadOrder}};
+  } kRefusals[] = {{5, kBadFlag, qelStatusBadScaleFlag},
+                   {28, qelScaleInv, qelStatusBadOrder},
+                   {-1, qelScaleInv, qelStatusBadOrder}};
   for (const auto& refusal : kRefusals) {
-    const Planned<Plan> fft(kOrder);
     Plan* plan = nullptr;
-    EXPECT_EQ(qelsFFTInit_C_16fc(&plan, refusal.order, refusal.flag, qelPreferDefault, fft.block(),
-                                 nullptr),
-              refusal.status);
+    const Guarded<Qel8u> init(64);
+    EXPECT_EQ(
+        qelsFFTInit_C_16fc(&plan, refusal.order, refusal.flag, qelPreferDefault, fft.block(), init),
+        refusal.status);
     EXPECT_EQ(plan, nullptr);
-    const Guarded<Qel16fc> src(1 << kOrder), dst(1 << kOrder);
-    for (const auto transform : {qelsFFTFwd_CToC_16fc, qelsFFTInv_CToC_16fc}) {
-      EXPECT_EQ(transform(src, dst, fft.plan(), fft.work()), qelStatusWrongRecord)
-          << refusal.status;
-    }
-    EXPECT_TRUE(dst.untouched() && fft.workUntouched());
+    EXPECT_EQ(fft.blockBytes(), bytes) << refusal.status;
+    EXPECT_TRUE(sameBits(fft.run(qelsFFTFwd_CToC_16fc, x, 32), spectrum));
   }
 }
 

@@ -78,6 +78,7 @@ class Planned {
   Qel8u* block() const { return block_; }
   Qel8u* work() const { return sizes_.work > 0 ? work_.data() : nullptr; }
   bool workUntouched() const { return work_.untouched(); }
+  std::vector<Qel8u> blockBytes() const { return block_.values(); }
 
   template <class Src, class Dst>
   using Transform = QelStatusCode (*)(const Src*, Dst*, const Plan*, Qel8u*);

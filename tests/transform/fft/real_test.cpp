@@ -2,6 +2,7 @@
 #include <numbers>
 
 #include "plans.hpp"
+#include "support/modes.hpp"
 
 namespace qels::test {
 namespace {
@@ -75,6 +76,45 @@ void expectDefinition(const std::vector<Exports<T, Plan>>& formats, int lastOrde
 
 TEST(RealFft, MatchesTheDefinitionInSinglePrecision) { expectDefinition(kSingle, 19); }
 TEST(RealFft, MatchesTheDefinitionInDoublePrecision) { expectDefinition(kDouble, 18); }
+
+// Where the half-length inverse runs in cache, the scale multiplies its result: the scaled inverse
+// is then the unscaled one times the scale, bit for bit, also for bins whose halves would be
+// subnormal, in every mode and under flush-to-zero.
+template <class T, class Plan>
+void expectScaleAfterTheWholeBins(const std::vector<Exports<T, Plan>>& formats) {
+  for (int order = 7; order <= 12; ++order) {
+    const Planned<Plan> scaled(order, qelScaleInv), unscaled(order);
+    const std::size_t len = std::size_t{1} << order;
+    const T scale = std::ldexp(T{1}, -order);
+    std::vector<T> bins = noise<T>(static_cast<int>(len + 2), order);
+    for (T& bin : bins) bin *= 3 * std::numeric_limits<T>::min();
+    for (const unsigned modes : {0U, kRoundUp, kRoundDown, kFlushToZero}) {
+      for (const auto& exports : formats) {
+        SCOPED_TRACE(testing::Message() << "order " << order << ", modes " << std::hex << modes
+                                        << ", format " << static_cast<int>(exports.format));
+        const auto [y, expected] = underModes(modes, [&] {
+          std::vector<T> product = unscaled.run(exports.inverse, bins, len);
+          for (T& value : product) value *= scale;
+          return std::pair(scaled.run(exports.inverse, bins, len), product);
+        });
+        EXPECT_TRUE(sameBits(y, expected));
+      }
+    }
+  }
+}
+
+TEST(RealFft, ScaledInversesScaleTheWholeBins) {
+  expectScaleAfterTheWholeBins(kSingle);
+  expectScaleAfterTheWholeBins(kDouble);
+}
+
+// The merge turns bin N / 4 by the cosine of a quarter turn, which the quarter wave holds as +0.
+// The signs of an inverse of negative zeros show it.
+TEST(RealFft, InverseOfNegativeZerosTakesTheQuarterTurnCosineAsPlusZero) {
+  const Planned<QelsFFTPlan_R_32f> single(5);
+  const auto y = single.run(qelsFFTInv_PermToR_32f, std::vector<Qel32f>(32, -0.0F), 32);
+  EXPECT_TRUE(haveSameBits(y[10], 0.0F) && haveSameBits(y[12], -0.0F));
+}
 
 // One stored value at three quarters of the largest finite one, and zeros. With the plan's 1/N the
 // samples are back in range, and no step on the way may leave it: not the kernels that scale their
