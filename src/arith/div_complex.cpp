@@ -39,47 +39,15 @@ QELS_COLD T scaledQuotient(T d, T y) {
   return timesPowerOfTwo(conjugateProduct(d, y, 1 / norm(d)), dividendExponent - divisorExponent);
 }
 
-// One operation on lane 0, which gives the first operand's NaN of two. That operand is also the
-// lane kept, so the compiler cannot exchange the two, as it may for the lanes' own operators.
-template <class Part>
-struct FirstOperand {
-  Part value;
-
-  template <class Single, class Twice>
-  QELS_INLINE FirstOperand on(FirstOperand b, Single single, Twice twice) const {
-    if constexpr (sizeof(Part) == 4) {
-      return {_mm_cvtss_f32(single(_mm_set_ss(value), _mm_set_ss(b.value)))};
-    } else {
-      return {_mm_cvtsd_f64(twice(_mm_set_sd(value), _mm_set_sd(b.value)))};
-    }
-  }
-  QELS_INLINE FirstOperand operator+(FirstOperand b) const {
-    return on(
-        b, [](__m128 x, __m128 y) { return _mm_add_ss(x, y); },
-        [](__m128d x, __m128d y) { return _mm_add_sd(x, y); });
-  }
-  QELS_INLINE FirstOperand operator-(FirstOperand b) const {
-    return on(
-        b, [](__m128 x, __m128 y) { return _mm_sub_ss(x, y); },
-        [](__m128d x, __m128d y) { return _mm_sub_sd(x, y); });
-  }
-  QELS_INLINE FirstOperand operator*(FirstOperand b) const {
-    return on(
-        b, [](__m128 x, __m128 y) { return _mm_mul_ss(x, y); },
-        [](__m128d x, __m128d y) { return _mm_mul_sd(x, y); });
-  }
-};
-
 // The quotient by a zero: each part of the numerator times the quiet NaN. Where the numerator is
 // a NaN already, it comes out: a dividend's NaN, or the default one of a zero times an infinity,
 // the first operand's of two, as the instructions give it.
 template <class T>
 QELS_COLD T overZero(T d, T y) {
   using Part = PartOf<T>;
-  using Operand = FirstOperand<Part>;
-  const auto operands = [](T z) { return Split{Operand{z.re}, Operand{z.im}}; };
-  const auto parts = conjugateProduct(operands(d), operands(y), Operand{kQuietNaN<Part>});
-  return {parts.re.value, parts.im.value};
+  const auto lanes = [](T z) { return Split{splat(z.re), splat(z.im)}; };
+  const auto parts = conjugateProduct(lanes(d), lanes(y), splat(kQuietNaN<Part>));
+  return {lane<0>(parts.re), lane<0>(parts.im)};
 }
 
 // 1 / m from one Newton step on the processor's estimate r, (2 - m·r)·r, for single-precision norms

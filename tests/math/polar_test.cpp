@@ -362,11 +362,10 @@ TEST(PolarToCart, SinglesReduceByPiInTheCallersRounding) {
   const auto convert = splitFormOf<Qel32fc>(qelsPolarToCart_32fc)();
   for (const unsigned rounding : kEveryRounding) {
     std::vector<Qel32fc> src = noise<Qel32fc>(300, 5, -10, 10);
-    for (const float phase : {0.0F, -0.0F, 3.1415927F, 1.0F, -1.5707964F, 9388.65F}) {
+    for (const float phase :
+         {0.0F, -0.0F, 3.1415927F, 1.0F, -1.5707964F, 9388.65F, 1e6F, -1e8F, 6e9F}) {
       src.push_back({2, phase});
     }
-    // Far out, where k P1 is inexact, rounding to nearest only.
-    if (rounding == 0) src.insert(src.end(), {{2, 1e6F}, {2, -1e8F}, {2, 6e9F}});
     const auto expected = inRounding(rounding, [&] {
       return mapped<Qel32fc>([](Qel32fc z) { return reducedPolar(z.re, z.im); }, src);
     });
