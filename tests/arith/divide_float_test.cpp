@@ -1,6 +1,4 @@
 // Floating-point quotients: real ones bit for bit, complex ones within their bound.
-#include <emmintrin.h>
-
 #include <bit>
 
 #include "arith/forms.hpp"
@@ -310,25 +308,31 @@ TEST(DivComplex, IsAccurateForAnyFiniteDivisor) {
   expectComplexQuotients(qelsDiv_64fc, qelsDiv_64fc_I);
 }
 
-// Operations of the instruction set on lane 0, which return the first operand's NaN of two. Their
-// first operand is also the lane they keep, so the compiler cannot exchange the two.
+// The instructions themselves, which return the first operand's NaN of two: written out, so that
+// no compiler exchanges the operands.
 inline float mulFirst(float a, float b) {
-  return _mm_cvtss_f32(_mm_mul_ss(_mm_set_ss(a), _mm_set_ss(b)));
+  asm("mulss %1, %0" : "+x"(a) : "x"(b));
+  return a;
 }
 inline float addFirst(float a, float b) {
-  return _mm_cvtss_f32(_mm_add_ss(_mm_set_ss(a), _mm_set_ss(b)));
+  asm("addss %1, %0" : "+x"(a) : "x"(b));
+  return a;
 }
 inline float subFirst(float a, float b) {
-  return _mm_cvtss_f32(_mm_sub_ss(_mm_set_ss(a), _mm_set_ss(b)));
+  asm("subss %1, %0" : "+x"(a) : "x"(b));
+  return a;
 }
 inline double mulFirst(double a, double b) {
-  return _mm_cvtsd_f64(_mm_mul_sd(_mm_set_sd(a), _mm_set_sd(b)));
+  asm("mulsd %1, %0" : "+x"(a) : "x"(b));
+  return a;
 }
 inline double addFirst(double a, double b) {
-  return _mm_cvtsd_f64(_mm_add_sd(_mm_set_sd(a), _mm_set_sd(b)));
+  asm("addsd %1, %0" : "+x"(a) : "x"(b));
+  return a;
 }
 inline double subFirst(double a, double b) {
-  return _mm_cvtsd_f64(_mm_sub_sd(_mm_set_sd(a), _mm_set_sd(b)));
+  asm("subsd %1, %0" : "+x"(a) : "x"(b));
+  return a;
 }
 
 // y / d for a zero d as the arithmetic goes: (dr yr + yi di, dr yi - di yr), each part times the
