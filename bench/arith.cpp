@@ -85,6 +85,121 @@ const Comparison kQuotient = compare<Qel32f>(
     },
     0.8);
 
+// The single-precision quotients could start from the processor's reciprocal estimate r of d, with
+// e = 1 - d'·r and r' = r + (e·r + r)·e, a second-order step, where d' is d or 0 where r is 0, in
+// blocks of eight that share one test for zeros. These peers take that method without the exact
+// steps that a zero divisor needs: the exact division is at least as fast here.
+template <bool kConstant>
+void secondOrderQuotients(const Qel32f* d, const Qel32f* y, Qel32f* dst, int len) {
+  const __m128 one = _mm_set1_ps(1);
+  for (int i = 0; i + 8 <= len; i += 8) {
+    const __m128 d0 = _mm_loadu_ps(d + i);
+    const __m128 d1 = _mm_loadu_ps(d + i + 4);
+    const __m128 zero = _mm_or_ps(_mm_cmpeq_ps(d0, __m128{}), _mm_cmpeq_ps(d1, __m128{}));
+    if (_mm_movemask_ps(zero) != 0) return;
+    for (int half = 0; half < 2; ++half) {
+      const __m128 divisor = half == 0 ? d0 : d1;
+      const __m128 r = _mm_rcp_ps(divisor);
+      const __m128 masked = _mm_and_ps(divisor, _mm_cmpneq_ps(r, __m128{}));
+      const __m128 e = _mm_sub_ps(one, _mm_mul_ps(masked, r));
+      const __m128 n = kConstant ? _mm_set1_ps(*y) : _mm_loadu_ps(y + i + 4 * half);
+      if constexpr (kConstant) {
+        const __m128 w = _mm_mul_ps(n, r);
+        _mm_storeu_ps(dst + i + 4 * half,
+                      _mm_add_ps(w, _mm_mul_ps(_mm_add_ps(_mm_mul_ps(e, w), w), e)));
+      } else {
+        const __m128 u = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(e, r), r), e);
+        _mm_storeu_ps(dst + i + 4 * half, _mm_mul_ps(_mm_add_ps(r, u), n));
+      }
+    }
+  }
+}
+
+const Comparison kExactQuotients[] = {
+    compare<Qel32f>(
+        "qelsDiv_32f", 4096, qelsDiv_32f, "reciprocal estimate, second-order step",
+        [](auto* a, auto* b, auto* dst, int len) { secondOrderQuotients<false>(a, b, dst, len); },
+        1.0),
+    compare<Qel32f>(
+        "qelsDivCRev_32f", 4096,
+        [](auto* a, auto*, auto* dst, int len) { qelsDivCRev_32f(a, opaque(3.0F), dst, len); },
+        "reciprocal estimate, second-order step",
+        [](auto* a, auto*, auto* dst, int len) {
+          const float val = opaque(3.0F);
+          secondOrderQuotients<true>(a, &val, dst, len);
+        },
+        1.0)};
+
+// Doubles share one division among four divisors: with A = d0 d4, B = d2 d6 and R = 1 / (A B) in
+// each of two lanes, 1 / d0 = d4 (B R) and so on, when no product is zero, subnormal, infinite or
+// NaN; each quotient then rounded to a multiple of four units in the last place. This peer takes
+// that method without the tests that keep A and B in range, a NaN unrounded and the largest
+// magnitudes finite, which cost the library a third of its time. Dividing exactly took 2.9 us.
+void sharedQuotients(const Qel64f* d, const Qel64f* y, Qel64f* dst, int len) {
+  const __m128i exponent = _mm_set1_epi64x(0x7FF0000000000000);
+  const __m128i two = _mm_set1_epi64x(2);
+  const __m128i low = _mm_set1_epi64x(3);
+  for (int i = 0; i + 8 <= len; i += 8) {
+    const __m128d d0 = _mm_loadu_pd(d + i);
+    const __m128d d1 = _mm_loadu_pd(d + i + 2);
+    const __m128d d2 = _mm_loadu_pd(d + i + 4);
+    const __m128d d3 = _mm_loadu_pd(d + i + 6);
+    const __m128d a = _mm_mul_pd(d0, d2);
+    const __m128d b = _mm_mul_pd(d1, d3);
+    const __m128d p = _mm_mul_pd(a, b);
+    const __m128i field = _mm_and_si128(_mm_castpd_si128(p), exponent);
+    const __m128i unusual =
+        _mm_or_si128(_mm_cmpeq_epi32(field, __m128i{}), _mm_cmpeq_epi32(field, exponent));
+    if (_mm_movemask_epi8(unusual) & 0x8080) return;
+    const __m128d r = _mm_div_pd(_mm_set1_pd(1), p);
+    const __m128d br = _mm_mul_pd(b, r);
+    const __m128d ar = _mm_mul_pd(a, r);
+    const __m128d q[] = {_mm_mul_pd(_mm_mul_pd(d2, br), _mm_loadu_pd(y + i)),
+                         _mm_mul_pd(_mm_mul_pd(d3, ar), _mm_loadu_pd(y + i + 2)),
+                         _mm_mul_pd(_mm_mul_pd(d0, br), _mm_loadu_pd(y + i + 4)),
+                         _mm_mul_pd(_mm_mul_pd(d1, ar), _mm_loadu_pd(y + i + 6))};
+    for (int k = 0; k < 4; ++k) {
+      const __m128i bits = _mm_add_epi64(_mm_castpd_si128(q[k]), two);
+      _mm_storeu_pd(dst + i + 2 * k, _mm_castsi128_pd(_mm_andnot_si128(low, bits)));
+    }
+  }
+}
+
+const Comparison kSharedQuotients = compare<Qel64f>(
+    "qelsDiv_64f", 4096, qelsDiv_64f, "one division for four, then rounded", sharedQuotients, 0.6);
+
+// Complex quotients take 1 / |d|^2 from the estimate in single precision, faster than dividing
+// exactly. In double precision one division for two elements, m0 m1, with 1 / m0 = m1 / (m0 m1) and
+// 1 / m1 = m0 / (m0 m1), is slower here than the two divisions that the library makes.
+template <class T>
+void exactComplexQuotients(const T* d, const T* y, T* dst, int len) {
+  for (int i = 0; i < len; ++i) {
+    const auto w = 1 / (d[i].re * d[i].re + d[i].im * d[i].im);
+    dst[i] = {(d[i].re * y[i].re + y[i].im * d[i].im) * w,
+              (d[i].re * y[i].im - d[i].im * y[i].re) * w};
+  }
+}
+
+void pairedComplexQuotients(const Qel64fc* d, const Qel64fc* y, Qel64fc* dst, int len) {
+  for (int i = 0; i + 2 <= len; i += 2) {
+    double m[2];
+    for (int k = 0; k < 2; ++k) m[k] = d[i + k].re * d[i + k].re + d[i + k].im * d[i + k].im;
+    const double shared = 1 / (m[0] * m[1]);
+    for (int k = 0; k < 2; ++k) {
+      const double w = m[1 - k] * shared;
+      const Qel64fc a = d[i + k];
+      const Qel64fc b = y[i + k];
+      dst[i + k] = {(a.re * b.re + b.im * a.im) * w, (a.re * b.im - a.im * b.re) * w};
+    }
+  }
+}
+
+const Comparison kComplexQuotients[] = {
+    compare<Qel32fc>("qelsDiv_32fc", 4096, qelsDiv_32fc, "exact 1 / |d|^2, plain loop",
+                     exactComplexQuotients<Qel32fc>, 1.0),
+    compare<Qel64fc>("qelsDiv_64fc", 4096, qelsDiv_64fc, "one division a pair, plain loop",
+                     pairedComplexQuotients, 1.0)};
+
 template <class Wide>
 Qel16s clamped(Wide x) {
   return static_cast<Qel16s>(std::clamp<Wide>(x, INT16_MIN, INT16_MAX));

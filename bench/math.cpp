@@ -67,6 +67,94 @@ const Comparison kPhase{
                     }),
     6};
 
+// The single-precision phase could take its three quotients, |y| / |x|, 1 / t above 1 and the
+// rational function's, from the reciprocal estimate r of d with one Newton step, r (2 - d r). This
+// peer does so, without the special values: the library's exact divisions are at least as fast.
+void steppedPhases(const Qel32f* re, const Qel32f* im, Qel32f* dst, int len) {
+  const auto inverse = [](__m128 d) {
+    const __m128 r = _mm_rcp_ps(d);
+    return _mm_mul_ps(r, _mm_sub_ps(_mm_set1_ps(2), _mm_mul_ps(d, r)));
+  };
+  const auto series = [](__m128 z, float c1, float c2, float c3) {
+    const __m128 inner = _mm_add_ps(_mm_set1_ps(c2), _mm_mul_ps(z, _mm_set1_ps(c3)));
+    return _mm_add_ps(_mm_set1_ps(1),
+                      _mm_mul_ps(z, _mm_add_ps(_mm_set1_ps(c1), _mm_mul_ps(z, inner))));
+  };
+  const __m128 sign = _mm_set1_ps(-0.0F);
+  for (int i = 0; i + 4 <= len; i += 4) {
+    const __m128 x = _mm_loadu_ps(re + i);
+    const __m128 y = _mm_loadu_ps(im + i);
+    const __m128 t = _mm_mul_ps(_mm_andnot_ps(sign, y), inverse(_mm_andnot_ps(sign, x)));
+    const __m128 above = _mm_cmpgt_ps(t, _mm_set1_ps(1));
+    const __m128 u = _mm_or_ps(_mm_and_ps(above, inverse(t)), _mm_andnot_ps(above, t));
+    const __m128 z = _mm_mul_ps(u, u);
+    const __m128 p = series(z, 1.12023401F, 0.280504555F, 0.00856118929F);
+    const __m128 q = series(z, 1.45356715F, 0.565030992F, 0.0490175895F);
+    const __m128 a = _mm_mul_ps(inverse(q), _mm_mul_ps(p, u));
+    __m128 angle = _mm_or_ps(_mm_and_ps(above, _mm_sub_ps(_mm_set1_ps(1.57079637F), a)),
+                             _mm_andnot_ps(above, a));
+    const __m128 left = _mm_cmplt_ps(x, __m128{});
+    angle = _mm_or_ps(_mm_and_ps(left, _mm_sub_ps(_mm_set1_ps(3.14159274F), angle)),
+                      _mm_andnot_ps(left, angle));
+    _mm_storeu_ps(dst + i, _mm_or_ps(angle, _mm_and_ps(sign, y)));
+  }
+}
+
+const Comparison kSteppedPhase{
+    "qelsPhase_32f, 4096",
+    onNoise<Qel32f>(-1, 1,
+                    [](auto* src, auto* dst, int len) { qelsPhase_32f(src, src + len, dst, len); }),
+    "reciprocal estimates, one Newton step each",
+    onNoise<Qel32f>(-1, 1,
+                    [](auto* src, auto* dst, int len) { steppedPhases(src, src + len, dst, len); }),
+    1};
+
+// The double-precision phase could take 1 / A, the rational function's denominator, from the
+// single-precision estimate with two Newton steps in double precision. This peer does so, with the
+// division for t and without the special values: the library's exact division of 1 / A is at least
+// as fast.
+void steppedPhases(const Qel64f* re, const Qel64f* im, Qel64f* dst, int len) {
+  static constexpr double kA[] = {0.001063583575029237, 0.030253417424014557, 0.22195595522024278,
+                                  0.62792517112745,     0.7465016109179713,   0.3133818592645407};
+  static constexpr double kB[] = {0.0009414835173563631, 0.020223169232592816, 0.10477690485043023,
+                                  0.18615749847026156,   0.10446061975454465,  8.6230699e-16};
+  const __m128d sign = _mm_set1_pd(-0.0);
+  const __m128d two = _mm_set1_pd(2);
+  for (int i = 0; i + 2 <= len; i += 2) {
+    const __m128d x = _mm_loadu_pd(re + i);
+    const __m128d y = _mm_loadu_pd(im + i);
+    const __m128d ax = _mm_andnot_pd(sign, x);
+    const __m128d ay = _mm_andnot_pd(sign, y);
+    const __m128d t = _mm_div_pd(_mm_min_pd(ax, ay), _mm_max_pd(ax, ay));
+    const __m128d z = _mm_mul_pd(t, t);
+    __m128d a = _mm_set1_pd(kA[0]);
+    __m128d b = _mm_set1_pd(kB[0]);
+    for (int k = 1; k < 6; ++k) {
+      a = _mm_add_pd(_mm_mul_pd(a, z), _mm_set1_pd(kA[k]));
+      b = _mm_add_pd(_mm_mul_pd(b, z), _mm_set1_pd(kB[k]));
+    }
+    __m128d r = _mm_cvtps_pd(_mm_rcp_ps(_mm_cvtpd_ps(a)));
+    for (int step = 0; step < 2; ++step) r = _mm_mul_pd(r, _mm_sub_pd(two, _mm_mul_pd(a, r)));
+    const __m128d small = _mm_sub_pd(t, _mm_mul_pd(_mm_mul_pd(t, b), r));
+    const __m128d steep = _mm_cmpgt_pd(ay, ax);
+    __m128d angle = _mm_or_pd(_mm_and_pd(steep, _mm_sub_pd(_mm_set1_pd(1.5707963267948966), small)),
+                              _mm_andnot_pd(steep, small));
+    const __m128d left = _mm_cmplt_pd(x, __m128d{});
+    angle = _mm_or_pd(_mm_and_pd(left, _mm_sub_pd(_mm_set1_pd(3.141592653589793), angle)),
+                      _mm_andnot_pd(left, angle));
+    _mm_storeu_pd(dst + i, _mm_or_pd(angle, _mm_and_pd(sign, y)));
+  }
+}
+
+const Comparison kSteppedDoublePhase{
+    "qelsPhase_64f, 4096",
+    onNoise<Qel64f>(-1, 1,
+                    [](auto* src, auto* dst, int len) { qelsPhase_64f(src, src + len, dst, len); }),
+    "estimate of 1 / A, two Newton steps",
+    onNoise<Qel64f>(-1, 1,
+                    [](auto* src, auto* dst, int len) { steppedPhases(src, src + len, dst, len); }),
+    1};
+
 void polarBySleef(const Qel32f* src, Qel32fc* dst, int len) {
   for (int i = 0; i < len; i += 4) {
     const auto [sines, cosines] = Sleef_sincosf4_u35sse2(_mm_loadu_ps(src + len + i));
@@ -111,6 +199,133 @@ const Comparison kClamp{"qelsThreshold_GTAbs_16s, 4096",
                                           }
                                         }),
                         1};
+
+// The single-precision inverse threshold could refine the reciprocal estimate r of each d by one
+// Newton step, r (2 - d r), in blocks of eight that divide exactly if some d is not a normal number
+// below 2^126. Here the exact division is faster.
+void steppedInverses(const Qel32f* src, Qel32f* dst, int len) {
+  const __m128 level = _mm_set1_ps(opaque(0.25F));
+  const __m128 sign = _mm_set1_ps(-0.0F);
+  const __m128 two = _mm_set1_ps(2);
+  for (int i = 0; i + 8 <= len; i += 8) {
+    __m128 d[2];
+    __m128 estimable = _mm_castsi128_ps(_mm_set1_epi32(-1));
+    for (int k = 0; k < 2; ++k) {
+      const __m128 x = _mm_loadu_ps(src + i + 4 * k);
+      d[k] = _mm_or_ps(_mm_max_ps(_mm_andnot_ps(sign, x), level), _mm_and_ps(sign, x));
+      const __m128 size = _mm_andnot_ps(sign, d[k]);
+      estimable = _mm_and_ps(estimable, _mm_and_ps(_mm_cmpge_ps(size, _mm_set1_ps(0x1p-126F)),
+                                                   _mm_cmplt_ps(size, _mm_set1_ps(0x1p126F))));
+    }
+    for (int k = 0; k < 2; ++k) {
+      __m128 q;
+      if (_mm_movemask_ps(estimable) != 0xF) {
+        q = _mm_div_ps(_mm_set1_ps(1), d[k]);
+      } else {
+        const __m128 r = _mm_rcp_ps(d[k]);
+        q = _mm_mul_ps(r, _mm_sub_ps(two, _mm_mul_ps(d[k], r)));
+      }
+      _mm_storeu_ps(dst + i + 4 * k, q);
+    }
+  }
+}
+
+const Comparison kInverses[] = {
+    {"qelsThreshold_LTInv_32f, 4096",
+     onNoise<Qel32f>(
+         -1, 1,
+         [](auto* src, auto* dst, int len) { qelsThreshold_LTInv_32f(src, dst, len, 0.25F); }),
+     "reciprocal estimate, one Newton step", onNoise<Qel32f>(-1, 1, steppedInverses), 1},
+    {"qelsThreshold_LTInv_32f, 4096",
+     onNoise<Qel32f>(
+         -1, 1,
+         [](auto* src, auto* dst, int len) { qelsThreshold_LTInv_32f(src, dst, len, 0.25F); }),
+     "exact division, plain loop",
+     onNoise<Qel32f>(-1, 1,
+                     [](auto* src, auto* dst, int len) {
+                       const float level = opaque(0.25F);
+                       for (int i = 0; i < len; ++i) {
+                         dst[i] = 1 / std::copysign(std::max(std::abs(src[i]), level), src[i]);
+                       }
+                     }),
+     0.95}};
+
+// Doubles invert eight at once: a = g0 g2, b = g4 g6 in two lanes, Q = 1 / (a b), 1 / a = b Q and
+// 1 / b = a Q, then 1 / g0 = g2 / a and so on. This peer takes that method at level 0 without the
+// test that keeps the products in range, which the library spends a third of its time on. Dividing
+// exactly took 2.9 us.
+void batchInverses(const Qel64f* src, Qel64f* dst, int len) {
+  for (int i = 0; i + 8 <= len; i += 8) {
+    __m128d g[4];
+    for (int k = 0; k < 4; ++k) g[k] = _mm_loadu_pd(src + i + 2 * k);
+    const __m128d a = _mm_mul_pd(g[0], g[1]);
+    const __m128d b = _mm_mul_pd(g[2], g[3]);
+    const __m128d q = _mm_div_pd(_mm_set1_pd(1), _mm_mul_pd(a, b));
+    const __m128d inverses[] = {_mm_mul_pd(b, q), _mm_mul_pd(a, q)};
+    if (_mm_movemask_pd(_mm_or_pd(_mm_cmpunord_pd(inverses[0], inverses[0]),
+                                  _mm_cmpunord_pd(inverses[1], inverses[1]))) != 0) {
+      return;
+    }
+    for (int k = 0; k < 4; ++k) {
+      _mm_storeu_pd(dst + i + 2 * k, _mm_mul_pd(g[k ^ 1], inverses[k / 2]));
+    }
+  }
+}
+
+const Comparison kBatchInverses{
+    "qelsThreshold_LTInv_64f, 4096",
+    onNoise<Qel64f>(
+        1, 2, [](auto* src, auto* dst, int len) { qelsThreshold_LTInv_64f(src, dst, len, 0); }),
+    "one division for eight", onNoise<Qel64f>(1, 2, batchInverses), 0.65};
+
+// The complex inverse thresholds at level 0 could take 1 / m, m = re^2 + im^2, from the estimate
+// r with one Newton step, r (2 - m r), in single precision, and in double precision from one
+// division for four elements, Q = 1 / ((m0 m2)(m1 m3)). These peers do so without the exact steps
+// for zeros. In double precision dividing exactly is faster. In single precision this bare loop
+// is faster, but not by its estimate: the library's own kernel took 2.69 us with the estimate and
+// 2.62 us with the division, the rest of its work being the same.
+void steppedComplexInverses(const Qel32fc* src, Qel32fc* dst, int len) {
+  const __m128 two = _mm_set1_ps(2);
+  for (int i = 0; i + 4 <= len; i += 4) {
+    const __m128 low = _mm_loadu_ps(&src[i].re);
+    const __m128 high = _mm_loadu_ps(&src[i + 2].re);
+    const __m128 re = _mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0));
+    const __m128 im = _mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1));
+    const __m128 m = _mm_add_ps(_mm_mul_ps(re, re), _mm_mul_ps(im, im));
+    if (_mm_movemask_ps(_mm_cmpeq_ps(m, __m128{})) != 0) return;
+    const __m128 r = _mm_rcp_ps(m);
+    const __m128 w = _mm_mul_ps(r, _mm_sub_ps(two, _mm_mul_ps(m, r)));
+    const __m128 outRe = _mm_mul_ps(re, w);
+    const __m128 outIm = _mm_mul_ps(_mm_sub_ps(__m128{}, im), w);
+    _mm_storeu_ps(&dst[i].re, _mm_unpacklo_ps(outRe, outIm));
+    _mm_storeu_ps(&dst[i + 2].re, _mm_unpackhi_ps(outRe, outIm));
+  }
+}
+
+void sharedComplexInverses(const Qel64fc* src, Qel64fc* dst, int len) {
+  for (int i = 0; i + 4 <= len; i += 4) {
+    double m[4];
+    for (int k = 0; k < 4; ++k)
+      m[k] = src[i + k].re * src[i + k].re + src[i + k].im * src[i + k].im;
+    const double even = m[0] * m[2];
+    const double odd = m[1] * m[3];
+    const double q = 1 / (even * odd);
+    const double ofEven = odd * q;
+    const double ofOdd = even * q;
+    const double w[] = {m[2] * ofEven, m[3] * ofOdd, m[0] * ofEven, m[1] * ofOdd};
+    for (int k = 0; k < 4; ++k) dst[i + k] = {src[i + k].re * w[k], (0 - src[i + k].im) * w[k]};
+  }
+}
+
+const Comparison kComplexInverses[] = {
+    {"qelsThreshold_LTInv_32fc, 4096",
+     onNoise<Qel32fc>(
+         -1, 1, [](auto* src, auto* dst, int len) { qelsThreshold_LTInv_32fc(src, dst, len, 0); }),
+     "reciprocal estimate, one Newton step", onNoise<Qel32fc>(-1, 1, steppedComplexInverses), 0.7},
+    {"qelsThreshold_LTInv_64fc, 4096",
+     onNoise<Qel64fc>(
+         -1, 1, [](auto* src, auto* dst, int len) { qelsThreshold_LTInv_64fc(src, dst, len, 0); }),
+     "one division for four", onNoise<Qel64fc>(-1, 1, sharedComplexInverses), 1}};
 
 const Comparison kSumLn{
     "qelsSumLn_32f, 4096",

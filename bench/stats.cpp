@@ -57,6 +57,43 @@ const Comparison kNorm{
     }),
     "Eigen", onFloats([](auto* a, auto*, int len) { return mapOf(a, len).norm(); }), 0.95};
 
+// The L1 norm of single-precision pairs could take each magnitude from the reciprocal-square-root
+// estimate y of x = re^2 + im^2, as (0.5 r)(3 - y r) with r = x y, in four partial sums folded in
+// double precision, where every x of a pass of four is a normal number. This peer does so, without
+// the exact roots of the other passes; the exact root is at least as fast here.
+double steppedNormL1(const Qel32fc* src, int len) {
+  __m128 sums = _mm_setzero_ps();
+  for (int i = 0; i + 4 <= len; i += 4) {
+    const __m128 low = _mm_loadu_ps(&src[i].re);
+    const __m128 high = _mm_loadu_ps(&src[i + 2].re);
+    const __m128 re = _mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0));
+    const __m128 im = _mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1));
+    const __m128 x = _mm_add_ps(_mm_mul_ps(re, re), _mm_mul_ps(im, im));
+    const __m128 normal = _mm_and_ps(_mm_cmpge_ps(x, _mm_set1_ps(0x1p-126F)),
+                                     _mm_cmple_ps(x, _mm_set1_ps(0x1.fffffep127F)));
+    if (_mm_movemask_ps(normal) != 0xF) return 0;
+    const __m128 y = _mm_rsqrt_ps(x);
+    const __m128 r = _mm_mul_ps(x, y);
+    const __m128 magnitude =
+        _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(0.5F), r), _mm_sub_ps(_mm_set1_ps(3), _mm_mul_ps(y, r)));
+    sums = _mm_add_ps(sums, magnitude);
+  }
+  alignas(16) float lanes[4];
+  _mm_store_ps(lanes, sums);
+  return (double{lanes[0]} + lanes[1]) + (double{lanes[2]} + lanes[3]);
+}
+
+const Comparison kSteppedNorm{
+    "qelsNorm_L1_32fc64f, 2048",
+    onTwoArrays<Qel32fc>(2048, 1,
+                         [](auto* a, auto*, int len) {
+                           return resultOf<Qel64f>(
+                               [=](Qel64f* norm) { qelsNorm_L1_32fc64f(a, len, norm); });
+                         }),
+    "magnitudes from the estimate",
+    onTwoArrays<Qel32fc>(2048, 1, [](auto* a, auto*, int len) { return steppedNormL1(a, len); }),
+    1};
+
 const Comparison kExactDot{
     "qelsDotProd_16s64s, 4096",
     onTwoArrays<Qel16s>(4096, 32767,

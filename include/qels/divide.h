@@ -33,9 +33,22 @@ QELS_BEGIN_DECLS
 /** @name Div, floating point
  * `pDst[n] = pSrc2[n] / pSrc1[n]`; in place, `pSrcDst[n] /= pSrc[n]`.
  *
- * A real quotient is that of IEEE arithmetic. A complex one is the dividend times the divisor's
- * conjugate, times the reciprocal of the divisor's squared magnitude: its error is within 5 epsilon
- * of its magnitude, unless that first product overflows or underflows.
+ * A single-precision real quotient is that of IEEE arithmetic. In double precision only the first
+ * element while `pDst` is 8 modulo 16, and the last `len` mod 8 after it, divide exactly. The
+ * blocks of eight between share one division: with `A = d0 * d4`, `B = d2 * d6` and `R = 1 / (A *
+ * B)` in each of two lanes (elements 0, 2, 4, 6 and 1, 3, 5, 7), `q0 = (d4 * (B * R)) * y0`, `q4 =
+ * (d0 * (B * R)) * y4`, `q2 = (d6 * (A * R)) * y2` and `q6 = (d2 * (A * R)) * y6`, each then
+ * rounded to a multiple of four units in the last place, halves away from zero (a NaN is only
+ * truncated). So 1 over 1 to 8 gives 1, 0.5, 0x3FD5555555555558, 0.25 and so on. A block in which
+ * `A`, `B` or `A * B` is beyond 2^1021 of 1, a zero divisor among them, divides exactly, and the
+ * two largest magnitudes keep their unrounded products.
+ *
+ * A complex quotient is the dividend times the divisor's conjugate, times the reciprocal of the
+ * divisor's squared magnitude: its error is within 5 epsilon of its magnitude, unless that first
+ * product overflows or underflows. In single precision that reciprocal comes from the processor's
+ * estimate `r` by one step, `(2 - m * r) * r`, for every squared magnitude `m` from 2^-126 to
+ * 2^125, and its last bits differ between processors; beyond, and in double precision, the
+ * reciprocal is exact.
  *
  * - `pSrc1`, `pSrc` (in): `len` divisors.
  * - `pSrc2` (in), `pSrcDst` (in, out): `len` dividends.

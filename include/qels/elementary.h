@@ -169,7 +169,8 @@ QelStatusCode qelsLn_64f_I(Qel64f* pSrcDst, int len);
  *   logarithm and then shift it right, dropping bits: at scale factor 1, 180 gives 2 there and 3 in
  *   16 bits.
  * - Below 0 it is formed in single precision, with a relative error of about 1.2e-7, and rounded in
- *   the caller's mode (16-bit forms below -13: to nearest). 32-bit results stop at 2147483520.
+ *   the caller's mode; 32-bit results stop at 2147483520. Below -13 the 16-bit forms saturate from
+ *   8 up, and take the exactly rounded results of 1 to 7 from a table, with no floating point.
  *
  * An element below 1 gives the type's most negative value. The **first** such element decides the
  * warning: ::qelStatusLogOfZero or ::qelStatusLogOfNegative.

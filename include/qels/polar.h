@@ -127,8 +127,16 @@ QelStatusCode qelsCartToPolar_16sc_Sfs(const Qel16sc* pSrc, Qel16s* pDstMagn, Qe
                                        int len, int magnScaleFactor, int phaseScaleFactor);
 
 /** @name PolarToCart, floating point
- * `(re, im) = (m * cos(phase), m * sin(phase))`, within 3e-7 (single) or 1e-15 (double) of `m` for
- * every finite phase. A phase of 0 gives `m` exactly; an infinite one gives NaNs.
+ * `(re, im) = (m * cos(phase), m * sin(phase))`.
+ *
+ * - Double precision: within 1e-15 of `m` for every finite phase. A phase of 0 gives `m` exactly.
+ * - Single precision: the phase is reduced by pi, taken in five parts, to within pi/2 of 0, and the
+ *   sine and the cosine come from one odd polynomial, each step rounded in the caller's mode; only
+ *   the multiple of pi is rounded to nearest in any mode. Results are within 3e-7 of `m` for
+ *   phases within 2^7 of 0; beyond, the error grows with the phase, by about as much as the phase
+ *   is itself rounded. A phase of 0 gives `0.99999994 * m`. From 2^31 pi on, and for an infinite
+ *   phase, the sine and cosine are those of the accurate routine.
+ * - A NaN gives NaNs, and so does an infinite phase.
  *
  * - `pSrcMagn`, `pSrcPhase` (in): the magnitudes `m`, which may be negative, and the phases.
  * - `pDstRe`, `pDstIm` (out): the parts. Each may be one of the sources.

@@ -1,21 +1,24 @@
 // Quotients of complex floating-point arrays: y / d = y * conj(d) * (1 / m), with m = |d|^2. Of two
 // sources, the first holds the divisors. A divisor counts as zero if its m does, underflow
-// included.
-#include <bit>
-#include <limits>
-
+// included. 1 / m comes from the processor's estimate in single precision, and from an exact
+// division in double precision, or for a norm beyond the range where the estimate holds; rescaled
+// where the norm is not a normal number.
 #include "arith/complex_range.hpp"
 #include "arith/quotients.hpp"
 #include "qels/divide.h"
+#include "simd/estimates.hpp"
+#include "simd/scalar_operands.hpp"
+#include "simd/shuffle.hpp"
 #include "support/checks.hpp"
 
 namespace qels {
 namespace {
 
-// This serves elements and Splits of vectors alike.
+// (dr yr + yi di, dr yi - di yr) * factor, the operands in this order. This serves elements and
+// Splits of vectors alike.
 template <class Z, class Real>
 QELS_INLINE Z conjugateProduct(Z d, Z y, Real factor) {
-  return {(d.re * y.re + d.im * y.im) * factor, (d.re * y.im - d.im * y.re) * factor};
+  return {(d.re * y.re + y.im * d.im) * factor, (d.re * y.im - d.im * y.re) * factor};
 }
 
 // Whether the divisor, which is not zero, is finite and yet too large or too small for its m.
@@ -36,31 +39,56 @@ QELS_COLD T scaledQuotient(T d, T y) {
   return timesPowerOfTwo(conjugateProduct(d, y, 1 / norm(d)), dividendExponent - divisorExponent);
 }
 
-// A NaN quieted, its sign and payload kept.
-template <class Part>
-Part quieted(Part nan) {
-  using Bits = UnsignedOfSize<sizeof(Part)>;
-  const auto infinity = std::bit_cast<Bits>(std::numeric_limits<Part>::infinity());
-  return std::bit_cast<Part>(std::bit_cast<Bits>(nan) | ((infinity >> 1) & ~infinity));
+// The quotient by a zero: each part of the numerator times the quiet NaN. Where the numerator is
+// a NaN already, it comes out: a dividend's NaN, or the default one of a zero times an infinity,
+// the first operand's of two, as the instructions give it.
+template <class T>
+QELS_COLD T overZero(T d, T y) {
+  using Part = PartOf<T>;
+  const auto lanes = [](T z) { return Split{splat(z.re), splat(z.im)}; };
+  const auto parts = conjugateProduct(lanes(d), lanes(y), splat(kQuietNaN<Part>));
+  return {lane<0>(parts.re), lane<0>(parts.im)};
 }
 
-// One part of the quotient by a zero: NaN, as the products with the zero make it. The real part
-// comes from dr yr + di yi and the imaginary from dr yi - di yr, so each takes the dividend's NaN
-// of its own name first, then the other's, and the default NaN only when the dividend has none.
+// 1 / m from one Newton step on the processor's estimate r, (2 - m·r)·r, for single-precision norms
+// from the least estimated to the greatest. Double precision divides exactly: one division for
+// each pair, with two products to share it, takes longer here than two divisions.
 template <class Part>
-Part nanOverZero(Part own, Part other) {
-  if (own != own) return quieted(own);
-  if (other != other) return quieted(other);
-  return kQuietNaN<Part>;
+inline constexpr Part kLeastEstimatedNorm = sizeof(Part) == 4 ? 0x1p-126F : kLeastNorm<Part>;
+template <class Part>
+inline constexpr Part kGreatestEstimatedNorm = sizeof(Part) == 4 ? 0x1p125F : kGreatestNorm<Part>;
+
+template <int N>
+QELS_INLINE Vec<Qel32f, N> reciprocalsOf(Vec<Qel32f, N> m) {
+  const auto r = inverseEstimates(m);
+  return (2 - m * r) * r;
 }
 
+template <int N>
+QELS_INLINE Vec<Qel64f, N> reciprocalsOf(Vec<Qel64f, N> m) {
+  return splat<N>(1.0) / m;
+}
+
+template <class Part>
+QELS_INLINE bool isEstimated(Part m) {
+  return m >= kLeastEstimatedNorm<Part> && m <= kGreatestEstimatedNorm<Part>;
+}
+
+// Single-precision elements of that range take the estimate here too, so that no element depends
+// on its neighbours.
 template <class T>
 T carefulQuotient(T d, T y, bool& zeroSeen) {
-  if (norm(d) == 0) {
+  using Part = PartOf<T>;
+  const Part m = norm(d);
+  if (m == 0) {
     zeroSeen = true;
-    return {nanOverZero(y.re, y.im), nanOverZero(y.im, y.re)};
+    return overZero(d, y);
   }
-  return needsScaling(d) ? scaledQuotient(d, y) : conjugateProduct(d, y, 1 / norm(d));
+  if (needsScaling(d)) return scaledQuotient(d, y);
+  if constexpr (sizeof(Part) == 4) {
+    if (isEstimated(m)) return conjugateProduct(d, y, lane<0>(reciprocalsOf(splat(m))));
+  }
+  return conjugateProduct(d, y, 1 / m);
 }
 
 // A step with an unusual divisor goes element by element; the usual ones get the same bits here.
@@ -74,15 +102,20 @@ QELS_COLD Vec<T, N> carefulQuotients(Vec<T, N> d, Vec<T, N> y, bool& zeroSeen) {
   return load<N>(results);
 }
 
+// Steps of four single-precision or two double-precision elements. Only a step whose norms all lie
+// in the estimated range takes the step's reciprocals; the others go element by element.
 template <class T, int N>
 QELS_INLINE Vec<T, N> quotients(Vec<T, N> d, Vec<T, N> y, bool& zeroSeen) {
   using Part = PartOf<T>;
   const auto divisors = deinterleave<T>(d);
   const auto m = norm(divisors);
-  if (any((m < splat(kLeastNorm<Part>)) | (m > splat(kGreatestNorm<Part>)))) [[unlikely]] {
+  constexpr int kN = decltype(m)::lanes;
+  const auto estimated =
+      (m >= splat<kN>(kLeastEstimatedNorm<Part>)) & (m <= splat<kN>(kGreatestEstimatedNorm<Part>));
+  if (signBits(estimated) != (1U << kN) - 1) [[unlikely]] {
     return carefulQuotients(d, y, zeroSeen);
   }
-  return interleave(conjugateProduct(divisors, deinterleave<T>(y), splat(Part{1}) / m));
+  return interleave(conjugateProduct(divisors, deinterleave<T>(y), reciprocalsOf(m)));
 }
 
 template <class T>

@@ -5,6 +5,7 @@
 #include "arith/quotients.hpp"
 #include "qels/divide.h"
 #include "simd/elementwise.hpp"
+#include "support/inlining.hpp"
 
 namespace qels {
 namespace {
@@ -48,6 +49,60 @@ QelStatusCode divideChecked(const T* divisors, Dividends dividends, T* dst, Coun
 template <class T>
 QelStatusCode divide(const T* pSrc1, const T* pSrc2, T* pDst, int len) {
   return divideChecked(pSrc1, pSrc2, pDst, len);
+}
+
+// Blocks of eight doubles share one division. In each of two lanes, holding elements L, L + 2,
+// L + 4 and L + 6, A = d[L] d[L+4], B = d[L+2] d[L+6] and R = 1 / (A B); then
+// q[L] = (d[L+4] (B R)) y[L], q[L+4] = (d[L] (B R)) y[L+4], q[L+2] = (d[L+6] (A R)) y[L+2] and
+// q[L+6] = (d[L+2] (A R)) y[L+6]. Each quotient is then rounded to a multiple of four units in the
+// last place, halves away from zero, a NaN only truncated. That holds while A, B and A B lie within
+// 2^1021 of 1, so that the shared reciprocal and its products neither overflow nor underflow; a
+// block that fails it divides exactly, and the largest two magnitudes, which the rounding would
+// make infinite, keep their products. Tells whether the block could share.
+QELS_INLINE bool shareQuotients(const Qel64f* divisors, const Qel64f* dividends, Qel64f* dst) {
+  const auto d = load<8>(divisors);
+  const auto [shared, br, ar] = sharedReciprocals(d.lo.lo, d.hi.lo, d.lo.hi, d.hi.hi);
+  if (!shared) [[unlikely]] {
+    return false;
+  }
+  const auto y = load<8>(dividends);
+  const Vec<Qel64f, 8> q{{(d.hi.lo * br) * y.lo.lo, (d.hi.hi * ar) * y.lo.hi},
+                         {(d.lo.lo * br) * y.hi.lo, (d.lo.hi * ar) * y.hi.hi}};
+  const auto bits = bitCast<Qel64s>(q);
+  const auto rounded = bitCast<Qel64f>((bits + splat<8>(Qel64s{2})) & splat<8>(~Qel64s{3}));
+  // Only a NaN or an infinity has every exponent bit set, in the upper half of its lane.
+  const auto exponents = bitCast<Qel32s>(rounded) & splat<16>(Qel32s{0x7FF00000});
+  if (signBits(bitCast<Qel32f>(exponents == splat<16>(Qel32s{0x7FF00000}))) != 0) [[unlikely]] {
+    const auto nan = bitCast<Qel64s>(q != q);
+    const auto truncated = bitCast<Qel64f>(bits & splat<8>(~Qel64s{3}));
+    const auto infinite = abs(rounded) == splat<8>(kInfinity<Qel64f>);
+    store(dst, select(bitCast<Qel64f>(nan), truncated, select(infinite, q, rounded)));
+    return true;
+  }
+  store(dst, rounded);
+  return true;
+}
+
+// The first element alone while dst is 8 modulo 16, then the blocks, then the rest one by one.
+QelStatusCode divide(const Qel64f* pSrc1, const Qel64f* pSrc2, Qel64f* pDst, int len) {
+  if (const auto status = checkOperands(len, pSrc1, pSrc2, pDst)) return status;
+  bool zeroSeen = false;
+  const auto exactly = [&](Count at, Count n) {
+    const auto op = [](auto d, auto y, bool& seen) { return quotient(d, y, seen); };
+    if (n != 0 && divideElements<kDivisionWalk<Qel64f>>(op, asDivisors(pSrc1 + at), pSrc2 + at,
+                                                        pDst + at, n) != qelStatusOk) {
+      zeroSeen = true;
+    }
+  };
+  Count at = std::min<Count>(len, (reinterpret_cast<std::uintptr_t>(pDst) & 8) != 0);
+  exactly(0, at);
+  for (; len - at >= 8; at += 8) {
+    if (!shareQuotients(pSrc1 + at, pSrc2 + at, pDst + at)) [[unlikely]] {
+      exactly(at, 8);
+    }
+  }
+  exactly(at, len - at);
+  return zeroSeen ? qelStatusZeroDivisorSeen : qelStatusOk;
 }
 
 QelStatusCode divideConstant(const Qel32f* pSrc, Qel32f val, Qel32f* pDst, int len) {

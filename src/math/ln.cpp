@@ -1,4 +1,5 @@
 // Natural logarithms.
+#include <array>
 #include <numbers>
 
 #include "arith/scale.hpp"
@@ -6,7 +7,6 @@
 #include "math/vector_routine.hpp"
 #include "qels/elementary.h"
 #include "simd/polynomial.hpp"
-#include "support/control_word.hpp"
 #include "support/scaling.hpp"
 #include "vecmath/floats.hpp"
 
@@ -69,13 +69,30 @@ QelStatusCode ownsLn_SfsNeg(const T* src, T* dst, Count len, int scaleFactor) {
 template <auto... Further>
 using RoundedLn = Staircase<2, 5, 13, 34, 91, 245, 666, 1809, 4915, 13360, Further...>;
 
+// Below scale factor -13 only arguments up to 7 escape saturation. Their results, ln(x)·2^-sf
+// rounded, come from a table by x, without floating point: for -14, -15, and -16 and below.
+using LnTable = std::array<Qel16s, 8>;
+constexpr LnTable kSaturatingLn[] = {{0, 0, 11357, 18000, 22713, 26369, 29356, 31882},
+                                     {0, 0, 22713, 32767, 32767, 32767, 32767, 32767},
+                                     {0, 0, 32767, 32767, 32767, 32767, 32767, 32767}};
+
+QELS_INLINE Vec<Qel16s> lookedUp(Vec<Qel16s> x, const LnTable& table) {
+  auto results = splat(kHighest<Qel16s>);
+  for (Qel16s k = 1; k < static_cast<Qel16s>(table.size()); ++k) {
+    results = select(x == splat(k), splat(table[k]), results);
+  }
+  return results;
+}
+
 QelStatusCode ownsLn_Sfs(const Qel16s* pSrc, Qel16s* pDst, int len, int scaleFactor) {
-  // Below this only arguments up to 7 escape saturation, and they round to nearest in any mode.
-  constexpr int kLowestInCallersMode = -13;
+  constexpr int kLowestComputed = -13;
   if (const auto status = checkArrays(len, pSrc, pDst)) return status;
-  const auto magnify = [=] { return ownsLn_SfsNeg(pSrc, pDst, len, scaleFactor); };
-  if (scaleFactor < kLowestInCallersMode) return withRounding(mxcsr::kNearest, magnify);
-  if (scaleFactor < 0) return magnify();
+  if (scaleFactor < kLowestComputed) {
+    const LnTable& table = kSaturatingLn[std::min(kLowestComputed - 1 - scaleFactor, 2)];
+    return transformPositives([&table](Vec<Qel16s> x) { return lookedUp(x, table); }, pSrc, pDst,
+                              len);
+  }
+  if (scaleFactor < 0) return ownsLn_SfsNeg(pSrc, pDst, len, scaleFactor);
   const auto climb = [=](auto staircase) { return transformPositives(staircase, pSrc, pDst, len); };
   switch (scaleFactor) {
     case 0:

@@ -8,28 +8,38 @@
 namespace qels {
 namespace {
 
-// Blocks of eight from pDst's 16-byte boundary, at any length. A block with a sum that is not above
-// the smallest normal number, or not finite, takes the exact roots; so do the elements before the
-// boundary and the last few, which the estimate's bound allows.
+// The roots of the sums in one step of eight from the estimate, unless a sum is special: not above
+// the number whose bits are kLowestBits (2^-126 in a block, the number just below it for an
+// element alone), infinite or NaN. Then the whole step takes the exact roots.
+template <Qel32u kLowestBits>
+constexpr auto kMagnitudesOfEight = [](Split<Vec<Qel32f, 8>> z) {
+  const auto sums = norm(z);
+  // The ordinary sums are those whose bits less kLowestBits + 1 are below 0x7F7FFFFF - kLowestBits
+  // unsigned: one addition and one signed comparison.
+  constexpr auto kBias = static_cast<Qel32s>(0x80000000U - (kLowestBits + 1));
+  constexpr auto kBound = static_cast<Qel32s>(0x80000000U + (0x7F7FFFFFU - kLowestBits));
+  const auto ordinary = bitCast<Qel32s>(sums) + splat<8>(kBias) < splat<8>(kBound);
+  if (signBits(ordinary) != 0xFF) [[unlikely]] {
+    return sqrt(sums);
+  }
+  return refinedRoot(sums, inverseRootEstimate(sums));
+};
+
+// Each element before pDst's 16-byte boundary goes alone, and the blocks of eight follow, at any
+// length; the last one to seven elements form a block whose idle lanes repeat them, so that only
+// they decide its path.
 QelStatusCode ownsMagnitude_32fc(const Qel32fc* pSrc, Qel32f* pDst, int len) {
   constexpr Walk kStepsOfEight{.blockBytes = 2 * kRegisterBytes, .minLanes = 8};
+  constexpr Qel32u kSmallestNormal = 0x00800000;
   if (const auto status = checkOperands(len, pSrc, pDst)) return status;
-  const auto magnitudes = [](auto z) {
-    const auto sums = norm(z);
-    constexpr int kLanes = decltype(sums)::lanes;
-    // The sums from just above 2^-126 to the largest finite one are those whose bits less 0x800001
-    // are below 0x7EFFFFFF unsigned: one addition and one signed comparison.
-    const auto biased = bitCast<Qel32s>(sums) + splat<kLanes>(0x7F7FFFFF);
-    const auto ordinary = biased < splat<kLanes>(Qel32s{-0x1000001});
-    if (signBits(ordinary) != (1U << kLanes) - 1) [[unlikely]] {
-      return sqrt(sums);
-    }
-    return refinedRoot(sums, inverseRootEstimate(sums));
-  };
   withoutTraps([=] {
     const Count head = std::min(quartersToBoundary(pDst), Count{len});
-    transform<kStepsOfEight>(magnitudes, pDst, head, inParts(pSrc));
-    transform<kStepsOfEight>(magnitudes, pDst + head, len - head, inParts(pSrc + head));
+    for (Count i = 0; i < head; ++i) {
+      transform<kStepsOfEight>(kMagnitudesOfEight<kSmallestNormal - 1>, pDst + i, 1,
+                               inParts(Repeating{pSrc + i}));
+    }
+    transform<kStepsOfEight>(kMagnitudesOfEight<kSmallestNormal>, pDst + head, len - head,
+                             inParts(Repeating{pSrc + head}));
   });
   return qelStatusOk;
 }
@@ -37,12 +47,12 @@ QelStatusCode ownsMagnitude_32fc(const Qel32fc* pSrc, Qel32f* pDst, int len) {
 // Two passes: the sums of squares into dst, then their roots in place. The stretches are a head up
 // to dst's 16-byte boundary, blocks of at most 1,024 and the last one to three elements, so the
 // roots that come out exact are those that the square root's own blocks make so. Squares that
-// overflow raise no trap either.
+// overflow raise no trap either. Each root follows the real square root's rules on the control
+// word from where it starts, so the invalid flag of a square of a signalling NaN stays raised.
 QelStatusCode ownsMagnitude_32f(Split<const Qel32f*> src, Qel32f* pDst, int len) {
   constexpr Count kBlock = 1024;
   if (const auto status = checkOperands(len, src.re, src.im, pDst)) return status;
-  // Its roots follow the real square root's rules on the control word.
-  withModes(kQuietRoots, [=] {
+  withoutTraps([=] {
     const auto stretch = [=](Count at, Count n) {
       transform([](auto z) { return norm(z); }, pDst + at, n, Split{src.re + at, src.im + at});
       ownsSqrt(pDst + at, pDst + at, n);
@@ -65,7 +75,7 @@ template <class Src>
 QelStatusCode ownsMagnitude_16s32f(Src src, Qel32f* pDst, int len) {
   const auto magnitudes = [](auto z) {
     const auto sums = convertNorm<Qel32f>(norm(z));
-    return refinedRoot(sums, inverseRootEstimateOfWhole(sums));
+    return refinedRootByHalves(sums, inverseRootEstimateOfWhole(sums));
   };
   return elementwise<kTwoRegisters>(magnitudes, pDst, len, src);
 }

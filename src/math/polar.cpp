@@ -7,7 +7,10 @@
 #include "math/complex_parts.hpp"
 #include "qels/rearrange.h"
 #include "simd/elementwise.hpp"
+#include "simd/polynomial.hpp"
 #include "support/blocks.hpp"
+#include "support/control_word.hpp"
+#include "support/inlining.hpp"
 #include "support/scaling.hpp"
 #include "vecmath/vecmath.hpp"
 
@@ -44,14 +47,97 @@ auto from(T* pairs, Count start) {
 
 // A block's phases are all read before any of it is written, and each magnitude before its own
 // element is: so either of two destinations may be either source.
-template <class T, class Dst>
-QelStatusCode ownsPolarToCart(const T* pSrcMagn, const T* pSrcPhase, Dst dst, int len) {
+template <class Dst>
+QelStatusCode ownsPolarToCart(const Qel64f* pSrcMagn, const Qel64f* pSrcPhase, Dst dst, int len) {
+  using T = Qel64f;
   if (const auto status = checkOperands(len, pSrcMagn, pSrcPhase, dst)) return status;
   forEachBlock<Directions<T>::kBlock>(len, [=](Count start, int count) {
     Directions<T> directions;
     directions.compute(pSrcPhase + start, count);
     transform([](auto direction, auto magnitude) { return scaledBy(direction, magnitude); },
               from(dst, start), count, directions.parts(), pSrcMagn + start);
+  });
+  return qelStatusOk;
+}
+
+// x/pi rounded to the nearest integer, ties to even, in any mode of the caller's: from j, the
+// quotient truncated, and the quotient's fraction, which is exact. Rounded up or down instead, k
+// would differ from j + 1/2 rounded, and the cosine would take the wrong sign.
+QELS_INLINE Vec<Qel32s> nearestInteger(Vec<Qel32f> q, Vec<Qel32s> j) {
+  const auto fraction = abs(q - convert<Qel32f>(j));
+  const auto half = splat(0.5F);
+  const auto away =
+      (fraction > half) | ((fraction == half) & bitCast<Qel32f>((j & 1) != Vec<Qel32s>{}));
+  const auto down = bitCast<Qel32s>(q) >> 31;
+  return j + ((bitCast<Qel32s>(away) & 1) ^ down) - down;
+}
+
+// The cosines and sines of single-precision phases x, each step rounded in the caller's mode in the
+// order written. With k = x/pi rounded to nearest and j truncated, a = x - k pi and
+// b = |x - c pi| for c = |j| + 1/2 with the sign of x, pi in five parts whose leading products are
+// exact while k is below 2^16. Then sin x = p(a) and cos x = p(b), both negated for an odd k, with
+// one odd polynomial p on [-pi/2, pi/2]: p(v) = (((c9 v^2 + c7) v^2 + c5) v^2 + c3) v^3 + v.
+// p(pi/2) is 1 - 2^-24, so a phase of 0 gives 0.99999994 of the magnitude.
+template <bool kCallerRoundsToNearest>
+QELS_INLINE Split<Vec<Qel32f>> reducedDirections(Vec<Qel32f> x) {
+  constexpr Qel32f kInversePi = 0x1.45f306p-2F;
+  static constexpr Qel32f kPi[] = {0x1.92p+1F, 0x1.fb4p-11F, 0x1.444p-23F, 0x1.68p-38F,
+                                   0x1.846988p-47F};
+  static constexpr Qel32f kOdd[] = {-0x1.555554p-3F, 0x1.111014p-7F, -0x1.9fab62p-13F,
+                                    0x1.60ff46p-19F};
+  const auto p = [&](Vec<Qel32f> v) {
+    const auto w = v * v;
+    return horner(w, kOdd) * (w * v) + v;
+  };
+  const auto q = x * kInversePi;
+  const auto j = truncateToInt(q);
+  const auto k = kCallerRoundsToNearest ? roundToInt(q) : nearestInteger(q, j);
+  const auto c = (abs(convert<Qel32f>(j)) + 0.5F) | signOf(x);
+  const auto odd = bitCast<Qel32f>(k << 31);
+  return {p(abs(lessMultiple(x, c, kPi))) ^ odd, p(lessMultiple(x, convert<Qel32f>(k), kPi)) ^ odd};
+}
+
+// From |x| = 2^31 pi on, k is out of range and the reduction meaningless: such phases, infinite
+// ones among them, take the accurate routine.
+QELS_COLD Split<Vec<Qel32f>> accurateDirections(Vec<Qel32f> x, Split<Vec<Qel32f>> reduced,
+                                                Vec<Qel32f> beyond) {
+  alignas(kRegisterBytes) Qel32f phases[kLanes<Qel32f>];
+  alignas(kRegisterBytes) Qel32f sines[kLanes<Qel32f>];
+  alignas(kRegisterBytes) Qel32f cosines[kLanes<Qel32f>];
+  store(phases, x);
+  ownsVecSinCos_32f(phases, sines, cosines, kLanes<Qel32f>);
+  return select(beyond, Split{load(cosines), load(sines)}, reduced);
+}
+
+// The caller's word comes back after the call, flags and all, less its denormal and underflow
+// flags.
+template <class Body>
+void withCallersWordLessUnderflow(Body body) {
+  const Qel32u saved = ownsGetMxcsr();
+  runOutOfLine(body);
+  ownsRestoreMxcsr(saved & ~(mxcsr::kDenormalFlag | mxcsr::kUnderflowFlag));
+}
+
+// A block of four is read before it is written, so either destination may be either source.
+template <class Dst>
+QelStatusCode ownsPolarToCart(const Qel32f* pSrcMagn, const Qel32f* pSrcPhase, Dst dst, int len) {
+  if (const auto status = checkOperands(len, pSrcMagn, pSrcPhase, dst)) return status;
+  const auto convert = [=]<bool kNearest>() {
+    const auto parts = [](Vec<Qel32f> magnitude, Vec<Qel32f> phase) {
+      const auto reduced = reducedDirections<kNearest>(phase);
+      const auto beyond = ~(abs(phase * 0x1.45f306p-2F) < splat(0x1p31F));
+      const auto direction = any(beyond) ? accurateDirections(phase, reduced, beyond) : reduced;
+      return scaledBy(direction, magnitude);
+    };
+    transform<kOneRegister>(parts, from(dst, 0), len, pSrcMagn, pSrcPhase);
+  };
+  // Rounding to nearest, the caller's own conversion rounds k as it must.
+  withCallersWordLessUnderflow([=] {
+    if ((ownsGetMxcsr() & mxcsr::kRounding) == mxcsr::kNearest) {
+      convert.template operator()<true>();
+    } else {
+      convert.template operator()<false>();
+    }
   });
   return qelStatusOk;
 }

@@ -16,11 +16,22 @@ QELS_INLINE Count quartersToBoundary(const void* p) {
   return (16 - static_cast<Count>(reinterpret_cast<std::uintptr_t>(p) & 12)) % 16 / 4;
 }
 
-// factor * sqrt(x), given the estimate y. The factor rides on the step's 1/2 for nothing.
+// factor * sqrt(x), given the estimate y: with s = x·y, the step is (s·(-1/2))·(y·s - 3), each
+// operation rounded in this order, so that a caller who rounds up or down gets the same bits on
+// every processor with the same estimate. The factor rides on the step's 1/2 for nothing.
 template <int N>
 QELS_INLINE Vec<Qel32f, N> refinedRoot(Vec<Qel32f, N> x, Vec<Qel32f, N> y, Qel32f factor = 1) {
-  const auto root = x * y;
-  return (root * (0.5F * factor)) * (3 - y * root);
+  const auto s = x * y;
+  const auto h = s * (-0.5F * factor);
+  const auto t = y * s - 3;
+  return t * h;
+}
+
+// The same step as the magnitudes of 16-bit pairs arrange it: ((3 - y·s)·(1/2))·s.
+template <int N>
+QELS_INLINE Vec<Qel32f, N> refinedRootByHalves(Vec<Qel32f, N> x, Vec<Qel32f, N> y) {
+  const auto s = x * y;
+  return ((3 - y * s) * 0.5F) * s;
 }
 
 // factor / sqrt(x), for a positive normal x.

@@ -14,9 +14,13 @@ namespace {
 
 // The overloads of rootParts return (t, w), given half = (|re| / 2, |im| / 2) and its norm s, which
 // is in range.
+// In single precision r = 1 / sqrt(t^2) comes from the estimate y by one step,
+// (y·y·t^2 - 3)·(y·(-1/2)), rounded in this order.
 QELS_INLINE Split<Vec<Qel32f>> rootParts(Split<Vec<Qel32f>> half, Vec<Qel32f> s) {
   const auto tSquared = refinedRoot(s, inverseRootEstimate(s)) + half.re;
-  return scaledBy(Split{tSquared, half.im}, refinedInverseRoot(tSquared));
+  const auto y = inverseRootEstimate(tSquared);
+  const auto r = (y * y * tSquared - 3) * (y * -0.5F);
+  return scaledBy(Split{tSquared, half.im}, r);
 }
 
 QELS_INLINE Split<Vec<Qel64f>> rootParts(Split<Vec<Qel64f>> half, Vec<Qel64f> s) {

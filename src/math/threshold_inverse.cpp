@@ -8,29 +8,34 @@
 namespace qels {
 namespace {
 
-// No inverse traps: every exception is masked for the call. Single precision loads the caller's
-// word again if it had to change it; double precision clears the flags as it masks, and loads the
-// caller's word again whenever the call changed more than the inexact flag.
+// No inverse traps: every exception is masked for the call. Single precision gives the caller back
+// its whole word whenever the call changed it, flags and all. Double precision clears the flags as
+// it masks, and loads the caller's word again whenever the call changed more than the inexact flag;
+// otherwise the inexact flag of the results stays raised.
 template <class T>
-constexpr Hold kInverting{
-    .bits = mxcsr::kAllMasks, .fields = mxcsr::kAllMasks, .restored = mxcsr::kWholeWord};
+constexpr Hold kInverting{.bits = mxcsr::kAllMasks,
+                          .fields = mxcsr::kAllMasks,
+                          .restored = mxcsr::kWholeWord,
+                          .alwaysLooks = true};
 template <>
 constexpr Hold kInverting<Qel64f>{.bits = mxcsr::kAllMasks,
                                   .fields = mxcsr::kAllMasks,
                                   .cleared = mxcsr::kAllFlags,
-                                  .restored = mxcsr::kWholeWord & ~mxcsr::kPrecisionFlag,
-                                  .alwaysLooks = true};
+                                  .restored = mxcsr::kWholeWord,
+                                  .alwaysLooks = true,
+                                  .unnoticed = mxcsr::kPrecisionFlag};
 
 // The overloads of ownsThreshold_LTInv tell whether they inverted a zero.
-template <std::floating_point T>
-bool ownsThreshold_LTInv(const T* src, T* dst, Count len, T level) {
-  return withModes(kInverting<T>, [=] {
-    Vec<T> zeros{};
-    const auto inverses = [&zeros](Vec<T> x) {
-      zeros |= x == Vec<T>{};
+
+// Single precision divides exactly.
+bool ownsThreshold_LTInv(const Qel32f* src, Qel32f* dst, Count len, Qel32f level) {
+  return withModes(kInverting<Qel32f>, [=] {
+    Vec<Qel32f> zeros{};
+    const auto inverses = [&zeros](Vec<Qel32f> x) {
+      zeros |= x == Vec<Qel32f>{};
       return 1 / x;
     };
-    const auto limitedInverses = [level](Vec<T> x) {
+    const auto limitedInverses = [level](Vec<Qel32f> x) {
       return 1 / (max(abs(x), splat(level)) | signOf(x));
     };
     if (level == 0) {
@@ -38,6 +43,67 @@ bool ownsThreshold_LTInv(const T* src, T* dst, Count len, T level) {
     } else {
       transform<kTwoRegisters>(limitedInverses, dst, len, src);
     }
+    return any(zeros);
+  });
+}
+
+// Double precision inverts eight elements g, raised to the level, with one division: in two lanes,
+// a = g0 g2 and b = g4 g6 (and g1 g3, g5 g7), Q = 1 / (a b), then 1/g0 = g2 (b Q), 1/g2 = g0 (b Q),
+// 1/g4 = g6 (a Q) and 1/g6 = g4 (a Q). Four go as two pairs: Q = 1 / (g0 g2), 1/g0 = g2 Q and
+// 1/g2 = g0 Q. That holds while every product lies within 2^1021 of 1. Tells whether it did.
+template <int N>
+QELS_INLINE bool invertTogether(const Qel64f* src, Qel64f* dst, Qel64f level) {
+  const auto x = load<N>(src);
+  const auto g = level == 0 ? x : max(abs(x), splat<N>(level)) | signOf(x);
+  if constexpr (N == 8) {
+    const auto [shared, ofA, ofB] = sharedReciprocals(g.lo.lo, g.lo.hi, g.hi.lo, g.hi.hi);
+    if (!shared) [[unlikely]] {
+      return false;
+    }
+    store(dst, Vec<Qel64f, 8>{{g.lo.hi * ofA, g.lo.lo * ofA}, {g.hi.hi * ofB, g.hi.lo * ofB}});
+  } else {
+    const auto p = g.lo * g.hi;
+    if (!withinSharingRange(p)) [[unlikely]] {
+      return false;
+    }
+    const auto q = splat(1.0) / p;
+    store(dst, Vec<Qel64f, 4>{g.hi * q, g.lo * q});
+  }
+  return true;
+}
+
+// The element before dst's 16-byte boundary divides exactly, then blocks of eight go together,
+// above level 0 the next four too, and the rest divide exactly, as does a block whose products
+// leave the range: a zero, an infinity or a NaN among its elements, say.
+bool ownsThreshold_LTInv(const Qel64f* src, Qel64f* dst, Count len, Qel64f level) {
+  return withModes(kInverting<Qel64f>, [=] {
+    Vec<Qel64f> zeros{};
+    const auto exactly = [&](Count at, Count n) {
+      if (level == 0) {
+        const auto inverses = [&zeros](Vec<Qel64f> x) {
+          zeros |= x == Vec<Qel64f>{};
+          return 1 / x;
+        };
+        transform<kTwoRegisters>(inverses, dst + at, n, asDivisors(src + at));
+      } else {
+        const auto limitedInverses = [level](Vec<Qel64f> x) {
+          return 1 / (max(abs(x), splat(level)) | signOf(x));
+        };
+        transform<kTwoRegisters>(limitedInverses, dst + at, n, src + at);
+      }
+    };
+    Count at = std::min<Count>(len, (reinterpret_cast<std::uintptr_t>(dst) & 8) != 0);
+    exactly(0, at);
+    for (; len - at >= 8; at += 8) {
+      if (!invertTogether<8>(src + at, dst + at, level)) [[unlikely]] {
+        exactly(at, 8);
+      }
+    }
+    if (level != 0 && len - at >= 4) {
+      if (!invertTogether<4>(src + at, dst + at, level)) exactly(at, 4);
+      at += 4;
+    }
+    exactly(at, len - at);
     return any(zeros);
   });
 }

@@ -10,6 +10,11 @@ namespace qels {
 QELS_INLINE Vec<Qel32f> reciprocalEstimate(Vec<Qel32f> x) { return _mm_rcp_ps(x); }
 
 template <int N>
+QELS_INLINE Vec<Qel32f, N> inverseEstimates(Vec<Qel32f, N> x) {
+  return perRegister([](Vec<Qel32f> r) { return reciprocalEstimate(r); }, x);
+}
+
+template <int N>
 QELS_INLINE Vec<Qel32f, N> inverseRootEstimate(Vec<Qel32f, N> x) {
   return perRegister([](Vec<Qel32f> r) { return Vec<Qel32f>{_mm_rsqrt_ps(r)}; }, x);
 }

@@ -102,6 +102,21 @@ struct Padded {
 template <class T>
 Padded(const T*, T) -> Padded<T>;
 
+// A source whose partial loads fill the idle lanes with the elements they did load, over and over,
+// for a step that as a whole takes another path when one of its lanes holds a special value.
+template <class T>
+struct Repeating : Array<T> {
+  template <int N>
+  QELS_INLINE Vec<std::remove_const_t<T>, N> loadPartial(Count i, Count n) const {
+    alignas(kRegisterBytes) std::remove_const_t<T> cycle[N];
+    for (Count k = 0; k < N; ++k) cycle[k] = loadOne(this->data + i + k % n);
+    return qels::load<N>(&cycle[0]);
+  }
+};
+
+template <class T>
+Repeating(T*) -> Repeating<T>;
+
 // Two arrays that move as one Split of vectors. A walk takes Split{pRe, pIm} for this.
 template <class T>
 struct SplitArrays {

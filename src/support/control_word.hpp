@@ -9,7 +9,9 @@ namespace qels {
 
 namespace mxcsr {
 inline constexpr Qel32u kInvalidFlag = 0x0001;
+inline constexpr Qel32u kDenormalFlag = 0x0002;
 inline constexpr Qel32u kZeroDivideFlag = 0x0004;
+inline constexpr Qel32u kUnderflowFlag = 0x0010;
 inline constexpr Qel32u kPrecisionFlag = 0x0020;
 inline constexpr Qel32u kAllFlags = 0x003F;
 inline constexpr Qel32u kDenormalsAreZero = 0x0040;
@@ -44,6 +46,7 @@ struct Hold {
   Qel32u cleared = 0;        // flags cleared along with them, if it sets them
   Qel32u restored = fields;  // the caller's bits that it puts back, when it set anything...
   bool alwaysLooks = false;  // ...or also when it did not, if the work changed them
+  Qel32u unnoticed = 0;      // bits whose change alone does not make it put anything back
 };
 
 namespace mxcsr {
@@ -66,7 +69,7 @@ class ControlWordGuard {
     if (changed_ || hold_.alwaysLooks) [[unlikely]] {
       const Qel32u now = ownsGetMxcsr();
       const Qel32u back = (now & ~hold_.restored) | (saved_ & hold_.restored);
-      if (back != now) ownsRestoreMxcsr(back);
+      if (((back ^ now) & ~hold_.unnoticed) != 0) ownsRestoreMxcsr(back);
     }
   }
   ControlWordGuard(const ControlWordGuard&) = delete;

@@ -29,8 +29,24 @@ void expectRealQuotients(OnArrays<T, T, T> f, OnArraysInPlace<T, T> inPlace) {
   const auto d = anyFloats<T>(1);
   const auto y = anyFloats<T>(2);
   const Sample<T, T, T> sample{d, y, mapped<T>(quotient<T>, d, y)};
-  expectForm(f, sample);
-  expectForm(inPlace, sample);
+  if constexpr (sizeof(T) == 4) {
+    expectForm(f, sample);
+    expectForm(inPlace, sample);
+  } else {
+    // Blocks of eight ordinary divisors round to four units in the last place.
+    for (const auto& outcome : {run(f, d, y), run(inPlace, d, y)}) {
+      for (std::size_t n = 0; n < d.size(); ++n) {
+        const T expected = sample.expected[n];
+        if (std::isfinite(expected) && expected != 0) {
+          ASSERT_NEAR(outcome.values[n], expected,
+                      6 * std::numeric_limits<T>::epsilon() * std::abs(expected) +
+                          4 * std::numeric_limits<T>::denorm_min());
+        } else {
+          ASSERT_TRUE(haveSameValue(outcome.values[n], expected)) << n;
+        }
+      }
+    }
+  }
   expectRefusals(f);
   expectRefusals(inPlace);
 
@@ -45,6 +61,96 @@ void expectRealQuotients(OnArrays<T, T, T> f, OnArraysInPlace<T, T> inPlace) {
     const auto outcome = run(f, withZero, dividends);
     EXPECT_EQ(outcome.status, kWarns) << n;
     EXPECT_TRUE(haveSameBits(outcome.values[n], std::numeric_limits<T>::quiet_NaN())) << n;
+  }
+}
+
+// Doubles as the library divides them: the first alone while dst is 8 modulo 16, blocks of eight
+// whose products A, B and A B all lie within 2^1021 of 1 share one division,
+// each quotient rounded to a multiple of four units in the last place; the rest divide exactly.
+std::vector<double> sharedQuotients(const double* dst, const std::vector<double>& d,
+                                    const std::vector<double>& y) {
+  std::vector<double> q(d.size());
+  std::size_t i = 0;
+  const auto exactly = [&](std::size_t n) {
+    for (; n > 0; --n, ++i) q[i] = quotient(d[i], y[i]);
+  };
+  if ((reinterpret_cast<std::uintptr_t>(dst) & 8) != 0) exactly(std::min<std::size_t>(1, d.size()));
+  for (; d.size() - i >= 8;) {
+    bool ordinary = true;
+    double u[8];
+    for (std::size_t lane = 0; lane < 2 && ordinary; ++lane) {
+      const double* e = &d[i + lane];
+      const double a = fenced(e[0] * e[4]);
+      const double b = fenced(e[2] * e[6]);
+      const double p = fenced(a * b);
+      for (const double product : {a, b, p}) {
+        ordinary &= std::abs(product) >= 0x1p-1021 && std::abs(product) <= 0x1p1021;
+      }
+      const double r = fenced(1 / p);
+      const double br = fenced(b * r);
+      const double ar = fenced(a * r);
+      u[lane] = fenced(e[4] * br);
+      u[lane + 4] = fenced(e[0] * br);
+      u[lane + 2] = fenced(e[6] * ar);
+      u[lane + 6] = fenced(e[2] * ar);
+    }
+    if (!ordinary) {
+      exactly(8);
+      continue;
+    }
+    for (int k = 0; k < 8; ++k, ++i) {
+      const double product = fenced(u[k] * y[i]);
+      const auto bits = std::bit_cast<Qel64u>(product);
+      const double rounded =
+          std::bit_cast<double>((bits + (product != product ? 0 : 2)) & ~Qel64u{3});
+      q[i] = std::isinf(rounded) && !std::isinf(product) ? product : rounded;
+    }
+  }
+  exactly(d.size() - i);
+  return q;
+}
+
+TEST(DivFloat, DoublesShareOneDivisionInBlocksOfEight) {
+  const std::vector<double> thirds(8, 1.0 / 3);
+  const auto ones = std::vector<double>(15, 1);
+  EXPECT_TRUE(
+      sameBits(run(qelsDiv_64f, std::vector<double>(8, 3), std::vector<double>(8, 1)).values,
+               std::vector(8, std::bit_cast<double>(0x3FD5555555555554))));
+  EXPECT_TRUE(sameBits(
+      run(qelsDiv_64f, {1, 2, 3, 4, 5, 6, 7, 8}, std::vector<double>(8, 1)).values,
+      mapped<double>([](Qel64u bits) { return std::bit_cast<double>(bits); },
+                     std::vector<Qel64u>{0x3FF0000000000000, 0x3FE0000000000000, 0x3FD5555555555558,
+                                         0x3FD0000000000000, 0x3FC999999999999C, 0x3FC5555555555554,
+                                         0x3FC2492492492494, 0x3FC0000000000000})));
+  EXPECT_EQ(run(qelsDiv_64f, std::vector<double>(15, 3), ones).values[14], 1.0 / 3);
+  // The largest magnitudes stay finite, and a NaN is only truncated.
+  constexpr double kTop = std::numeric_limits<double>::max();
+  const double nan = std::bit_cast<double>(Qel64u{0x7FF8000000000003});
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const std::vector<double> edges{kTop, -kTop, std::nextafter(kTop, 0), nan, kInf, -0.0, 1, 3};
+  EXPECT_TRUE(sameBits(run(qelsDiv_64f, std::vector<double>(8, 1), edges).values,
+                       {kTop, -kTop, edges[2], std::bit_cast<double>(Qel64u{0x7FF8000000000000}),
+                        kInf, -0.0, 1, 3}));
+  auto d = noise<double>(200, 8, 0.5, 4);
+  const auto y = noise<double>(200, 9, -1e300, 1e300);
+  d[77] = 0x1p600;
+  d[120] = 0;
+  d[150] = 0x1p-1022;
+  for (const unsigned rounding : kEveryRounding) {
+    for (const int len : {8, 15, 16, 33, 200}) {
+      for (const int offset : {0, 8, 4}) {
+        const std::vector<double> divisors(d.begin(), d.begin() + len);
+        const std::vector<double> dividends(y.begin(), y.begin() + len);
+        const Guarded<double> dst(len, offset);
+        underModes(rounding, [&] {
+          return qelsDiv_64f(Guarded(divisors, 1), Guarded(dividends, 2), dst, len);
+        });
+        const auto expected =
+            inRounding(rounding, [&] { return sharedQuotients(dst, divisors, dividends); });
+        ASSERT_TRUE(sameBits(dst.values(), expected))
+            << "length " << len << ", at +" << offset << ", rounding 0x" << std::hex << rounding;
+      }
+    }
   }
 }
 
@@ -155,14 +261,92 @@ void expectComplexQuotients(OnArrays<T, T, T> f, OnArraysInPlace<T, T> inPlace) 
   expectRefusals(inPlace);
 }
 
+// The quotient as the estimate path takes it: m = a·a + b·b, the numerator (a·x + y·b, a·y - b·x),
+// and 1 / m from one Newton step on this processor's estimate r, (2 - m·r)·r; each operation
+// rounded in the current mode.
+Qel32fc estimatedQuotient(Qel32fc d, Qel32fc y) {
+  const float m = fenced(fenced(d.re * d.re) + fenced(d.im * d.im));
+  const float r = fenced(_mm_cvtss_f32(_mm_rcp_ss(_mm_set_ss(m))));
+  const float w = fenced(fenced(2 - fenced(m * r)) * r);
+  const float re = fenced(fenced(d.re * y.re) + fenced(y.im * d.im));
+  const float im = fenced(fenced(d.re * y.im) - fenced(d.im * y.re));
+  return {fenced(re * w), fenced(im * w)};
+}
+
+// Double precision divides exactly: 1 / m, then the numerator times it.
+Qel64fc exactQuotient(Qel64fc d, Qel64fc y) {
+  const double w = fenced(1 / fenced(fenced(d.re * d.re) + fenced(d.im * d.im)));
+  const double re = fenced(fenced(d.re * y.re) + fenced(y.im * d.im));
+  const double im = fenced(fenced(d.re * y.im) - fenced(d.im * y.re));
+  return {fenced(re * w), fenced(im * w)};
+}
+
+TEST(DivComplex, TakesTheReciprocalsOfTheNormsAsWritten) {
+  const auto singleDivisors = noise<Qel32fc>(37, 3, -1e3, 1e3);
+  const auto singleDividends = noise<Qel32fc>(37, 4, -1e3, 1e3);
+  const auto doubleDivisors = noise<Qel64fc>(37, 5, -1e3, 1e3);
+  const auto doubleDividends = noise<Qel64fc>(37, 6, -1e3, 1e3);
+  for (const unsigned rounding : kEveryRounding) {
+    const auto singles =
+        underModes(rounding, [&] { return run(qelsDiv_32fc, singleDivisors, singleDividends); });
+    const auto doubles =
+        underModes(rounding, [&] { return run(qelsDiv_64fc, doubleDivisors, doubleDividends); });
+    const auto estimated = inRounding(rounding, [&] {
+      return mapped<Qel32fc>(estimatedQuotient, singleDivisors, singleDividends);
+    });
+    const auto exact = inRounding(
+        rounding, [&] { return mapped<Qel64fc>(exactQuotient, doubleDivisors, doubleDividends); });
+    EXPECT_TRUE(sameBits(singles.values, estimated)) << std::hex << rounding;
+    EXPECT_TRUE(sameBits(doubles.values, exact)) << std::hex << rounding;
+    EXPECT_LE(worstError(singles.values, singleDivisors, singleDividends), 5);
+    EXPECT_LE(worstError(doubles.values, doubleDivisors, doubleDividends), 5);
+  }
+}
+
 TEST(DivComplex, IsAccurateForAnyFiniteDivisor) {
   expectComplexQuotients(qelsDiv_32fc, qelsDiv_32fc_I);
   expectComplexQuotients(qelsDiv_64fc, qelsDiv_64fc_I);
 }
 
-// Over a zero divisor each part holds the NaN that the products with the zero would pass on: the
-// dividend's part of the same name if it is a NaN, else the other part's, quieted with sign and
-// payload; only a dividend without a NaN gets the default NaN.
+// The instructions themselves, which return the first operand's NaN of two: written out, so that
+// no compiler exchanges the operands.
+inline float mulFirst(float a, float b) {
+  asm("mulss %1, %0" : "+x"(a) : "x"(b));
+  return a;
+}
+inline float addFirst(float a, float b) {
+  asm("addss %1, %0" : "+x"(a) : "x"(b));
+  return a;
+}
+inline float subFirst(float a, float b) {
+  asm("subss %1, %0" : "+x"(a) : "x"(b));
+  return a;
+}
+inline double mulFirst(double a, double b) {
+  asm("mulsd %1, %0" : "+x"(a) : "x"(b));
+  return a;
+}
+inline double addFirst(double a, double b) {
+  asm("addsd %1, %0" : "+x"(a) : "x"(b));
+  return a;
+}
+inline double subFirst(double a, double b) {
+  asm("subsd %1, %0" : "+x"(a) : "x"(b));
+  return a;
+}
+
+// y / d for a zero d as the arithmetic goes: (dr yr + yi di, dr yi - di yr), each part times the
+// quiet NaN.
+template <class T>
+T overZero(T d, T y) {
+  const auto nan = std::numeric_limits<decltype(T::re)>::quiet_NaN();
+  return {mulFirst(addFirst(mulFirst(d.re, y.re), mulFirst(y.im, d.im)), nan),
+          mulFirst(subFirst(mulFirst(d.re, y.im), mulFirst(d.im, y.re)), nan)};
+}
+
+// Over a zero divisor each part is its part of the numerator times the quiet NaN: the dividend's
+// NaN, quieted with sign and payload, where the products pass one on, or the default NaN of a zero
+// times an infinity, the first of two; only a dividend that gives neither gets the quiet NaN.
 template <class T>
 void expectDividendsNaNKept(OnArrays<T, T, T> f, OnArraysInPlace<T, T> inPlace) {
   using Part = decltype(T::re);
@@ -170,27 +354,38 @@ void expectDividendsNaNKept(OnArrays<T, T, T> f, OnArraysInPlace<T, T> inPlace) 
   const Part b = nanOf<Part>(true, true, 0x54321);
   const Part signalling = nanOf<Part>(false, false, 0x12345);
   const Part negativeSignalling = nanOf<Part>(true, false, 1);
-  const Part byDefault = std::numeric_limits<Part>::quiet_NaN();
-  const std::pair<T, T> cases[] = {
-      {{a, 1}, {a, a}},
-      {{1, b}, {b, b}},
-      {{a, b}, {a, b}},
-      {{signalling, negativeSignalling},
-       {nanOf<Part>(false, true, 0x12345), nanOf<Part>(true, true, 1)}},
-      {{1, 1}, {byDefault, byDefault}},
-      {{INFINITY, -0.0}, {byDefault, byDefault}},
-      {{0, 0}, {byDefault, byDefault}}};
-  // Zero, and parts whose squares underflow; between them an ordinary quotient, (2 + 4i) / (1 + i).
+  const Part byDefault = nanOf<Part>(true, true, 0);
+  const Part quiet = std::numeric_limits<Part>::quiet_NaN();
+  const T dividends[] = {
+      {a, 1},         {1, b},         {a, b},          {signalling, negativeSignalling},
+      {1, 1},         {0, 0},         {INFINITY, 1},   {INFINITY, b},
+      {1, -INFINITY}, {-INFINITY, a}, {INFINITY, -0.0}};
+  // Over (0, 0): the worked values, which the model must give too.
+  const std::pair<T, T> worked[] = {{{a, 1}, {a, a}},
+                                    {{1, b}, {b, b}},
+                                    {{a, b}, {a, b}},
+                                    {{1, 1}, {quiet, quiet}},
+                                    {{INFINITY, 1}, {byDefault, byDefault}},
+                                    {{INFINITY, b}, {byDefault, b}}};
+  // An emulated processor may pick another NaN of two than the hardware's first operand.
+  for (const auto& [dividend, quotient] : worked) {
+    if (!keepsFirstNaN()) break;
+    ASSERT_TRUE(sameBits(std::vector{overZero(T{0, 0}, dividend)}, std::vector{quotient}));
+  }
+  // Zero, and parts whose squares underflow; between them an ordinary quotient, (2 + 4i) / (1 + i),
+  // which takes the estimate in single precision and an exact division beside a zero in double.
+  T ordinary{3, 1};
+  if constexpr (sizeof(T) == 8) ordinary = estimatedQuotient({1, 1}, {2, 4});
   const Part tiny = std::sqrt(std::numeric_limits<Part>::denorm_min()) / 4;
   const T zeros[] = {{0, 0}, {-0.0, 0}, {tiny, -tiny}};
   std::vector<T> d;
   std::vector<T> y;
   std::vector<T> expected;
   for (const T zero : zeros) {
-    for (const auto& [dividend, quotient] : cases) {
+    for (const T dividend : dividends) {
       d.insert(d.end(), {zero, {1, 1}});
       y.insert(y.end(), {dividend, {2, 4}});
-      expected.insert(expected.end(), {quotient, {3, 1}});
+      expected.insert(expected.end(), {overZero(zero, dividend), ordinary});
     }
   }
   const auto outcome = run(f, d, y);

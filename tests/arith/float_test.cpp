@@ -108,26 +108,20 @@ TEST(Float, Multiplies) {
   expectConstant<Qel64fc>(product, qelsMulC_64fc_L, qelsMulC_64fc_I_L);
 }
 
-// A value that the compiler cannot see into. Rounding up or down, -(a * b) and a * -b differ, and a
-// sum with a negated product differs from the difference, so no negation may be folded.
-template <class P>
-P opaque(P x) {
-  asm volatile("" : "+x"(x));
-  return x;
-}
-
+// Rounding up or down, -(a * b) and a * -b differ, and a sum with a negated product differs from
+// the difference, so no negation may be folded: the values are fenced.
 // A complex constant v multiplies as a sum with its imaginary part negated first:
 // (x.re v.re + x.im (-v.im), x.im v.re + x.re v.im).
 template <class T>
 T constantProduct(T x, T v) {
-  return {x.re * v.re + x.im * opaque(-v.im), x.im * v.re + x.re * v.im};
+  return {x.re * v.re + x.im * fenced(-v.im), x.im * v.re + x.re * v.im};
 }
 
 // A division by a constant multiplies by conj(v) / |v|^2, formed once.
 template <class T>
 T byReciprocal(T x, T v) {
   const auto factor = 1 / (v.re * v.re + v.im * v.im);
-  return constantProduct(x, T{v.re * factor, opaque(-opaque(factor * v.im))});
+  return constantProduct(x, T{v.re * factor, fenced(-fenced(factor * v.im))});
 }
 
 template <class T, class... Forms>

@@ -40,7 +40,8 @@ inline void markExactRoots(const float* dst, const std::vector<float>& x, int fr
 
 // The magnitude of pairs: blocks of eight from where dst + i first has address bits 2 and 3 clear;
 // a sum that is not above the smallest normal number, or not finite, sends its block to the exact
-// roots, and so it does the element alone before the blocks and the last few together.
+// roots, and so it does the last few together. An element alone before the blocks is exact when
+// its sum is below the smallest normal number, or not finite.
 inline void markExactMagnitudes(const float* dst, const std::vector<float>& sums,
                                 std::vector<bool>& exact) {
   const auto special = [&sums](int i) {
@@ -49,7 +50,7 @@ inline void markExactMagnitudes(const float* dst, const std::vector<float>& sums
   const int len = static_cast<int>(sums.size());
   int i = 0;
   for (; i < len && (reinterpret_cast<std::uintptr_t>(dst + i) & 12) != 0; ++i) {
-    exact[i] = special(i);
+    exact[i] = !(sums[i] >= std::numeric_limits<float>::min() && sums[i] <= kMax<float>);
   }
   for (; i < len; i += 8) {
     bool any = false;
@@ -58,16 +59,33 @@ inline void markExactMagnitudes(const float* dst, const std::vector<float>& sums
   }
 }
 
-// Exact where `exact` says, else within the estimate's bound of the true root.
+inline float correctRoot(float x) { return fenced(_mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(x)))); }
+
+// One Newton step from this processor's estimate y: s = x·y, then (s·(-1/2))·(y·s - 3), each
+// operation rounded in the current mode in this order.
+inline float steppedRoot(float x) {
+  const float y = fenced(_mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(x))));
+  const float s = fenced(x * y);
+  const float h = fenced(s * -0.5F);
+  const float t = fenced(fenced(y * s) - 3);
+  return fenced(t * h);
+}
+
+// re^2 + im^2 in the current mode.
+inline float sumOfSquares(float re, float im) { return fenced(fenced(re * re) + fenced(im * im)); }
+
+// Correctly rounded where `exact` says, else the step from the estimate, both in `rounding`; and
+// within the estimate's bound of the true root.
 inline void expectRoots(const std::vector<float>& x, const std::vector<float>& roots,
-                        const std::vector<bool>& exact, Shape shape) {
+                        const std::vector<bool>& exact, Shape shape, unsigned rounding = 0) {
   for (std::size_t i = 0; i < x.size(); ++i) {
-    const float correct = std::sqrt(x[i]);
-    if (exact[i]) {
-      ASSERT_TRUE(sameBits(std::vector{roots[i]}, std::vector{correct}))
-          << "root " << i << " of " << x[i] << " is " << roots[i] << ", not " << correct << "; "
-          << shape;
-    } else {
+    const float expected = inRounding(
+        rounding, [&] { return exact[i] ? correctRoot(fenced(x[i])) : steppedRoot(fenced(x[i])); });
+    ASSERT_TRUE(sameBits(std::vector{roots[i]}, std::vector{expected}))
+        << (exact[i] ? "exact" : "estimated") << " root " << i << " of " << x[i] << " is "
+        << roots[i] << ", not " << expected << "; " << shape << ", rounding 0x" << std::hex
+        << rounding;
+    if (!exact[i]) {
       ASSERT_NEAR(roots[i], std::sqrt(double{x[i]}), 4e-7 * std::sqrt(double{x[i]}))
           << "root " << i << "; " << shape;
     }

@@ -153,12 +153,18 @@ void expectSumLn(QelStatusCode (*function)(const T*, int, Sum*)) {
   }
 }
 
-// Far below 0 the scale factor leaves only arguments up to 7 unsaturated, and they round to
-// nearest in any mode of the caller's, who finds the flags raised that the call raised.
-TEST(Ln, LargeNegativeScalesKeepTheFlagsTheyRaise) {
-  const Guarded<Qel16s> x(std::vector<Qel16s>{2, 3});
-  const Guarded<Qel16s> logarithms(2);
-  expectFlagsAfter(Afterwards::kFlagsKept, 0, [&] { qelsLn_16s_Sfs(x, logarithms, 2, -14); });
+// Far below 0 the scale factor leaves only arguments up to 7 unsaturated, whose results come from a
+// table in any mode of the caller's, with no flag raised.
+TEST(Ln, LargeNegativeScalesLookTheirResultsUp) {
+  const Guarded<Qel16s> x(std::vector<Qel16s>{2, 3, 7, 8, 1, 0});
+  const Guarded<Qel16s> logarithms(6);
+  for (const unsigned rounding : kEveryRounding) {
+    for (const int sf : {-14, -15, -16, INT32_MIN}) {
+      const unsigned word = kDefaultModes | rounding;
+      EXPECT_EQ(wordAfter(word, [&] { qelsLn_16s_Sfs(x, logarithms, 6, sf); }), word) << sf;
+    }
+  }
+  formsOf(qelsLn_16s_Sfs)(-14).expect({{2, 11357}, {3, 18000}, {7, 31882}, {8, 32767}, {1, 0}});
 }
 
 TEST(SumLn, SumsAnySizesAndStopsAtTheFirstSpecialElement) {

@@ -64,54 +64,82 @@ TEST(Magnitude, OfSplitSinglesTakesTheSquareRootsInBlocks) {
   constexpr Qel32fc kSpecial[] = {{0, 0},      {kInf<float>, 1}, {1, kNaN<float>},
                                   {1e-21F, 0}, {1e-25F, -0.0F},  {1e20F, 3}};
   Random random(3);
-  for (const int len : {1, 3, 16, 17, 35, 300, 1029, 2600}) {
-    for (const int offset : {0, 4, 8, 12, 1, 6}) {
-      auto re = noise<float>(len, len + offset, -30, 30);
-      auto im = noise<float>(len, len + 7, -30, 30);
-      std::vector<float> sums(len);
-      for (int i = 0; i < len; ++i) {
-        if (random.bits() % 23 == 0) {
-          const Qel32fc z = kSpecial[random.bits() % std::size(kSpecial)];
-          re[i] = z.re;
-          im[i] = z.im;
+  for (const unsigned rounding : kEveryRounding) {
+    for (const int len : {1, 3, 16, 17, 35, 300, 1029, 2600}) {
+      for (const int offset : {0, 4, 8, 12, 1, 6}) {
+        auto re = noise<float>(len, len + offset, -30, 30);
+        auto im = noise<float>(len, len + 7, -30, 30);
+        std::vector<float> sums(len);
+        for (int i = 0; i < len; ++i) {
+          if (random.bits() % 23 == 0) {
+            const Qel32fc z = kSpecial[random.bits() % std::size(kSpecial)];
+            re[i] = z.re;
+            im[i] = z.im;
+          }
+          sums[i] = inRounding(rounding, [&] { return sumOfSquares(re[i], im[i]); });
         }
-        sums[i] = re[i] * re[i] + im[i] * im[i];
-      }
-      const Guarded<float> dst(len, offset);
-      ASSERT_EQ(qelsMagnitude_32f(Guarded(re, 3), Guarded(im, 2), dst, len), qelStatusOk);
+        const Guarded<float> dst(len, offset);
+        ASSERT_EQ(
+            underModes(rounding,
+                       [&] { return qelsMagnitude_32f(Guarded(re, 3), Guarded(im, 2), dst, len); }),
+            qelStatusOk);
 
-      std::vector<bool> exact(len);
-      const int misalignment = static_cast<int>(reinterpret_cast<std::uintptr_t>(dst.data()) % 16);
-      const int head = misalignment == 0 ? 0 : std::min(4 - misalignment / 4, len);
-      const int tailAt = head + (len - head) / 4 * 4;
-      markExactRoots(dst, sums, 0, head, exact);
-      for (int at = head; at < tailAt; at += 1024) {
-        markExactRoots(dst, sums, at, std::min(1024, tailAt - at), exact);
+        std::vector<bool> exact(len);
+        const auto misalignment = reinterpret_cast<std::uintptr_t>(dst.data()) % 16;
+        const int head =
+            misalignment == 0 ? 0 : std::min(4 - static_cast<int>(misalignment) / 4, len);
+        const int tailAt = head + (len - head) / 4 * 4;
+        markExactRoots(dst, sums, 0, head, exact);
+        for (int at = head; at < tailAt; at += 1024) {
+          markExactRoots(dst, sums, at, std::min(1024, tailAt - at), exact);
+        }
+        markExactRoots(dst, sums, tailAt, len - tailAt, exact);
+        expectRoots(sums, dst.values(), exact, Shape{len, offset, 3}, rounding);
       }
-      markExactRoots(dst, sums, tailAt, len - tailAt, exact);
-      expectRoots(sums, dst.values(), exact, Shape{len, offset, 3});
     }
   }
 }
 
+// Each element before the boundary goes alone, and the last few as a block of their own. An
+// element alone at the smallest normal sum takes the estimate, which a block does not.
 TEST(Magnitude, OfSinglePairsTakesTheEstimateInAlignedBlocksOfEight) {
-  constexpr Qel32fc kSpecial[] = {
-      {0, 0}, {kInf<float>, 1}, {kNaN<float>, 0}, {1e-21F, 0}, {0x1p-63F, 0}};
+  constexpr Qel32fc kSpecial[] = {{0, 0},      {kInf<float>, 1}, {kNaN<float>, 0},
+                                  {1e-21F, 0}, {0x1p-63F, 0},    {0x1p-63F, 0x1p-64F}};
   Random random(4);
-  for (const int len : {1, 7, 8, 13, 40, 127, 300}) {
-    for (const int offset : {0, 4, 8, 12, 1, 5}) {
-      auto z = noise<Qel32fc>(len, len + offset, -30, 30);
-      std::vector<float> sums(len);
-      for (int i = 0; i < len; ++i) {
-        if (random.bits() % 13 == 0) z[i] = kSpecial[random.bits() % std::size(kSpecial)];
-        sums[i] = z[i].re * z[i].re + z[i].im * z[i].im;
+  for (const unsigned rounding : kEveryRounding) {
+    for (const int len : {1, 2, 3, 7, 8, 13, 40, 127, 300}) {
+      for (const int offset : {0, 4, 8, 12, 1, 5}) {
+        auto z = noise<Qel32fc>(len, len + offset, -30, 30);
+        std::vector<float> sums(len);
+        for (int i = 0; i < len; ++i) {
+          if (random.bits() % 13 == 0) z[i] = kSpecial[random.bits() % std::size(kSpecial)];
+          sums[i] = inRounding(rounding, [&] { return sumOfSquares(z[i].re, z[i].im); });
+        }
+        const Guarded<float> dst(len, offset);
+        ASSERT_EQ(underModes(rounding, [&] { return qelsMagnitude_32fc(Guarded(z, 3), dst, len); }),
+                  qelStatusOk);
+        std::vector<bool> exact(len);
+        markExactMagnitudes(dst, sums, exact);
+        expectRoots(sums, dst.values(), exact, Shape{len, offset, 3}, rounding);
       }
-      const Guarded<float> dst(len, offset);
-      ASSERT_EQ(qelsMagnitude_32fc(Guarded(z, 3), dst, len), qelStatusOk);
-      std::vector<bool> exact(len);
-      markExactMagnitudes(dst, sums, exact);
-      expectRoots(sums, dst.values(), exact, Shape{len, offset, 3});
     }
+  }
+}
+
+// The roots give back the invalid flag as they found it, which the square of a signalling NaN has
+// raised by then. (An emulated estimate may raise the inexact flag too.)
+TEST(Magnitude, OfSplitSinglesKeepsTheInvalidFlagOfItsSquares) {
+  constexpr unsigned kInvalid = 0x1, kInexact = 0x20;
+  const auto wordAfter = [](unsigned word, auto call) {
+    return test::wordAfter(word, call) & ~kInexact;
+  };
+  const Guarded<float> re(std::vector<float>{std::numeric_limits<float>::signaling_NaN(), 3});
+  const Guarded<float> im(std::vector<float>{1, 4});
+  const Guarded<float> dst(2);
+  for (const unsigned rounding : kEveryRounding) {
+    const unsigned word = kDefaultModes | rounding;
+    EXPECT_EQ(wordAfter(word, [&] { qelsMagnitude_32f(re, im, dst, 2); }), word | kInvalid);
+    EXPECT_EQ(wordAfter(word, [&] { qelsMagnitude_32f(re + 1, im + 1, dst, 1); }), word);
   }
 }
 
@@ -266,14 +294,20 @@ void expectPolarToCart(FromParts<Part<Z>, Z> toPairs,
                        QelStatusCode (*toParts)(const T*, const T*, T*, T*, int)) {
   expectNullThenLength(toParts, 4);
   auto src = noise<Z>(1100, 1, -7, 7);
-  for (const auto& [phase, direction] : kLargePhases) src.push_back({3, static_cast<T>(phase)});
+  for (const auto& [phase, direction] : kLargePhases) {
+    // Single precision reduces by pi as its model below does, and the accurate routine takes over
+    // from 2^31 pi.
+    if (sizeof(T) == 8 || std::abs(phase) > 0x1p31 * std::numbers::pi) {
+      src.push_back({3, static_cast<T>(phase)});
+    }
+  }
   const auto convert = splitFormOf<Z>(toPairs)();
   const auto oracle = [](Z z) { return cartesian(z.re, z.im); };
   // Each part has its bound, so their distance may be sqrt(2) of that.
   const Real bound = byPrecision<T>(3e-7, 1e-15) * std::numbers::sqrt2;
   convert.expectNear(src, oracle, bound);
   convert.under(kDefaultModes | kRoundTowardZero).expectNear(src, oracle, bound);
-  convert.expect({{{7, 0}, {7, 0}}});
+  convert.expect({{{7, 0}, {sizeof(T) == 4 ? 7 * 0x1.fffffep-1F : 7, 0}}});
 
   const int len = static_cast<int>(src.size());
   for (const bool crossed : {false, true}) {
@@ -293,6 +327,85 @@ void expectPolarToCart(FromParts<Part<Z>, Z> toPairs,
 TEST(PolarToCart, FloatsAtAnyPhaseAndInPlace) {
   expectPolarToCart<Qel32fc>(qelsPolarToCart_32fc, qelsPolarToCart_32f);
   expectPolarToCart<Qel64fc>(qelsPolarToCart_64fc, qelsPolarToCart_64f);
+}
+
+// One element as single precision reduces it, each step rounded in the current mode: k = x/pi
+// rounded to nearest whatever the mode, and j truncated, a = x - k pi and b = |x - (|j| + 1/2 with
+// the sign of x) pi| with pi in five parts, sin = p(a) and cos = p(b) negated for an odd k, and
+// p(v) = y v^3 + v for y = ((c9 v^2 + c7) v^2 + c5) v^2 + c3.
+Qel32fc reducedPolar(float m, float x) {
+  constexpr float kPi[] = {0x1.92p+1F, 0x1.fb4p-11F, 0x1.444p-23F, 0x1.68p-38F, 0x1.846988p-47F};
+  const float q = fenced(x * 0x1.45f306p-2F);
+  const int j = _mm_cvttss_si32(_mm_set_ss(q));
+  const double fraction = std::abs(double{q} - j);
+  const bool away = fraction > 0.5 || (fraction == 0.5 && j % 2 != 0);
+  const int k = away ? j + (q < 0 ? -1 : 1) : j;
+  const auto reduced = [x, &kPi](float n) {
+    float r = x;
+    for (const float part : kPi) r = fenced(r - fenced(n * part));
+    return r;
+  };
+  const auto p = [](float v) {
+    const float w = fenced(v * v);
+    float y = fenced(fenced(0x1.60ff46p-19F * w) - 0x1.9fab62p-13F);
+    y = fenced(fenced(y * w) + 0x1.111014p-7F);
+    y = fenced(fenced(y * w) - 0x1.555554p-3F);
+    return fenced(fenced(y * fenced(w * v)) + v);
+  };
+  const float c = std::copysign(fenced(std::abs(fenced(static_cast<float>(j))) + 0.5F), x);
+  const float sign = k % 2 == 0 ? 1 : -1;
+  return {fenced(p(std::abs(reduced(c))) * sign * m),
+          fenced(p(reduced(fenced(static_cast<float>(k)))) * sign * m)};
+}
+
+TEST(PolarToCart, SinglesReduceByPiInTheCallersRounding) {
+  const auto convert = splitFormOf<Qel32fc>(qelsPolarToCart_32fc)();
+  for (const unsigned rounding : kEveryRounding) {
+    std::vector<Qel32fc> src = noise<Qel32fc>(300, 5, -10, 10);
+    for (const float phase :
+         {0.0F, -0.0F, 3.1415927F, 1.0F, -1.5707964F, 9388.65F, 1e6F, -1e8F, 6e9F}) {
+      src.push_back({2, phase});
+    }
+    const auto expected = inRounding(rounding, [&] {
+      return mapped<Qel32fc>([](Qel32fc z) { return reducedPolar(z.re, z.im); }, src);
+    });
+    convert.under(kDefaultModes | rounding).expect(src, expected);
+    const auto [magnitudes, phases] = separated(src.data(), static_cast<int>(src.size()));
+    underModes(rounding, [&, &magnitudes = magnitudes, &phases = phases] {
+      return qelsPolarToCart_32f(magnitudes, phases, magnitudes, phases,
+                                 static_cast<int>(src.size()));
+    });
+    EXPECT_TRUE(sameBits(mapped<Qel32fc>(
+                             [](float x, float y) {
+                               return Qel32fc{x, y};
+                             },
+                             magnitudes.values(), phases.values()),
+                         expected));
+  }
+  convert.expect({{{1, 0}, {0x1.fffffep-1F, 0}},
+                  {{1, 3.1415927F}, {-1, -0x1.777a5cp-24F}},
+                  {{2, 1}, {1.0806046F, 1.6829419F}}});
+  // From 2^31 pi on, the accurate routine.
+  convert.expectNear(
+      cycled<Qel32fc>({{2, 1e30F}, {0.5F, 1e30F}}), [](Qel32fc z) { return cartesian(z.re, z.im); },
+      3e-7);
+  EXPECT_TRUE(std::isnan(convert({{1, kInf<float>}})[0].re));
+}
+
+// The caller's flags come back as they were, but for the denormal and underflow flags, which are
+// clear.
+TEST(PolarToCart, SinglesClearTheUnderflowFlags) {
+  constexpr unsigned kDenormal = 0x2, kUnderflow = 0x10, kInexact = 0x20;
+  const Guarded<float> magnitudes(std::vector<float>{1e-30F, 3});
+  const Guarded<float> phases(std::vector<float>{1, 2});
+  const Guarded<Qel32fc> dst(2);
+  for (const unsigned rounding : kEveryRounding) {
+    for (const unsigned flags : {0U, kDenormal | kUnderflow | kInexact}) {
+      const unsigned word = kDefaultModes | rounding | flags;
+      EXPECT_EQ(wordAfter(word, [&] { qelsPolarToCart_32fc(magnitudes, phases, dst, 2); }),
+                word & ~(kDenormal | kUnderflow));
+    }
+  }
 }
 
 TEST(PolarToCart, IntegersWithTheInvalidFlagRaised) {

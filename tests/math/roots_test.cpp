@@ -33,8 +33,8 @@ TEST(Sqrt, RealFloats) {
 }
 
 // A negative element raises the invalid flag, and the call reports it by its status instead: the
-// real roots, and the inverses that report a zero, give the caller back its own invalid and
-// zero-divide flags, and leave the inexact flag of their results raised.
+// real roots give the caller back its own invalid and zero-divide flags, and leave the inexact flag
+// of their results raised.
 TEST(Sqrt, LeavesTheInvalidFlagAsItFoundIt) {
   const Guarded<Qel32f> singles(std::vector<Qel32f>{-1, 2, kNaN<float>});
   const Guarded<Qel64f> doubles(std::vector<Qel64f>{-1, 3, 0});
@@ -44,7 +44,6 @@ TEST(Sqrt, LeavesTheInvalidFlagAsItFoundIt) {
       [&] { qelsSqrt_32f(singles, singlesOut, 3); },
       [&] { qelsSqrt_64f(doubles, doublesOut, 3); },
       [&] { qelsMagnitude_32f(singles, singles, singlesOut, 3); },
-      [&] { qelsThreshold_LTInv_64f(doubles, doublesOut, 3, 0); },
   };
   constexpr unsigned kInvalidAndZeroDivide = 0x5;
   constexpr unsigned kInexact = 0x20;
@@ -62,18 +61,24 @@ TEST(Sqrt, SinglesNeverTrap) {
   formsOf(qelsSqrt_32f)().under(0).expect({{0, 0}, {-1, kNaN<float>}, {0x1p-140F, 0x1p-70F}});
 }
 
+// The step from the estimate rounds as written in every mode: rounding up or down, (s·0.5)·(3 -
+// y·s) would differ from it by up to two units in the last place.
 TEST(Sqrt, SinglesTakeTheEstimateInAlignedBlocksOfSixteen) {
-  for (const int len : {5, 16, 20, 35, 100, 255, 256, 300}) {
-    for (const int offset : {0, 4, 8, 12, 2, 5, 15}) {
-      const auto x = radicands(len, len + offset);
-      const Guarded<float> apart(len, offset);
-      const Guarded<float> inPlace(x, offset);
-      ASSERT_EQ(qelsSqrt_32f(Guarded(x, 1), apart, len), qelStatusOk);
-      ASSERT_EQ(qelsSqrt_32f_I(inPlace, len), qelStatusOk);
-      for (const Guarded<float>* dst : {&apart, &inPlace}) {
-        std::vector<bool> exact(len);
-        markExactRoots(*dst, x, 0, len, exact);
-        expectRoots(x, dst->values(), exact, Shape{len, offset, 1});
+  for (const unsigned rounding : kEveryRounding) {
+    for (const int len : {5, 16, 20, 35, 100, 255, 256, 300}) {
+      for (const int offset : {0, 4, 8, 12, 2, 5, 15}) {
+        const auto x = radicands(len, len + offset);
+        const Guarded<float> apart(len, offset);
+        const Guarded<float> inPlace(x, offset);
+        underModes(rounding, [&] {
+          EXPECT_EQ(qelsSqrt_32f(Guarded(x, 1), apart, len), qelStatusOk);
+          return qelsSqrt_32f_I(inPlace, len);
+        });
+        for (const Guarded<float>* dst : {&apart, &inPlace}) {
+          std::vector<bool> exact(len);
+          markExactRoots(*dst, x, 0, len, exact);
+          expectRoots(x, dst->values(), exact, Shape{len, offset, 1}, rounding);
+        }
       }
     }
   }
@@ -109,6 +114,37 @@ void expectComplexRoots(Apart<Z, Z> apart, InPlace<Z> inPlace) {
 TEST(Sqrt, ComplexFloatsOfAnySize) {
   expectComplexRoots(qelsSqrt_32fc, qelsSqrt_32fc_I);
   expectComplexRoots(qelsSqrt_64fc, qelsSqrt_64fc_I);
+}
+
+// The root of one element whose squares are in range, as the estimate path takes it: a = re/2 and
+// b = im/2, m = (p·(-1/2))·(y·p - 3) with p = s·y for s = a² + b², then u = m + |a| and
+// r = (y'·y'·u - 3)·(y'·(-1/2)), the root's parts u·r and r·|b|; every step rounded in this order.
+Qel32fc steppedComplexRoot(Qel32fc z) {
+  const auto estimate = [](float x) { return fenced(_mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(x)))); };
+  const float a = fenced(std::abs(z.re) * 0.5F);
+  const float b = fenced(std::abs(z.im) * 0.5F);
+  const float s = sumOfSquares(a, b);
+  const float y = estimate(s);
+  const float p = fenced(s * y);
+  const float m = fenced(fenced(p * -0.5F) * fenced(fenced(y * p) - 3));
+  const float u = fenced(m + a);
+  const float y2 = estimate(u);
+  const float r = fenced(fenced(fenced(fenced(y2 * y2) * u) - 3) * fenced(y2 * -0.5F));
+  const float t = fenced(u * r);
+  const float w = fenced(r * b);
+  Qel32fc root = std::signbit(z.re) ? Qel32fc{w, t} : Qel32fc{t, w};
+  if (std::signbit(z.im)) root.im = fenced(0 - root.im);
+  return root;
+}
+
+TEST(Sqrt, ComplexSinglesStepFromTheEstimateInTheCallersRounding) {
+  const auto z = noise<Qel32fc>(40, 9, -1000, 1000);
+  for (const unsigned rounding : kEveryRounding) {
+    const auto roots = underModes(rounding, [&] { return formsOf(qelsSqrt_32fc)()(z); });
+    const auto expected =
+        inRounding(rounding, [&] { return mapped<Qel32fc>(steppedComplexRoot, z); });
+    EXPECT_TRUE(sameBits(roots, expected)) << "rounding 0x" << std::hex << rounding;
+  }
 }
 
 // A double holds these roots closely enough to round as they do.

@@ -170,8 +170,29 @@ void expectInverses(Apart<T, T, T> apart, InPlace<T, T> inPlace) {
     }
     const auto rule = [=](T x) { return 1 / (level == 0 ? x : pushedOut(x, level)); };
     const auto trapping = invert(level).under(kDenormalsAreZero);
-    expectRule(trapping, rule);
-    invert(level).expect(ofEverySize<T>(), mapped<T>(rule, ofEverySize<T>()));
+    if constexpr (sizeof(T) == 4) {
+      expectRule(trapping, rule);
+      invert(level).expect(ofEverySize<T>(), mapped<T>(rule, ofEverySize<T>()));
+    } else {
+      // Blocks that share one division are within a few units of the quotient; the others, and
+      // every zero, infinite or NaN result, are exact.
+      for (const bool ofAnySize : {false, true}) {
+        const auto src = ofAnySize ? ofEverySize<T>() : elements<T>();
+        const bool zeroSeen = level == 0 && std::ranges::any_of(src, [](T x) { return x == 0; });
+        const auto status = zeroSeen ? qelStatusInfiniteInverse : qelStatusOk;
+        const auto inverses = ofAnySize ? invert(level)(src, status) : trapping(src, status);
+        for (std::size_t i = 0; i < src.size(); ++i) {
+          const T expected = rule(src[i]);
+          if (std::isfinite(expected) && expected != 0) {
+            ASSERT_NEAR(inverses[i], expected,
+                        6 * std::numeric_limits<T>::epsilon() * std::abs(expected))
+                << src[i] << ", " << level;
+          } else {
+            ASSERT_TRUE(sameValues(std::vector{inverses[i]}, std::vector{expected})) << src[i];
+          }
+        }
+      }
+    }
     invert(level).expectStatus({1, -0.0F, 2}, level == 0 ? qelStatusInfiniteInverse : qelStatusOk);
     invert(level).expectStatus({kTiny<T>, kInf<T>, kNaN<T>}, qelStatusOk);
   }
@@ -180,6 +201,130 @@ void expectInverses(Apart<T, T, T> apart, InPlace<T, T> inPlace) {
 TEST(Threshold, LTInvDividesAnySizeAndNeverTraps) {
   expectInverses(qelsThreshold_LTInv_32f, qelsThreshold_LTInv_32f_I);
   expectInverses(qelsThreshold_LTInv_64f, qelsThreshold_LTInv_64f_I);
+}
+
+// Doubles as the library inverts them, each step rounded in the current mode: the element before
+// dst's 16-byte boundary exactly; blocks of eight g, raised to the level, in two lanes of four with
+// a = g0 g2, b = g4 g6, Q = 1 / (a b), 1/g0 = g2 (b Q), 1/g2 = g0 (b Q), 1/g4 = g6 (a Q) and
+// 1/g6 = g4 (a Q); above level 0 the next four in pairs, Q = 1 / (g0 g2), 1/g0 = g2 Q, 1/g2 = g0 Q;
+// the rest exactly, as is a block in which a product leaves 2^1021 of 1.
+std::vector<double> batchInverses(const double* dst, const std::vector<double>& x, double level) {
+  std::vector<double> g;
+  for (const double value : x) g.push_back(level == 0 ? value : pushedOut(value, level));
+  std::vector<double> inverses(g.size());
+  std::size_t at = 0;
+  const auto inRange = [](double product) {
+    return std::abs(product) >= 0x1p-1021 && std::abs(product) <= 0x1p1021;
+  };
+  const auto exactly = [&](std::size_t n) {
+    for (; n > 0; --n, ++at) inverses[at] = fenced(1 / g[at]);
+  };
+  exactly((reinterpret_cast<std::uintptr_t>(dst) & 8) != 0 ? std::min<std::size_t>(1, g.size())
+                                                           : 0);
+  for (; g.size() - at >= 8;) {
+    bool shared = true;
+    double block[8];
+    for (std::size_t lane = 0; lane < 2; ++lane) {
+      const double* e = &g[at + lane];
+      const double a = fenced(e[0] * e[2]);
+      const double b = fenced(e[4] * e[6]);
+      const double p = fenced(a * b);
+      shared &= inRange(a) && inRange(b) && inRange(p);
+      const double q = fenced(1 / p);
+      const double ofA = fenced(b * q);
+      const double ofB = fenced(a * q);
+      block[lane] = fenced(e[2] * ofA);
+      block[lane + 2] = fenced(e[0] * ofA);
+      block[lane + 4] = fenced(e[6] * ofB);
+      block[lane + 6] = fenced(e[4] * ofB);
+    }
+    if (!shared) {
+      exactly(8);
+      continue;
+    }
+    for (const double inverse : block) inverses[at++] = inverse;
+  }
+  if (level != 0 && g.size() - at >= 4) {
+    bool shared = true;
+    double block[4];
+    for (std::size_t lane = 0; lane < 2; ++lane) {
+      const double* e = &g[at + lane];
+      const double p = fenced(e[0] * e[2]);
+      shared &= inRange(p);
+      const double q = fenced(1 / p);
+      block[lane] = fenced(e[2] * q);
+      block[lane + 2] = fenced(e[0] * q);
+    }
+    if (shared) {
+      for (const double inverse : block) inverses[at++] = inverse;
+    } else {
+      exactly(4);
+    }
+  }
+  exactly(g.size() - at);
+  return inverses;
+}
+
+TEST(Threshold, LTInvOfDoublesSharesOneDivisionAmongEight) {
+  auto x = noise<double>(300, 7, -100, 100);
+  const double special[] = {0, -0.0, kInf<double>, kNaN<double>, 0x1p-1070, 0x1p1000, 0x1p-600};
+  for (std::size_t i = 0; i < x.size(); i += 23) x[i] = special[i / 23 % std::size(special)];
+  for (const unsigned rounding : kEveryRounding) {
+    for (const double level : {0.0, 2.0, 0x1p-1000}) {
+      for (const int len : {1, 4, 7, 8, 13, 31, 300}) {
+        for (const int offset : {0, 8, 4}) {
+          const std::vector<double> src(x.begin(), x.begin() + len);
+          const Guarded<double> apart(len, offset);
+          const Guarded<double> inPlace(src, offset);
+          underModes(rounding, [&] {
+            qelsThreshold_LTInv_64f(Guarded(src, 1), apart, len, level);
+            return qelsThreshold_LTInv_64f_I(inPlace, len, level);
+          });
+          for (const Guarded<double>* dst : {&apart, &inPlace}) {
+            const auto expected =
+                inRounding(rounding, [&] { return batchInverses(*dst, src, level); });
+            ASSERT_TRUE(sameBits(dst->values(), expected))
+                << "level " << level << ", length " << len << ", at +" << offset << ", rounding 0x"
+                << std::hex << rounding;
+          }
+        }
+      }
+    }
+  }
+  const auto invert = formsOf(qelsThreshold_LTInv_64f, qelsThreshold_LTInv_64f_I);
+  invert(0).expect({2, 4, 8, 16, 0.5, 0.25, 1, -1}, {0.5, 0.25, 0.125, 0.0625, 2, 4, 1, -1});
+  invert(1).expect({0.5, -0.25, 4, kInf<double>, 3, 5, 7, 9},
+                   {1, -1, 0.25, 0, 1.0 / 3, 0.2, 1.0 / 7, 1.0 / 9});
+}
+
+// Single precision gives every caller its own word back, flags and all. Double precision does so
+// whenever the call changed more than the inexact flag, which alone it leaves raised.
+TEST(Threshold, LTInvGivesTheCallerItsWordBack) {
+  constexpr unsigned kInvalid = 0x1, kZeroDivide = 0x4, kInexact = 0x20;
+  constexpr unsigned kInvalidUnmasked = 0x1F00, kAllMasks = 0x1F80;
+  const Guarded<float> singles(std::vector<float>{-1, 3, 0, 0.5F});
+  const Guarded<double> doubles(std::vector<double>{-1, 3, 0, 0.5});
+  const Guarded<double> exactDoubles(std::vector<double>{2, 4, 8, -0.5});
+  const Guarded<float> singlesOut(4);
+  const Guarded<double> doublesOut(4);
+  for (const unsigned rounding : kEveryRounding) {
+    for (const unsigned word : {kDefaultModes | rounding, kDefaultModes | rounding | kInexact,
+                                kDefaultModes | rounding | kInvalid | kZeroDivide,
+                                kInvalidUnmasked | rounding | kInexact}) {
+      SCOPED_TRACE(testing::Message() << std::hex << "caller at 0x" << word);
+      for (const float level : {0.0F, 2.0F}) {
+        EXPECT_EQ(wordAfter(word, [&] { qelsThreshold_LTInv_32f(singles, singlesOut, 4, level); }),
+                  word);
+      }
+      const bool zeroDivideKept = (word & kZeroDivide) != 0 && (word & kAllMasks) == kAllMasks;
+      EXPECT_EQ(wordAfter(word, [&] { qelsThreshold_LTInv_64f(doubles, doublesOut, 4, 0); }),
+                word | (zeroDivideKept ? kInexact : 0));
+      EXPECT_EQ(wordAfter(word, [&] { qelsThreshold_LTInv_64f(exactDoubles, doublesOut, 4, 0); }),
+                word);
+      EXPECT_EQ(wordAfter(word, [&] { qelsThreshold_LTInv_64f(doubles, doublesOut, 4, 2); }),
+                (word & kAllMasks) == kAllMasks ? word | kInexact : word);
+    }
+  }
 }
 
 }  // namespace

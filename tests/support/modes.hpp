@@ -34,6 +34,23 @@ auto underModes(unsigned modes, Call call) {
 }
 
 inline constexpr unsigned kEveryRounding[] = {0, kRoundDown, kRoundUp, kRoundTowardZero};
+
+// x, which the compiler can neither see through nor move across a write of the control word.
+template <class T>
+T fenced(T x) {
+  asm volatile("" : "+x"(x));
+  return x;
+}
+
+// What `compute` gives with `rounding` in force.
+template <class Compute>
+auto inRounding(unsigned rounding, Compute compute) {
+  const unsigned saved = _mm_getcsr();
+  _mm_setcsr(kDefaultModes | rounding);
+  const auto result = compute();
+  _mm_setcsr(saved);
+  return result;
+}
 inline constexpr unsigned kExceptionFlags = 0x3F;
 
 // The whole word, flags included, after one call made with `word` in force.
