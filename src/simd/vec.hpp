@@ -188,10 +188,16 @@ QELS_INLINE Qel64f mulInOrder(Qel64f a, Qel64f b) {
   return a;
 }
 
+// The floating-point sum and product split a wide vector by hand: passed through perRegister, their
+// lambdas made GCC keep kernels of several registers out of line, at the cost of a call per step.
 template <class T, int N>
 QELS_INLINE Vec<T, N> operator+(Vec<T, N> a, Vec<T, N> b) {
   if constexpr (std::floating_point<PartOf<T>>) {
-    return perRegister([](Vec<T> x, Vec<T> y) -> Vec<T> { return addInOrder(x.raw, y.raw); }, a, b);
+    if constexpr (N == kLanes<T>) {
+      return addInOrder(a.raw, b.raw);
+    } else {
+      return {a.lo + b.lo, a.hi + b.hi};
+    }
   } else {
     return detail::lanewise<detail::Wrapping<T>>([](auto x, auto y) { return x + y; }, a, b);
   }
@@ -210,7 +216,11 @@ QELS_INLINE Vec<T, N> operator-(Vec<T, N> a) {
 template <RealElement T, int N>
 QELS_INLINE Vec<T, N> operator*(Vec<T, N> a, Vec<T, N> b) {
   if constexpr (std::floating_point<T>) {
-    return perRegister([](Vec<T> x, Vec<T> y) -> Vec<T> { return mulInOrder(x.raw, y.raw); }, a, b);
+    if constexpr (N == kLanes<T>) {
+      return mulInOrder(a.raw, b.raw);
+    } else {
+      return {a.lo * b.lo, a.hi * b.hi};
+    }
   } else {
     return detail::lanewise<detail::Wrapping<T>>([](auto x, auto y) { return x * y; }, a, b);
   }
