@@ -251,6 +251,19 @@ QELS_INLINE Vec<T, N> mulInOrder(Vec<T, N> a, Vec<T, N> b) {
   return a * b;
 }
 
+// The compiler's own sum and product, whose operands it may exchange to save a move or fold a load.
+// Only a NaN from each operand could show their order, and arithmetic on operands that hold none
+// gives just the one NaN that an invalid operation makes. So these serve lanes whose inputs hold no
+// NaN, or whose results are thrown away.
+template <std::floating_point T, int N>
+QELS_INLINE Vec<T, N> addAnyOrder(Vec<T, N> a, Vec<T, N> b) {
+  return detail::lanewise<T>([](auto x, auto y) { return x + y; }, a, b);
+}
+template <std::floating_point T, int N>
+QELS_INLINE Vec<T, N> mulAnyOrder(Vec<T, N> a, Vec<T, N> b) {
+  return detail::lanewise<T>([](auto x, auto y) { return x * y; }, a, b);
+}
+
 template <std::floating_point T, int N>
 QELS_INLINE Vec<T, N> operator/(Vec<T, N> a, Vec<T, N> b) {
   return detail::lanewise<T>([](auto x, auto y) { return x / y; }, a, b);
