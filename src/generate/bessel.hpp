@@ -48,15 +48,20 @@ QELS_INLINE F belowSplit(F x) {
   return horner(t * t, Pair::kSmall);
 }
 
+// The single-precision vector methods are functions of one argument, and negate nothing: a lane's
+// NaNs all have the argument's bits, so its sums and products may take their operands in any order.
+constexpr auto add = addAnyOrder<Qel32f, kLanes<Qel32f>>;
+constexpr auto mul = mulAnyOrder<Qel32f, kLanes<Qel32f>>;
+
 // The processor's estimates, after one Newton step.
 QELS_INLINE Floats reciprocal(Floats x) {
   const Floats r = reciprocalEstimate(x);
-  return r * (2.0F - x * r);
+  return mul(r, 2.0F - mul(x, r));
 }
 
 QELS_INLINE Floats inverseRoot(Floats x) {
   const Floats y = inverseRootEstimate(x);
-  return y * (3.0F - x * (y * y)) * 0.5F;
+  return mul(y, 3.0F - mul(x, mul(y, y))) * 0.5F;
 }
 
 // e^x = 2^j e^r, with e^r from its (3, 3) Pade approximant; 0 <= x < 88.
@@ -65,10 +70,11 @@ QELS_INLINE Floats exponential(Floats x) {
   constexpr Qel32f kLn2[] = {0.693359375F, -0.000212194442F};
   const auto j = vecmath::roundToSteps(x * kLog2E);
   const Floats r = lessMultiple(x, j.value, kLn2);
-  const Floats s = r * r + 10.0F;
-  const Floats odd = r * (s + 50.0F);
+  const Floats s = mul(r, r) + 10.0F;
+  const Floats odd = mul(r, s + 50.0F);
   const Floats even = s * 12.0F;
-  return vecmath::scaledUp((even + odd) * reciprocal(even - odd), vecmath::exponentStep(j, 0));
+  return vecmath::scaledUp(mul(add(even, odd), reciprocal(even - odd)),
+                           vecmath::exponentStep(j, 0));
 }
 
 // e^x = 2^j e^r, with e^r = 1 + r + r c / (2 - c) and c = r - r^2 P(r^2); 0 <= x < 709.
@@ -89,7 +95,8 @@ QELS_INLINE Doubles exponential(Doubles x) {
 
 template <class Pair>
 QELS_INLINE Floats fromSplit(Floats x) {
-  return inverseRoot(x) * exponential(x) * horner(reciprocal(x) * Pair::kSplit, Pair::kLarge);
+  const AnyOrder ratio{reciprocal(x) * Pair::kSplit};
+  return mul(mul(inverseRoot(x), exponential(x)), horner(ratio, Pair::kLarge).v);
 }
 
 template <class Pair>
@@ -109,9 +116,11 @@ template <class Pair, class Real>
 QELS_INLINE Vec<Real> besselI0(Vec<Real> x) {
   const auto split = splat(Pair::kSplit);
   const auto isLarge = x >= split;
-  if (!any(isLarge)) return bessel::belowSplit<Pair>(x);
+  // A function of x alone, as above.
+  const auto small = [x] { return bessel::belowSplit<Pair>(AnyOrder{x}).v; };
+  if (!any(isLarge)) return small();
   const auto large = bessel::fromSplit<Pair>(max(x, split));
-  return any(~isLarge) ? select(isLarge, large, bessel::belowSplit<Pair>(x)) : large;
+  return any(~isLarge) ? select(isLarge, large, small()) : large;
 }
 
 }  // namespace qels

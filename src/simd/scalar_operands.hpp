@@ -61,4 +61,20 @@ QELS_INLINE Vec<T, N> operator|(Vec<T, N> a, std::type_identity_t<T> b) {
   return a | splat<N>(b);
 }
 
+// A vector whose sums and products take their operands in any order (addAnyOrder, mulAnyOrder), so
+// that generic formulas such as a polynomial may run on lanes that hold no NaN.
+template <std::floating_point T, int N = kLanes<T>>
+struct AnyOrder {
+  Vec<T, N> v;
+
+  QELS_INLINE friend AnyOrder operator+(AnyOrder a, AnyOrder b) { return {addAnyOrder(a.v, b.v)}; }
+  QELS_INLINE friend AnyOrder operator-(AnyOrder a, AnyOrder b) { return {a.v - b.v}; }
+  QELS_INLINE friend AnyOrder operator*(AnyOrder a, AnyOrder b) { return {mulAnyOrder(a.v, b.v)}; }
+  QELS_INLINE friend AnyOrder operator+(AnyOrder a, T b) { return a + AnyOrder{splat<N>(b)}; }
+  QELS_INLINE friend AnyOrder operator*(AnyOrder a, T b) { return a * AnyOrder{splat<N>(b)}; }
+};
+
+template <class T, int N>
+AnyOrder(Vec<T, N>) -> AnyOrder<T, N>;
+
 }  // namespace qels

@@ -188,10 +188,16 @@ QELS_INLINE Qel64f mulInOrder(Qel64f a, Qel64f b) {
   return a;
 }
 
+// The floating-point sum and product split a wide vector by hand: passed through perRegister, their
+// lambdas made GCC keep kernels of several registers out of line, at the cost of a call per step.
 template <class T, int N>
 QELS_INLINE Vec<T, N> operator+(Vec<T, N> a, Vec<T, N> b) {
   if constexpr (std::floating_point<PartOf<T>>) {
-    return perRegister([](Vec<T> x, Vec<T> y) -> Vec<T> { return addInOrder(x.raw, y.raw); }, a, b);
+    if constexpr (N == kLanes<T>) {
+      return addInOrder(a.raw, b.raw);
+    } else {
+      return {a.lo + b.lo, a.hi + b.hi};
+    }
   } else {
     return detail::lanewise<detail::Wrapping<T>>([](auto x, auto y) { return x + y; }, a, b);
   }
@@ -210,7 +216,11 @@ QELS_INLINE Vec<T, N> operator-(Vec<T, N> a) {
 template <RealElement T, int N>
 QELS_INLINE Vec<T, N> operator*(Vec<T, N> a, Vec<T, N> b) {
   if constexpr (std::floating_point<T>) {
-    return perRegister([](Vec<T> x, Vec<T> y) -> Vec<T> { return mulInOrder(x.raw, y.raw); }, a, b);
+    if constexpr (N == kLanes<T>) {
+      return mulInOrder(a.raw, b.raw);
+    } else {
+      return {a.lo * b.lo, a.hi * b.hi};
+    }
   } else {
     return detail::lanewise<detail::Wrapping<T>>([](auto x, auto y) { return x * y; }, a, b);
   }
@@ -239,6 +249,19 @@ QELS_INLINE Vec<T, N> addInOrder(Vec<T, N> a, Vec<T, N> b) {
 template <class T, int N>
 QELS_INLINE Vec<T, N> mulInOrder(Vec<T, N> a, Vec<T, N> b) {
   return a * b;
+}
+
+// The compiler's own sum and product, whose operands it may exchange to save a move or fold a load.
+// Only a NaN from each operand could show their order, and arithmetic on operands that hold none
+// gives just the one NaN that an invalid operation makes. So these serve lanes whose inputs hold no
+// NaN, or whose results are thrown away.
+template <std::floating_point T, int N>
+QELS_INLINE Vec<T, N> addAnyOrder(Vec<T, N> a, Vec<T, N> b) {
+  return detail::lanewise<T>([](auto x, auto y) { return x + y; }, a, b);
+}
+template <std::floating_point T, int N>
+QELS_INLINE Vec<T, N> mulAnyOrder(Vec<T, N> a, Vec<T, N> b) {
+  return detail::lanewise<T>([](auto x, auto y) { return x * y; }, a, b);
 }
 
 template <std::floating_point T, int N>

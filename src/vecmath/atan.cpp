@@ -18,18 +18,24 @@ QelStatusCode ownsAtanSpecial(const T* pX, T* pY) {
   return deliver(pY, std::abs(x) < 1 ? x : std::copysign(kHalfPi<T>, x));
 }
 
-// A `Method` has reciprocal(x), and ratio(t^2) for atan(t) / t.
+// A `Method` has reciprocal(x), and ratio(t^2) for atan(t) / t. A NaN in t is all the NaNs that
+// its products see, so they take their operands in any order.
 template <class Method, class T>
 QELS_INLINE Vec<T> atanByReflection(Vec<T> x) {
   const Vec<T> isInner = abs(x) <= splat(T{1});
   const Vec<T> t = select(isInner, x, -Method::reciprocal(x));
-  return t * Method::ratio(t * t) + (without(splat(kHalfPi<T>), isInner) ^ signOf(x));
+  return mulAnyOrder(t, Method::ratio(mulAnyOrder(t, t))) +
+         (without(splat(kHalfPi<T>), isInner) ^ signOf(x));
 }
 
 // 2.82 ulp. The true division serves every argument, so there is no callout.
 struct Default32 : Kernel<Qel32f, 16> {
   static Floats reciprocal(Floats x) { return 1 / x; }
-  static Floats ratio(Floats square) { return hornerInPairs<1>(square, kAtanSeries) * square + 1; }
+  // A function of the square alone, as the products above.
+  static Floats ratio(Floats square) {
+    const AnyOrder s{square};
+    return (hornerInPairs<1>(s, kAtanSeries) * s + 1.0F).v;
+  }
   static Floats compute(Floats x) { return atanByReflection<Default32>(x); }
 };
 

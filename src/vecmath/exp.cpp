@@ -91,6 +91,8 @@ QelStatusCode ownsExpSpecial(const T* pX, T* pY) {
   return deliver(pY, static_cast<T>(timesPowerOfTwo(tail + head, exponent)));
 }
 
+// The ordinary lanes hold no NaN, so the vector methods' sums and products take their operands in
+// any order.
 template <class T, int Block, auto callout = ownsExpSpecial<T>>
 struct ExpKernel : Kernel<T, Block> {
   static Vec<T> isOrdinary(Vec<T> x) { return abs(x) <= splat(Range<T>::kOrdinary); }
@@ -104,7 +106,8 @@ struct Default32 : ExpKernel<Qel32f, 32, ownsExpSpecial_32f> {
 
   static Floats compute(Floats x) {
     const auto n = roundToSteps(x * kLog2ESingle);
-    return scaledUp(horner(lessMultiple(x, n.value, kLn2Single), kSeries), exponentStep(n, 0));
+    const AnyOrder r{lessMultiple(x, n.value, kLn2Single)};
+    return scaledUp(horner(r, kSeries).v, exponentStep(n, 0));
   }
 };
 
@@ -115,9 +118,10 @@ struct High32 : ExpKernel<Qel32f, 16> {
 
   static Floats compute(Floats x) {
     const auto n = roundToSteps(x * ((1 << kRowBits) * kLog2ESingle));
-    const Floats r = lessMultiple(x, n.value, kStep);
+    const AnyOrder r{lessMultiple(x, n.value, kStep)};
     const auto [head, tail] = lookupRow(ownsExpTable128_32f, n.steps);
-    return (head + (head * (r + r * r * 0.5F) + tail)) *
+    const AnyOrder h{head};
+    return (h + (h * (r + r * r * 0.5F) + AnyOrder{tail})).v *
            scaledUp(splat(1.0F), exponentStep(n, kRowBits));
   }
 };
@@ -129,7 +133,7 @@ struct Low32 : ExpKernel<Qel32f, 16, ownsExpSpecial_32f> {
   static Floats compute(Floats x) {
     const Floats binades = x * kLog2ESingle;
     const auto n = roundToSteps(binades);
-    return scaledUp(horner(binades - n.value, kSeries), exponentStep(n, 0));
+    return scaledUp(horner(AnyOrder{binades - n.value}, kSeries).v, exponentStep(n, 0));
   }
 };
 

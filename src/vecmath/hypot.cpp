@@ -39,7 +39,9 @@ QelStatusCode ownsHypotSpecial_64f(const Qel64f* pRe, const Qel64f* pIm, Qel64f*
   return deliver(pY, scaledHypot(std::max(a, b), std::min(a, b)));
 }
 
-// 0.55 ulp, for sums of squares that fit a single.
+// 0.55 ulp, for sums of squares that fit a single. A NaN part makes a NaN sum, whose lane goes to
+// the callout, so the lanes that the vector results serve hold no NaN, and the sums and products
+// may take their operands in any order.
 struct Hypot : Kernel<Qel64f, 16> {
   static constexpr int kHeadDigits = 7;
   // ((1 + h)^(-1/2) - 1) / h.
@@ -54,7 +56,10 @@ struct Hypot : Kernel<Qel64f, 16> {
     const Doubles aHead = headOf(a, kHeadDigits);
     const Doubles bHead = without(headOf(b, kHeadDigits), bitCast<Qel64f>(isFar));
     const Doubles bTail = b - bHead;
-    return {aHead * aHead + bHead * bHead, bTail * bHead + (bTail * b + (a + aHead) * (a - aHead))};
+    const auto add = addAnyOrder<Qel64f, kLanes<Qel64f>>;
+    const auto mul = mulAnyOrder<Qel64f, kLanes<Qel64f>>;
+    return {add(mul(aHead, aHead), mul(bHead, bHead)),
+            add(mul(bTail, bHead), add(mul(bTail, b), mul(add(a, aHead), a - aHead)))};
   }
 
   static Doubles isOrdinary(Sum<Doubles> squares) {
@@ -64,8 +69,12 @@ struct Hypot : Kernel<Qel64f, 16> {
   static Doubles compute(Sum<Doubles> squares) {
     const auto [head, tail] = squares;
     const Doubles y = inverseRootEstimate(head + tail);
-    const Doubles h = (head * (y * y) - 1) + tail * (y * y);
-    return head * y + (tail * y + horner(h, kSeries) * h * y * (head + tail));
+    const auto add = addAnyOrder<Qel64f, kLanes<Qel64f>>;
+    const auto mul = mulAnyOrder<Qel64f, kLanes<Qel64f>>;
+    const Doubles square = mul(y, y);
+    const Doubles h = add(mul(head, square) - 1, mul(tail, square));
+    return add(mul(head, y),
+               add(mul(tail, y), mul(mul(mul(horner(h, kSeries), h), y), add(head, tail))));
   }
   static constexpr auto special = ownsHypotSpecial_64f;
 };

@@ -249,6 +249,24 @@ TEST(Kaiser, IsExactlySymmetricAndCopiesTheCentreOfSomeLengths) {
   EXPECT_EQ(up[3], std::ceil(1000 * kaiser(4.5)(3.0 / 9)));
 }
 
+// Every weight of a NaN alpha is that NaN without its sign, and so is every product with it. An odd
+// window's centre may be copied.
+TEST(Kaiser, ANaNAlphaComesOutInEveryWeightedElement) {
+  for (const int len : {2, 7, 8, 37, 1024}) {
+    std::vector<Qel32f> singles(len, 3);
+    std::vector<Qel64f> doubles(len, 3);
+    EXPECT_EQ(qelsWinKaiser_32f_I(singles.data(), len, std::bit_cast<Qel32f>(0xFFC12345U)),
+              qelStatusOk);
+    EXPECT_EQ(qelsWinKaiser_64f_I(doubles.data(), len, std::bit_cast<Qel64f>(0xFFF8000000054321U)),
+              qelStatusOk);
+    for (int i = 0; i < len; ++i) {
+      if (len % 2 != 0 && i == len / 2) continue;
+      EXPECT_EQ(std::bit_cast<Qel32u>(singles[i]), 0x7FC12345U) << len << " " << i;
+      EXPECT_EQ(std::bit_cast<Qel64u>(doubles[i]), 0x7FF8000000054321U) << len << " " << i;
+    }
+  }
+}
+
 TEST(Window, Refusals) {
   for (int k = 0; k < kKindCount; ++k) {
     const std::pair<Window, int> shortest[] = {

@@ -40,6 +40,25 @@ TEST(Atan, ServesTheEndsOfTheRange) {
   expectCases<Qel64f>({kAtan64[0], kAtan64[1]}, {{1, kPi / 4}});
 }
 
+// Among ordinary elements, at any place of a block, a NaN keeps its payload (a double's upper bits,
+// which the single-precision estimate of a reciprocal keeps too).
+TEST(Atan, KeepsTheArgumentsPayload) {
+  for (int slot = 0; slot < kVariants; ++slot) {
+    for (const int at : {0, 5, 17, 38}) {
+      std::vector<Qel32f> singles(40, 0.5F);
+      std::vector<Qel64f> doubles(40, 3.0);
+      singles[at] = std::bit_cast<Qel32f>(0xFFC12345U);
+      singles[39 - at] = std::bit_cast<Qel32f>(0x7FC54321U);
+      doubles[at] = std::bit_cast<Qel64f>(0xFFF8123460000000U);
+      const auto y = resultsOf<Qel32f>(kAtan32[slot], singles);
+      const auto z = resultsOf<Qel64f>(kAtan64[slot], doubles);
+      EXPECT_EQ(std::bit_cast<Qel32u>(y[at]) << 1, 0xFF82468AU) << slot << " " << at;
+      EXPECT_EQ(std::bit_cast<Qel32u>(y[39 - at]) << 1, 0xFF8A8642U) << slot << " " << at;
+      EXPECT_EQ(std::bit_cast<Qel64u>(z[at]) << 1, 0xFFF02468C0000000U) << slot << " " << at;
+    }
+  }
+}
+
 void expectAngles(const std::vector<Qel32f>& y, const std::vector<Qel32f>& x,
                   const std::array<Bound, kVariants>& bounds) {
   std::vector<Real> expected(y.size());
