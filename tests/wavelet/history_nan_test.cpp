@@ -43,6 +43,31 @@ TEST(NaNOrder, WaveletHistoryKeepsTheOldestSamplesNaN) {
   }
 }
 
+// Away from the past the same holds for both forms of sum, at every destination address; a single
+// tap's output is the tap times its sample.
+TEST(NaNOrder, WaveletForwardKeepsTheOldestSamplesNaN) {
+  if (!keepsFirstNaN()) GTEST_SKIP() << kNoNaNOrder;
+  for (const int len : {1, 2, 3, 4, 5, 6, 9, 18, 35}) {
+    for (const int offset : {0, 1, 6}) {
+      for (const int address : {0, 4, 8, 12}) {
+        const Band low{taggedNaNs<Qel32f>(51, len), offset}, high{taggedNaNs<Qel32f>(52, len), 0};
+        const Bank bank(kForward32f, low, high);
+        const Floats past = taggedNaNs<Qel32f>(53, kForward32f.pastLen(low));
+        bank.setPast({past, Floats(kForward32f.pastLen(high))});
+        const Floats x = taggedNaNs<Qel32f>(54, 62);
+        const Floats y = bank.forward(x, address).low;
+        const Floats stream = streamOf({past, {}}, x, true);
+        for (int m = 0; m < std::ssize(y); ++m) {
+          const int oldest = 2 * m - offset - (len - 1);
+          const Qel32f expected = len == 1 ? low.taps[0] : stream[past.size() + oldest];
+          ASSERT_TRUE(haveSameBits(y[m], quieted(expected)))
+              << low << ", output " << m << " at +" << address;
+        }
+      }
+    }
+  }
+}
+
 // The high band's taps and samples are zeros, so its part of each output cannot hide the low's.
 TEST(NaNOrder, WaveletInverseHistoryKeepsTheOldestSamplesNaN) {
   if (!keepsFirstNaN()) GTEST_SKIP() << kNoNaNOrder;
