@@ -17,10 +17,10 @@ constexpr int kAlwaysPairedLen = 4;
 // The products at places first, first + step, ... of one window.
 Qel32f sumOfTaps(const QelsWTFwdFilter& filter, const Qel32f* window, int first, int step) {
   const auto product = [&](Count j) {
-    return loadOne(window + j) * filter.taps[filter.len - 1 - j];
+    return mulInOrder(loadOne(window + j), filter.taps[filter.len - 1 - j]);
   };
   Qel32f sum = product(first);
-  for (Count j = first + step; j < filter.len; j += step) sum += product(j);
+  for (Count j = first + step; j < filter.len; j += step) sum = addInOrder(sum, product(j));
   return sum;
 }
 
@@ -29,7 +29,7 @@ Qel32f sequentialSum(const QelsWTFwdFilter& filter, const Qel32f* window) {
 }
 
 Qel32f pairedSum(const QelsWTFwdFilter& filter, const Qel32f* window) {
-  return sumOfTaps(filter, window, 0, 2) + sumOfTaps(filter, window, 1, 2);
+  return addInOrder(sumOfTaps(filter, window, 0, 2), sumOfTaps(filter, window, 1, 2));
 }
 
 // These store the sums of neighbouring lanes.
@@ -89,12 +89,12 @@ void ownsWTFwdFilter_32f(const QelsWTFwdFilter& filter, const Qel32f* src, Qel32
   if (i < count) storeOne(dst + i, sequentialSum(filter, window + 2 * i));
 }
 
-// The last output goes alone: its sample may have no neighbour.
+// The tap times the sample. The last output goes alone: its sample may have no neighbour.
 void decimateByOneTap(Qel32f tap, const Qel32f* src, Qel32f* dst, Count count) {
   const Count last = count - 1;
-  transform([tap](Vec<Qel32fc, 4> x) { return deinterleave(x).re * splat(tap); }, dst, last,
+  transform([tap](Vec<Qel32fc, 4> x) { return splat(tap) * deinterleave(x).re; }, dst, last,
             pairsOf(src));
-  storeOne(dst + last, loadOne(src + 2 * last) * tap);
+  storeOne(dst + last, mulInOrder(tap, loadOne(src + 2 * last)));
 }
 
 }  // namespace

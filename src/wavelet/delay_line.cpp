@@ -17,8 +17,8 @@ Qel32f QelsWTDelayLine::dotNewest(const Qel32f* taps, Count n) const {
     sums = sums + products.lo + products.hi;
   }
   const Vec<Qel64f> halves = sums.lo + sums.hi;
-  Qel64f sum = lane<0>(halves) + lane<1>(halves);
-  for (; j < n; ++j) sum += window[j] * taps[j];
+  Qel64f sum = addInOrder(lane<0>(halves), lane<1>(halves));
+  for (; j < n; ++j) sum = addInOrder(sum, Qel64f{mulInOrder(window[j], taps[j])});
   return static_cast<Qel32f>(sum);
 }
 

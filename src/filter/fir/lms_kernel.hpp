@@ -8,9 +8,9 @@
 
 #include <array>
 
-#include "arith/mul_float.hpp"
 #include "simd/memory.hpp"
 #include "simd/shuffle.hpp"
+#include "simd/transform.hpp"
 
 namespace qels {
 namespace lms {
@@ -75,6 +75,13 @@ QELS_INLINE Qel32f output(Reader taps, Count tapsLen, const Qel32f* window) {
   return addInOrder(addInOrder(p[0], p[2]), addInOrder(p[1], p[3]));
 }
 
+// The last sample's update, which no next sum reads: w[i] + X[i] e, the tap first.
+QELS_INLINE void update(Qel32f* taps, Count tapsLen, const Qel32f* window, Qel32f error) {
+  constexpr auto kTapFirst = [](auto w, auto x, auto e) { return w + x * e; };
+  transform<Walk{.blockBytes = 8 * sizeof(Qel32f)}>(kTapFirst, taps, tapsLen, taps, window,
+                                                    Broadcast{error});
+}
+
 QELS_INLINE void storeOutput(Qel32f* dst, Qel32f y) { storeOne(dst, y); }
 
 // In the caller's rounding mode. A NaN fails the first comparison, and so becomes the lowest value.
@@ -100,7 +107,7 @@ template <class Data>
   for (Count n = 1; n < count; ++n) {
     error = emit(n, lms::output(lms::AdaptingTaps{taps, x + n - 1, error}, tapsLen, x + n));
   }
-  ownsAddProductC(x + count - 1, error, taps, tapsLen);
+  lms::update(taps, tapsLen, x + count - 1, error);
 }
 
 }  // namespace qels

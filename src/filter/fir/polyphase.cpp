@@ -52,7 +52,7 @@ QELS_INLINE Group<T> runningSums(const T* coefs, const T* x, Count len) {
 // partial sum 0, `Second` and 0 again.
 template <int Partials, int Second, class T>
 QELS_INLINE T rowSum(const T* row, const T* x, Count len) {
-  const auto p = [=](Count j) { return loadOne(x + j) * row[j]; };
+  const auto p = [=](Count j) { return mulInOrder(loadOne(x + j), row[j]); };
   if (len < kBlock) return addSampleProducts(p(0), x + 1, row + 1, len - 1);
 
   const Count blocked = len - len % kBlock;
@@ -61,13 +61,13 @@ QELS_INLINE T rowSum(const T* row, const T* x, Count len) {
     partials += load<Partials>(x + j) * load<Partials>(row + j);
   }
   auto s = std::bit_cast<std::array<T, Partials>>(partials);
-  if (len > blocked) s[0] += p(blocked);
-  if (len > blocked + 1) s[Second] += p(blocked + 1);
-  if (len > blocked + 2) s[0] += p(blocked + 2);
+  if (len > blocked) s[0] = addInOrder(s[0], p(blocked));
+  if (len > blocked + 1) s[Second] = addInOrder(s[Second], p(blocked + 1));
+  if (len > blocked + 2) s[0] = addInOrder(s[0], p(blocked + 2));
   if constexpr (Partials == 4) {
-    return (s[0] + s[2]) + (s[1] + s[3]);
+    return addInOrder(addInOrder(s[0], s[2]), addInOrder(s[1], s[3]));
   } else {
-    return s[0] + s[1];
+    return addInOrder(s[0], s[1]);
   }
 }
 

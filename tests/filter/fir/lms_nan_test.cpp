@@ -29,5 +29,29 @@ TEST(NaNOrder, AdaptiveFilterKeepsItsFirstProductsNaN) {
   }
 }
 
+// Every update is w[i] + X[i] e with the tap first, the last of a call too: taps that are NaNs keep
+// their own, whatever the window and the error hold.
+TEST(NaNOrder, AdaptiveFilterUpdatesKeepTheTapsNaN) {
+  if (!keepsFirstNaN()) GTEST_SKIP() << kNoNaNOrder;
+  for (const int tapsLen : {1, 3, 4, 7, 8, 13, 21, 40}) {
+    for (const int len : {1, 2, 5}) {
+      int size = 0;
+      ASSERT_EQ(qelsFIRLMSGetStateSize_32f(tapsLen, 0, &size), qelStatusOk);
+      const Guarded<Qel8u> memory(size, 3);
+      const auto taps = taggedNaNs<Qel32f>(44, tapsLen);
+      QelsFIRLMSState_32f* state = nullptr;
+      ASSERT_EQ(qelsFIRLMSInit_32f(&state, taps.data(), tapsLen,
+                                   taggedNaNs<Qel32f>(45, tapsLen).data(), 0, memory),
+                qelStatusOk);
+      const Guarded<Qel32f> x(taggedNaNs<Qel32f>(46, len), 1), ref{std::vector<Qel32f>(len)},
+          y(len);
+      ASSERT_EQ(qelsFIRLMS_32f(x, ref, y, len, 0.5F, state), qelStatusOk);
+      const Guarded<Qel32f> updated(tapsLen);
+      ASSERT_EQ(qelsFIRLMSGetTaps_32f(state, updated), qelStatusOk);
+      EXPECT_TRUE(sameBits(updated.values(), taps)) << tapsLen << " taps, length " << len;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qels::test
