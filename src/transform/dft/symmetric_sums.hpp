@@ -5,6 +5,7 @@
 // going forward they are A + iB and A - iB. That takes a quarter of the defining sum's products.
 #pragma once
 
+#include "simd/scalar_operands.hpp"
 #include "transform/complex_lanes.hpp"
 #include "transform/points.hpp"
 
@@ -33,10 +34,28 @@ QELS_INLINE Folded<V> operator+(Folded<V> a, Folded<V> b) {
   return {a.sum + b.sum, a.difference + b.difference};
 }
 
+// A part of a root from the table, which holds no NaN: a NaN of the product can only be the
+// value's, whichever operand comes first, so the compiler may put the root first and read the
+// value from memory.
+template <std::floating_point T>
+QELS_INLINE T timesRootPart(T x, T part) {
+  return x * part;
+}
+
+template <class T>
+QELS_INLINE Vec<T> timesRootPart(Vec<T> x, PartOf<T> part) {
+  return bitCast<T>(mulAnyOrder(asParts(x), splat(part)));
+}
+
+template <class V>
+QELS_INLINE Split<V> timesRootPart(Split<V> z, ScalarOf<V> part) {
+  return {timesRootPart(z.re, part), timesRootPart(z.im, part)};
+}
+
 // One term of A and of B, from a root (cos, -sin).
 template <class V, class T>
 QELS_INLINE Folded<V> weighed(Folded<V> pair, const T* root) {
-  return {times(pair.sum, root[0]), times(pair.difference, root[1])};
+  return {timesRootPart(pair.sum, root[0]), timesRootPart(pair.difference, root[1])};
 }
 
 // A running sum, kept where its last sum put it. An ordered sum writes its first operand's
