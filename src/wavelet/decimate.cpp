@@ -44,18 +44,6 @@ QELS_INLINE void storeJoined(Qel32f* dst, Vec<Qel32f, 16> sums) {
   store(dst, Vec<Qel32f, 8>{joined(sums.lo), joined(sums.hi)});
 }
 
-// A barrier that the compiler cannot see through, which keeps each running sum in the register
-// that its sum instruction writes.
-template <int N>
-QELS_INLINE Vec<Qel32f, N> keptInPlace(Vec<Qel32f, N> sums) {
-  if constexpr (N == kLanes<Qel32f>) {
-    asm("" : "+x"(sums.raw));
-    return sums;
-  } else {
-    return {keptInPlace(sums.lo), keptInPlace(sums.hi)};
-  }
-}
-
 // Neighbouring windows start two samples apart, so lanes 2i and 2i + 1 gather the even and the odd
 // sum of output i. An odd filter reads one sample beyond the last window.
 template <int Outputs>
