@@ -251,6 +251,19 @@ QELS_INLINE Vec<T, N> mulInOrder(Vec<T, N> a, Vec<T, N> b) {
   return a * b;
 }
 
+// A barrier that the compiler cannot see through. On a running sum it keeps the sum in the register
+// that its ordered sum writes, where the compiler might otherwise copy the sum out and back on
+// every step of a loop.
+template <class T, int N>
+QELS_INLINE Vec<T, N> keptInPlace(Vec<T, N> x) {
+  if constexpr (N == kLanes<T>) {
+    asm("" : "+x"(x.raw));
+    return x;
+  } else {
+    return {keptInPlace(x.lo), keptInPlace(x.hi)};
+  }
+}
+
 // The compiler's own sum and product, whose operands it may exchange to save a move or fold a load.
 // Only a NaN from each operand could show their order, and arithmetic on operands that hold none
 // gives just the one NaN that an invalid operation makes. So these serve lanes whose inputs hold no

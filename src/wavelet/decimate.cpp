@@ -52,7 +52,15 @@ QELS_INLINE void pairedGroup(const Qel32f* window, Qel32f* dst, const Qel32f* pa
   const auto tapsAt = [pairs](Count j) { return repeated<N>(loadAligned(pairs + 2 * j)); };
   auto sums = load<N>(window) * tapsAt(0);
   Count j = 2;
-  for (; j < len - 1; j += 2) sums += load<N>(window + j) * tapsAt(j);
+  for (; j < len - 1; j += 2) {
+    // Windows two samples apart share registers, which the compiler would carry from one step to
+    // the next rather than load again; and it would copy sums out of the register that their
+    // in-place sum writes and back. Either costs moves on every step. Hiding the address gives
+    // each step its own loads, and the barrier on the sums keeps them where they are.
+    const Qel32f* samples = window + j;
+    asm("" : "+r"(samples));
+    sums = keptInPlace(sums + load<N>(samples) * tapsAt(j));
+  }
   if (j < len) {
     // The odd lanes hold a sample from outside the window. Were it infinite, even the table's zero
     // would turn it into a NaN.

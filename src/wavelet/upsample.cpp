@@ -54,8 +54,8 @@ QELS_INLINE Phases<Samples::lanes> sumPhases(Samples x, const Qel32f* quads, Cou
   if constexpr (order == Order::kNewestFirst) even = x[last] * evenTap(last) + even;
   for (Count j = 1; j < (order == Order::kNewestFirst ? last : shared); ++j) {
     const auto sample = x[early + j];
-    odd += sample * oddTap(j);
-    even += sample * evenTap(j);
+    odd = keptInPlace(odd + sample * oddTap(j));
+    even = keptInPlace(even + sample * evenTap(j));
   }
   if constexpr (order == Order::kNewestFirst) odd += x[last] * oddTap(last);
   return {even, odd};

@@ -5,6 +5,7 @@
 // going forward they are A + iB and A - iB. That takes a quarter of the defining sum's products.
 #pragma once
 
+#include "simd/scalar_operands.hpp"
 #include "transform/complex_lanes.hpp"
 #include "transform/points.hpp"
 
@@ -33,10 +34,45 @@ QELS_INLINE Folded<V> operator+(Folded<V> a, Folded<V> b) {
   return {a.sum + b.sum, a.difference + b.difference};
 }
 
+// A part of a root from the table, which holds no NaN: a NaN of the product can only be the
+// value's, whichever operand comes first, so the compiler may put the root first and read the
+// value from memory.
+template <std::floating_point T>
+QELS_INLINE T timesRootPart(T x, T part) {
+  return x * part;
+}
+
+template <class T>
+QELS_INLINE Vec<T> timesRootPart(Vec<T> x, PartOf<T> part) {
+  return bitCast<T>(mulAnyOrder(asParts(x), splat(part)));
+}
+
+template <class V>
+QELS_INLINE Split<V> timesRootPart(Split<V> z, ScalarOf<V> part) {
+  return {timesRootPart(z.re, part), timesRootPart(z.im, part)};
+}
+
 // One term of A and of B, from a root (cos, -sin).
 template <class V, class T>
 QELS_INLINE Folded<V> weighed(Folded<V> pair, const T* root) {
-  return {times(pair.sum, root[0]), times(pair.difference, root[1])};
+  return {timesRootPart(pair.sum, root[0]), timesRootPart(pair.difference, root[1])};
+}
+
+// A running sum, kept where its last sum put it. An ordered sum writes its first operand's
+// register, and the compiler would otherwise copy some running sums out of it and back on every
+// step. A scalar is left as it is.
+template <class V>
+QELS_INLINE V keptInPlace(V sum) {
+  if constexpr (std::floating_point<V>) {
+    return sum;
+  } else {
+    return inRegisters(sum);
+  }
+}
+
+template <class V>
+QELS_INLINE Folded<V> keptInPlace(Folded<V> sums) {
+  return {keptInPlace(sums.sum), keptInPlace(sums.difference)};
 }
 
 // A complex sum and difference of one point in one register of floats, where a term of A and one of
@@ -46,6 +82,7 @@ struct FoldedPoint {
 };
 
 QELS_INLINE FoldedPoint operator+(FoldedPoint a, FoldedPoint b) { return {a.both + b.both}; }
+QELS_INLINE FoldedPoint keptInPlace(FoldedPoint sums) { return {inRegisters(sums.both)}; }
 
 QELS_INLINE FoldedPoint weighed(FoldedPoint pair, const Qel32f* root) {
   const auto factors = shuffle<0, 0, 1, 1>(asParts(loadPoint(pairsOf(root), 0)));
@@ -110,8 +147,8 @@ QELS_INLINE Sums symmetricSums(Sums centre, const Pair* pairs, Count len, const 
   if (!kAlternates) sum = evenSum;
   Sums& evenTotal = kAlternates ? evenSum : sum;
   for (pairs += 2; pairs < last; pairs += 2) {
-    sum = sum + odd.nextTerm(pairs[0]);
-    evenTotal = evenTotal + even.nextTerm(pairs[1]);
+    sum = keptInPlace(sum + odd.nextTerm(pairs[0]));
+    evenTotal = keptInPlace(evenTotal + even.nextTerm(pairs[1]));
   }
   if (kAlternates) sum = sum + evenSum;
   if (pairs == last) sum = sum + odd.nextTerm(*last);

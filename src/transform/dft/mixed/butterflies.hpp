@@ -21,7 +21,7 @@ QELS_INLINE void forEachHarmonic(TabledRadix<T> radix, Folded<V>* pairs, V centr
   V all = centre;
   for (Count j = 1; j <= radix.prime / 2; ++j) {
     pairs[j - 1] = fold(j);
-    all = all + pairs[j - 1].sum;
+    all = keptInPlace(all + pairs[j - 1].sum);
   }
   total(all);
   for (Count q = 1; q <= radix.prime / 2; ++q) {
