@@ -221,10 +221,17 @@ const Comparison kComplexCrossCorrelation{
     },
     1};
 
+// 1 / d from the processor's estimate r by one Newton step, r (2 - d r).
+inline float steppedReciprocal(float d) {
+  const float r = _mm_cvtss_f32(_mm_rcp_ss(_mm_set_ss(d)));
+  return r * (2 - d * r);
+}
+
 // Unbiased scaling of single-precision sums, with the counts of terms falling in blocks of eight,
-// against the exact quotients of the unscaled sums.
+// against the unscaled sums scaled afterwards: by exact quotients, or by the refined reciprocals
+// that the scaling could take instead. The library keeps the quotients, which are no slower.
 template <class T, class Correlation>
-Comparison unbiasedOf(const std::string& name, int len) {
+Comparison unbiasedOf(const std::string& name, int len, bool estimated) {
   const auto ours = [=](State& state) {
     const Correlation c(len);
     repeat(state, [&] { c(int{qelMethodDirect} | qelCorrUnbiased); });
@@ -237,11 +244,17 @@ Comparison unbiasedOf(const std::string& name, int len) {
       constexpr int kParts = sizeof(T) / sizeof(float);
       for (int k = 0; k < c.sums(); ++k) {
         const auto terms = static_cast<float>(c.countOf(k));
-        for (int part = 0; part < kParts; ++part) parts[k * kParts + part] /= terms;
+        if (estimated) {
+          const float factor = steppedReciprocal(terms);
+          for (int part = 0; part < kParts; ++part) parts[k * kParts + part] *= factor;
+        } else {
+          for (int part = 0; part < kParts; ++part) parts[k * kParts + part] /= terms;
+        }
       }
     });
   };
-  return {name, ours, "exact quotients", exact, 0.9};
+  return {name, ours, estimated ? "reciprocal estimates, one Newton step" : "exact quotients",
+          exact, 0.9};
 }
 
 template <class T, QelStatusCode (*autoCorrelate)(const T*, int, T*, int, int, Qel8u*)>
@@ -271,24 +284,30 @@ struct CrossCorrelation {
 };
 
 template <class T, QelStatusCode (*autoCorrelate)(const T*, int, T*, int, int, Qel8u*)>
-Comparison unbiasedAuto(const std::string& type, int len) {
+Comparison unbiasedAuto(const std::string& type, int len, bool estimated) {
   const std::string lags = std::to_string(len);
   return unbiasedOf<T, AutoCorrelation<T, autoCorrelate>>(
-      "qelsAutoCorrNorm_" + type + ", unbiased, " + lags + ", " + lags + " lags", len);
+      "qelsAutoCorrNorm_" + type + ", unbiased, " + lags + ", " + lags + " lags", len, estimated);
 }
 
-Comparison unbiasedCross(int len) {
+Comparison unbiasedCross(int len, bool estimated) {
   const std::string n = std::to_string(len);
   return unbiasedOf<Qel32f, CrossCorrelation>("qelsCrossCorrNorm_32f, unbiased, " + n + " x " + n,
-                                              len);
+                                              len, estimated);
 }
 
-const Comparison kUnbiased[] = {unbiasedAuto<Qel32f, qelsAutoCorrNorm_32f>("32f", 16),
-                                unbiasedAuto<Qel32f, qelsAutoCorrNorm_32f>("32f", 64),
-                                unbiasedAuto<Qel32fc, qelsAutoCorrNorm_32fc>("32fc", 16),
-                                unbiasedAuto<Qel32fc, qelsAutoCorrNorm_32fc>("32fc", 64),
-                                unbiasedCross(16),
-                                unbiasedCross(64)};
+const Comparison kUnbiased[] = {unbiasedAuto<Qel32f, qelsAutoCorrNorm_32f>("32f", 16, false),
+                                unbiasedAuto<Qel32f, qelsAutoCorrNorm_32f>("32f", 16, true),
+                                unbiasedAuto<Qel32f, qelsAutoCorrNorm_32f>("32f", 64, false),
+                                unbiasedAuto<Qel32f, qelsAutoCorrNorm_32f>("32f", 64, true),
+                                unbiasedAuto<Qel32fc, qelsAutoCorrNorm_32fc>("32fc", 16, false),
+                                unbiasedAuto<Qel32fc, qelsAutoCorrNorm_32fc>("32fc", 16, true),
+                                unbiasedAuto<Qel32fc, qelsAutoCorrNorm_32fc>("32fc", 64, false),
+                                unbiasedAuto<Qel32fc, qelsAutoCorrNorm_32fc>("32fc", 64, true),
+                                unbiasedCross(16, false),
+                                unbiasedCross(16, true),
+                                unbiasedCross(64, false),
+                                unbiasedCross(64, true)};
 
 Comparison median(int mask, double floor) {
   static constexpr int kLen = 4096;
