@@ -1,4 +1,5 @@
 // The mixed-radix engine's passes one at a time, on stages that no plan of today holds.
+#include "support/nans.hpp"
 #include "transform/dft/mixed/complex_engine.hpp"
 #include "transform/dft/plan.hpp"
 #include "transform/dft/plans.hpp"
@@ -397,6 +398,144 @@ TEST(MixedRadixPasses, TheSweepRewritesOneBlock) {
   const Guarded<Qel32fc> data(x, 8);
   ownsDFTUnblock<Qel32f>(data.data(), 4);
   EXPECT_TRUE(sameBits(data.values(), unblocked(bitsAsParts<Qel32f>(x))));
+}
+
+// Radix 5 on blocks, on zeros of both signs and NaNs of distinct payloads: where each sum starts
+// shows in the sign of a zero, and which operand comes first in the NaN that comes out. Rows 1 to 4
+// are twiddled, t = x w or x conj(w); s_j = t_j + t_(5-j) and d_j = t_j - t_(5-j); y0 =
+// (s1 + s2) + x0; outputs q and 5 - q take A = (s1 c_q + s2 c_2q) + x0 and B = d1 s_q + d2 s_2q as
+// A + rot B and A - rot B, rot a turn by -i going forward and +i back. The part of A - rot B that
+// adds a part of B keeps A first.
+template <class T>
+T differenceInOrder(T a, T b) {
+  return a != a ? quieted(a) : b != b ? quieted(b) : a - b;
+}
+
+template <class T>
+std::vector<C<T>> modelRadix5(const std::vector<C<T>>& x, const std::vector<C<T>>& factors,
+                              std::size_t m, bool forward) {
+  const auto add = sumInOrder<T>;
+  const auto sub = differenceInOrder<T>;
+  const auto mul = productInOrder<T>;
+  const auto root = [](int k) {
+    const Real angle = 2 * std::numbers::pi_v<Real> * Real(k % 5) / 5;
+    return std::pair{static_cast<T>(std::cos(angle)), static_cast<T>(std::sin(angle))};
+  };
+  std::vector<C<T>> y(x.size());
+  for (std::size_t g = 0; g < x.size(); g += 5 * m) {
+    for (std::size_t k = 0; k < m; ++k) {
+      C<T> t[5] = {x[g + k]};
+      for (std::size_t j = 1; j < 5; ++j) {
+        const C<T> z = x[g + j * m + k], w = factors[(j - 1) * m + k];
+        const T rr = mul(z.re, w.re), ii = mul(z.im, w.im), ir = mul(z.im, w.re);
+        const T ri = mul(z.re, w.im);
+        t[j] = forward ? C<T>{sub(rr, ii), add(ir, ri)} : C<T>{add(rr, ii), sub(ir, ri)};
+      }
+      C<T> s[3], d[3];
+      for (int j = 1; j <= 2; ++j) {
+        s[j] = {add(t[j].re, t[5 - j].re), add(t[j].im, t[5 - j].im)};
+        d[j] = {sub(t[j].re, t[5 - j].re), sub(t[j].im, t[5 - j].im)};
+      }
+      y[g + k] = {add(add(s[1].re, s[2].re), t[0].re), add(add(s[1].im, s[2].im), t[0].im)};
+      for (int q = 1; q <= 2; ++q) {
+        const auto [c1, s1] = root(q);
+        const auto [c2, s2] = root(2 * q);
+        const C<T> a{add(add(mul(s[1].re, c1), mul(s[2].re, c2)), t[0].re),
+                     add(add(mul(s[1].im, c1), mul(s[2].im, c2)), t[0].im)};
+        const C<T> b{add(mul(d[1].re, s1), mul(d[2].re, s2)),
+                     add(mul(d[1].im, s1), mul(d[2].im, s2))};
+        y[g + q * m + k] = forward ? C<T>{add(a.re, b.im), add(a.im, -b.re)}
+                                   : C<T>{add(a.re, -b.im), add(a.im, b.re)};
+        y[g + (5 - q) * m + k] = forward ? C<T>{sub(a.re, b.im), add(a.im, b.re)}
+                                         : C<T>{add(a.re, b.im), sub(a.im, b.re)};
+      }
+    }
+  }
+  return y;
+}
+
+// Mostly zeros, and an eighth NaNs whose payloads name the point and the part.
+template <class T>
+std::vector<C<T>> zerosAndNaNs(std::size_t len, Qel32u seed) {
+  std::vector<C<T>> x(len);
+  Qel32u payload = 1;
+  for (C<T>& z : x) {
+    for (T* part : {&z.re, &z.im}) {
+      seed = seed * 1664525 + 1013904223;
+      const Qel32u r = seed >> 28;
+      *part = r < 2 ? nanOf<T>(r != 0, true, payload) : (r % 2 != 0 ? T{-0.0} : T{0.0});
+      ++payload;
+    }
+  }
+  return x;
+}
+
+// Factors of both signs and no NaN, row j - 1 of column k at (j - 1) m + k, and the table that the
+// stage reads them from: for each step of columns, rows 1 to 4 as blocks.
+template <class T>
+std::vector<C<T>> someFactors(std::size_t m) {
+  std::vector<C<T>> factors(4 * m);
+  for (std::size_t i = 0; i < factors.size(); ++i) {
+    const Real angle = Real(0.7) * Real(i + 1);
+    factors[i] = {static_cast<T>(std::cos(angle)), static_cast<T>(-std::sin(angle))};
+  }
+  return factors;
+}
+
+template <class T>
+std::vector<T> radix5Table(const std::vector<C<T>>& factors, std::size_t m) {
+  std::vector<C<T>> inUse(factors.size());
+  for (std::size_t k = 0; k < m; ++k) {
+    for (std::size_t j = 1; j < 5; ++j) {
+      inUse[(k / kBlock<T> * 4 + j - 1) * kBlock<T> + k % kBlock<T>] = factors[(j - 1) * m + k];
+    }
+  }
+  return blocked<T>(inUse);
+}
+
+// In place over its groups, and outermost into interleaved and split arrays at odd addresses.
+template <class T>
+void expectRadix5Order() {
+  for (const std::size_t m : {kBlock<T>, 3 * kBlock<T>}) {
+    for (const int count : {1, 2}) {
+      SCOPED_TRACE(testing::Message() << m << " columns, " << count << " groups");
+      const std::size_t len = 5 * m * count;
+      const auto factors = someFactors<T>(m);
+      const Guarded<T> table(radix5Table<T>(factors, m));
+      const QelsDFTStageRec<T> stage{.radix = 5,
+                                     .remLen = static_cast<int>(m),
+                                     .prodBefore = 1,
+                                     .count = count,
+                                     .radixTable = nullptr,
+                                     .twiddles = reinterpret_cast<C<T>*>(table.data())};
+      const auto x = zerosAndNaNs<T>(len, static_cast<Qel32u>(len) + count);
+      for (const bool forward : {true, false}) {
+        SCOPED_TRACE(forward ? "forward" : "inverse");
+        const auto expected = modelRadix5<T>(x, factors, m, forward);
+        const Guarded<T> inPlace(blocked<T>(x)), source(blocked<T>(x));
+        const auto* const data = reinterpret_cast<const C<T>*>(source.data());
+        const Guarded<C<T>> interleaved(len, sizeof(T));
+        const Guarded<T> split(2 * len, sizeof(T));
+        const Split<T*> arrays{split.data(), split.data() + len};
+        inDirection(forward, [&](auto dir) {
+          ownsDFTStagePass<decltype(dir)::value>(stage, reinterpret_cast<C<T>*>(inPlace.data()),
+                                                 nullptr);
+          ownsDFTOutermostPass<decltype(dir)::value>(stage, data, interleaved.data(), nullptr);
+          ownsDFTOutermostPass<decltype(dir)::value>(stage, data, arrays, nullptr);
+        });
+        EXPECT_TRUE(sameBits(unblocked(inPlace.values()), expected)) << "in place";
+        if (count != 1) continue;
+        EXPECT_TRUE(sameBits(interleaved.values(), expected)) << "interleaved";
+        EXPECT_TRUE(sameBits(split.values(), partsOfSplit<T>(expected))) << "split";
+      }
+    }
+  }
+}
+
+TEST(MixedRadixPasses, RadixFiveOnBlocksKeepsItsOperandsInOrder) {
+  if (!keepsFirstNaN()) GTEST_SKIP() << kNoNaNOrder;
+  expectRadix5Order<Qel32f>();
+  expectRadix5Order<Qel64f>();
 }
 
 }  // namespace
