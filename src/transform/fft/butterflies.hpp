@@ -14,8 +14,15 @@ inline constexpr T kInCacheSqrtHalf = std::same_as<T, Qel32f>
                                           ? std::bit_cast<Qel32f>(0x3F3504F4)
                                           : std::bit_cast<Qel64f>(0x3FE6A09E667F3BCC);
 
-template <Direction dir, class Input>
-QELS_INLINE auto radix4(Input x) {
+// The four-point core up to its last sums: results k and k + 2 are the sum and the difference of
+// the even and the odd halves' term k, once the odd difference has had its quarter turn.
+template <class V>
+struct Halves {
+  V evenSum, evenDifference, oddSum, oddDifference;
+};
+
+template <class Input>
+QELS_INLINE auto radix4Halves(Input x) {
   using V = decltype(x(0));
   const V x0 = x(0);
   const V x2 = x(2);
@@ -23,14 +30,20 @@ QELS_INLINE auto radix4(Input x) {
   const V evenDifference = x0 - x2;
   const V x1 = x(1);
   const V x3 = x(3);
-  const V oddSum = x1 + x3;
-  const V oddDifference = rotated<dir>(x1 - x3);
-  return Values<V, 4>{evenSum + oddSum, evenDifference + oddDifference, evenSum - oddSum,
-                      evenDifference - oddDifference};
+  return Halves<V>{evenSum, evenDifference, x1 + x3, x1 - x3};
 }
 
-template <Direction dir, Eighth eighth, class Input, class Output, class T>
-QELS_INLINE void radix8(Input x, Output y, T sqrtHalf) {
+template <Direction dir, class Input>
+QELS_INLINE auto radix4(Input x) {
+  const auto h = radix4Halves(x);
+  const auto oddDifference = rotated<dir>(h.oddDifference);
+  return Values<decltype(x(0)), 4>{h.evenSum + h.oddSum, h.evenDifference + oddDifference,
+                                   h.evenSum - h.oddSum, h.evenDifference - oddDifference};
+}
+
+// The odd half of the radix-8 butterfly with its eighth turns. Result 2 still lacks its quarter.
+template <Direction dir, Eighth eighth, class Input, class T>
+QELS_INLINE auto oddHalf(Input x, T sqrtHalf) {
   auto odd = radix4<dir>([&](int j) { return x(2 * j + 1); });
   if constexpr (eighth == Eighth::kProductFirst) {
     const auto first = times(odd[1], sqrtHalf);
@@ -41,6 +54,12 @@ QELS_INLINE void radix8(Input x, Output y, T sqrtHalf) {
     odd[1] = times(odd[1] + rotated<dir>(odd[1]), sqrtHalf);
     odd[3] = times(odd[3] - rotated<dir>(odd[3]), -sqrtHalf);
   }
+  return odd;
+}
+
+template <Direction dir, Eighth eighth, class Input, class Output, class T>
+QELS_INLINE void radix8(Input x, Output y, T sqrtHalf) {
+  auto odd = oddHalf<dir, eighth>(x, sqrtHalf);
   odd[2] = rotated<dir>(odd[2]);
   const auto even = radix4<dir>([&](int j) { return x(2 * j); });
   QELS_UNROLL

@@ -31,11 +31,54 @@ QELS_INLINE LaneBlocks<Vec<Qel32fc>> twoButterflies(const Values<Vec<Qel32fc>, 4
            {shuffle<1, 3, 1, 3>(low.re, high.re), shuffle<1, 3, 1, 3>(low.im, high.im)}}};
 }
 
+// Two values of one butterfly as a block, a or b turned by a quarter on the way. The turn's
+// exchange of parts rides on the shuffles that pair them, and only its sign is left to set.
+template <Direction dir, bool turnFirst>
+QELS_INLINE Planar<Qel64f> pairedTurning(Vec<Qel64fc> a, Vec<Qel64fc> b) {
+  // Bit 0 of the selector picks the lane of a, bit 1 that of b.
+  constexpr int kReal = turnFirst ? 1 : 2;
+  Planar<Qel64f> block{_mm_shuffle_pd(a, b, kReal), _mm_shuffle_pd(a, b, 3 - kReal)};
+  Vec<Qel64f>& negated = dir == Direction::kForward ? block.im : block.re;
+  negated = negated ^ Vec<Qel64f>{turnFirst ? _mm_setr_pd(-0.0, 0.0) : _mm_setr_pd(0.0, -0.0)};
+  return block;
+}
+
+QELS_INLINE Planar<Qel64f> paired(Vec<Qel64fc> a, Vec<Qel64fc> b) {
+  return {_mm_unpacklo_pd(a, b), _mm_unpackhi_pd(a, b)};
+}
+
+// The blocks (y0, y1) and (y2, y3) of the four-point core. A block of sums is the sum of blocks,
+// so the pairing moves back to the core's halves and takes the quarter turn with it.
+template <Direction dir, class Input>
+QELS_INLINE Values<Planar<Qel64f>, 2> radix4Blocks(Input x) {
+  const auto h = radix4Halves(x);
+  const Planar<Qel64f> even = paired(h.evenSum, h.evenDifference);
+  const Planar<Qel64f> odd = pairedTurning<dir, false>(h.oddSum, h.oddDifference);
+  return {{even + odd, even - odd}};
+}
+
+// One interleaved butterfly of 64-bit values, block after block.
+template <int Radix, Direction dir, Eighth eighth, class Input>
+QELS_INLINE Values<LaneBlocks<Vec<Qel64fc>>, Radix / 2> butterfliesAsBlocks64(Input x) {
+  if constexpr (Radix == 4) {
+    const auto blocks = radix4Blocks<dir>(x);
+    return {{{blocks[0]}, {blocks[1]}}};
+  } else {
+    const auto odd = oddHalf<dir, eighth>(x, kInCacheSqrtHalf<Qel64f>);
+    const auto even = radix4Blocks<dir>([&](int j) { return x(2 * j); });
+    const Planar<Qel64f> odd01 = paired(odd[0], odd[1]);
+    const Planar<Qel64f> odd23 = pairedTurning<dir, true>(odd[2], odd[3]);
+    return {{{even[0] + odd01}, {even[1] + odd23}, {even[0] - odd01}, {even[1] - odd23}}};
+  }
+}
+
 // The butterflies of x(0) ... x(Radix - 1), block after block.
 template <int Radix, Direction dir, Eighth eighth, class V, class Input, class T = ScalarOf<V>>
 QELS_INLINE Values<LaneBlocks<V>, Radix / kLanes<T>> butterfliesAsBlocks(Input x) {
   if constexpr (std::same_as<V, Vec<Qel32fc>>) {
     return {twoButterflies<dir>(gathered<Radix>(x))};
+  } else if constexpr (std::same_as<V, Vec<Qel64fc>>) {
+    return butterfliesAsBlocks64<Radix, dir, eighth>(x);
   } else {
     Values<Values<V, kLanes<T>>, Radix / kLanes<T>> y;
     butterfly<Radix, dir, eighth>(
