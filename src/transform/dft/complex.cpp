@@ -24,6 +24,14 @@ QelStatusCode transformComplex(In<Data> src, Out<Data> dst, const void* pPlan, Q
     return status;
   }
   const auto& plan = planIn<PartOf<Data>>(pPlan);
+  // The mixed engine first, and nothing after it but the scaling: its lengths are short enough for
+  // every test on the way to show.
+  if (plan.method == DftMethod::kMixed) {
+    ownsDFTMixed<dir>(plan.mixed, src, dst,
+                      alignUp<ComplexOf<PartOf<Data>>>(pBuffer, kDftAlignment));
+    if (plan.isScaled(dir)) scaleResult(plan.scale, dst, plan.len);
+    return qelStatusOk;
+  }
   if (plan.method == DftMethod::kShort) {
     shortDft<dir, Data>(plan.len, src, dst, plan.isScaled(dir), plan.scale);
     return qelStatusOk;

@@ -3,7 +3,7 @@
 
 #include "support/layout.hpp"
 #include "transform/dft/mixed/complex_engine.hpp"
-#include "transform/dft/mixed/joined_first_pass.hpp"
+#include "transform/dft/mixed/schedule.hpp"
 #include "transform/dft/mixed/twiddle_pass.hpp"
 
 namespace qels {
@@ -33,25 +33,25 @@ QELS_INLINE void runLastStage(const QelsDFTStageRec<T>& stage, const ComplexOf<T
   }
 }
 
-// The first pass and the stages from the last to s + 1, each over the whole run.
+// The first pass and the stages from the innermost to the first breadth-first one, exclusive,
+// each over the whole run.
 template <Direction dir, class T, class Source>
-QELS_INLINE void runBreadthFirst(const MixedPlan<T>& plan, int s, Source src, ComplexOf<T>* work,
+QELS_INLINE void runBreadthFirst(const MixedPlan<T>& plan, Source src, ComplexOf<T>* work,
                                  void* scratch) {
-  int i = plan.lastStage;
-  if (i > s && joinFirstPass<dir>(plan, src, work)) {
-    --i;
-  } else {
-    withRadix<4, 8, 16, 2, 6, 3, 5, 7, 11, 13>(
-        plan.firstPass(), [&](auto radix) { firstPass<dir>(radix, plan, src, work); }, scratch);
+  const MixedSchedule& schedule = plan.schedule;
+  withFirstPass(
+      plan, scratch, [&](auto radix) { firstPass<dir>(radix, plan, src, work); },
+      [&](auto first, auto inner) { joinedFirstPass<dir>(first, inner, plan, src, work); });
+  for (int i = schedule.handsTo; i > schedule.breadthFirst; --i) {
+    runInnerStage<dir>(plan.stages[i], work, scratch);
   }
-  for (; i > s; --i) runInnerStage<dir>(plan.stages[i], work, scratch);
 }
 
 // Leaves in `work` the sub-transforms that stage s joins. Its input starts at `src`.
 template <Direction dir, class T, class Source>
 void ownsDFTMixedRec(const MixedPlan<T>& plan, int s, Source src, ComplexOf<T>* work,
                      void* scratch) {
-  if (!plan.isDepthFirst(s)) return runBreadthFirst<dir>(plan, s, src, work, scratch);
+  if (s == plan.schedule.breadthFirst) return runBreadthFirst<dir>(plan, src, work, scratch);
   const QelsDFTStageRec<T>& stage = plan.stages[s];
   for (Count j = 0; j < stage.radix; ++j, work += stage.remLen) {
     ownsDFTMixedRec<dir>(plan, s + 1, src + j * stage.prodBefore, work, scratch);
@@ -59,12 +59,17 @@ void ownsDFTMixedRec(const MixedPlan<T>& plan, int s, Source src, ComplexOf<T>* 
   }
 }
 
-// Short transforms run breadth-first, without the call that would decide it.
-template <Direction dir, class T, class Source>
-QELS_INLINE void runInnerStages(const MixedPlan<T>& plan, Source src, ComplexOf<T>* work,
-                                void* scratch) {
-  if (plan.isDepthFirst(0)) return ownsDFTMixedRec<dir>(plan, 0, src, work, scratch);
-  runBreadthFirst<dir>(plan, 0, src, work, scratch);
+// Short transforms run breadth-first, without the call that would decide it, and end in the last
+// stage's pass.
+template <Direction dir, class T, class Source, class Sink>
+QELS_INLINE void runStages(const MixedPlan<T>& plan, Source src, ComplexOf<T>* work, Sink dst,
+                           void* scratch) {
+  if (plan.schedule.breadthFirst == 0) {
+    runBreadthFirst<dir>(plan, src, work, scratch);
+  } else {
+    ownsDFTMixedRec<dir>(plan, 0, src, work, scratch);
+  }
+  runLastStage<dir>(plan.stages[0], work, dst, scratch);
 }
 
 // The scratch lies behind a copy of the data, at the next multiple of 64 bytes.
@@ -81,16 +86,14 @@ void ownsDFTMixed(const MixedPlan<T>& plan, const ComplexOf<T>* src, ComplexOf<T
   const bool inPlace = src == dst;
   ComplexOf<T>* const work = inPlace ? buffer : dst;
   void* const scratch = inPlace ? scratchBehind(buffer, plan) : buffer;
-  runInnerStages<dir>(plan, src, work, scratch);
-  runLastStage<dir>(plan.stages[0], work, dst, scratch);
+  runStages<dir>(plan, src, work, dst, scratch);
 }
 
 template <Direction dir, class T>
 void ownsDFTMixed(const MixedPlan<T>& plan, Split<const T*> src, Split<T*> dst,
                   ComplexOf<T>* buffer) {
   void* const scratch = scratchBehind(buffer, plan);
-  runInnerStages<dir>(plan, src, buffer, scratch);
-  runLastStage<dir>(plan.stages[0], buffer, dst, scratch);
+  runStages<dir>(plan, src, buffer, dst, scratch);
 }
 
 template <Direction dir, class T>

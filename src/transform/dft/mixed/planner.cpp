@@ -1,11 +1,17 @@
 #include "transform/dft/mixed/planner.hpp"
 
 #include <algorithm>
+#include <cstddef>
 
+#include "transform/dft/mixed/schedule.hpp"
 #include "transform/dft/mixed/twiddle_layout.hpp"
 
 namespace qels {
 namespace {
+
+// The schedule lies in the room behind the first field, and moves no other.
+static_assert(offsetof(MixedPlan<Qel32f>, perm) == sizeof(void*));
+static_assert(offsetof(MixedPlan<Qel64f>, perm) == sizeof(void*));
 
 template <class T>
 void describeStages(MixedPlan<T>& plan, const Radices& radices, int len) {
@@ -92,6 +98,7 @@ void fillPermutation(const MixedPlan<T>& plan) {
 template <class T>
 Count ownsDFTGetSizeMixed(MixedPlan<T>& plan, const Radices& radices, int len, Layout& layout) {
   describeStages(plan, radices, len);
+  scheduleStages(plan);
   placeTables(plan, layout);
   return workBytes(plan, len);
 }

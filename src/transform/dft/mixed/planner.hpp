@@ -22,9 +22,18 @@ struct QelsDFTStageRec {
   int span() const { return radix * remLen; }
 };
 
+// How a plan's transforms run, settled when it is made, so that a transform goes straight from one
+// pass to the next. It fills the room between the first two fields of the plan.
+struct MixedSchedule {
+  Qel8u firstPass;     // the first pass's radix, and the innermost stage's, if it is joined to it
+  Qel8u handsTo;       // the stage that runs after the first pass: the innermost, unless joined
+  Qel8u breadthFirst;  // the first stage that is not depth-first
+};
+
 template <class T>
 struct MixedPlan {
   int lastStage;
+  MixedSchedule schedule;
   Qel32u* perm;  // where in the source each group of the last stage starts
   QelsDFTStageRec<T> stages[kMaxRadices];  // the record behind the last describes the first pass
 
