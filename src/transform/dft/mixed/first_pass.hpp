@@ -50,15 +50,24 @@ QELS_INLINE void transformSideBySide(Radix radix, Source src, Count first, Count
   }
 }
 
+// Rows row and row + 1 of the transform at src, side by side: its inputs j Rows + row, j < 4.
+template <int Rows, class Source>
+QELS_INLINE Values<Vec<Qel32fc>, 4> rowPair(Source src, Count step, int row) {
+  return gathered<4>([&](int j) { return gather(src + (j * Rows + row) * step, 0, step); });
+}
+
 // One transform of 4 Rows points that fills registers of floats by itself: four-point transforms of
-// its Rows decimations, each of which makes a block, then a twiddle stage on those blocks.
-template <Direction dir, int Rows, class Source>
-QELS_INLINE void transformByFours(Source src, Count step, Qel32fc* work) {
+// its Rows decimations, each of which makes a block, then a twiddle stage on those blocks. Its
+// first two rows are given, and `between` runs once they are all read.
+template <Direction dir, int Rows, class Source, class Between>
+QELS_INLINE void transformByFours(Values<Vec<Qel32fc>, 4> head, Source src, Count step,
+                                  Qel32fc* work, Between between) {
   Values<Planar<Qel32f>, Rows> rows;
   QELS_UNROLL
   for (int row = 0; row < Rows; row += 2) {
-    const auto y = dft<4, dir>(
-        gathered<4>([&](int j) { return gather(src + (j * Rows + row) * step, 0, step); }));
+    const auto x = row == 0 ? head : rowPair<Rows>(src, step, row);
+    if (row + 2 == Rows) between();
+    const auto y = dft<4, dir>(x);
     const auto blocks = blocksOf(y.at);
     rows[row] = row == 0 ? blocks[0] : timesRoots<4 * Rows, dir>(blocks[0], 0, row);
     rows[row + 1] = timesRoots<4 * Rows, dir>(blocks[1], 0, row + 1);
@@ -69,11 +78,27 @@ QELS_INLINE void transformByFours(Source src, Count step, Qel32fc* work) {
 }
 
 template <Direction dir, int Rows, class Source>
+QELS_INLINE void transformByFours(Source src, Count step, Qel32fc* work) {
+  transformByFours<dir, Rows>(rowPair<Rows>(src, step, 0), src, step, work, [] {});
+}
+
+// Each transform's first rows are read while the one before is still at work, so that its loads
+// meet no wait.
+template <Direction dir, int Rows, class Source>
 [[gnu::noinline, gnu::flatten]] void firstPassByFours(const MixedPlan<Qel32f>& plan, Source src,
                                                       Qel32fc* work) {
   GatherOrder order(plan);
+  const Count step = order.step();
+  Source start = src + order.next();
+  auto head = rowPair<Rows>(start, step, 0);
   for (Count left = order.transforms(); left > 0; --left, work += 4 * Rows) {
-    transformByFours<dir, Rows>(src + order.next(), order.step(), work);
+    const Source current = start;
+    transformByFours<dir, Rows>(head, current, step, work, [&] {
+      if (left > 1) {
+        start = src + order.next();
+        head = rowPair<Rows>(start, step, 0);
+      }
+    });
   }
 }
 
