@@ -50,23 +50,4 @@ template <class T, int F, int R>
 inline constexpr bool kJoins<T, FixedRadix<F>, FixedRadix<R>> =
     isBlocked<T>(F) && Count{R} * F <= 6 * kLanes<ComplexOf<T>>;
 
-// Runs the first pass and the innermost stage joined, where they can be, and returns whether they
-// were.
-template <Direction dir, class T, class Source>
-QELS_INLINE bool joinFirstPass(const MixedPlan<T>& plan, Source src, ComplexOf<T>* work) {
-  const QelsDFTStageRec<T>& stage = plan.innermost();
-  if (!isBlocked<T>(stage.remLen)) return false;
-  bool joined = false;
-  withRadix<2, 4>(plan.firstPass(), [&](auto first) {
-    using First = decltype(first);
-    withRadix<3, 4, 5>(stage, [&](auto inner) {
-      if constexpr (kJoins<T, First, decltype(inner)>) {
-        joinedFirstPass<dir>(first, inner, plan, src, work);
-        joined = true;
-      }
-    });
-  });
-  return joined;
-}
-
 }  // namespace qels
