@@ -45,7 +45,7 @@ Part quieted(Part x) {
   return std::bit_cast<Part>(std::bit_cast<Bits>(x) | ((infinity >> 1) & ~infinity));
 }
 
-// a + b and a * b as SSE forms them, with a the first operand: of two NaNs a's comes out. A
+// a + b, a * b and a - b as SSE forms them, with a the first operand: of two NaNs a's comes out. A
 // compiler may exchange the operands of the plain operators, so the model picks the NaN itself.
 template <class Part>
 Part sumInOrder(Part a, Part b) {
@@ -54,6 +54,10 @@ Part sumInOrder(Part a, Part b) {
 template <class Part>
 Part productInOrder(Part a, Part b) {
   return a != a ? quieted(a) : b != b ? quieted(b) : a * b;
+}
+template <class Part>
+Part differenceInOrder(Part a, Part b) {
+  return a != a ? quieted(a) : b != b ? quieted(b) : a - b;
 }
 
 }  // namespace qels::test

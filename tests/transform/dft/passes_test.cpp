@@ -407,11 +407,6 @@ TEST(MixedRadixPasses, TheSweepRewritesOneBlock) {
 // A + rot B and A - rot B, rot a turn by -i going forward and +i back. The part of A - rot B that
 // adds a part of B keeps A first.
 template <class T>
-T differenceInOrder(T a, T b) {
-  return a != a ? quieted(a) : b != b ? quieted(b) : a - b;
-}
-
-template <class T>
 std::vector<C<T>> modelRadix5(const std::vector<C<T>>& x, const std::vector<C<T>>& factors,
                               std::size_t m, bool forward) {
   const auto add = sumInOrder<T>;
