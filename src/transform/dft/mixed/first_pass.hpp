@@ -83,10 +83,10 @@ QELS_INLINE void transformByFours(Source src, Count step, Qel32fc* work) {
 }
 
 // Each transform's first rows are read while the one before is still at work, so that its loads
-// meet no wait.
+// meet no wait, and the compiler interleaves the rest of the two.
 template <Direction dir, int Rows, class Source>
-[[gnu::noinline, gnu::flatten]] void firstPassByFours(const MixedPlan<Qel32f>& plan, Source src,
-                                                      Qel32fc* work) {
+[[gnu::noinline, gnu::flatten, QELS_SCHEDULED]] void firstPassByFours(const MixedPlan<Qel32f>& plan,
+                                                                      Source src, Qel32fc* work) {
   GatherOrder order(plan);
   const Count step = order.step();
   Source start = src + order.next();
@@ -124,8 +124,8 @@ template <Direction dir, class Radix, class Source, FloatComplex C>
 // The two forms of radix 8 round differently, so it matters which transform gets which: pairs never
 // cross a group, and one that is left over goes by fours.
 template <Direction dir>
-[[gnu::noinline, gnu::flatten]] void firstPassOfEights(const MixedPlan<Qel32f>& plan,
-                                                       const Qel32fc* src, Qel32fc* work) {
+[[gnu::noinline, gnu::flatten, QELS_SCHEDULED]] void firstPassOfEights(
+    const MixedPlan<Qel32f>& plan, const Qel32fc* src, Qel32fc* work) {
   const GatherOrder order(plan);
   constexpr FixedRadix<8> kRadix;
   for (Count group = 0; group < order.groups; ++group) {

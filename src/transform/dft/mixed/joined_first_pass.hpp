@@ -29,10 +29,13 @@ QELS_INLINE void transformGroup(FixedRadix<F> radix, Source src, const GatherOrd
     transformSideBySide<dir>(radix, src, at, at, step, local, 0);
 }
 
+// A group's transforms and the butterflies that join them are chains that the compiler interleaves.
 template <Direction dir, int F, int R, class Source, class T>
-[[gnu::noinline, gnu::flatten]] void joinedFirstPass(FixedRadix<F> first, FixedRadix<R> inner,
-                                                     const MixedPlan<T>& plan, Source src,
-                                                     ComplexOf<T>* work) {
+[[gnu::noinline, gnu::flatten, QELS_SCHEDULED]] void joinedFirstPass(FixedRadix<F> first,
+                                                                     FixedRadix<R> inner,
+                                                                     const MixedPlan<T>& plan,
+                                                                     Source src,
+                                                                     ComplexOf<T>* work) {
   const GatherOrder order(plan);
   const ComplexOf<T>* const twiddles = plan.innermost().twiddles;
   for (Count group = 0; group < order.groups; ++group, work += R * F) {
