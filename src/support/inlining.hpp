@@ -6,8 +6,9 @@
 
 // For a function whose loop is a few long chains of dependent operations a step: GCC orders its
 // instructions before it allocates registers, which on x86 it does only when asked, so that the
-// next step's loads and early sums issue beside the chains of this one. Each operation keeps its
-// operands; only the order in which independent ones issue moves.
+// next step's loads and early sums issue beside the chains of this one. It moves only when
+// independent instructions issue, and a function takes it only where every result, NaNs included,
+// stays the same to the bit.
 #if defined(__GNUC__) && !defined(__clang__)
 #define QELS_SCHEDULED gnu::optimize("schedule-insns", "sched-pressure")
 #else
