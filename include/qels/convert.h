@@ -41,7 +41,9 @@ QelStatusCode qelsConvert_32f32s_Sfs(const Qel32f* pSrc, Qel32s* pDst, int len, 
 /** @name Double precision to integers
  * `pDst[n] = pSrc[n] * 2^-scaleFactor`, rounded and saturated. ::qelRoundHalfAway adds its half in
  * double precision and in the caller's mode, which shows for one magnitude only: by default,
- * 0.49999999999999994 gives 1.
+ * 0.49999999999999994 gives 1. For 16s and 32s the half is added to the magnitude and the sign put
+ * back, so that -y gives the negated result of y in every rounding mode; for 8s, 8u, 16u and 64s a
+ * negative value has 0.5 subtracted.
  *
  * - `pSrc` (in), `pDst` (out): `len` elements each. `pDst` may start where `pSrc` does.
  * - `rndMode` (in): the rounding; an unknown value acts as ::qelRoundHalfAway, except for 64s.

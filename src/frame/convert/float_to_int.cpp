@@ -27,10 +27,24 @@ constexpr NaNGives nanResult(QelRounding mode, bool scales) {
   return std::same_as<To, Qel16u> ? NaNGives::kZero : NaNGives::kHighest;
 }
 
+// Doubles to 32s and 16s round half away by taking the sign of y apart, adding the half to the
+// magnitude in the caller's mode and putting the sign back. Adding a signed half instead would
+// round -0.49999999999999994 up where 0.49999999999999994 goes down, and the other way round.
+template <class From, class To>
+constexpr bool kHalfToMagnitude = sizeof(From) == 8 &&
+                                  (std::same_as<To, Qel32s> || std::same_as<To, Qel16s>);
+
 template <QelRounding mode, class From, class To, class Scale>
 void convertScaled(const From* src, To* dst, Count len, Scale scale) {
   const auto toIntegers = [scale](auto x) {
-    return roundSaturated<To, mode, nanResult<From, To>(mode, Scale::scales)>(scale(x));
+    constexpr NaNGives kNaN = nanResult<From, To>(mode, Scale::scales);
+    if constexpr (mode == qelRoundHalfAway && kHalfToMagnitude<From, To>) {
+      const auto y = scale(x);
+      const auto away = (abs(y) + splat<decltype(y)::lanes>(From{0.5})) | signOf(y);
+      return roundSaturated<To, qelRoundTowardZero, kNaN>(away);
+    } else {
+      return roundSaturated<To, mode, kNaN>(scale(x));
+    }
   };
   constexpr Walk kFourSourceRegisters{.blockBytes = 64 * sizeof(To) / sizeof(From)};
   transform<kFourSourceRegisters>(toIntegers, dst, len, src);

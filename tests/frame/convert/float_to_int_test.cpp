@@ -65,6 +65,36 @@ TEST(FloatToInt, DoublesFollowTheRuleAtEveryScaleFactor) {
   expectRule(qelsConvert_64f64s_Sfs, {INT64_MIN, INT64_MIN, INT64_MIN});
 }
 
+// |y| + 1/2, rounded in the caller's mode, truncated, with the sign of y: a literal model of the
+// doubles' half away to 32 and 16 bits, for values that need no saturation.
+Qel64s halfAwayOfMagnitude(Qel64f y, unsigned rounding) {
+  const Qel64f sum =
+      inRounding(rounding, [&] { return fenced(fenced(std::abs(y)) + fenced(0.5)); });
+  const auto whole = static_cast<Qel64s>(std::trunc(sum));
+  return std::signbit(y) ? -whole : whole;
+}
+
+TEST(FloatToInt, DoublesRoundHalfAwayAlikeOnBothSides) {
+  std::vector<Qel64f> src;
+  for (const Qel64f x : {0.49999999999999994, 0.5, 1.4999999999999998, 2.5, 0x1p-60, 1e-300,
+                         1234.4999999999998, 32766.5, 0x1.fffffffffffffp+0}) {
+    src.insert(src.end(), {x, -x, std::nextafter(x, 0.0), -std::nextafter(x, 0.0)});
+  }
+  for (const unsigned rounding : kEveryRounding) {
+    SCOPED_TRACE(testing::Message() << std::hex << "rounding 0x" << rounding);
+    const auto expected32 = mapped<Qel32s>(
+        [&](Qel64f y) { return static_cast<Qel32s>(halfAwayOfMagnitude(y, rounding)); }, src);
+    const auto expected16 = mapped<Qel16s>(
+        [&](Qel64f y) { return static_cast<Qel16s>(halfAwayOfMagnitude(y, rounding)); }, src);
+    for (const QelRounding mode : {qelRoundHalfAway, kUnknownMode}) {
+      EXPECT_TRUE(
+          sameBits(converted(with(qelsConvert_64f32s_Sfs, mode, 0), src, rounding), expected32));
+      EXPECT_TRUE(
+          sameBits(converted(with(qelsConvert_64f16s_Sfs, mode, 0), src, rounding), expected16));
+    }
+  }
+}
+
 TEST(FloatToInt, To64BitsRefusesUnknownModesLast) {
   const Qel64f one = 1;
   const Guarded<Qel64s> dst(1);
