@@ -71,6 +71,37 @@ QelStatusCode toInteger(const From* pSrc, To* pDst, Count len, QelRounding mode,
 
 }  // namespace
 
+// What the caller finds in its word afterwards: its rounding field and its modes, always, and the
+// flags that the work raised as follows.
+//  - Singles, and doubles to 32s: the caller's whole word where the work raised the invalid flag
+//    (saturation is silent) or ran in a rounding field of its own, else every flag raised. Half
+//    away from singles to 8 and 16 bits keeps the flags raised under its toward-zero rounding, but
+//    for the invalid one.
+//  - Doubles to 16s: the caller's whole word where nearest-even rounding had to be set, else every
+//    flag raised, the invalid one included.
+//  - Doubles to 8s, 8u, 16u and 64s, which round in software by their formulas: every flag raised.
+template <class From, class To>
+void giveWordBack(QelRounding mode, Qel32u callers) {
+  const Qel32u now = ownsGetMxcsr();
+  const Qel32u changed = now ^ callers;
+  const Qel32u flagsKept = (callers & mxcsr::kRounding) | (now & ~mxcsr::kRounding);
+  Qel32u back = now;
+  if constexpr (sizeof(From) == 4 || std::same_as<To, Qel32s>) {
+    const bool halfAwayToNarrow = sizeof(From) == 4 && sizeof(To) <= 2 &&
+                                  mode != qelRoundNearestEven && mode != qelRoundTowardZero;
+    if (changed & mxcsr::kInvalidFlag) {
+      back = callers;
+    } else if (changed & mxcsr::kRounding) {
+      back = halfAwayToNarrow ? flagsKept : callers;
+    }
+  } else if constexpr (std::same_as<To, Qel16s>) {
+    if (changed & mxcsr::kRounding) back = callers;
+  } else {
+    back = flagsKept;
+  }
+  if (back != now) ownsRestoreMxcsr(back);
+}
+
 template <class From, class To>
 void ownsConvert(const From* src, To* dst, Count len, QelRounding mode, int scaleFactor) {
   const Qel32u callers = setRoundingFor<From>(mode);
@@ -81,10 +112,7 @@ void ownsConvert(const From* src, To* dst, Count len, QelRounding mode, int scal
       });
     });
   });
-  // Saturation is silent, so the invalid flag that it raises goes back with the rounding field.
-  if ((ownsGetMxcsr() ^ callers) & (mxcsr::kRounding | mxcsr::kInvalidFlag)) {
-    ownsRestoreMxcsr(callers);
-  }
+  giveWordBack<From, To>(mode, callers);
 }
 
 template void ownsConvert(const Qel32f*, Qel8s*, Count, QelRounding, int);
