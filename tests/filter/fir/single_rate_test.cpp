@@ -209,7 +209,7 @@ TEST(FIRSR, PlansCheckTheLengthFirstAndRefuseSizesThatDoNotFit) {
 
 // A plan for the direct method writes its header up to the transform's fields, but for the room
 // of the multi-rate plan, and its reversed taps; the rest of the block keeps what it held.
-TEST(FIRSR, DirectPlansLeaveTheTransformsPartAsTheMemoryHeldIt) {
+TEST(FIRSR, DirectPlansLeaveTheTransformFieldsAsTheMemoryHeldThem) {
   forEachForm([]<class F>(const F& form) {
     using Tap = typename F::Tap;
     constexpr int kTaps = 9;
