@@ -4,7 +4,9 @@
  * Nothing wraps and nothing warns: a result beyond an integer type's range, an infinity included,
  * becomes the nearer bound. Unless a function says otherwise, source and destination must not
  * overlap, and the caller's rounding mode does not matter. Under denormals-are-zero, subnormal
- * singles and doubles count as 0.
+ * singles and doubles count as 0, and the mode is still set after the call: a conversion that gives
+ * the caller's word back gives it whole, where reloading it without that bit would leave the
+ * caller's later arithmetic reading subnormals as numbers.
  */
 #ifndef QELS_CONVERT_H
 #define QELS_CONVERT_H
@@ -21,8 +23,13 @@ QELS_BEGIN_DECLS
  * - `scaleFactor` (in): any value.
  *
  * A NaN gives 0, except under ::qelRoundHalfAway: there it gives the top of the range for 8s, 8u
- * and 16s, 0 for 16u, and the bound of its own sign for 32s. The caller's modes and its
- * invalid-operation flag come back as they were.
+ * and 16s, 0 for 16u, and the bound of its own sign for 32s.
+ *
+ * The caller's rounding and modes come back. Where the call raised the invalid-operation flag (a
+ * NaN, or a value beyond 32 bits) or rounded in a field of its own (::qelRoundNearestEven under
+ * another rounding, ::qelRoundHalfAway to 32s under one other than toward zero), the caller's
+ * whole word comes back, flags and all; otherwise the flags that the call raised stay raised.
+ * ::qelRoundHalfAway to 8 and 16 bits rounds toward zero and keeps them.
  *
  * Returns ::qelStatusOk, ::qelStatusNullPointer, or ::qelStatusBadLength if `len` < 1.
  * @{ */
@@ -41,7 +48,9 @@ QelStatusCode qelsConvert_32f32s_Sfs(const Qel32f* pSrc, Qel32s* pDst, int len, 
 /** @name Double precision to integers
  * `pDst[n] = pSrc[n] * 2^-scaleFactor`, rounded and saturated. ::qelRoundHalfAway adds its half in
  * double precision and in the caller's mode, which shows for one magnitude only: by default,
- * 0.49999999999999994 gives 1.
+ * 0.49999999999999994 gives 1. For 16s and 32s the half is added to the magnitude and the sign put
+ * back, so that -y gives the negated result of y in every rounding mode; for 8s, 8u, 16u and 64s a
+ * negative value has 0.5 subtracted.
  *
  * - `pSrc` (in), `pDst` (out): `len` elements each. `pDst` may start where `pSrc` does.
  * - `rndMode` (in): the rounding; an unknown value acts as ::qelRoundHalfAway, except for 64s.
@@ -53,6 +62,11 @@ QelStatusCode qelsConvert_32f32s_Sfs(const Qel32f* pSrc, Qel32s* pDst, int len, 
  * | 16s         | 32767       | the same                                               |
  * | 32s         | 0           | 2^31 - 1                                               |
  * | 64s         | -2^63       | the same                                               |
+ *
+ * The caller's rounding and modes come back. To 32s the flags go as from single precision. To
+ * 16s the caller's whole word comes back, flags and all, where ::qelRoundNearestEven had to set its
+ * rounding; otherwise, and to 8s, 8u, 16u and 64s always, the flags that the call raised stay
+ * raised, the invalid-operation flag of a NaN among them.
  *
  * Returns ::qelStatusOk, ::qelStatusNullPointer, ::qelStatusBadLength if `len` < 1, or, for 64s,
  * ::qelStatusRoundModeOutOfRange if the mode is unknown.

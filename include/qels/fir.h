@@ -18,6 +18,10 @@ QELS_BEGIN_DECLS
  * filter takes that same address, cast to the type of the Init's suffix. Filtering only reads a
  * plan, so threads may share it, each with its own work buffer and delay lines. `32f_32fc` has real
  * taps and complex data.
+ *
+ * A plan carries a mark of its kind, which its layout alone would not need: without it a filter
+ * would take a block that no Init completed, or a plan of another type, for its own, and follow
+ * whatever pointers the memory held.
  * @{ */
 typedef struct QelsFIRSRPlan_32f QelsFIRSRPlan_32f;
 typedef struct QelsFIRSRPlan_64f QelsFIRSRPlan_64f;
@@ -57,7 +61,9 @@ QelStatusCode qelsFIRSRGetSize32f_32fc(int tapsLen, int* pPlanSize, int* pBufSiz
  *
  * In this order: ::qelStatusBadLength if `tapsLen` < 1, ::qelStatusNullPointer,
  * ::qelStatusBadMethod, and ::qelStatusBadLength for a length that the size query refuses. A
- * refused Init touches no byte of the block: a plan built there before still works.
+ * refused Init touches no byte of the block: a plan built there before still works. With
+ * ::qelMethodDirect, Init writes the plan's header and its taps; the transform's fields and the
+ * rest of the block keep what the memory held, and no filter call reads them.
  * @{ */
 QelStatusCode qelsFIRSRInit_32f(const Qel32f* pTaps, int tapsLen, QelConvMethod algType,
                                 Qel8u* pPlan);

@@ -144,6 +144,10 @@ QelStatusCode qelsWTFwdSetDlyLine_16s32f(QelsWTFwdContext_16s32f* pState, const 
  * `g` and offset `d` gives `y[n] = sum of g[k] * u[n - d - k]`, where `u[2m] = x[m]` and
  * `u[2m + 1] = 0`, counted across calls. Offset -1 acts in every way as offset 1.
  *
+ * An output takes the products of its own taps alone, at every alignment of the destination: a
+ * sample beyond its reach, infinite or a NaN, never makes it a NaN through a product with zero.
+ * The low band's output comes first in each sum, so its NaN is the one that comes out.
+ *
  * - `pSrcLow`, `pSrcHigh` (in): `srcLen` values each.
  * - `pDst` (out): `2 * srcLen` samples, overlapping neither source. Integers are rounded to nearest
  *   with ties to even and saturated; a NaN becomes 0.

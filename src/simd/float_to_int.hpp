@@ -77,7 +77,9 @@ template <std::integral To, QelRounding mode = qelRoundNearestEven, NaNGives nan
 QELS_INLINE Vec<To, N> roundSaturated(Vec<T, N> x) {
   if constexpr (mode == qelRoundHalfAway) x = detail::plusSignedHalf<To>(x);
   if constexpr (nan == NaNGives::kZero) {
-    x = std::is_signed_v<To> ? without(x, isNaN(x)) : max(x, Vec<T, N>{});
+    // Either way a NaN raises the invalid flag, as the comparisons of a scalar clamp would.
+    constexpr T kInfinity = std::numeric_limits<T>::infinity();
+    x = std::is_signed_v<To> ? x & (x <= splat<N>(kInfinity)) : max(x, Vec<T, N>{});
   }
   if constexpr (sizeof(To) == sizeof(T)) {
     return detail::toSameWidth<To, mode, nan>(x);

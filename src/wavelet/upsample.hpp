@@ -1,16 +1,18 @@
 // The inverse transform's block path: up-sampling by two and filtering, straight from an array.
 #pragma once
 
+#include "simd/vec.hpp"
 #include "support/layout.hpp"
 
 namespace qels::wavelet {
 
-// The low band's outputs are stored; the high band's are added to them.
+// The low band's outputs are stored; the high band's are added to them, as destination + sum.
 enum class Write { kStore, kAdd };
 
+// A plain + of floats lets the compiler exchange the operands, and so the NaN that comes out.
 template <Write write>
 QELS_INLINE void writeOne(Qel32f* dst, Qel32f output) {
-  storeOne(dst, write == Write::kAdd ? loadOne(dst) + output : output);
+  storeOne(dst, write == Write::kAdd ? addInOrder(loadOne(dst), output) : output);
 }
 
 struct QelsWTInvFilter {

@@ -94,5 +94,31 @@ TEST(NaNOrder, WaveletInverseHistoryKeepsTheOldestSamplesNaN) {
   }
 }
 
+// The high band's outputs are added to the low band's as destination + sum, so wherever the low
+// band gives a NaN it comes out, whatever the high band gives: on the history path, in blocks and
+// for the lone outputs of a single tap, at every destination address.
+TEST(NaNOrder, WaveletInverseKeepsTheLowBandsNaNOverTheHigh) {
+  if (!keepsFirstNaN()) GTEST_SKIP() << kNoNaNOrder;
+  for (const int len : {1, 2, 3, 6, 7, 8, 9, 18}) {
+    for (const int offset : {-1, 0, 1, 4}) {
+      for (const int address : {0, 4, 8, 12}) {
+        for (const int srcLen : {1, 2, 3, 29}) {
+          const Band low{taggedNaNs<Qel32f>(55, len), offset};
+          const Band silent{Floats(len), 0}, high{taggedNaNs<Qel32f>(56, len), 0};
+          const Floats x = taggedNaNs<Qel32f>(57, srcLen);
+          const Floats alone = Bank(kInverse32f, low, silent).inverse(x, Floats(srcLen), address);
+          const Floats both =
+              Bank(kInverse32f, low, high).inverse(x, taggedNaNs<Qel32f>(58, srcLen), address);
+          for (int n = 0; n < 2 * srcLen; ++n) {
+            if (!std::isnan(alone[n])) continue;
+            ASSERT_TRUE(haveSameBits(both[n], alone[n]))
+                << low << ", " << srcLen << " samples, output " << n << " at +" << address;
+          }
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qels::test

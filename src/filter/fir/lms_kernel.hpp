@@ -60,10 +60,11 @@ QELS_INLINE Qel32f output(Reader taps, Count tapsLen, const Qel32f* window) {
     const Vec<Qel32f> early = four(i);
     partials += four(i + 4) + early;
   }
+  // A window one element past a register boundary has its block sums one lane further up; the
+  // remaining taps do not move.
+  const bool movedUp = bytesToBoundary(window + 3, kRegisterBytes) == 0;
   if (i < tapsLen) {
-    // A window one element past a register boundary has its block sums one lane further up. The
-    // final sum is symmetric in that, so it shows only against the remaining taps.
-    if (bytesToBoundary(window + 3, kRegisterBytes) == 0) partials = shuffle<3, 0, 1, 2>(partials);
+    if (movedUp) partials = shuffle<3, 0, 1, 2>(partials);
     if ((tapsLen & 4) != 0) partials += four(i);
   }
   auto p = std::bit_cast<std::array<Qel32f, 4>>(partials);
@@ -72,7 +73,14 @@ QELS_INLINE Qel32f output(Reader taps, Count tapsLen, const Qel32f* window) {
     p[1] = addInOrder(p[1], one((tapsLen & ~3) + 1));
   }
   if ((tapsLen & 1) != 0) p[0] = addInOrder(p[0], one(tapsLen - 1));
-  return addInOrder(addInOrder(p[0], p[2]), addInOrder(p[1], p[3]));
+  const Qel32f sum = addInOrder(addInOrder(p[0], p[2]), addInOrder(p[1], p[3]));
+  // With no taps after the blocks, moving the block sums up changes only which NaN the sum keeps.
+  // Only a NaN shows it, and a shuffle on every such window would lengthen the chain from one
+  // output to the next.
+  if (i == tapsLen && movedUp && sum != sum) [[unlikely]] {
+    return addInOrder(addInOrder(p[3], p[1]), addInOrder(p[0], p[2]));
+  }
+  return sum;
 }
 
 // The last sample's update, which no next sum reads: w[i] + X[i] e, the tap first.

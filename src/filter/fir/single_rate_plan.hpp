@@ -34,7 +34,7 @@ struct SingleRatePlan {
   QelConvMethod method;
   Qel32u atOneRate;  // room for the multi-rate plan that may hold this one; never touched here
   const Tap* reversedTaps;
-  OverlapSave<Tap> overlapSave;  // unused with qelMethodDirect
+  OverlapSave<Tap> overlapSave;  // with qelMethodDirect, whatever the memory held
 
   bool isBuilt() const { return id == kSingleRateId<Tap, Sample>; }
 };
@@ -123,7 +123,6 @@ QelStatusCode initSingleRate(const Tap* pTaps, int tapsLen, QelConvMethod algTyp
   plan->tapsLen = tapsLen;
   plan->method = algType;
   plan->reversedTaps = arrays.reversedTaps;
-  plan->overlapSave = {};
   if (algType != qelMethodDirect) plan->overlapSave = prepareOverlapSave(*shape, arrays, pTaps);
   plan->id = kSingleRateId<Tap, Sample>;
   return qelStatusOk;

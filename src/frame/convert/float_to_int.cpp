@@ -27,10 +27,24 @@ constexpr NaNGives nanResult(QelRounding mode, bool scales) {
   return std::same_as<To, Qel16u> ? NaNGives::kZero : NaNGives::kHighest;
 }
 
+// Doubles to 32s and 16s round half away by taking the sign of y apart, adding the half to the
+// magnitude in the caller's mode and putting the sign back. Adding a signed half instead would
+// round -0.49999999999999994 up where 0.49999999999999994 goes down, and the other way round.
+template <class From, class To>
+constexpr bool kHalfToMagnitude = sizeof(From) == 8 &&
+                                  (std::same_as<To, Qel32s> || std::same_as<To, Qel16s>);
+
 template <QelRounding mode, class From, class To, class Scale>
 void convertScaled(const From* src, To* dst, Count len, Scale scale) {
   const auto toIntegers = [scale](auto x) {
-    return roundSaturated<To, mode, nanResult<From, To>(mode, Scale::scales)>(scale(x));
+    constexpr NaNGives kNaN = nanResult<From, To>(mode, Scale::scales);
+    if constexpr (mode == qelRoundHalfAway && kHalfToMagnitude<From, To>) {
+      const auto y = scale(x);
+      const auto away = (abs(y) + splat<decltype(y)::lanes>(From{0.5})) | signOf(y);
+      return roundSaturated<To, qelRoundTowardZero, kNaN>(away);
+    } else {
+      return roundSaturated<To, mode, kNaN>(scale(x));
+    }
   };
   constexpr Walk kFourSourceRegisters{.blockBytes = 64 * sizeof(To) / sizeof(From)};
   transform<kFourSourceRegisters>(toIntegers, dst, len, src);
@@ -57,6 +71,37 @@ QelStatusCode toInteger(const From* pSrc, To* pDst, Count len, QelRounding mode,
 
 }  // namespace
 
+// What the caller finds in its word afterwards: its rounding field and its modes, always, and the
+// flags that the work raised as follows.
+//  - Singles, and doubles to 32s: the caller's whole word where the work raised the invalid flag
+//    (saturation is silent) or ran in a rounding field of its own, else every flag raised. Half
+//    away from singles to 8 and 16 bits keeps the flags raised under its toward-zero rounding, but
+//    for the invalid one.
+//  - Doubles to 16s: the caller's whole word where nearest-even rounding had to be set, else every
+//    flag raised, the invalid one included.
+//  - Doubles to 8s, 8u, 16u and 64s, which round in software by their formulas: every flag raised.
+template <class From, class To>
+void giveWordBack(QelRounding mode, Qel32u callers) {
+  const Qel32u now = ownsGetMxcsr();
+  const Qel32u changed = now ^ callers;
+  const Qel32u flagsKept = (callers & mxcsr::kRounding) | (now & ~mxcsr::kRounding);
+  Qel32u back = now;
+  if constexpr (sizeof(From) == 4 || std::same_as<To, Qel32s>) {
+    const bool halfAwayToNarrow = sizeof(From) == 4 && sizeof(To) <= 2 &&
+                                  mode != qelRoundNearestEven && mode != qelRoundTowardZero;
+    if (changed & mxcsr::kInvalidFlag) {
+      back = callers;
+    } else if (changed & mxcsr::kRounding) {
+      back = halfAwayToNarrow ? flagsKept : callers;
+    }
+  } else if constexpr (std::same_as<To, Qel16s>) {
+    if (changed & mxcsr::kRounding) back = callers;
+  } else {
+    back = flagsKept;
+  }
+  if (back != now) ownsRestoreMxcsr(back);
+}
+
 template <class From, class To>
 void ownsConvert(const From* src, To* dst, Count len, QelRounding mode, int scaleFactor) {
   const Qel32u callers = setRoundingFor<From>(mode);
@@ -67,10 +112,7 @@ void ownsConvert(const From* src, To* dst, Count len, QelRounding mode, int scal
       });
     });
   });
-  // Saturation is silent, so the invalid flag that it raises goes back with the rounding field.
-  if ((ownsGetMxcsr() ^ callers) & (mxcsr::kRounding | mxcsr::kInvalidFlag)) {
-    ownsRestoreMxcsr(callers);
-  }
+  giveWordBack<From, To>(mode, callers);
 }
 
 template void ownsConvert(const Qel32f*, Qel8s*, Count, QelRounding, int);

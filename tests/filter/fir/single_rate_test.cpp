@@ -1,4 +1,5 @@
 #include "filter/fir/direct.hpp"
+#include "filter/fir/single_rate_plan.hpp"
 #include "filters.hpp"
 
 namespace qels::test {
@@ -203,6 +204,40 @@ TEST(FIRSR, PlansCheckTheLengthFirstAndRefuseSizesThatDoNotFit) {
     }
     EXPECT_EQ(size, 0);
     EXPECT_TRUE(block.untouched());
+  });
+}
+
+// A plan for the direct method writes its header up to the transform's fields, but for the room
+// of the multi-rate plan, and its reversed taps; the rest of the block keeps what it held.
+TEST(FIRSR, DirectPlansLeaveTheTransformFieldsAsTheMemoryHeldThem) {
+  forEachForm([]<class F>(const F& form) {
+    using Tap = typename F::Tap;
+    constexpr int kTaps = 9;
+    const auto taps = noise<Tap>(kTaps);
+    int planSize = 0;
+    int bufferSize = 0;
+    ASSERT_EQ(form.getSize(kTaps, &planSize, &bufferSize), qelStatusOk);
+    std::vector<Qel8u> first(planSize, 0xA5), second(planSize, 0x5A);
+    const auto recordOf = [](std::vector<Qel8u>& block) {
+      const auto address = reinterpret_cast<std::uintptr_t>(block.data());
+      return block.data() + (-address % 64);
+    };
+    for (auto* block : {&first, &second}) {
+      ASSERT_EQ(form.init(taps.data(), kTaps, qelMethodDirect, block->data()), qelStatusOk);
+    }
+    const Qel8u* a = recordOf(first);
+    const Qel8u* b = recordOf(second);
+    const auto recordBytes = static_cast<std::size_t>(planSize - 63);
+    using Plan = SingleRatePlan<Tap, Tap>;
+    const std::size_t header = offsetof(Plan, overlapSave), room = offsetof(Plan, atOneRate);
+    const std::size_t tapsFrom = kPlanHeaderBytes, tapsTo = tapsFrom + kTaps * sizeof(Tap);
+    for (std::size_t at = 0; at < recordBytes; ++at) {
+      const bool multiRates = at >= room && at < room + sizeof(Plan::atOneRate);
+      const bool written = (at < header && !multiRates) || (at >= tapsFrom && at < tapsTo);
+      if (!written) {
+        ASSERT_TRUE(a[at] == 0xA5 && b[at] == 0x5A) << "byte " << at << " of the record";
+      }
+    }
   });
 }
 

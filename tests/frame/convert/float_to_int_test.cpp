@@ -65,6 +65,36 @@ TEST(FloatToInt, DoublesFollowTheRuleAtEveryScaleFactor) {
   expectRule(qelsConvert_64f64s_Sfs, {INT64_MIN, INT64_MIN, INT64_MIN});
 }
 
+// |y| + 1/2, rounded in the caller's mode, truncated, with the sign of y: a literal model of the
+// doubles' half away to 32 and 16 bits, for values that need no saturation.
+Qel64s halfAwayOfMagnitude(Qel64f y, unsigned rounding) {
+  const Qel64f sum =
+      inRounding(rounding, [&] { return fenced(fenced(std::abs(y)) + fenced(0.5)); });
+  const auto whole = static_cast<Qel64s>(std::trunc(sum));
+  return std::signbit(y) ? -whole : whole;
+}
+
+TEST(FloatToInt, DoublesRoundHalfAwayAlikeOnBothSides) {
+  std::vector<Qel64f> src;
+  for (const Qel64f x : {0.49999999999999994, 0.5, 1.4999999999999998, 2.5, 0x1p-60, 1e-300,
+                         1234.4999999999998, 32766.5, 0x1.fffffffffffffp+0}) {
+    src.insert(src.end(), {x, -x, std::nextafter(x, 0.0), -std::nextafter(x, 0.0)});
+  }
+  for (const unsigned rounding : kEveryRounding) {
+    SCOPED_TRACE(testing::Message() << std::hex << "rounding 0x" << rounding);
+    const auto expected32 = mapped<Qel32s>(
+        [&](Qel64f y) { return static_cast<Qel32s>(halfAwayOfMagnitude(y, rounding)); }, src);
+    const auto expected16 = mapped<Qel16s>(
+        [&](Qel64f y) { return static_cast<Qel16s>(halfAwayOfMagnitude(y, rounding)); }, src);
+    for (const QelRounding mode : {qelRoundHalfAway, kUnknownMode}) {
+      EXPECT_TRUE(
+          sameBits(converted(with(qelsConvert_64f32s_Sfs, mode, 0), src, rounding), expected32));
+      EXPECT_TRUE(
+          sameBits(converted(with(qelsConvert_64f16s_Sfs, mode, 0), src, rounding), expected16));
+    }
+  }
+}
+
 TEST(FloatToInt, To64BitsRefusesUnknownModesLast) {
   const Qel64f one = 1;
   const Guarded<Qel64s> dst(1);
@@ -100,6 +130,76 @@ TEST(FloatToInt, KeepsDenormalsAreZeroAndTheInvalidFlag) {
   expectCallersModesKept(qelsConvert_32f16u_Sfs);
   expectCallersModesKept(qelsConvert_32f32s_Sfs);
   expectCallersModesKept(qelsConvert_64f32s_Sfs);
+}
+
+// How a conversion leaves the caller's word: the rounding field and the modes always come back, and
+// the flags that the work raises stay raised unless the conversion reloads the caller's word.
+struct WordRule {
+  bool reloadsOnInvalid;     // where the work raised the invalid flag
+  bool setsTowardZero;       // for half away, where the caller rounds otherwise
+  bool keepsFlagsAfterSet;   // flags raised under the rounding that it set stay raised
+  bool reloadsAfterNearest;  // where it had to set nearest-even rounding
+};
+
+constexpr WordRule kOfSingles{true, true, false, true};
+constexpr WordRule kOfSinglesToNarrow{true, true, true, true};
+constexpr WordRule kOfDoublesTo32s{true, false, false, true};
+constexpr WordRule kOfDoublesTo16s{false, false, false, true};
+constexpr WordRule kUntouched{false, false, false, false};
+
+// Whether the caller finds its own word again, flags and all.
+bool reloads(WordRule rule, QelRounding mode, unsigned callers, unsigned raised) {
+  const unsigned rounding = callers & kRoundTowardZero;
+  const bool halfAway = mode != qelRoundTowardZero && mode != qelRoundNearestEven;
+  if (rule.reloadsOnInvalid && (raised & kInvalidFlag) != 0) return true;
+  if (mode == qelRoundNearestEven && rounding != 0 && rule.reloadsAfterNearest) return true;
+  return halfAway && rounding != kRoundTowardZero && rule.setsTowardZero &&
+         !rule.keepsFlagsAfterSet;
+}
+
+// 2.7 raises the precision flag and a NaN the invalid one; the lanes beyond a short array may raise
+// others.
+template <class From, class To, class Length>
+void expectWordLeft(const char* name,
+                    QelStatusCode (*convert)(const From*, To*, Length, QelRounding, int),
+                    WordRule rule) {
+  SCOPED_TRACE(name);
+  constexpr unsigned kPrecisionFlag = 0x20;
+  const From inexact = From{2.7}, nan = std::numeric_limits<From>::quiet_NaN();
+  for (const auto& [value, raised] : {std::pair{inexact, kPrecisionFlag}, {nan, kInvalidFlag}}) {
+    for (const QelRounding mode : {kModes[0], kModes[1], kModes[2], kUnknownMode}) {
+      if (sizeof(To) == 8 && mode == kUnknownMode) continue;
+      for (const unsigned rounding : kEveryRounding) {
+        for (const unsigned callersFlags : {0U, kInvalidFlag}) {
+          const unsigned callers = kDefaultModes | rounding | callersFlags;
+          To dst[1];
+          const unsigned after = wordAfter(callers, [&] { convert(&value, dst, 1, mode, 0); });
+          SCOPED_TRACE(testing::Message() << std::hex << "0x" << after << " for a caller at 0x"
+                                          << callers << ", mode " << mode << ", value " << value);
+          if (reloads(rule, mode, callers, raised & ~callersFlags)) {
+            EXPECT_EQ(after, callers);
+          } else {
+            EXPECT_EQ(after & ~kExceptionFlags, callers & ~kExceptionFlags);
+            EXPECT_EQ(after & (callers | raised), callers | raised);
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(FloatToInt, LeavesTheFlagsThatEachConversionKeeps) {
+  expectWordLeft("qelsConvert_32f8s_Sfs", qelsConvert_32f8s_Sfs, kOfSinglesToNarrow);
+  expectWordLeft("qelsConvert_32f8u_Sfs", qelsConvert_32f8u_Sfs, kOfSinglesToNarrow);
+  expectWordLeft("qelsConvert_32f16s_Sfs", qelsConvert_32f16s_Sfs, kOfSinglesToNarrow);
+  expectWordLeft("qelsConvert_32f16u_Sfs", qelsConvert_32f16u_Sfs, kOfSinglesToNarrow);
+  expectWordLeft("qelsConvert_32f32s_Sfs", qelsConvert_32f32s_Sfs, kOfSingles);
+  expectWordLeft("qelsConvert_64f32s_Sfs", qelsConvert_64f32s_Sfs, kOfDoublesTo32s);
+  expectWordLeft("qelsConvert_64f16s_Sfs", qelsConvert_64f16s_Sfs, kOfDoublesTo16s);
+  expectWordLeft("qelsConvert_64f8s_Sfs", qelsConvert_64f8s_Sfs, kUntouched);
+  expectWordLeft("qelsConvert_64f8u_Sfs", qelsConvert_64f8u_Sfs, kUntouched);
+  expectWordLeft("qelsConvert_64f16u_Sfs", qelsConvert_64f16u_Sfs, kUntouched);
+  expectWordLeft("qelsConvert_64f64s_Sfs", qelsConvert_64f64s_Sfs, kUntouched);
 }
 
 TEST(FloatToInt, InPlaceResultsAreNotTakenForNaNs) {
