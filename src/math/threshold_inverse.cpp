@@ -8,18 +8,21 @@
 namespace qels {
 namespace {
 
-// No inverse traps: every exception is masked for the call. Single precision gives the caller back
-// its whole word whenever the call changed it, flags and all. Double precision clears the flags as
-// it masks, and loads the caller's word again whenever the call changed more than the inexact flag;
-// otherwise the inexact flag of the results stays raised.
+// Single precision masks every exception for the call, and gives the caller back its whole word
+// whenever the call changed it, flags and all. Double precision masks all but the inexact one,
+// which traps a caller who unmasked it, clears the flags as it masks, and loads the caller's word
+// again whenever the call changed more than the inexact flag; otherwise the inexact flag of the
+// results stays raised.
+constexpr Qel32u kMasksButInexact = mxcsr::kAllMasks & ~(mxcsr::kPrecisionFlag << 7);
+
 template <class T>
 constexpr Hold kInverting{.bits = mxcsr::kAllMasks,
                           .fields = mxcsr::kAllMasks,
                           .restored = mxcsr::kWholeWord,
                           .alwaysLooks = true};
 template <>
-constexpr Hold kInverting<Qel64f>{.bits = mxcsr::kAllMasks,
-                                  .fields = mxcsr::kAllMasks,
+constexpr Hold kInverting<Qel64f>{.bits = kMasksButInexact,
+                                  .fields = kMasksButInexact,
                                   .cleared = mxcsr::kAllFlags,
                                   .restored = mxcsr::kWholeWord,
                                   .alwaysLooks = true,

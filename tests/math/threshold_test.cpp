@@ -1,8 +1,17 @@
 // Thresholds on real elements.
+#include <csignal>
+
 #include "math/forms.hpp"
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace qels::test {
 namespace {
+
+constexpr unsigned kInexactMask = 0x1000;
 
 // An export and its in-place form.
 template <class T, class... Arg>
@@ -169,7 +178,9 @@ void expectInverses(Apart<T, T, T> apart, InPlace<T, T> inPlace) {
       continue;
     }
     const auto rule = [=](T x) { return 1 / (level == 0 ? x : pushedOut(x, level)); };
-    const auto trapping = invert(level).under(kDenormalsAreZero);
+    // Every exception unmasked; double precision leaves the inexact one as the caller has it.
+    const auto trapping =
+        invert(level).under(kDenormalsAreZero | (sizeof(T) == 8 ? kInexactMask : 0));
     if constexpr (sizeof(T) == 4) {
       expectRule(trapping, rule);
       invert(level).expect(ofEverySize<T>(), mapped<T>(rule, ofEverySize<T>()));
@@ -325,6 +336,51 @@ TEST(Threshold, LTInvGivesTheCallerItsWordBack) {
                 (word & kAllMasks) == kAllMasks ? word | kInexact : word);
     }
   }
+}
+
+#ifndef _WIN32
+// Whether this processor traps an unmasked inexact result, as hardware does and an emulator may
+// not.
+bool inexactTraps() {
+  const pid_t child = fork();
+  if (child == 0) {
+    _mm_setcsr(kDefaultModes & ~kInexactMask);
+    volatile double x = 1;
+    x = x / 3;
+    std::_Exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGFPE;
+}
+#endif
+
+// Double precision masks the invalid, denormal, zero-divide, overflow and underflow exceptions for
+// the call, and leaves the inexact one as the caller has it.
+TEST(Threshold, LTInvOfDoublesTrapsAnInexactResultIfTheCallerAsks) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a trap is watched from a child process";
+#else
+  if (!inexactTraps()) GTEST_SKIP() << "this processor does not trap";
+  const Guarded<double> thirds(std::vector<double>(8, 3));
+  const Guarded<double> exact(
+      std::vector<double>{2, 0, -0.5, kNaN<double>, 4, 8, kInf<double>, 0.25});
+  const Guarded<double> dst(8);
+  const auto inverting = [&](unsigned word, const Guarded<double>& src, double level) {
+    _mm_setcsr(word);
+    qelsThreshold_LTInv_64f(src, dst, 8, level);
+    _mm_setcsr(kDefaultModes);
+    std::_Exit(0);
+  };
+  constexpr unsigned kNoneMasked = 0;
+  for (const unsigned word : {kNoneMasked, kDefaultModes & ~kInexactMask}) {
+    SCOPED_TRACE(testing::Message() << std::hex << "caller at 0x" << word);
+    EXPECT_EXIT(inverting(word, thirds, 0), testing::KilledBySignal(SIGFPE), "");
+    EXPECT_EXIT(inverting(word, exact, 0), testing::ExitedWithCode(0), "");
+  }
+  EXPECT_EXIT(inverting(kInexactMask, exact, 0), testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(inverting(kInexactMask, thirds, 2), testing::ExitedWithCode(0), "");
+#endif
 }
 
 }  // namespace
