@@ -13,6 +13,10 @@
  * | real floating point    | +infinity         | -infinity        | NaN       |
  * | real integer           | the largest value | the lowest value | 0         |
  *
+ * That real NaN is the default one, 0x7FC00000 or 0x7FF8000000000000, except inside a block of
+ * eight doubles (see qelsDiv_64f()), where a zero dividend gives it with its own sign and a NaN
+ * dividend comes out itself, quieted.
+ *
  * A complex floating-point divisor is zero if `re * re + im * im` is, underflow included, and gives
  * NaN in both parts: the real part takes the dividend's real part if that is a NaN, else its
  * imaginary part if that is one, and the imaginary part the other way round, each quieted with its
@@ -40,8 +44,9 @@ QELS_BEGIN_DECLS
  * (d0 * (B * R)) * y4`, `q2 = (d6 * (A * R)) * y2` and `q6 = (d2 * (A * R)) * y6`, each then
  * rounded to a multiple of four units in the last place, halves away from zero (a NaN is only
  * truncated). So 1 over 1 to 8 gives 1, 0.5, 0x3FD5555555555558, 0.25 and so on. A block in which
- * `A`, `B` or `A * B` is beyond 2^1021 of 1, a zero divisor among them, divides exactly, and the
- * two largest magnitudes keep their unrounded products.
+ * a step of this, `A`, `B`, `A * B`, `R`, `B * R`, `A * R` or a reciprocal such as `d4 * (B * R)`,
+ * is not a normal number, as with a zero or NaN divisor, divides exactly, and the two largest
+ * magnitudes keep their unrounded products.
  *
  * A complex quotient is the dividend times the divisor's conjugate, times the reciprocal of the
  * divisor's squared magnitude: its error is within 5 epsilon of its magnitude, unless that first

@@ -251,7 +251,8 @@ QelStatusCode qelsThreshold_LTAbsVal_64f_I(Qel64f* pSrcDst, int len, Qel64f leve
  * `1/g4 = g6 * (a * Q)` and `1/g6 = g4 * (a * Q)`, within a few units in the last place. Above
  * level 0 the next four go as two pairs: `Q = 1 / (g0 * g2)`, `1/g0 = g2 * Q`, `1/g2 = g0 * Q`.
  * The element before the 16-byte boundary of `pDst` and the rest divide exactly, and so does a
- * block or pair in which a product is beyond 2^1021 of 1, as with a zero or an infinity.
+ * block or pair in which a step, `a`, `b`, `a * b`, `Q`, `b * Q` or `a * Q`, is not a normal
+ * number, as with a zero or an infinity.
  *
  * Single precision never traps, and gives the caller back its whole control word, flags included.
  * Double precision masks every exception but the inexact one for the call, so that a caller who

@@ -51,9 +51,10 @@ void expectRealQuotients(OnArrays<T, T, T> f, OnArraysInPlace<T, T> inPlace) {
   expectRefusals(inPlace);
 
   // A zero is reported wherever it stands, whatever its neighbours, and nothing else is.
+  // (Inside a block of eight doubles a zero dividend's NaN takes its sign: see below.)
   std::vector<T> divisors(11, INFINITY);
   divisors[4] = NAN;
-  const std::vector<T> dividends(11, -0.0);
+  const std::vector<T> dividends(11, sizeof(T) == 4 ? -0.0 : 0.0);
   EXPECT_EQ(run(f, divisors, dividends).status, qelStatusOk);
   for (std::size_t n = 0; n < divisors.size(); ++n) {
     auto withZero = divisors;
@@ -64,28 +65,35 @@ void expectRealQuotients(OnArrays<T, T, T> f, OnArraysInPlace<T, T> inPlace) {
   }
 }
 
+// A zero divisor inside a block of eight doubles: a zero dividend gives the quiet NaN with its
+// sign, and a NaN dividend itself, quieted.
+double quotientInBlock(double d, double y) {
+  if (d != 0 || std::abs(y) > 0) return quotient(d, y);
+  return y != y ? quieted(y) : std::copysign(std::numeric_limits<double>::quiet_NaN(), y);
+}
+
 // Doubles as the library divides them: the first alone while dst is 8 modulo 16, blocks of eight
-// whose products A, B and A B all lie within 2^1021 of 1 share one division,
-// each quotient rounded to a multiple of four units in the last place; the rest divide exactly.
+// in which every step of the shared division, A, B, A B, R, B R, A R and the reciprocals, is a
+// normal number share it, each quotient rounded to a multiple of four units in the last place; the
+// rest divide exactly.
 std::vector<double> sharedQuotients(const double* dst, const std::vector<double>& d,
                                     const std::vector<double>& y) {
   std::vector<double> q(d.size());
   std::size_t i = 0;
-  const auto exactly = [&](std::size_t n) {
-    for (; n > 0; --n, ++i) q[i] = quotient(d[i], y[i]);
+  const auto exactly = [&](std::size_t n, auto divide) {
+    for (; n > 0; --n, ++i) q[i] = divide(d[i], y[i]);
   };
-  if ((reinterpret_cast<std::uintptr_t>(dst) & 8) != 0) exactly(std::min<std::size_t>(1, d.size()));
+  if ((reinterpret_cast<std::uintptr_t>(dst) & 8) != 0) {
+    exactly(std::min<std::size_t>(1, d.size()), quotient<double>);
+  }
   for (; d.size() - i >= 8;) {
     bool ordinary = true;
     double u[8];
-    for (std::size_t lane = 0; lane < 2 && ordinary; ++lane) {
+    for (std::size_t lane = 0; lane < 2; ++lane) {
       const double* e = &d[i + lane];
       const double a = fenced(e[0] * e[4]);
       const double b = fenced(e[2] * e[6]);
       const double p = fenced(a * b);
-      for (const double product : {a, b, p}) {
-        ordinary &= std::abs(product) >= 0x1p-1021 && std::abs(product) <= 0x1p1021;
-      }
       const double r = fenced(1 / p);
       const double br = fenced(b * r);
       const double ar = fenced(a * r);
@@ -93,9 +101,13 @@ std::vector<double> sharedQuotients(const double* dst, const std::vector<double>
       u[lane + 4] = fenced(e[0] * br);
       u[lane + 2] = fenced(e[6] * ar);
       u[lane + 6] = fenced(e[2] * ar);
+      for (const double step :
+           {a, b, p, r, br, ar, u[lane], u[lane + 2], u[lane + 4], u[lane + 6]}) {
+        ordinary &= std::isnormal(step);
+      }
     }
     if (!ordinary) {
-      exactly(8);
+      exactly(8, quotientInBlock);
       continue;
     }
     for (int k = 0; k < 8; ++k, ++i) {
@@ -106,7 +118,7 @@ std::vector<double> sharedQuotients(const double* dst, const std::vector<double>
       q[i] = std::isinf(rounded) && !std::isinf(product) ? product : rounded;
     }
   }
-  exactly(d.size() - i);
+  exactly(d.size() - i, quotient<double>);
   return q;
 }
 
@@ -131,12 +143,33 @@ TEST(DivFloat, DoublesShareOneDivisionInBlocksOfEight) {
   EXPECT_TRUE(sameBits(run(qelsDiv_64f, std::vector<double>(8, 1), edges).values,
                        {kTop, -kTop, edges[2], std::bit_cast<double>(Qel64u{0x7FF8000000000000}),
                         kInf, -0.0, 1, 3}));
+  // The same for a NaN whose payload the rounding would carry into the sign bit, among quotients
+  // that are all ordinary.
+  for (const Qel64u payload : {0x7FFFFFFFFFFFFFFFU, 0xFFFFFFFFFFFFFFFEU}) {
+    std::vector<double> dividends(8, 1);
+    dividends[3] = std::bit_cast<double>(payload);
+    auto expected = dividends;
+    expected[3] = std::bit_cast<double>(payload & ~Qel64u{3});
+    EXPECT_TRUE(sameBits(run(qelsDiv_64f, std::vector<double>(8, 1), dividends).values, expected));
+  }
   auto d = noise<double>(200, 8, 0.5, 4);
   const auto y = noise<double>(200, 9, -1e300, 1e300);
   d[77] = 0x1p600;
   d[120] = 0;
   d[150] = 0x1p-1022;
-  for (const unsigned rounding : kEveryRounding) {
+  // A block whose A is 2^1022 shares the division; one whose reciprocal 1 / d[24] is subnormal
+  // does not; one whose 1 / (A B) is subnormal does not either.
+  d[16] = 0x1p1022;
+  d[20] = 1;
+  d[24] = 0x1.4cccccccccccdp1023;
+  d[28] = 0x1p-100;
+  d[41] = 0x1p1000;
+  d[45] = 0x1p23;
+  d[165] = -0x1p-1000;
+  d[169] = 0x1p-23;
+  std::vector<unsigned> modes(std::begin(kEveryRounding), std::end(kEveryRounding));
+  modes.insert(modes.end(), {kFlushToZero, kFlushToZero | kDenormalsAreZero | kRoundUp});
+  for (const unsigned rounding : modes) {
     for (const int len : {8, 15, 16, 33, 200}) {
       for (const int offset : {0, 8, 4}) {
         const std::vector<double> divisors(d.begin(), d.begin() + len);
@@ -150,6 +183,51 @@ TEST(DivFloat, DoublesShareOneDivisionInBlocksOfEight) {
         ASSERT_TRUE(sameBits(dst.values(), expected))
             << "length " << len << ", at +" << offset << ", rounding 0x" << std::hex << rounding;
       }
+    }
+  }
+}
+
+// Where a reciprocal that the shared division would take is subnormal, the block divides exactly:
+// under flush-to-zero the shared one would give 0.
+TEST(DivFloat, DoublesDivideExactlyWhereAStepOfTheSharedDivisionIsNotNormal) {
+  std::vector<double> d(8, 1);
+  std::vector<double> y(8, 1);
+  d[0] = 0x1.4cccccccccccdp1023;
+  d[4] = 0x1p-100;
+  y[0] = 0x1p100;
+  for (const unsigned modes : {0U, kFlushToZero}) {
+    const auto outcome = underModes(modes, [&] { return run(qelsDiv_64f, d, y); });
+    EXPECT_EQ(outcome.values[0], 0x1.89d89d89d89d8p-924) << std::hex << modes;
+  }
+}
+
+// Over a zero divisor a dividend of zero gives the quiet NaN, and a NaN dividend that NaN quieted,
+// except inside a block of eight doubles, where the zero's sign and the NaN's own bits come out.
+TEST(DivFloat, DoublesOverZeroInABlockKeepTheDividendsBits) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  const double negative = nanOf<double>(true, true, 0x12345);
+  const double signalling = nanOf<double>(false, false, 0x54321);
+  const std::pair<double, double> inBlock[] = {{-0.0, -kNaN},
+                                               {0.0, kNaN},
+                                               {negative, negative},
+                                               {signalling, quieted(signalling)},
+                                               {-2, -INFINITY}};
+  // dst at 8 modulo 16: the first alone, a block of eight, the last seven one by one.
+  for (const auto& [dividend, value] : inBlock) {
+    for (int k = 1; k <= 8; ++k) {
+      std::vector<double> d(16, 3);
+      std::vector<double> y(16, 1);
+      for (const int at : {0, k, 12}) {
+        d[at] = at == k ? -0.0 : 0.0;
+        y[at] = dividend;
+      }
+      const Guarded<double> dst(16, 8);
+      EXPECT_EQ(qelsDiv_64f(Guarded(d), Guarded(y), dst, 16), kWarns);
+      const double alone = dividend == -2 ? value : kNaN;
+      auto expected = mapped<double>(quotient<double>, d, y);
+      expected[0] = expected[12] = alone;
+      expected[k] = value;
+      EXPECT_TRUE(sameBits(dst.values(), expected)) << dividend << " at " << k;
     }
   }
 }
