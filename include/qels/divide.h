@@ -18,10 +18,13 @@
  * dividend comes out itself, quieted.
  *
  * A complex floating-point divisor is zero if `re * re + im * im` is, underflow included, and gives
- * NaN in both parts: the real part takes the dividend's real part if that is a NaN, else its
- * imaginary part if that is one, and the imaginary part the other way round, each quieted with its
- * sign and payload; a dividend without a NaN gives the default NaN. A complex integer divisor of
- * zero gives (0, 0).
+ * NaN in both parts: each part of the numerator, `dr * yr + yi * di` for the real part and
+ * `dr * yi - di * yr` for the imaginary part, times the quiet NaN. Where that part is a NaN
+ * already, its NaN comes out: of two, the first operand's, quieted with its sign and payload, and
+ * of a zero times an infinity the processor's default NaN. So over (0, 0) the dividend (infinity,
+ * NaN b) gives (0xFFC00000, b), and a dividend without a NaN or an infinity the quiet NaN
+ * 0x7FC00000 (0x7FF8000000000000) in both parts; see qelsDiv_64fc() for its last element. A complex
+ * integer divisor of zero gives (0, 0).
  *
  * A scaled integer result is the quotient times 2^-scaleFactor, rounded and then saturated. Unless
  * a function says otherwise it is rounded in the caller's floating-point mode, which by default is
