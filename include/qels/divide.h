@@ -54,9 +54,11 @@ QELS_BEGIN_DECLS
  * A complex quotient is the dividend times the divisor's conjugate, times the reciprocal of the
  * divisor's squared magnitude: its error is within 5 epsilon of its magnitude, unless that first
  * product overflows or underflows. In single precision that reciprocal comes from the processor's
- * estimate `r` by one step, `(2 - m * r) * r`, for every squared magnitude `m` from 2^-126 to
- * 2^125, and its last bits differ between processors; beyond, and in double precision, the
- * reciprocal is exact.
+ * estimate `r` by one step, `(2 - m * r) * r`, for every squared magnitude `m` from 2^-126 on
+ * while that step gives a normal number, up to about 2^126, and its last bits differ between
+ * processors; beyond, and in double precision, the reciprocal is exact. Of an odd `len` of doubles,
+ * the last element gives 0x7FF8000000000000 in both parts when `m` is zero, and also when it is a
+ * NaN, which is no zero divisor.
  *
  * - `pSrc1`, `pSrc` (in): `len` divisors.
  * - `pSrc2` (in), `pSrcDst` (in, out): `len` dividends.

@@ -339,53 +339,6 @@ void expectComplexQuotients(OnArrays<T, T, T> f, OnArraysInPlace<T, T> inPlace) 
   expectRefusals(inPlace);
 }
 
-// The quotient as the estimate path takes it: m = a·a + b·b, the numerator (a·x + y·b, a·y - b·x),
-// and 1 / m from one Newton step on this processor's estimate r, (2 - m·r)·r; each operation
-// rounded in the current mode.
-Qel32fc estimatedQuotient(Qel32fc d, Qel32fc y) {
-  const float m = fenced(fenced(d.re * d.re) + fenced(d.im * d.im));
-  const float r = fenced(_mm_cvtss_f32(_mm_rcp_ss(_mm_set_ss(m))));
-  const float w = fenced(fenced(2 - fenced(m * r)) * r);
-  const float re = fenced(fenced(d.re * y.re) + fenced(y.im * d.im));
-  const float im = fenced(fenced(d.re * y.im) - fenced(d.im * y.re));
-  return {fenced(re * w), fenced(im * w)};
-}
-
-// Double precision divides exactly: 1 / m, then the numerator times it.
-Qel64fc exactQuotient(Qel64fc d, Qel64fc y) {
-  const double w = fenced(1 / fenced(fenced(d.re * d.re) + fenced(d.im * d.im)));
-  const double re = fenced(fenced(d.re * y.re) + fenced(y.im * d.im));
-  const double im = fenced(fenced(d.re * y.im) - fenced(d.im * y.re));
-  return {fenced(re * w), fenced(im * w)};
-}
-
-TEST(DivComplex, TakesTheReciprocalsOfTheNormsAsWritten) {
-  const auto singleDivisors = noise<Qel32fc>(37, 3, -1e3, 1e3);
-  const auto singleDividends = noise<Qel32fc>(37, 4, -1e3, 1e3);
-  const auto doubleDivisors = noise<Qel64fc>(37, 5, -1e3, 1e3);
-  const auto doubleDividends = noise<Qel64fc>(37, 6, -1e3, 1e3);
-  for (const unsigned rounding : kEveryRounding) {
-    const auto singles =
-        underModes(rounding, [&] { return run(qelsDiv_32fc, singleDivisors, singleDividends); });
-    const auto doubles =
-        underModes(rounding, [&] { return run(qelsDiv_64fc, doubleDivisors, doubleDividends); });
-    const auto estimated = inRounding(rounding, [&] {
-      return mapped<Qel32fc>(estimatedQuotient, singleDivisors, singleDividends);
-    });
-    const auto exact = inRounding(
-        rounding, [&] { return mapped<Qel64fc>(exactQuotient, doubleDivisors, doubleDividends); });
-    EXPECT_TRUE(sameBits(singles.values, estimated)) << std::hex << rounding;
-    EXPECT_TRUE(sameBits(doubles.values, exact)) << std::hex << rounding;
-    EXPECT_LE(worstError(singles.values, singleDivisors, singleDividends), 5);
-    EXPECT_LE(worstError(doubles.values, doubleDivisors, doubleDividends), 5);
-  }
-}
-
-TEST(DivComplex, IsAccurateForAnyFiniteDivisor) {
-  expectComplexQuotients(qelsDiv_32fc, qelsDiv_32fc_I);
-  expectComplexQuotients(qelsDiv_64fc, qelsDiv_64fc_I);
-}
-
 // The instructions themselves, which return the first operand's NaN of two: written out, so that
 // no compiler exchanges the operands.
 inline float mulFirst(float a, float b) {
@@ -411,6 +364,61 @@ inline double addFirst(double a, double b) {
 inline double subFirst(double a, double b) {
   asm("subsd %1, %0" : "+x"(a) : "x"(b));
   return a;
+}
+
+// The numerator (a·x + y·b, a·y - b·x) times w, each operation rounded in the current mode and
+// keeping its first operand's NaN.
+template <class T>
+T timesConjugate(T d, T y, decltype(T::re) w) {
+  return {mulFirst(addFirst(mulFirst(d.re, y.re), mulFirst(y.im, d.im)), w),
+          mulFirst(subFirst(mulFirst(d.re, y.im), mulFirst(d.im, y.re)), w)};
+}
+
+template <class T>
+decltype(T::re) normOf(T d) {
+  return fenced(fenced(d.re * d.re) + fenced(d.im * d.im));
+}
+
+// The quotient as the estimate path takes it: m = a·a + b·b, and 1 / m from one Newton step on
+// this processor's estimate r, (2 - m·r)·r.
+Qel32fc estimatedQuotient(Qel32fc d, Qel32fc y) {
+  const float m = normOf(d);
+  const float r = fenced(_mm_cvtss_f32(_mm_rcp_ss(_mm_set_ss(m))));
+  return timesConjugate(d, y, fenced(fenced(2 - fenced(m * r)) * r));
+}
+
+// Double precision divides exactly: 1 / m, then the numerator times it.
+template <class T>
+T exactQuotient(T d, T y) {
+  return timesConjugate(d, y, fenced(1 / normOf(d)));
+}
+
+TEST(DivComplex, TakesTheReciprocalsOfTheNormsAsWritten) {
+  const auto singleDivisors = noise<Qel32fc>(37, 3, -1e3, 1e3);
+  const auto singleDividends = noise<Qel32fc>(37, 4, -1e3, 1e3);
+  const auto doubleDivisors = noise<Qel64fc>(37, 5, -1e3, 1e3);
+  const auto doubleDividends = noise<Qel64fc>(37, 6, -1e3, 1e3);
+  for (const unsigned rounding : kEveryRounding) {
+    const auto singles =
+        underModes(rounding, [&] { return run(qelsDiv_32fc, singleDivisors, singleDividends); });
+    const auto doubles =
+        underModes(rounding, [&] { return run(qelsDiv_64fc, doubleDivisors, doubleDividends); });
+    const auto estimated = inRounding(rounding, [&] {
+      return mapped<Qel32fc>(estimatedQuotient, singleDivisors, singleDividends);
+    });
+    const auto exact = inRounding(rounding, [&] {
+      return mapped<Qel64fc>(exactQuotient<Qel64fc>, doubleDivisors, doubleDividends);
+    });
+    EXPECT_TRUE(sameBits(singles.values, estimated)) << std::hex << rounding;
+    EXPECT_TRUE(sameBits(doubles.values, exact)) << std::hex << rounding;
+    EXPECT_LE(worstError(singles.values, singleDivisors, singleDividends), 5);
+    EXPECT_LE(worstError(doubles.values, doubleDivisors, doubleDividends), 5);
+  }
+}
+
+TEST(DivComplex, IsAccurateForAnyFiniteDivisor) {
+  expectComplexQuotients(qelsDiv_32fc, qelsDiv_32fc_I);
+  expectComplexQuotients(qelsDiv_64fc, qelsDiv_64fc_I);
 }
 
 // y / d for a zero d as the arithmetic goes: (dr yr + yi di, dr yi - di yr), each part times the
@@ -472,14 +480,112 @@ void expectDividendsNaNKept(OnArrays<T, T, T> f, OnArraysInPlace<T, T> inPlace) 
   const auto inPlaceOutcome = run(inPlace, d, y);
   EXPECT_EQ(inPlaceOutcome.status, kWarns);
   EXPECT_TRUE(sameBits(inPlaceOutcome.values, expected));
+  // Alone, the last of an odd number of doubles gives the quiet NaN whatever its dividend.
   for (std::size_t n = 0; n < d.size(); n += 2) {
-    EXPECT_TRUE(sameBits(run(f, {d[n]}, {y[n]}).values, {expected[n]})) << n;
+    const T alone = sizeof(Part) == 8 ? T{quiet, quiet} : expected[n];
+    EXPECT_TRUE(gives(run(f, {d[n]}, {y[n]}), {alone}, kWarns)) << n;
+    EXPECT_TRUE(sameBits(run(f, {d[n]}, {y[n]}).values, {alone})) << n;
   }
 }
 
 TEST(DivComplex, KeepsTheDividendsNaNOverAZeroDivisor) {
   expectDividendsNaNKept(qelsDiv_32fc, qelsDiv_32fc_I);
   expectDividendsNaNKept(qelsDiv_64fc, qelsDiv_64fc_I);
+}
+
+template <class T>
+testing::AssertionResult sameElement(T actual, T expected) {
+  return sameBits(std::vector{actual}, std::vector{expected});
+}
+
+// The last element of an odd number of doubles has the quiet NaN in both parts over a zero norm,
+// which is a zero divisor, and over a NaN one, which is not; paired, each divides as usual.
+TEST(DivComplex, TheLastOfAnOddNumberOfDoublesGivesTheQuietNaNOverAZeroOrNaNNorm) {
+  constexpr double kQuiet = std::numeric_limits<double>::quiet_NaN();
+  const double a = nanOf<double>(true, true, 0x12345);
+  const double b = nanOf<double>(false, true, 0x54321);
+  const std::vector<Qel64fc> ordinary(2, {1, 1});
+  const std::vector<Qel64fc> dividends{{2, 4}, {b, a}, {a, b}};
+  const Qel64fc kQuietPair{kQuiet, kQuiet};
+  for (const Qel64fc divisor : {Qel64fc{0, -0.0}, Qel64fc{a, 1}, Qel64fc{1, b}}) {
+    const bool zero = divisor.re == 0;
+    const QelStatusCode status = zero ? kWarns : qelStatusOk;
+    auto divisors = ordinary;
+    divisors.push_back(divisor);
+    auto quotients = run(qelsDiv_64fc, divisors, dividends);
+    EXPECT_EQ(quotients.status, status);
+    EXPECT_TRUE(sameElement(quotients.values[2], kQuietPair));
+    // Paired with an ordinary divisor, the same divisor passes a NaN of the operands on.
+    std::swap(divisors[1], divisors[2]);
+    quotients = run(qelsDiv_64fc, divisors, dividends);
+    EXPECT_EQ(quotients.status, status);
+    EXPECT_TRUE(std::isnan(quotients.values[1].re) && std::isnan(quotients.values[1].im));
+    EXPECT_FALSE(sameElement(quotients.values[1], kQuietPair));
+    EXPECT_TRUE(sameElement(quotients.values[2], exactQuotient<Qel64fc>({1, 1}, {a, b})) ||
+                !keepsFirstNaN());
+  }
+}
+
+// Every element whose divisor's norm is normal, and in single precision the norm's refined
+// reciprocal estimate too, takes that path: the same bits whatever its neighbours, a NaN of its
+// dividend passed on in the formula's order; the others divide exactly.
+template <class T>
+void expectUsualPathKept(OnArrays<T, T, T> f, T (*usual)(T, T)) {
+  using Part = decltype(T::re);
+  const Part a = nanOf<Part>(true, true, 0x12345);
+  const Part b = nanOf<Part>(false, true, 0x54321);
+  const T nanDividends[] = {{a, b}, {b, 1}, {1, a}};
+  const T unusual[] = {{0, 0}, {PartLimits<T>::max(), 1}, {PartLimits<T>::min(), 0}, {INFINITY, 1}};
+  for (const T dividend : nanDividends) {
+    for (const T neighbour : unusual) {
+      for (int at = 0; at < 4; ++at) {
+        std::vector<T> d(4, neighbour);
+        std::vector<T> y(4, {3, -2});
+        d[at] = {1, 2};
+        y[at] = dividend;
+        const T expected = usual(d[at], y[at]);
+        EXPECT_TRUE(sameElement(run(f, d, y).values[at], expected) || !keepsFirstNaN()) << at;
+        if (keepsFirstNaN()) {
+          EXPECT_TRUE(sameElement(
+              expected, T{quieted(dividend.re != dividend.re ? dividend.re : dividend.im),
+                          quieted(dividend.im != dividend.im ? dividend.im : dividend.re)}));
+        }
+      }
+    }
+  }
+}
+
+TEST(DivComplex, KeepsAnElementsPathWhateverItsNeighbours) {
+  expectUsualPathKept<Qel32fc>(qelsDiv_32fc, estimatedQuotient);
+  expectUsualPathKept<Qel64fc>(qelsDiv_64fc, exactQuotient<Qel64fc>);
+}
+
+// In single precision the estimate serves squared magnitudes up to where its refined reciprocal is
+// no longer normal, about 2^126; beyond, the quotient keeps to its bound.
+TEST(DivComplex, SinglesTakeTheEstimateWhereItsStepsAreNormal) {
+  std::vector<Qel32fc> divisors;
+  const auto dividends = noise<Qel32fc>(64, 9, 0x1p59F, 0x1p61F);
+  for (int n = 0; n < 64; ++n) {
+    // Squared magnitudes from 2^124 to just below 2^126.
+    const float re = std::ldexp(1 + n / 64.0F, 62) * (n % 2 == 0 ? 1 : -1);
+    divisors.push_back({re, n == 63 ? std::sqrt(0x1p126F - re * re) : 0x1p40F});
+  }
+  for (const unsigned rounding : kEveryRounding) {
+    const auto outcome =
+        underModes(rounding, [&] { return run(qelsDiv_32fc, divisors, dividends); });
+    EXPECT_LE(worstError(outcome.values, divisors, dividends), 5);
+    inRounding(rounding, [&] {
+      for (std::size_t n = 0; n < divisors.size(); ++n) {
+        const float m = normOf(divisors[n]);
+        const float r = fenced(_mm_cvtss_f32(_mm_rcp_ss(_mm_set_ss(m))));
+        if (fenced(fenced(2 - fenced(m * r)) * r) >= 0x1p-126F) {
+          EXPECT_TRUE(sameElement(outcome.values[n], estimatedQuotient(divisors[n], dividends[n])))
+              << n << std::hex << ", rounding 0x" << rounding;
+        }
+      }
+      return 0;
+    });
+  }
 }
 
 template <class T>
