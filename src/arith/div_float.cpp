@@ -125,11 +125,12 @@ QELS_INLINE bool shareQuotients(const Qel64f* divisors, const Qel64f* dividends,
     return false;
   }
   const auto q = sharedReciprocals(d, sharedProducts(d)) * load<8>(dividends);
-  // Only a NaN, an infinity or a magnitude from 2^1023 has an exponent field above 0x7FD, in the
-  // upper half of its lane; the rounding would carry a NaN's payload into its sign, and the
-  // largest magnitudes to infinity.
-  const auto exponents = bitCast<Qel32s>(q) & splat<16>(Qel32s{0x7FF00000});
-  if (any(exponents > splat<16>(Qel32s{0x7FD00000}))) [[unlikely]] {
+  // Only a NaN, an infinity or a magnitude from 2^1023 has an exponent field above 0x7FD, and so
+  // the top 16 bits of its lane, without the sign, above 0x7FDF; the rounding would carry a NaN's
+  // payload into its sign, and the largest magnitudes to infinity.
+  const auto tops = bitCast<Qel16s>(bitCast<Qel64s>(q) & splat<8>(Qel64s{0x7FFF000000000000}));
+  const auto highest = max(max(tops.lo.lo, tops.lo.hi), max(tops.hi.lo, tops.hi.hi));
+  if (any(highest > splat(Qel16s{0x7FDF}))) [[unlikely]] {
     return shareUnusualQuotients(divisors, dividends, dst);
   }
   store(dst, bitCast<Qel64f>(roundedToFourUnits(q)));
