@@ -133,7 +133,7 @@ const Comparison kExactQuotients[] = {
 // Doubles share one division among four divisors: with A = d0 d4, B = d2 d6 and R = 1 / (A B) in
 // each of two lanes, 1 / d0 = d4 (B R) and so on, when no product is zero, subnormal, infinite or
 // NaN; each quotient then rounded to a multiple of four units in the last place. This peer takes
-// that method without the tests that keep A and B in range, a NaN unrounded and the largest
+// that method without the tests that keep every step of it normal, a NaN unrounded and the largest
 // magnitudes finite, which cost the library a third of its time. Dividing exactly took 2.9 us.
 void sharedQuotients(const Qel64f* d, const Qel64f* y, Qel64f* dst, int len) {
   const __m128i exponent = _mm_set1_epi64x(0x7FF0000000000000);
@@ -170,7 +170,10 @@ const Comparison kSharedQuotients = compare<Qel64f>(
 
 // Complex quotients take 1 / |d|^2 from the estimate in single precision, faster than dividing
 // exactly. In double precision one division for two elements, m0 m1, with 1 / m0 = m1 / (m0 m1) and
-// 1 / m1 = m0 / (m0 m1), is slower here than the two divisions that the library makes.
+// 1 / m1 = m0 / (m0 m1), is slower here than the two divisions that the library makes. A step with
+// an unusual divisor redoes only that element, its operands in order, and the others keep the
+// step's bits; that left both rows where they were (medians of seven runs, 1.10 and 1.10 against
+// 1.10 and 1.11 before, AMD EPYC, SSE3 build).
 template <class T>
 void exactComplexQuotients(const T* d, const T* y, T* dst, int len) {
   for (int i = 0; i < len; ++i) {

@@ -252,8 +252,8 @@ const Comparison kInverses[] = {
 
 // Doubles invert eight at once: a = g0 g2, b = g4 g6 in two lanes, Q = 1 / (a b), 1 / a = b Q and
 // 1 / b = a Q, then 1 / g0 = g2 / a and so on. This peer takes that method at level 0 without the
-// test that keeps the products in range, which the library spends a third of its time on. Dividing
-// exactly took 2.9 us.
+// test that keeps every step of it normal, which the library spends a third of its time on.
+// Dividing exactly took 2.9 us.
 void batchInverses(const Qel64f* src, Qel64f* dst, int len) {
   for (int i = 0; i + 8 <= len; i += 8) {
     __m128d g[4];

@@ -13,11 +13,18 @@
  * | real floating point    | +infinity         | -infinity        | NaN       |
  * | real integer           | the largest value | the lowest value | 0         |
  *
+ * That real NaN is the default one, 0x7FC00000 or 0x7FF8000000000000, except inside a block of
+ * eight doubles (see qelsDiv_64f()), where a zero dividend gives it with its own sign and a NaN
+ * dividend comes out itself, quieted.
+ *
  * A complex floating-point divisor is zero if `re * re + im * im` is, underflow included, and gives
- * NaN in both parts: the real part takes the dividend's real part if that is a NaN, else its
- * imaginary part if that is one, and the imaginary part the other way round, each quieted with its
- * sign and payload; a dividend without a NaN gives the default NaN. A complex integer divisor of
- * zero gives (0, 0).
+ * NaN in both parts: each part of the numerator, `dr * yr + yi * di` for the real part and
+ * `dr * yi - di * yr` for the imaginary part, times the quiet NaN. Where that part is a NaN
+ * already, its NaN comes out: of two, the first operand's, quieted with its sign and payload, and
+ * of a zero times an infinity the processor's default NaN. So over (0, 0) the dividend (infinity,
+ * NaN b) gives (0xFFC00000, b), and a dividend without a NaN or an infinity the quiet NaN
+ * 0x7FC00000 (0x7FF8000000000000) in both parts; see qelsDiv_64fc() for its last element. A complex
+ * integer divisor of zero gives (0, 0).
  *
  * A scaled integer result is the quotient times 2^-scaleFactor, rounded and then saturated. Unless
  * a function says otherwise it is rounded in the caller's floating-point mode, which by default is
@@ -40,15 +47,18 @@ QELS_BEGIN_DECLS
  * (d0 * (B * R)) * y4`, `q2 = (d6 * (A * R)) * y2` and `q6 = (d2 * (A * R)) * y6`, each then
  * rounded to a multiple of four units in the last place, halves away from zero (a NaN is only
  * truncated). So 1 over 1 to 8 gives 1, 0.5, 0x3FD5555555555558, 0.25 and so on. A block in which
- * `A`, `B` or `A * B` is beyond 2^1021 of 1, a zero divisor among them, divides exactly, and the
- * two largest magnitudes keep their unrounded products.
+ * a step of this, `A`, `B`, `A * B`, `R`, `B * R`, `A * R` or a reciprocal such as `d4 * (B * R)`,
+ * is not a normal number, as with a zero or NaN divisor, divides exactly, and the two largest
+ * magnitudes keep their unrounded products.
  *
  * A complex quotient is the dividend times the divisor's conjugate, times the reciprocal of the
  * divisor's squared magnitude: its error is within 5 epsilon of its magnitude, unless that first
  * product overflows or underflows. In single precision that reciprocal comes from the processor's
- * estimate `r` by one step, `(2 - m * r) * r`, for every squared magnitude `m` from 2^-126 to
- * 2^125, and its last bits differ between processors; beyond, and in double precision, the
- * reciprocal is exact.
+ * estimate `r` by one step, `(2 - m * r) * r`, for every squared magnitude `m` from 2^-126 on
+ * while that step gives a normal number, up to about 2^126, and its last bits differ between
+ * processors; beyond, and in double precision, the reciprocal is exact. Of an odd `len` of doubles,
+ * the last element gives 0x7FF8000000000000 in both parts when `m` is zero, and also when it is a
+ * NaN, which is no zero divisor.
  *
  * - `pSrc1`, `pSrc` (in): `len` divisors.
  * - `pSrc2` (in), `pSrcDst` (in, out): `len` dividends.

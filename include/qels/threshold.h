@@ -243,7 +243,7 @@ QelStatusCode qelsThreshold_LTAbsVal_64f_I(Qel64f* pSrcDst, int len, Qel64f leve
 
 /** @name Threshold_LTInv, real
  * `pDst[n] = 1 / x`, where `x` is `pSrc[n]` after Threshold_LTAbs, so that no result is larger in
- * size than `1 / level`. It never traps. At level 0 a NaN stays a NaN.
+ * size than `1 / level`. At level 0 a NaN stays a NaN.
  *
  * In single precision the quotient is correctly rounded. In double precision, with `g` the element
  * raised to the level, blocks of eight share one division in two lanes of four: `a = g0 * g2`,
@@ -251,11 +251,13 @@ QelStatusCode qelsThreshold_LTAbsVal_64f_I(Qel64f* pSrcDst, int len, Qel64f leve
  * `1/g4 = g6 * (a * Q)` and `1/g6 = g4 * (a * Q)`, within a few units in the last place. Above
  * level 0 the next four go as two pairs: `Q = 1 / (g0 * g2)`, `1/g0 = g2 * Q`, `1/g2 = g0 * Q`.
  * The element before the 16-byte boundary of `pDst` and the rest divide exactly, and so does a
- * block or pair in which a product is beyond 2^1021 of 1, as with a zero or an infinity.
+ * block or pair in which a step, `a`, `b`, `a * b`, `Q`, `b * Q` or `a * Q`, is not a normal
+ * number, as with a zero or an infinity.
  *
- * Single precision gives the caller back its whole control word, flags included. Double precision
- * gives it back whenever the call changed more than the inexact flag, which it otherwise leaves
- * raised.
+ * Single precision never traps, and gives the caller back its whole control word, flags included.
+ * Double precision masks every exception but the inexact one for the call, so that a caller who
+ * unmasked that one has it trap, and gives the word back whenever the call changed more than the
+ * inexact flag, which it otherwise leaves raised.
  *
  * Returns ::qelStatusNegativeLevel if `level` < 0. At level 0 a zero gives an infinity of its sign
  * and, once all elements are written, the warning ::qelStatusInfiniteInverse.

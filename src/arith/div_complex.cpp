@@ -1,7 +1,7 @@
 // Quotients of complex floating-point arrays: y / d = y * conj(d) * (1 / m), with m = |d|^2. Of two
 // sources, the first holds the divisors. A divisor counts as zero if its m does, underflow
 // included. 1 / m comes from the processor's estimate in single precision, and from an exact
-// division in double precision, or for a norm beyond the range where the estimate holds; rescaled
+// division in double precision, or where a step of the estimate leaves the normal range; rescaled
 // where the norm is not a normal number.
 #include "arith/complex_range.hpp"
 #include "arith/quotients.hpp"
@@ -21,6 +21,16 @@ QELS_INLINE Z conjugateProduct(Z d, Z y, Real factor) {
   return {(d.re * y.re + y.im * d.im) * factor, (d.re * y.im - d.im * y.re) * factor};
 }
 
+// The same for one element, its operands kept in their order as in the lanes, so that of two NaNs
+// the same one comes out either way.
+template <class T>
+T orderedConjugateProduct(T d, T y, PartOf<T> factor) {
+  using Part = Ordered<PartOf<T>>;
+  const auto z =
+      conjugateProduct(Split<Part>{{d.re}, {d.im}}, Split<Part>{{y.re}, {y.im}}, Part{factor});
+  return {z.re.value, z.im.value};
+}
+
 // Whether the divisor, which is not zero, is finite and yet too large or too small for its m.
 template <class T>
 bool needsScaling(T d) {
@@ -36,7 +46,8 @@ QELS_COLD T scaledQuotient(T d, T y) {
   const int dividendExponent = exponentOf(y);
   d = timesPowerOfTwo(d, -divisorExponent);
   y = timesPowerOfTwo(y, -dividendExponent);
-  return timesPowerOfTwo(conjugateProduct(d, y, 1 / norm(d)), dividendExponent - divisorExponent);
+  return timesPowerOfTwo(orderedConjugateProduct(d, y, 1 / norm(d)),
+                         dividendExponent - divisorExponent);
 }
 
 // The quotient by a zero: each part of the numerator times the quiet NaN. Where the numerator is
@@ -44,20 +55,12 @@ QELS_COLD T scaledQuotient(T d, T y) {
 // the first operand's of two, as the instructions give it.
 template <class T>
 QELS_COLD T overZero(T d, T y) {
-  using Part = PartOf<T>;
-  const auto lanes = [](T z) { return Split{splat(z.re), splat(z.im)}; };
-  const auto parts = conjugateProduct(lanes(d), lanes(y), splat(kQuietNaN<Part>));
-  return {lane<0>(parts.re), lane<0>(parts.im)};
+  return orderedConjugateProduct(d, y, kQuietNaN<PartOf<T>>);
 }
 
-// 1 / m from one Newton step on the processor's estimate r, (2 - m·r)·r, for single-precision norms
-// from the least estimated to the greatest. Double precision divides exactly: one division for
-// each pair, with two products to share it, takes longer here than two divisions.
-template <class Part>
-inline constexpr Part kLeastEstimatedNorm = sizeof(Part) == 4 ? 0x1p-126F : kLeastNorm<Part>;
-template <class Part>
-inline constexpr Part kGreatestEstimatedNorm = sizeof(Part) == 4 ? 0x1p125F : kGreatestNorm<Part>;
-
+// 1 / m from one Newton step on the processor's estimate r, (2 - m·r)·r, in single precision.
+// Double precision divides exactly: one division for each pair, with two products to share it,
+// takes longer here than two divisions.
 template <int N>
 QELS_INLINE Vec<Qel32f, N> reciprocalsOf(Vec<Qel32f, N> m) {
   const auto r = inverseEstimates(m);
@@ -69,13 +72,21 @@ QELS_INLINE Vec<Qel64f, N> reciprocalsOf(Vec<Qel64f, N> m) {
   return splat<N>(1.0) / m;
 }
 
-template <class Part>
-QELS_INLINE bool isEstimated(Part m) {
-  return m >= kLeastEstimatedNorm<Part> && m <= kGreatestEstimatedNorm<Part>;
+// The norms whose reciprocals w serve: in single precision a normal m with a normal w, which the
+// estimate gives up to about 2^126, where it is flushed to zero. That w alone tells: from a zero,
+// subnormal, infinite or NaN m it is infinite or NaN. In double precision an m whose reciprocal is
+// normal too.
+template <int N>
+QELS_INLINE Vec<Qel32f, N> isUsual(Vec<Qel32f, N>, Vec<Qel32f, N> w) {
+  return w >= splat<N>(kLeastNorm<Qel32f>);
 }
 
-// Single-precision elements of that range take the estimate here too, so that no element depends
-// on its neighbours.
+template <int N>
+QELS_INLINE Vec<Qel64f, N> isUsual(Vec<Qel64f, N> m, Vec<Qel64f, N>) {
+  return (m >= splat<N>(kLeastNorm<Qel64f>)) & (m <= splat<N>(kGreatestNorm<Qel64f>));
+}
+
+// An element with an unusual norm: zero, rescaled, or else divided exactly.
 template <class T>
 T carefulQuotient(T d, T y, bool& zeroSeen) {
   using Part = PartOf<T>;
@@ -85,44 +96,99 @@ T carefulQuotient(T d, T y, bool& zeroSeen) {
     return overZero(d, y);
   }
   if (needsScaling(d)) return scaledQuotient(d, y);
-  if constexpr (sizeof(Part) == 4) {
-    if (isEstimated(m)) return conjugateProduct(d, y, lane<0>(reciprocalsOf(splat(m))));
-  }
-  return conjugateProduct(d, y, 1 / m);
+  return orderedConjugateProduct(d, y, 1 / m);
 }
 
-// A step with an unusual divisor goes element by element; the usual ones get the same bits here.
+// Steps of four single-precision or two double-precision elements: the divisors' norms m, their
+// reciprocals w, and which of them are usual.
 template <class T, int N>
-QELS_COLD Vec<T, N> carefulQuotients(Vec<T, N> d, Vec<T, N> y, bool& zeroSeen) {
-  T divisors[N];
-  T results[N];
-  store(divisors, d);
-  store(results, y);
-  for (int k = 0; k < N; ++k) results[k] = carefulQuotient(divisors[k], results[k], zeroSeen);
-  return load<N>(results);
-}
+struct StepNorms {
+  Split<Vec<PartOf<T>>> divisors;
+  Vec<PartOf<T>> w;
+  unsigned usual;
+};
 
-// Steps of four single-precision or two double-precision elements. Only a step whose norms all lie
-// in the estimated range takes the step's reciprocals; the others go element by element.
 template <class T, int N>
-QELS_INLINE Vec<T, N> quotients(Vec<T, N> d, Vec<T, N> y, bool& zeroSeen) {
-  using Part = PartOf<T>;
+QELS_INLINE StepNorms<T, N> stepNorms(Vec<T, N> d) {
   const auto divisors = deinterleave<T>(d);
   const auto m = norm(divisors);
-  constexpr int kN = decltype(m)::lanes;
-  const auto estimated =
-      (m >= splat<kN>(kLeastEstimatedNorm<Part>)) & (m <= splat<kN>(kGreatestEstimatedNorm<Part>));
-  if (signBits(estimated) != (1U << kN) - 1) [[unlikely]] {
-    return carefulQuotients(d, y, zeroSeen);
+  const auto w = reciprocalsOf(m);
+  return {divisors, w, signBits(isUsual(m, w))};
+}
+
+template <class T, int N>
+QELS_INLINE Vec<T, N> usualQuotients(StepNorms<T, N> norms, Vec<T, N> y) {
+  return interleave(conjugateProduct(norms.divisors, deinterleave<T>(y), norms.w));
+}
+
+// A step with unusual norms redoes those elements one by one; the others keep what the step gives
+// them. The step comes in registers, so that the loop keeps nothing in memory for this.
+template <class T>
+QELS_COLD Vec<T, 2 * kLanes<T>> carefulQuotients(Vec<T> dLow, Vec<T> dHigh, Vec<T> yLow,
+                                                 Vec<T> yHigh, bool& zeroSeen) {
+  constexpr int kN = 2 * kLanes<T>;
+  const Vec<T, kN> d{dLow, dHigh};
+  const Vec<T, kN> y{yLow, yHigh};
+  const auto norms = stepNorms(d);
+  T divisors[kN];
+  T dividends[kN];
+  T quotients[kN];
+  store(divisors, d);
+  store(dividends, y);
+  store(quotients, usualQuotients(norms, y));
+  for (int k = 0; k < kN; ++k) {
+    if ((norms.usual >> k & 1) == 0) {
+      quotients[k] = carefulQuotient(divisors[k], dividends[k], zeroSeen);
+    }
   }
-  return interleave(conjugateProduct(divisors, deinterleave<T>(y), reciprocalsOf(m)));
+  return load<kN>(quotients);
+}
+
+template <class T, int N>
+QELS_INLINE Vec<T, N> quotients(Vec<T, N> d, Vec<T, N> y, bool& zeroSeen) {
+  const auto norms = stepNorms(d);
+  if (norms.usual != (1U << N) - 1) [[unlikely]] {
+    return carefulQuotients<T>(d.lo, d.hi, y.lo, y.hi, zeroSeen);
+  }
+  return usualQuotients(norms, y);
+}
+
+// The last element of an odd number of doubles has the quiet NaN in both parts when its norm is
+// zero or NaN; only a zero counts as a zero divisor.
+template <class T>
+T loneQuotient(T d, T y, bool& zeroSeen) {
+  using Part = PartOf<T>;
+  const Part m = norm(d);
+  if (m == 0 || m != m) {
+    zeroSeen |= m == 0;
+    return {kQuietNaN<Part>, kQuietNaN<Part>};
+  }
+  const T divisors[] = {d, {1, 0}};
+  const T dividends[] = {y, {1, 0}};
+  T results[2];
+  store(results, quotients(load<2>(divisors), load<2>(dividends), zeroSeen));
+  return results[0];
 }
 
 template <class T>
 QelStatusCode divide(const T* pSrc1, const T* pSrc2, T* pDst, int len) {
   if (const auto status = checkArrays(len, pSrc1, pSrc2, pDst)) return status;
   const auto op = [](auto d, auto y, bool& zeroSeen) { return quotients(d, y, zeroSeen); };
-  return divideElements<kDivisionWalk<T>>(op, asDivisors(pSrc1), pSrc2, pDst, len);
+  if constexpr (sizeof(PartOf<T>) == 8) {
+    const Count paired = len & ~1;
+    QelStatusCode status = qelStatusOk;
+    if (paired != 0) {
+      status = divideElements<kDivisionWalk<T>>(op, asDivisors(pSrc1), pSrc2, pDst, paired);
+    }
+    if (paired != len) {
+      bool zeroSeen = false;
+      pDst[paired] = loneQuotient(pSrc1[paired], pSrc2[paired], zeroSeen);
+      if (zeroSeen) status = qelStatusZeroDivisorSeen;
+    }
+    return status;
+  } else {
+    return divideElements<kDivisionWalk<T>>(op, asDivisors(pSrc1), pSrc2, pDst, len);
+  }
 }
 
 // The product rounded, then negated. A compiler that sees -(a * b) may form a * -b instead, which a

@@ -24,9 +24,13 @@ QELS_INLINE Vec<Qel64f, N> isSpecial(Vec<Qel64f, N> d) {
   return d == Vec<Qel64f, N>{};
 }
 
-// A zero divisor of either sign gives an infinity of the dividend's sign, or a NaN if it has none.
-// Nothing is divided by zero on the way, so that exception is never raised.
-template <class T, int N>
+// A zero divisor of either sign gives an infinity of the dividend's sign, or else the quiet NaN.
+// Inside a block of eight doubles that NaN takes the sign of a zero dividend, and a NaN dividend
+// comes out itself, quieted. Nothing is divided by zero on the way, so that exception is never
+// raised.
+enum class Place { kAlone, kInBlock };
+
+template <Place place = Place::kAlone, class T, int N>
 QELS_INLINE Vec<T, N> quotient(Vec<T, N> d, Vec<T, N> y, bool& zeroSeen) {
   const auto special = isSpecial(d);
   if (!any(special)) [[likely]] {
@@ -34,9 +38,14 @@ QELS_INLINE Vec<T, N> quotient(Vec<T, N> d, Vec<T, N> y, bool& zeroSeen) {
   }
   const auto zero = d == Vec<T, N>{};
   zeroSeen |= any(zero);
-  const auto fixed = select(zero & (abs(y) > Vec<T, N>{}), signOf(y) | splat<N>(kInfinity<T>),
-                            splat<N>(kQuietNaN<T>));
-  return select(special, fixed, y / select(special, splat<N>(T{1}), d));
+  // The dividend itself where the divisor is special.
+  const auto quotients = y / select(special, splat<N>(T{1}), d);
+  auto nan = splat<N>(kQuietNaN<T>);
+  if constexpr (place == Place::kInBlock) {
+    nan = select(quotients == quotients, signOf(y) | nan, quotients);
+  }
+  const auto fixed = select(zero & (abs(y) > Vec<T, N>{}), signOf(y) | splat<N>(kInfinity<T>), nan);
+  return select(special, fixed, quotients);
 }
 
 template <class T, class Dividends>
@@ -55,31 +64,76 @@ QelStatusCode divide(const T* pSrc1, const T* pSrc2, T* pDst, int len) {
 // L + 4 and L + 6, A = d[L] d[L+4], B = d[L+2] d[L+6] and R = 1 / (A B); then
 // q[L] = (d[L+4] (B R)) y[L], q[L+4] = (d[L] (B R)) y[L+4], q[L+2] = (d[L+6] (A R)) y[L+2] and
 // q[L+6] = (d[L+2] (A R)) y[L+6]. Each quotient is then rounded to a multiple of four units in the
-// last place, halves away from zero, a NaN only truncated. That holds while A, B and A B lie within
-// 2^1021 of 1, so that the shared reciprocal and its products neither overflow nor underflow; a
-// block that fails it divides exactly, and the largest two magnitudes, which the rounding would
-// make infinite, keep their products. Tells whether the block could share.
+// last place, halves away from zero, a NaN only truncated. That holds while every step, A, B, A B,
+// R, B R, A R and the reciprocals d[L+4] (B R) and so on, is a normal number; a block in which one
+// is not divides exactly, and the largest two magnitudes, which the rounding would make infinite,
+// keep their products.
+
+// A block's A and B in both lanes, and A B.
+struct SharedProducts {
+  Vec<Qel64f> a, b, p;
+};
+
+QELS_INLINE SharedProducts sharedProducts(Vec<Qel64f, 8> d) {
+  const auto a = d.lo.lo * d.hi.lo;
+  const auto b = d.lo.hi * d.hi.hi;
+  return {a, b, a * b};
+}
+
+QELS_INLINE Vec<Qel64f, 8> sharedReciprocals(Vec<Qel64f, 8> d, SharedProducts products) {
+  const auto [br, ar] = sharedReciprocals(products.a, products.b, products.p);
+  return {{d.hi.lo * br, d.hi.hi * ar}, {d.lo.lo * br, d.lo.hi * ar}};
+}
+
+QELS_INLINE Vec<Qel64s, 8> roundedToFourUnits(Vec<Qel64f, 8> q) {
+  return (bitCast<Qel64s>(q) + splat<8>(Qel64s{2})) & splat<8>(~Qel64s{3});
+}
+
+// The cold steps read the block again, so that the loop keeps nothing for them.
+QELS_COLD bool sharesNormally(const Qel64f* divisors) {
+  const auto d = load<8>(divisors);
+  const auto products = sharedProducts(d);
+  if (!sharesNormally(products.a, products.b, products.p)) return false;
+  const auto u = sharedReciprocals(d, products);
+  return allNormal(u.lo.lo, u.lo.hi, u.hi.lo, u.hi.hi);
+}
+
+// A block with a NaN divisor divides exactly; else a NaN quotient is only truncated, and one that
+// the rounding makes infinite stays as it is. Tells whether the block could share.
+QELS_COLD bool shareUnusualQuotients(const Qel64f* divisors, const Qel64f* dividends, Qel64f* dst) {
+  const auto d = load<8>(divisors);
+  const auto products = sharedProducts(d);
+  if (any(products.p != products.p)) return false;
+  const auto q = sharedReciprocals(d, products) * load<8>(dividends);
+  const auto rounded = bitCast<Qel64f>(roundedToFourUnits(q));
+  const auto truncated = bitCast<Qel64f>(bitCast<Qel64s>(q) & splat<8>(~Qel64s{3}));
+  const auto infinite = abs(rounded) == splat<8>(kInfinity<Qel64f>);
+  store(dst, select(q != q, truncated, select(infinite, q, rounded)));
+  return true;
+}
+
+// Divisors within 2^255 of 1 make products within 2^1020 of 1, and every step normal. A NaN
+// divisor that the bounds miss makes NaN quotients, which are looked at anyway.
+inline constexpr Qel64f kLeastSharedDivisor = 0x1p-255;
+inline constexpr Qel64f kGreatestSharedDivisor = 0x1p255;
+
+// Tells whether the block could share.
 QELS_INLINE bool shareQuotients(const Qel64f* divisors, const Qel64f* dividends, Qel64f* dst) {
   const auto d = load<8>(divisors);
-  const auto [shared, br, ar] = sharedReciprocals(d.lo.lo, d.hi.lo, d.lo.hi, d.hi.hi);
-  if (!shared) [[unlikely]] {
+  if (!allWithin(kLeastSharedDivisor, kGreatestSharedDivisor, d.lo.lo, d.lo.hi, d.hi.lo, d.hi.hi) &&
+      !sharesNormally(divisors)) [[unlikely]] {
     return false;
   }
-  const auto y = load<8>(dividends);
-  const Vec<Qel64f, 8> q{{(d.hi.lo * br) * y.lo.lo, (d.hi.hi * ar) * y.lo.hi},
-                         {(d.lo.lo * br) * y.hi.lo, (d.lo.hi * ar) * y.hi.hi}};
-  const auto bits = bitCast<Qel64s>(q);
-  const auto rounded = bitCast<Qel64f>((bits + splat<8>(Qel64s{2})) & splat<8>(~Qel64s{3}));
-  // Only a NaN or an infinity has every exponent bit set, in the upper half of its lane.
-  const auto exponents = bitCast<Qel32s>(rounded) & splat<16>(Qel32s{0x7FF00000});
-  if (signBits(bitCast<Qel32f>(exponents == splat<16>(Qel32s{0x7FF00000}))) != 0) [[unlikely]] {
-    const auto nan = bitCast<Qel64s>(q != q);
-    const auto truncated = bitCast<Qel64f>(bits & splat<8>(~Qel64s{3}));
-    const auto infinite = abs(rounded) == splat<8>(kInfinity<Qel64f>);
-    store(dst, select(bitCast<Qel64f>(nan), truncated, select(infinite, q, rounded)));
-    return true;
+  const auto q = sharedReciprocals(d, sharedProducts(d)) * load<8>(dividends);
+  // Only a NaN, an infinity or a magnitude from 2^1023 has an exponent field above 0x7FD, and so
+  // the top 16 bits of its lane, without the sign, above 0x7FDF; the rounding would carry a NaN's
+  // payload into its sign, and the largest magnitudes to infinity.
+  const auto tops = bitCast<Qel16s>(bitCast<Qel64s>(q) & splat<8>(Qel64s{0x7FFF000000000000}));
+  const auto highest = max(max(tops.lo.lo, tops.lo.hi), max(tops.hi.lo, tops.hi.hi));
+  if (any(highest > splat(Qel16s{0x7FDF}))) [[unlikely]] {
+    return shareUnusualQuotients(divisors, dividends, dst);
   }
-  store(dst, rounded);
+  store(dst, bitCast<Qel64f>(roundedToFourUnits(q)));
   return true;
 }
 
@@ -87,21 +141,22 @@ QELS_INLINE bool shareQuotients(const Qel64f* divisors, const Qel64f* dividends,
 QelStatusCode divide(const Qel64f* pSrc1, const Qel64f* pSrc2, Qel64f* pDst, int len) {
   if (const auto status = checkOperands(len, pSrc1, pSrc2, pDst)) return status;
   bool zeroSeen = false;
-  const auto exactly = [&](Count at, Count n) {
-    const auto op = [](auto d, auto y, bool& seen) { return quotient(d, y, seen); };
+  const auto exactly = [&]<Place place>(Count at, Count n) {
+    const auto op = [](auto d, auto y, bool& seen) { return quotient<place>(d, y, seen); };
     if (n != 0 && divideElements<kDivisionWalk<Qel64f>>(op, asDivisors(pSrc1 + at), pSrc2 + at,
                                                         pDst + at, n) != qelStatusOk) {
       zeroSeen = true;
     }
   };
+  const auto alone = [&](Count at, Count n) { exactly.template operator()<Place::kAlone>(at, n); };
   Count at = std::min<Count>(len, (reinterpret_cast<std::uintptr_t>(pDst) & 8) != 0);
-  exactly(0, at);
+  alone(0, at);
   for (; len - at >= 8; at += 8) {
     if (!shareQuotients(pSrc1 + at, pSrc2 + at, pDst + at)) [[unlikely]] {
-      exactly(at, 8);
+      exactly.template operator()<Place::kInBlock>(at, 8);
     }
   }
-  exactly(at, len - at);
+  alone(at, len - at);
   return zeroSeen ? qelStatusZeroDivisorSeen : qelStatusOk;
 }
 

@@ -2,6 +2,8 @@
 // value, all others are computed as usual, and the call ends with a warning.
 #pragma once
 
+#include <limits>
+
 #include "arith/mul_float.hpp"
 #include "qels/status.h"
 #include "simd/transform.hpp"
@@ -28,34 +30,46 @@ QelStatusCode divideElements(Quotient quotient, Divisors divisors, Dividends div
   return zeroSeen ? qelStatusZeroDivisorSeen : qelStatusOk;
 }
 
-// Whether every lane of the products lies within 2^1021 of 1, where a reciprocal shared among them
-// and its products with them neither overflow nor underflow.
-template <class V, class... More>
-QELS_INLINE bool withinSharingRange(V first, More... more) {
-  auto least = abs(first);
-  auto most = abs(first);
-  ((least = min(least, abs(more)), most = max(most, abs(more))), ...);
-  return all((least >= splat(0x1p-1021)) & (most <= splat(0x1p1021)));
+// Whether every lane lies within [least, greatest] in magnitude. A NaN is sure to show only in the
+// last register.
+template <class T, class... More>
+QELS_INLINE bool allWithin(T least, T greatest, Vec<T> first, More... more) {
+  auto lowest = abs(first);
+  auto highest = abs(first);
+  ((lowest = min(lowest, abs(more)), highest = max(highest, abs(more))), ...);
+  return all((lowest >= splat(least)) & (highest <= splat(greatest)));
 }
 
-// 1 / a and 1 / b for a = w x and b = y z, from one division: (b Q, a Q) for Q = 1 / (a b). Tells
-// whether the products stay in the sharing range, where that holds.
+// Whether every lane of every register is a normal number: not zero, subnormal, infinite or NaN.
+template <class T, class... More>
+QELS_INLINE bool allNormal(Vec<T> first, More... more) {
+  const auto normal = [](Vec<T> x) {
+    return (abs(x) >= splat(std::numeric_limits<T>::min())) &
+           (abs(x) <= splat(std::numeric_limits<T>::max()));
+  };
+  return all((normal(first) & ... & normal(more)));
+}
+
+// 1 / a and 1 / b from one division: (b Q, a Q) for Q = 1 / p, where p = a b.
 struct SharedReciprocals {
-  bool shared;
   Vec<Qel64f> ofFirst, ofSecond;
 };
 
-QELS_INLINE SharedReciprocals sharedReciprocals(Vec<Qel64f> w, Vec<Qel64f> x, Vec<Qel64f> y,
-                                                Vec<Qel64f> z) {
-  const auto a = w * x;
-  const auto b = y * z;
-  const auto p = a * b;
-  if (!withinSharingRange(a, b, p)) [[unlikely]] {
-    return {false, {}, {}};
-  }
+QELS_INLINE SharedReciprocals sharedReciprocals(Vec<Qel64f> a, Vec<Qel64f> b, Vec<Qel64f> p) {
   const auto q = splat(1.0) / p;
-  return {true, b * q, a * q};
+  return {b * q, a * q};
 }
+
+// Whether every step of that, a, b, p, Q and both results, is a normal number. It divides only
+// where the products are. While a, b and p lie within 2^1021 of 1, they are.
+QELS_COLD inline bool sharesNormally(Vec<Qel64f> a, Vec<Qel64f> b, Vec<Qel64f> p) {
+  if (!allNormal(a, b, p)) return false;
+  const auto [ofFirst, ofSecond] = sharedReciprocals(a, b, p);
+  return allNormal(splat(1.0) / p, ofFirst, ofSecond);
+}
+
+inline constexpr Qel64f kLeastSharedProduct = 0x1p-1021;
+inline constexpr Qel64f kGreatestSharedProduct = 0x1p1021;
 
 // A step of two registers, which share one test for zeros.
 template <class T>

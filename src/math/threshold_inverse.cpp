@@ -8,18 +8,21 @@
 namespace qels {
 namespace {
 
-// No inverse traps: every exception is masked for the call. Single precision gives the caller back
-// its whole word whenever the call changed it, flags and all. Double precision clears the flags as
-// it masks, and loads the caller's word again whenever the call changed more than the inexact flag;
-// otherwise the inexact flag of the results stays raised.
+// Single precision masks every exception for the call, and gives the caller back its whole word
+// whenever the call changed it, flags and all. Double precision masks all but the inexact one,
+// which traps a caller who unmasked it, clears the flags as it masks, and loads the caller's word
+// again whenever the call changed more than the inexact flag; otherwise the inexact flag of the
+// results stays raised.
+constexpr Qel32u kMasksButInexact = mxcsr::kAllMasks & ~(mxcsr::kPrecisionFlag << 7);
+
 template <class T>
 constexpr Hold kInverting{.bits = mxcsr::kAllMasks,
                           .fields = mxcsr::kAllMasks,
                           .restored = mxcsr::kWholeWord,
                           .alwaysLooks = true};
 template <>
-constexpr Hold kInverting<Qel64f>{.bits = mxcsr::kAllMasks,
-                                  .fields = mxcsr::kAllMasks,
+constexpr Hold kInverting<Qel64f>{.bits = kMasksButInexact,
+                                  .fields = kMasksButInexact,
                                   .cleared = mxcsr::kAllFlags,
                                   .restored = mxcsr::kWholeWord,
                                   .alwaysLooks = true,
@@ -50,20 +53,26 @@ bool ownsThreshold_LTInv(const Qel32f* src, Qel32f* dst, Count len, Qel32f level
 // Double precision inverts eight elements g, raised to the level, with one division: in two lanes,
 // a = g0 g2 and b = g4 g6 (and g1 g3, g5 g7), Q = 1 / (a b), then 1/g0 = g2 (b Q), 1/g2 = g0 (b Q),
 // 1/g4 = g6 (a Q) and 1/g6 = g4 (a Q). Four go as two pairs: Q = 1 / (g0 g2), 1/g0 = g2 Q and
-// 1/g2 = g0 Q. That holds while every product lies within 2^1021 of 1. Tells whether it did.
+// 1/g2 = g0 Q. That holds while every step, a, b, a b, Q, b Q and a Q, is a normal number. Tells
+// whether it did.
 template <int N>
 QELS_INLINE bool invertTogether(const Qel64f* src, Qel64f* dst, Qel64f level) {
   const auto x = load<N>(src);
   const auto g = level == 0 ? x : max(abs(x), splat<N>(level)) | signOf(x);
   if constexpr (N == 8) {
-    const auto [shared, ofA, ofB] = sharedReciprocals(g.lo.lo, g.lo.hi, g.hi.lo, g.hi.hi);
-    if (!shared) [[unlikely]] {
+    const auto a = g.lo.lo * g.lo.hi;
+    const auto b = g.hi.lo * g.hi.hi;
+    const auto p = a * b;
+    if (!allWithin(kLeastSharedProduct, kGreatestSharedProduct, a, b, p) &&
+        !sharesNormally(a, b, p)) [[unlikely]] {
       return false;
     }
+    const auto [ofA, ofB] = sharedReciprocals(a, b, p);
     store(dst, Vec<Qel64f, 8>{{g.lo.hi * ofA, g.lo.lo * ofA}, {g.hi.hi * ofB, g.hi.lo * ofB}});
   } else {
     const auto p = g.lo * g.hi;
-    if (!withinSharingRange(p)) [[unlikely]] {
+    if (!allWithin(kLeastSharedProduct, kGreatestSharedProduct, p) &&
+        !(allNormal(p) && allNormal(splat(1.0) / p))) [[unlikely]] {
       return false;
     }
     const auto q = splat(1.0) / p;
@@ -73,8 +82,8 @@ QELS_INLINE bool invertTogether(const Qel64f* src, Qel64f* dst, Qel64f level) {
 }
 
 // The element before dst's 16-byte boundary divides exactly, then blocks of eight go together,
-// above level 0 the next four too, and the rest divide exactly, as does a block whose products
-// leave the range: a zero, an infinity or a NaN among its elements, say.
+// above level 0 the next four too, and the rest divide exactly, as does a block in which a step
+// leaves the normal range: with a zero, an infinity or a NaN among its elements, say.
 bool ownsThreshold_LTInv(const Qel64f* src, Qel64f* dst, Count len, Qel64f level) {
   return withModes(kInverting<Qel64f>, [=] {
     Vec<Qel64f> zeros{};

@@ -1,8 +1,17 @@
 // Thresholds on real elements.
+#include <csignal>
+
 #include "math/forms.hpp"
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace qels::test {
 namespace {
+
+constexpr unsigned kInexactMask = 0x1000;
 
 // An export and its in-place form.
 template <class T, class... Arg>
@@ -169,7 +178,9 @@ void expectInverses(Apart<T, T, T> apart, InPlace<T, T> inPlace) {
       continue;
     }
     const auto rule = [=](T x) { return 1 / (level == 0 ? x : pushedOut(x, level)); };
-    const auto trapping = invert(level).under(kDenormalsAreZero);
+    // Every exception unmasked but, for doubles, the inexact one, which they leave to the caller.
+    const auto trapping =
+        invert(level).under(kDenormalsAreZero | (sizeof(T) == 8 ? kInexactMask : 0));
     if constexpr (sizeof(T) == 4) {
       expectRule(trapping, rule);
       invert(level).expect(ofEverySize<T>(), mapped<T>(rule, ofEverySize<T>()));
@@ -207,14 +218,15 @@ TEST(Threshold, LTInvDividesAnySizeAndNeverTraps) {
 // dst's 16-byte boundary exactly; blocks of eight g, raised to the level, in two lanes of four with
 // a = g0 g2, b = g4 g6, Q = 1 / (a b), 1/g0 = g2 (b Q), 1/g2 = g0 (b Q), 1/g4 = g6 (a Q) and
 // 1/g6 = g4 (a Q); above level 0 the next four in pairs, Q = 1 / (g0 g2), 1/g0 = g2 Q, 1/g2 = g0 Q;
-// the rest exactly, as is a block in which a product leaves 2^1021 of 1.
+// the rest exactly, as is a block in which a step, a, b, a b, Q, b Q or a Q, is not a normal
+// number.
 std::vector<double> batchInverses(const double* dst, const std::vector<double>& x, double level) {
   std::vector<double> g;
   for (const double value : x) g.push_back(level == 0 ? value : pushedOut(value, level));
   std::vector<double> inverses(g.size());
   std::size_t at = 0;
-  const auto inRange = [](double product) {
-    return std::abs(product) >= 0x1p-1021 && std::abs(product) <= 0x1p1021;
+  const auto normal = [](std::initializer_list<double> steps) {
+    return std::ranges::all_of(steps, [](double step) { return std::isnormal(step); });
   };
   const auto exactly = [&](std::size_t n) {
     for (; n > 0; --n, ++at) inverses[at] = fenced(1 / g[at]);
@@ -229,10 +241,10 @@ std::vector<double> batchInverses(const double* dst, const std::vector<double>& 
       const double a = fenced(e[0] * e[2]);
       const double b = fenced(e[4] * e[6]);
       const double p = fenced(a * b);
-      shared &= inRange(a) && inRange(b) && inRange(p);
       const double q = fenced(1 / p);
       const double ofA = fenced(b * q);
       const double ofB = fenced(a * q);
+      shared &= normal({a, b, p, q, ofA, ofB});
       block[lane] = fenced(e[2] * ofA);
       block[lane + 2] = fenced(e[0] * ofA);
       block[lane + 4] = fenced(e[6] * ofB);
@@ -250,8 +262,8 @@ std::vector<double> batchInverses(const double* dst, const std::vector<double>& 
     for (std::size_t lane = 0; lane < 2; ++lane) {
       const double* e = &g[at + lane];
       const double p = fenced(e[0] * e[2]);
-      shared &= inRange(p);
       const double q = fenced(1 / p);
+      shared &= normal({p, q});
       block[lane] = fenced(e[2] * q);
       block[lane + 2] = fenced(e[0] * q);
     }
@@ -269,7 +281,17 @@ TEST(Threshold, LTInvOfDoublesSharesOneDivisionAmongEight) {
   auto x = noise<double>(300, 7, -100, 100);
   const double special[] = {0, -0.0, kInf<double>, kNaN<double>, 0x1p-1070, 0x1p1000, 0x1p-600};
   for (std::size_t i = 0; i < x.size(); i += 23) x[i] = special[i / 23 % std::size(special)];
-  for (const unsigned rounding : kEveryRounding) {
+  // A block that shares one division, a = 1.43 2^1021 and 1 / (a b) = 2^-1021 / 1.43; one that
+  // does not, a b being 1.79 2^1022; and four in pairs, g0 g2 = 1.5 2^1021.
+  std::fill(x.begin() + 280, x.end(), 1);
+  x[280] = 0x1.6e147ae147ae1p1021;
+  x[288] = 0x1.6e147ae147ae1p1021;
+  x[290] = 2.5;
+  x[296] = 0x1.8p1008;
+  x[298] = 0x1p13;
+  std::vector<unsigned> modes(std::begin(kEveryRounding), std::end(kEveryRounding));
+  modes.push_back(kFlushToZero);
+  for (const unsigned rounding : modes) {
     for (const double level : {0.0, 2.0, 0x1p-1000}) {
       for (const int len : {1, 4, 7, 8, 13, 31, 300}) {
         for (const int offset : {0, 8, 4}) {
@@ -325,6 +347,51 @@ TEST(Threshold, LTInvGivesTheCallerItsWordBack) {
                 (word & kAllMasks) == kAllMasks ? word | kInexact : word);
     }
   }
+}
+
+#ifndef _WIN32
+// Whether this processor traps an unmasked inexact result, as hardware does and an emulator may
+// not.
+bool inexactTraps() {
+  const pid_t child = fork();
+  if (child == 0) {
+    _mm_setcsr(kDefaultModes & ~kInexactMask);
+    volatile double x = 1;
+    x = x / 3;
+    std::_Exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGFPE;
+}
+#endif
+
+// Double precision masks the invalid, denormal, zero-divide, overflow and underflow exceptions for
+// the call, and leaves the inexact one as the caller has it.
+TEST(Threshold, LTInvOfDoublesTrapsAnInexactResultIfTheCallerAsks) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a trap is watched from a child process";
+#else
+  if (!inexactTraps()) GTEST_SKIP() << "this processor does not trap";
+  const Guarded<double> thirds(std::vector<double>(8, 3));
+  const Guarded<double> exact(
+      std::vector<double>{2, 0, -0.5, kNaN<double>, 4, 8, kInf<double>, 0.25});
+  const Guarded<double> dst(8);
+  const auto inverting = [&](unsigned word, const Guarded<double>& src, double level) {
+    _mm_setcsr(word);
+    qelsThreshold_LTInv_64f(src, dst, 8, level);
+    _mm_setcsr(kDefaultModes);
+    std::_Exit(0);
+  };
+  constexpr unsigned kNoneMasked = 0;
+  for (const unsigned word : {kNoneMasked, kDefaultModes & ~kInexactMask}) {
+    SCOPED_TRACE(testing::Message() << std::hex << "caller at 0x" << word);
+    EXPECT_EXIT(inverting(word, thirds, 0), testing::KilledBySignal(SIGFPE), "");
+    EXPECT_EXIT(inverting(word, exact, 0), testing::ExitedWithCode(0), "");
+  }
+  EXPECT_EXIT(inverting(kInexactMask, exact, 0), testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(inverting(kInexactMask, thirds, 2), testing::ExitedWithCode(0), "");
+#endif
 }
 
 }  // namespace
