@@ -31,7 +31,7 @@ QELS_INLINE Vec<T> ownsIIROne(const Record<T>& record, Vec<T> input) {
   const T* a = b + order;
   T* d = record.pDlyLine;
   const Ordered<T> x{lane<0>(input)};
-  const auto at = [](const T* p) { return Ordered<T>{loadOne(p)}; };
+  const auto at = [](const T* p) { return Ordered<T>{*p}; };
   const Ordered<T> y = at(b) * x + at(d);
   int i = 0;
   for (; i + kLanes<T> <= order; i += kLanes<T>) {
