@@ -188,38 +188,52 @@ const Comparison kAutoCorrelation{
     },
     1};
 
-// Every lag of a short complex signal slid along a long one, by the direct sums.
-constexpr int kShortComplex = 64, kLongComplex = 1024;
+// Every lag of a short signal slid along a long one, by the direct sums, against dot(out, x, y,
+// len) for each lag, whose x is part of the short signal and y part of the long one.
+constexpr int kShortSignal = 64, kLongSignal = 1024;
 
-const Comparison kComplexCrossCorrelation{
-    "qelsCrossCorrNorm_32fc, direct, 64 x 1024",
-    [](State& state) {
-      const Buffer<Qel32fc> a(noise<Qel32fc>(kShortComplex, 1)), b(noise<Qel32fc>(kLongComplex, 2));
-      constexpr int kLags = kShortComplex + kLongComplex - 1;
-      const Buffer<Qel32fc> dst(kLags);
-      repeat(state, [&] {
-        qelsCrossCorrNorm_32fc(a, kShortComplex, b, kLongComplex, dst, kLags, 1 - kShortComplex,
-                               qelMethodDirect, nullptr);
-      });
-    },
-    "VOLK conjugate dot products",
-    [](State& state) {
-      const Buffer<Qel32fc> a(noise<Qel32fc>(kShortComplex, 1)), b(noise<Qel32fc>(kLongComplex, 2));
-      constexpr int kLags = kShortComplex + kLongComplex - 1;
-      const Buffer<Qel32fc> dst(kLags);
-      const auto* x = a.as<lv_32fc_t>();
-      const auto* y = b.as<lv_32fc_t>();
-      auto* out = dst.as<lv_32fc_t>();
-      repeat(state, [&] {
-        for (int i = 0; i < kLags; ++i) {
-          const int n = i + 1 - kShortComplex;
-          const int k0 = std::max(0, -n), k1 = std::min(kShortComplex, kLongComplex - n);
-          volk_32fc_x2_conjugate_dot_prod_32fc_manual(out + i, y + k0 + n, x + k0, k1 - k0,
-                                                      "u_sse3");
-        }
-      });
-    },
-    1};
+template <class T, class Dot>
+Comparison directCrossCorrelation(const std::string& name,
+                                  QelStatusCode (*correlate)(const T*, int, const T*, int, T*, int,
+                                                             int, int, Qel8u*),
+                                  const std::string& peerName, Dot dot, double floor) {
+  constexpr int kLags = kShortSignal + kLongSignal - 1;
+  const auto ours = [=](State& state) {
+    const Buffer<T> a(noise<T>(kShortSignal, 1)), b(noise<T>(kLongSignal, 2)), dst(kLags);
+    repeat(state, [&] {
+      correlate(a, kShortSignal, b, kLongSignal, dst, kLags, 1 - kShortSignal, qelMethodDirect,
+                nullptr);
+    });
+  };
+  const auto peer = [=](State& state) {
+    const Buffer<T> a(noise<T>(kShortSignal, 1)), b(noise<T>(kLongSignal, 2)), dst(kLags);
+    repeat(state, [&] {
+      for (int i = 0; i < kLags; ++i) {
+        const int n = i + 1 - kShortSignal;
+        const int k0 = std::max(0, -n), k1 = std::min(kShortSignal, kLongSignal - n);
+        dot(dst + i, a + k0, b + k0 + n, k1 - k0);
+      }
+    });
+  };
+  return {name + ", direct, 64 x 1024", ours, peerName, peer, floor};
+}
+
+const Comparison kCrossCorrelations[] = {
+    directCrossCorrelation<Qel32f>(
+        "qelsCrossCorrNorm_32f", qelsCrossCorrNorm_32f, "VOLK dot products",
+        [](Qel32f* out, const Qel32f* x, const Qel32f* y, int len) {
+          volk_32f_x2_dot_prod_32f_manual(out, x, y, len, "u_sse3");
+        },
+        3),
+    directCrossCorrelation<Qel32fc>(
+        "qelsCrossCorrNorm_32fc", qelsCrossCorrNorm_32fc, "VOLK conjugate dot products",
+        [](Qel32fc* out, const Qel32fc* x, const Qel32fc* y, int len) {
+          volk_32fc_x2_conjugate_dot_prod_32fc_manual(
+              reinterpret_cast<lv_32fc_t*>(out), reinterpret_cast<const lv_32fc_t*>(y),
+              reinterpret_cast<const lv_32fc_t*>(x), len, "u_sse3");
+        },
+        1),
+};
 
 // 1 / d from the processor's estimate r by one Newton step, r (2 - d r).
 inline float steppedReciprocal(float d) {

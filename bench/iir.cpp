@@ -100,6 +100,32 @@ Comparison compare(const std::string& name, double floor, QelStatusCode (*size)(
   return {name + ", 4096", ours, "plain loop", peer, floor};
 }
 
+// Calls of a few samples each, which the library filters one sample at a time.
+template <int Order, class T>
+Comparison compareShortCalls(const std::string& name, double floor,
+                             QelStatusCode (*size)(int, int*),
+                             QelStatusCode (*init)(QelsIIRState**, const T*, int, const T*, Qel8u*),
+                             QelStatusCode (*filter)(const T*, T*, int, QelsIIRState*)) {
+  constexpr int kCall = 4 * Order;
+  const auto ours = [=](State& state) {
+    timeOnRecord<Order, 1, T, T>(state, size, init, [=](const T* src, T* dst, auto record) {
+      for (int i = 0; i < kLen; i += kCall) filter(src + i, dst + i, kCall, record);
+    });
+  };
+  const auto peer = [](State& state) {
+    const Buffer<T> taps(stableTaps<T, Order, 1>());
+    const Buffer<T> delay(Order);
+    const Buffer<T> src(signal<T>());
+    const Buffer<T> dst(kLen);
+    repeat(state, [&] {
+      for (int i = 0; i < kLen; i += kCall) {
+        plainLoop<T, Order, 1, T>(src + i, dst + i, opaque(kCall), taps, delay);
+      }
+    });
+  };
+  return {name + ", 4096 in calls of " + std::to_string(kCall), ours, "plain loop", peer, floor};
+}
+
 // Data of another type than the state's: converted once for each block, as the library does, or
 // where the numerator pass reads them, once for each tap.
 template <int Order, int Sections, class T, class D>
@@ -140,6 +166,8 @@ const Comparison kComparisons[] = {
                   qelsIIRInit_BiQuad_32f, qelsIIR_32f),
     compare<4, 1>("qelsIIR_64f, order 4", 1.05, qelsIIRGetStateSize_64f, qelsIIRInit_64f,
                   qelsIIR_64f),
+    compareShortCalls<1>("qelsIIR_64f, order 1", 0.45, qelsIIRGetStateSize_64f, qelsIIRInit_64f,
+                         qelsIIR_64f),
     compare<2, 4>("qelsIIR_64f, four biquads", 0.65, qelsIIRGetStateSize_BiQuad_64f,
                   qelsIIRInit_BiQuad_64f, qelsIIR_64f),
     compare<4, 1>("qelsIIR_32fc, order 4", 1.1, qelsIIRGetStateSize_32fc, qelsIIRInit_32fc,

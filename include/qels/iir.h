@@ -306,10 +306,10 @@ QelStatusCode qelsIIRIIRGetStateSize64f_32f(int order, int* pBufferSize);
  * - `pDlyLine` (in): `order` values for the first call; null for the initial conditions.
  * - `pBuffer` (out): a block of the size reported for a zero-phase state.
  *
- * The initial conditions take the taps divided by a0. Also returns ::qelStatusZeroDivisor if
- * a0 + ... + aN is zero. The zero-phase filter refuses a state whose Init failed. After the error
- * for a0 = 0, `*ppState` is set, and the block holds the initial conditions of the taps with a0
- * read as 1.
+ * The initial conditions take the taps divided by a0. Where a0 + a1 + ... + aN is zero, a pole
+ * at z = 1, no delay line is at rest: they are infinite or NaN, and the Init succeeds. The
+ * zero-phase filter refuses a state whose Init failed. After the error for a0 = 0, `*ppState` is
+ * set, and the block holds the initial conditions of the taps with a0 read as 1.
  * @{ */
 QelStatusCode qelsIIRIIRInit_32f(QelsIIRState** ppState, const Qel32f* pTaps, int order,
                                  const Qel32f* pDlyLine, Qel8u* pBuffer);

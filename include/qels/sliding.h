@@ -26,6 +26,10 @@ QelStatusCode qelsFilterMedianGetBufferSize(int maskSize, QelDataKind dataKind, 
  * To filter a stream in blocks, give each call the delay line that the one before it wrote. The
  * output of a window that holds a NaN is not defined; later windows are not affected.
  *
+ * The output is one of the window's samples, bit for bit. Of samples that compare equal though
+ * their bits differ (zeros of both signs, or subnormals and zeros where denormals are zeros), where
+ * each stands in the window decides which comes out.
+ *
  * Masks of 1, 3 and 5 take a fixed time for each sample. From 7 on, a call first sorts its first
  * window, in time that grows as m log m, and then takes time in proportion to m for each sample: a
  * call costs about (log m + `len`) m steps, so a mask of 524,289 over ten million samples runs for

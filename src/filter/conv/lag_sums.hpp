@@ -56,9 +56,40 @@ class LagSums {
     }
   }
 
+  // Numbers whose sums and products keep their operands where the formulas put them.
+  using Part = Ordered<PartOf<T>>;
+  struct Pair {
+    Part re, im;
+  };
+  using Term = std::conditional_t<Complex<T>, Pair, Part>;
+
+  QELS_INLINE static Term ordered(T x) {
+    if constexpr (Complex<T>) {
+      return {{x.re}, {x.im}};
+    } else {
+      return {x};
+    }
+  }
+
+  QELS_INLINE static T plain(Term x) {
+    if constexpr (Complex<T>) {
+      return {x.re.value, x.im.value};
+    } else {
+      return x.value;
+    }
+  }
+
+  QELS_INLINE static Term plus(Term x, Term y) {
+    if constexpr (Complex<T>) {
+      return {x.re + y.re, x.im + y.im};
+    } else {
+      return x + y;
+    }
+  }
+
   // The product of one term, in the order its region writes it.
   template <bool kNegative>
-  QELS_INLINE static T product(T a, T b) {
+  QELS_INLINE static Term product(Term a, Term b) {
     if constexpr (!Complex<T>) {
       return kNegative ? a * b : b * a;
     } else if constexpr (kNegative) {
@@ -69,11 +100,12 @@ class LagSums {
   }
 
   template <bool kNegative>
-  QELS_INLINE T addTerms(T sum, Count n, Count from, Count to) const {
+  QELS_INLINE T addTerms(T start, Count n, Count from, Count to) const {
+    Term sum = ordered(start);
     for (Count k = from; k < to; ++k) {
-      sum = sum + product<kNegative>(loadOne(a_ + k), loadOne(b_ + (k + n)));
+      sum = plus(sum, product<kNegative>(ordered(loadOne(a_ + k)), ordered(loadOne(b_ + (k + n)))));
     }
-    return sum;
+    return plain(sum);
   }
 
   // a[k] as the vector product wants it: broadcast, or its real and imaginary parts each twice.

@@ -1,6 +1,8 @@
 // The median filter. The mask - 1 samples before the current one are its past, and a delay line is
 // a copy of that.
 #include <array>
+#include <limits>
+#include <utility>
 
 #include "filter/conv/sorted_window.hpp"
 #include "frame/memory/copy.hpp"
@@ -30,16 +32,69 @@ void loadPast(const T* pDlySrc, const T* src, T* past, Count len) {
   std::fill_n(past, len, loadOne(src));
 }
 
-// Masks 3 and 5: a network of minima and maxima, on a register of windows at a time.
+// Masks 3 and 5: the samples go round the slots of a ring, the first new one into the last slot,
+// and comparisons of the slots pick the median. Of values that compare equal, the one in the slot
+// that the comparisons name comes out; that shows only where their bits differ, in zeros of both
+// signs, or in subnormals and zeros where denormals are zeros. Every other window has one median
+// whatever picks it, and a network of minima and maxima finds it for a register of windows at a
+// time.
+
+// Slots a and b as lo <= hi: exchanged only where a is greater.
+template <class T>
+QELS_INLINE std::pair<T, T> inOrder(T a, T b) {
+  const bool exchanged = a > b;
+  return {chooseBits(exchanged, b, a), chooseBits(exchanged, a, b)};
+}
+
+// hi where t >= hi, else the larger of lo and t, which is t only where t is greater.
+template <class T>
+QELS_INLINE T medianOfSlots(T s0, T s1, T t) {
+  const auto [lo, hi] = inOrder(s0, s1);
+  return chooseBits(t >= hi, hi, chooseBits(t > lo, t, lo));
+}
+
+// The larger of the pairs' minima and the smaller of their maxima, each the first unless the second
+// exceeds it, and slot 4 go as the three slots above.
+template <class T>
+QELS_INLINE T medianOfSlots(T s0, T s1, T s2, T s3, T s4) {
+  const auto [lo1, hi1] = inOrder(s0, s1);
+  const auto [lo2, hi2] = inOrder(s2, s3);
+  return medianOfSlots(chooseBits(lo2 > lo1, lo2, lo1), chooseBits(hi2 < hi1, hi2, hi1), s4);
+}
+
+// The windows that start at x[0], x[1] ..., the first of them that of output `first`, by their
+// slots: the sample of output n lies in slot (n + Mask - 1) mod Mask.
+template <int Mask, class T>
+QELS_COLD Vec<T> mediansBySlots(const T* x, Count first) {
+  T lanes[kLanes<T>];
+  for (int l = 0; l < kLanes<T>; ++l) {
+    T slot[Mask];
+    for (int d = 0; d < Mask; ++d) slot[(first + l + d) % Mask] = loadOne(x + l + d);
+    if constexpr (Mask == 3) {
+      lanes[l] = medianOfSlots(slot[0], slot[1], slot[2]);
+    } else {
+      lanes[l] = medianOfSlots(slot[0], slot[1], slot[2], slot[3], slot[4]);
+    }
+  }
+  return load(lanes);
+}
+
+// -0 and the subnormals: the values that can compare equal to one with other bits. All lie below
+// the least normal number in magnitude, with +0, whose bits are all clear.
+template <class T>
+QELS_INLINE Vec<T> mayTieApart(Vec<T> x) {
+  using Bits = UnsignedOfSize<sizeof(T)>;
+  const Vec<T> tiny = abs(x) < splat(std::numeric_limits<T>::min());
+  return without(tiny, bitCast<T>(bitCast<Bits>(x) == splat(Bits{0})));
+}
 
 template <class T>
 QELS_INLINE Vec<T> middleOf(Vec<T> a, Vec<T> b, Vec<T> c) {
   return max(min(a, b), min(max(a, b), c));
 }
 
-// Of the windows that start at x[0], x[1], ...
 template <int Mask, class T>
-QELS_INLINE Vec<T> medians(const T* x) {
+QELS_INLINE Vec<T> mediansByNetwork(const T* x) {
   const Vec<T> a = load(x), b = load(x + 1), c = load(x + 2);
   if constexpr (Mask == 3) {
     return middleOf(a, b, c);
@@ -48,6 +103,18 @@ QELS_INLINE Vec<T> medians(const T* x) {
     const Vec<T> d = load(x + 3);
     return middleOf(max(min(a, b), min(c, d)), min(max(a, b), max(c, d)), load(x + 4));
   }
+}
+
+// Of the windows that start at x[0], x[1] ..., the first of them that of output `first`. Integers
+// have no ties to tell apart.
+template <int Mask, class T>
+QELS_INLINE Vec<T> medians(const T* x, Count first) {
+  if constexpr (std::floating_point<T>) {
+    Vec<T> apart = mayTieApart(load(x + Mask - 1));
+    for (int d = 0; d < Mask - 1; d += kLanes<T>) apart |= mayTieApart(load(x + d));
+    if (any(apart)) return mediansBySlots<Mask>(x, first);
+  }
+  return mediansByNetwork<Mask>(x);
 }
 
 // An output depends on no later sample, so going from the end to the start works in place.
@@ -65,9 +132,11 @@ void filterByNetwork(const T* src, T* dst, Count len, const T* pDlySrc, T* pDlyD
   copyElements(len < kPast ? start.data() + len : src + len - kPast, outgoing.data(), kPast);
 
   Count left = len;
-  for (; left > kHead; left -= kN) store(dst + left - kN, medians<Mask>(src + left - kN - kPast));
+  for (; left > kHead; left -= kN) {
+    store(dst + left - kN, medians<Mask>(src + left - kN - kPast, left - kN));
+  }
   std::array<T, kHead> head;
-  for (int i = 0; i < kHead; i += kN) store(&head[i], medians<Mask>(&start[i]));
+  for (int i = 0; i < kHead; i += kN) store(&head[i], medians<Mask>(&start[i], i));
   copyElements(head.data(), dst, left);
   if (pDlyDst != nullptr) copyElements(outgoing.data(), pDlyDst, kPast);
 }

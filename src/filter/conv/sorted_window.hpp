@@ -13,6 +13,14 @@
 
 namespace qels {
 
+// `first ? a : b`, on the bits. A compiler may make `a < b ? a : b` a minimum instruction, which
+// gives a subnormal back as a zero where denormals are zeros.
+template <class T>
+QELS_INLINE T chooseBits(bool first, T a, T b) {
+  using Bits = UnsignedOfSize<sizeof(T)>;
+  return std::bit_cast<T>(first ? std::bit_cast<Bits>(a) : std::bit_cast<Bits>(b));
+}
+
 template <class T>
 bool ascends(const T* window, Count len) {
   for (Count j = 1; j < len; ++j) {
@@ -20,6 +28,11 @@ bool ascends(const T* window, Count len) {
   }
   return true;
 }
+
+// How two values trade places: by their minimum and maximum, or by their bits. Where denormals are
+// zeros, a minimum or maximum gives a subnormal back as a zero, so a window that holds one takes
+// the bits, at some cost.
+enum class Exchange { kByExtremes, kByBits };
 
 // Sorts ascending by exchange passes: a pass compares each neighbour with the one before it and
 // swaps the two only where the first is greater, so equal values keep their order of arrival. It
@@ -29,19 +42,26 @@ bool ascends(const T* window, Count len) {
 // The greatest value so far travels up with a pass. Four passes go side by side, each a step
 // behind the one before and taking the value that it leaves, so that they wait on one another only
 // through registers.
-template <class T>
+template <Exchange kExchange, class T>
 void sortByExchanges(T* window, Count len) {
   constexpr int kSideBySide = 4;
-  // Lane 0 of each: minima and maxima in registers take no branch that depends on the data.
+  // Lane 0 of each: the exchanges in registers take no branch that depends on the data.
   Vec<T> travelling[kSideBySide];
   const auto at = [window](Count j) { return loadLow<1>(window + j); };
   const auto put = [window](Count j, Vec<T> x) { storeLow<1>(window + j, x); };
   // Pass k compares its value with the next and leaves the lesser behind: the next where it is
   // less, else its own.
   const auto exchange = [&](int k, Vec<T> next) {
-    const Vec<T> left = min(next, travelling[k]);
-    travelling[k] = max(travelling[k], next);
-    return left;
+    if constexpr (kExchange == Exchange::kByExtremes) {
+      const Vec<T> left = min(next, travelling[k]);
+      travelling[k] = max(travelling[k], next);
+      return left;
+    } else {
+      const Vec<T> swapped = (travelling[k] ^ next) & (next < travelling[k]);
+      const Vec<T> left = travelling[k] ^ swapped;
+      travelling[k] = next ^ swapped;
+      return left;
+    }
   };
   Count end = len;
   for (; end > kSideBySide && !ascends(window, end); end -= kSideBySide) {
@@ -64,6 +84,21 @@ void sortByExchanges(T* window, Count len) {
     for (Count j = 1; j < end; ++j) put(j - 1, exchange(0, at(j)));
     put(end - 1, travelling[0]);
   }
+}
+
+// Read from the bits: a comparison would take a subnormal for zero where denormals are zeros.
+template <class T>
+bool holdsSubnormal(const T* window, Count len) {
+  if constexpr (std::floating_point<T>) {
+    using Bits = UnsignedOfSize<sizeof(T)>;
+    constexpr Bits kMagnitude = ~Bits{0} >> 1;
+    constexpr Bits kLeastNormal = std::bit_cast<Bits>(std::numeric_limits<T>::min());
+    for (Count j = 0; j < len; ++j) {
+      const Bits magnitude = std::bit_cast<Bits>(loadOne(window + j)) & kMagnitude;
+      if (magnitude != 0 && magnitude < kLeastNormal) return true;
+    }
+  }
+  return false;
 }
 
 // Runs of this many are sorted by insertion before the merges begin.
@@ -90,7 +125,7 @@ void merge(const T* left, Count leftLen, const T* right, Count rightLen, T* dst)
     const T a = loadOne(left + l);
     const T b = loadOne(right + r);
     const bool takesRight = b < a;
-    storeOne(dst++, takesRight ? b : a);
+    storeOne(dst++, chooseBits(takesRight, b, a));
     r += takesRight ? 1 : 0;
     l += takesRight ? 0 : 1;
   }
@@ -124,8 +159,9 @@ inline constexpr Count kMergedWindow = 96;
 // Sorts ascending and stably; `scratch` has room for `len` values.
 template <class T>
 void ownsMedianSortWindow(T* window, Count len, T* scratch) {
-  if (len < kMergedWindow) return sortByExchanges(window, len);
-  sortByMerging(window, len, scratch);
+  if (len >= kMergedWindow) return sortByMerging(window, len, scratch);
+  if (holdsSubnormal(window, len)) return sortByExchanges<Exchange::kByBits>(window, len);
+  sortByExchanges<Exchange::kByExtremes>(window, len);
 }
 
 // The whole window, of an odd length. Each sample leaves where the first entry equal to it lies,
@@ -179,13 +215,26 @@ class SortedWindow {
   // one in lane 0. Below `begin` every entry is less than both values, so p holds there: a sentinel
   // at the bottom stands in, and where p fails on it the entering value is that same bottom.
   void exchange(T leaving, T entering, Count begin, Count end) {
+    if (entering < leaving) return exchange<true>(leaving, entering, begin, end);
+    exchange<false>(leaving, entering, begin, end);
+  }
+
+  // p(x) is x <= v where kUpToEqual, else x < v. An integer x <= v is x < v + 1, which exists
+  // since v is below another; floating-point values compare as they are, in the caller's mode.
+  template <bool kUpToEqual>
+  void exchange(T leaving, T entering, Count begin, Count end) {
     constexpr int kN = kLanes<T>;
     T* const sorted = sorted_;
     const Vec<T> gone = splat(leaving);
     const Vec<T> v = splat(entering);
-    // x <= v is x < the next value above v, which exists since v is below another.
-    const Vec<T> bound = splat(entering < leaving ? nextAbove(entering) : entering);
-    const auto holds = [&](Vec<T> x) { return x < bound; };
+    const Vec<T> bound = splat(kUpToEqual && std::integral<T> ? T(entering + 1) : entering);
+    const auto holds = [&](Vec<T> x) {
+      if constexpr (kUpToEqual && std::floating_point<T>) {
+        return x <= bound;
+      } else {
+        return x < bound;
+      }
+    };
     const auto close = [&](Vec<T> current, Vec<T> next) {
       return select(current < gone, current, next);
     };
@@ -209,19 +258,8 @@ class SortedWindow {
     }
   }
 
-  static T nextAbove(T x) {
-    if constexpr (std::floating_point<T>) {
-      using Bits = SignedOfSize<sizeof(T)>;
-      const auto bits = std::bit_cast<Bits>(x);
-      if (x == 0) return std::numeric_limits<T>::denorm_min();
-      return std::bit_cast<T>(static_cast<Bits>(x > 0 ? bits + 1 : bits - 1));
-    } else {
-      return static_cast<T>(x + 1);
-    }
-  }
-
   // A NaN has no place in an order. As +infinity it leaves the window as it came, without a trace.
-  static T comparable(T sample) { return sample < kTop ? sample : kTop; }
+  static T comparable(T sample) { return chooseBits(sample < kTop, sample, kTop); }
 
   // The end of the leading run of [begin, end) in which `holds` does. The bisection compiles
   // without a branch.

@@ -30,15 +30,16 @@ QELS_INLINE Vec<T> ownsIIROne(const Record<T>& record, Vec<T> input) {
   const T* b = record.pTaps;
   const T* a = b + order;
   T* d = record.pDlyLine;
-  const T x = lane<0>(input);
-  const T y = b[0] * x + d[0];
+  const Ordered<T> x{lane<0>(input)};
+  const auto at = [](const T* p) { return Ordered<T>{*p}; };
+  const Ordered<T> y = at(b) * x + at(d);
   int i = 0;
   for (; i + kLanes<T> <= order; i += kLanes<T>) {
-    const Vec<T> terms = load(b + i + 1) * splat(x) - load(a + i + 1) * splat(y);
+    const Vec<T> terms = load(b + i + 1) * splat(x.value) - load(a + i + 1) * splat(y.value);
     storeAligned(d + i, terms + successors(d + i));
   }
-  for (; i < order; ++i) d[i] = (b[i + 1] * x - a[i + 1] * y) + d[i + 1];
-  return splat(y);
+  for (; i < order; ++i) d[i] = ((at(b + i + 1) * x - at(a + i + 1) * y) + at(d + i + 1)).value;
+  return splat(y.value);
 }
 
 // d_i = (b_{i+1} x + c_{i+1} y) + d_{i+1}, with x in every lane.

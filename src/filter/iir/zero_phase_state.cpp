@@ -19,9 +19,10 @@ constexpr Count zeroPhaseSize(Count order) {
 
 // The delay line in which the filter rests under a constant input of 1, from b0 ... bN and
 // a1 ... aN, with a0 taken as 1. The excesses b[i + 1] - b0 a[i + 1] and the terms of the
-// denominator, 1 + a1, a2 ... aN, pass through work buffer 1. A pole at z = 1 has none.
+// denominator, 1 + a1, a2 ... aN, pass through work buffer 1. A pole at z = 1 makes the
+// denominator 0, and the initial conditions infinite or NaN: no filter rests there.
 template <class T, class D>
-QelStatusCode findInitialConditions(const ZeroPhaseRecord<T, D>& record, const T* b, const T* a) {
+void findInitialConditions(const ZeroPhaseRecord<T, D>& record, const T* b, const T* a) {
   const int order = record.order;
   auto* const scratch = reinterpret_cast<Qel8u*>(record.pWork1);
   const auto excess = [=](int i) { return loadOne(b + i + 1) - loadOne(b) * loadOne(a + i + 1); };
@@ -36,14 +37,12 @@ QelStatusCode findInitialConditions(const ZeroPhaseRecord<T, D>& record, const T
     storeAs<T>(scratch + i * sizeof(T), excess(i));
     storeAs<T>(scratch + (order + i) * sizeof(T), term(i));
   }
-  if (denominatorSum == 0) return qelStatusZeroDivisor;
 
   T* z = record.pExtra;
   z[0] = excessSum / denominatorSum;
   if (order >= 2) z[1] = z[0] * term(0) - excess(0);
   if (order >= 3) z[order - 1] = excess(order - 1) - z[0] * loadOne(a + order);
   for (int k = order - 2; k >= 2; --k) z[k] = (excess(k) - z[0] * loadOne(a + k + 1)) + z[k + 1];
-  return qelStatusOk;
 }
 
 // The initial conditions take the taps divided by a0, so that they are the filter's own steady
@@ -67,9 +66,7 @@ QelStatusCode initZeroPhase(OrdinaryInit<T> ordinaryInit, QelsIIRState** ppState
     findInitialConditions(record, taps, taps + order + 1);
     return status;
   }
-  if (const auto found = findInitialConditions(record, record.pTaps, record.pTaps + order)) {
-    return found;
-  }
+  findInitialConditions(record, record.pTaps, record.pTaps + order);
   if (delay == nullptr) loadDelay(record, record.pExtra);
   record.zeroPhase = 1;
   return qelStatusOk;

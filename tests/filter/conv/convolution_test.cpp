@@ -1,6 +1,7 @@
 #include <optional>
 
 #include "support/elementwise.hpp"
+#include "support/nans.hpp"
 
 namespace qels::test {
 namespace {
@@ -490,23 +491,29 @@ std::vector<T> cancelling(int len, Qel64u seed) {
       len, [&](auto part) { return static_cast<decltype(part)>(kChoices[random.bits() % 9]); });
 }
 
-// The region's product: conj(a) * b before lag 0, b * conj(a) from it on, as written.
+// The region's product: conj(a) * b before lag 0, b * conj(a) from it on, as written, and as SSE
+// forms it: of two NaNs, the first operand's comes out.
 template <class T>
 T lagProduct(T a, T b, bool negativeLag) {
   if constexpr (HasParts<T>) {
-    if (negativeLag) return {a.re * b.re + a.im * b.im, a.re * b.im - a.im * b.re};
-    return {b.re * a.re + b.im * a.im, b.im * a.re - b.re * a.im};
+    const auto times = productInOrder<decltype(a.re)>;
+    if (negativeLag) {
+      return {sumInOrder(times(a.re, b.re), times(a.im, b.im)),
+              differenceInOrder(times(a.re, b.im), times(a.im, b.re))};
+    }
+    return {sumInOrder(times(b.re, a.re), times(b.im, a.im)),
+            differenceInOrder(times(b.im, a.re), times(b.re, a.im))};
   } else {
-    return negativeLag ? a * b : b * a;
+    return negativeLag ? productInOrder(a, b) : productInOrder(b, a);
   }
 }
 
 template <class T>
 T plus(T x, T y) {
   if constexpr (HasParts<T>) {
-    return {x.re + y.re, x.im + y.im};
+    return {sumInOrder(x.re, y.re), sumInOrder(x.im, y.im)};
   } else {
-    return x + y;
+    return sumInOrder(x, y);
   }
 }
 
@@ -601,6 +608,73 @@ TEST(Correlation, DirectAutoSumsAddTheirTermsInOrder) {
   expectDirectAutoInOrder(k64f);
   expectDirectAutoInOrder(k32fc);
   expectDirectAutoInOrder(k64fc);
+}
+
+// The windows of every lag alone, of short runs and of the whole.
+std::vector<std::pair<int, int>> windowsOf(int aLen, int bLen) {
+  std::vector<std::pair<int, int>> windows{{1 - aLen, aLen + bLen - 1}};
+  for (int lowLag = 1 - aLen; lowLag < bLen; ++lowLag) {
+    for (const int dstLen : {1, 3, 13}) {
+      if (lowLag + dstLen <= bLen) windows.push_back({lowLag, dstLen});
+    }
+  }
+  return windows;
+}
+
+constexpr std::pair<int, int> kNaNPairs[] = {{1, 1}, {3, 5},   {5, 3},   {7, 20},   {20, 7},
+                                             {9, 9}, {33, 40}, {41, 12}, {64, 150}, {150, 64}};
+
+// Where every sample holds a NaN, each lag of the complex sums gives its first term's. A real sum
+// gives the NaN of the signal that the shorter one's taps slide along (the second at equal
+// lengths), whichever of its terms it takes first: the taps stay in registers, and a product that
+// took them first would need a copy of them every time.
+template <class T>
+void expectDirectCrossNaNs(const Family<T>& family) {
+  for (const auto& [aLen, bLen] : kNaNPairs) {
+    std::vector<T> a = taggedNaNs<T>(3, aLen);
+    std::vector<T> b = taggedNaNs<T>(4, bLen);
+    if constexpr (!HasParts<T>) {
+      a.assign(aLen, a[0]);
+      b.assign(bLen, b[0]);
+    }
+    for (const auto& [lowLag, dstLen] : windowsOf(aLen, bLen)) {
+      const Guarded<T> dst(dstLen, 4 * (dstLen % 3));
+      ASSERT_EQ(family.cross(Guarded(a, 4), aLen, Guarded(b, 12), bLen, dst, dstLen, lowLag,
+                             qelMethodDirect, nullptr),
+                qelStatusOk);
+      const auto expected = HasParts<T> ? termByTerm(a, b, lowLag, dstLen)
+                                        : std::vector<T>(dstLen, aLen > bLen ? a[0] : b[0]);
+      ASSERT_TRUE(sameBits(dst.values(), expected))
+          << aLen << " with " << bLen << " from lag " << lowLag;
+    }
+  }
+}
+
+template <class T>
+void expectDirectAutoNaNs(const Family<T>& family) {
+  for (const int len : {1, 2, 3, 6, 7, 11, 40, 77}) {
+    const auto x = taggedNaNs<T>(5, len);
+    for (const int dstLen : {1, 2, 3, 5, 6, 9, 17, 33, 70, 90}) {
+      const Guarded<T> dst(dstLen, 4 * (dstLen % 3));
+      const Guarded<Qel8u> buffer(64);
+      ASSERT_EQ(family.self(Guarded(x, 4), len, dst, dstLen, qelMethodDirect, buffer), qelStatusOk);
+      auto expected = termByTerm(x, x, 0, std::min(len, dstLen));
+      expected.resize(dstLen);
+      ASSERT_TRUE(sameBits(dst.values(), expected)) << len << " to " << dstLen;
+    }
+  }
+}
+
+TEST(Correlation, DirectSumsKeepTheNaNOfOneFactorThroughout) {
+  if (!keepsFirstNaN()) GTEST_SKIP() << kNoNaNOrder;
+  expectDirectCrossNaNs(k32f);
+  expectDirectCrossNaNs(k64f);
+  expectDirectCrossNaNs(k32fc);
+  expectDirectCrossNaNs(k64fc);
+  expectDirectAutoNaNs(k32f);
+  expectDirectAutoNaNs(k64f);
+  expectDirectAutoNaNs(k32fc);
+  expectDirectAutoNaNs(k64fc);
 }
 
 // Unbiased sums: each divided by its count of terms, except that the level ones of the cross-

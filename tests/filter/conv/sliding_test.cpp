@@ -185,49 +185,104 @@ std::vector<T> mediansStepByStep(const std::vector<T>& x, int mask, const std::v
   return y;
 }
 
-// Which zero comes out, and where each infinity goes, show the order of every step.
+// Masks 3 and 5 as their slots are described: the samples go round the slots, the first new one
+// into the last, and comparisons of the slots pick the median. Equal values keep their places: a
+// pair is ordered by exchanging it only where the first is greater, and of two equal values the
+// first named is the larger or the smaller.
+// The choices are made on the bits: a compiler may turn `a > b ? a : b` into the maximum
+// instruction, which gives a subnormal back as a zero where denormals are zeros.
+template <class T>
+T medianOfSlots(const std::vector<T>& slot) {
+  const auto choose = [](bool first, T a, T b) {
+    using Bits = std::conditional_t<sizeof(T) == 4, Qel32u, Qel64u>;
+    return std::bit_cast<T>(first ? std::bit_cast<Bits>(a) : std::bit_cast<Bits>(b));
+  };
+  const auto ordered = [&](T a, T b) {
+    return std::pair{choose(a > b, b, a), choose(a > b, a, b)};
+  };
+  const auto ofThree = [&](T s0, T s1, T t) {
+    const auto [lo, hi] = ordered(s0, s1);
+    return choose(t >= hi, hi, choose(t > lo, t, lo));
+  };
+  if (slot.size() == 3) return ofThree(slot[0], slot[1], slot[2]);
+  const auto [lo1, hi1] = ordered(slot[0], slot[1]);
+  const auto [lo2, hi2] = ordered(slot[2], slot[3]);
+  return ofThree(choose(lo2 > lo1, lo2, lo1), choose(hi2 < hi1, hi2, hi1), slot[4]);
+}
+
+template <class T>
+std::vector<T> mediansBySlots(const std::vector<T>& x, int mask, const std::vector<T>* past) {
+  std::vector<T> slots(mask, x[0]);
+  if (past != nullptr) std::copy(past->begin(), past->end(), slots.begin());
+  std::vector<T> y;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    slots[(i + mask - 1) % mask] = x[i];
+    y.push_back(medianOfSlots(slots));
+  }
+  return y;
+}
+
+// Which zero comes out, and where each infinity goes, show the order of every step; so do the
+// subnormals, which tie with the zeros where denormals are zeros. The steps run in the caller's
+// mode, the model's comparisons too.
 template <class T>
 void expectTheStepsOnTies(QelStatusCode (*median)(const T*, T*, int, int, const T*, T*, Qel8u*),
                           QelStatusCode (*inPlace)(T*, int, int, const T*, T*, Qel8u*)) {
-  constexpr T kChoices[] = {-0.0, 0.0, -0.0, 0.0, 1, -1, INFINITY, -INFINITY};
+  constexpr T kTiny = std::numeric_limits<T>::denorm_min();
+  constexpr T kChoices[] = {-0.0,     0.0,       -0.0,      0.0,   1,     -1,
+                            INFINITY, -INFINITY, 3 * kTiny, kTiny, -kTiny};
   Random random(29);
   const auto tied = [&](int len) {
     std::vector<T> values(len);
     for (T& x : values) x = kChoices[random.bits() % std::size(kChoices)];
     return values;
   };
-  for (const int mask : {7, 9, 11, 31, 63, 65, 129, 301}) {
-    SCOPED_TRACE(mask);
-    const Guarded<Qel8u> buffer(16 * mask, 3);
-    for (const bool hasPast : {false, true}) {
-      const auto x = tied(3 * mask + 17);
-      const int len = std::ssize(x);
-      std::vector<T> past = hasPast ? tied(mask - 1) : std::vector<T>(mask - 1, x[0]);
-      const Guarded<T> dst(len, 1);
-      ASSERT_EQ(median(Guarded(x, 1), dst, len, mask, hasPast ? Guarded(past).data() : nullptr,
-                       nullptr, buffer),
-                qelStatusOk);
-      ASSERT_TRUE(sameBits(dst.values(), mediansStepByStep(x, mask, hasPast ? &past : nullptr)));
+  for (const unsigned modes : {0U, kDenormalsAreZero}) {
+    for (const int mask : {3, 5, 7, 9, 11, 31, 63, 65, 129, 301}) {
+      SCOPED_TRACE(testing::Message() << "mask " << mask << ", modes 0x" << std::hex << modes);
+      const auto model = [&](const std::vector<T>& x, const std::vector<T>* past) {
+        return mask < 7 ? mediansBySlots(x, mask, past) : mediansStepByStep(x, mask, past);
+      };
+      const Guarded<Qel8u> buffer(16 * mask, 3);
+      for (const bool hasPast : {false, true}) {
+        for (const int len : {1, 2, 7, 3 * mask + 17}) {
+          const auto x = tied(len);
+          std::vector<T> past = hasPast ? tied(mask - 1) : std::vector<T>(mask - 1, x[0]);
+          const Guarded<T> dst(len, 1);
+          const auto expected = underModes(modes, [&] {
+            EXPECT_EQ(median(Guarded(x, 1), dst, len, mask,
+                             hasPast ? Guarded(past).data() : nullptr, nullptr, buffer),
+                      qelStatusOk);
+            return model(x, hasPast ? &past : nullptr);
+          });
+          ASSERT_TRUE(sameBits(dst.values(), expected)) << len;
+        }
 
-      // In calls of 1, 2m and the rest, in place and apart by turns: each call starts from the
-      // window that its delay line holds.
-      const Guarded<T> delay(past, 2);
-      int at = 0;
-      for (const int block : {1, 2 * mask, len - 1 - 2 * mask}) {
-        const std::vector<T> part(&x[at], &x[at] + block);
-        const auto expected = mediansStepByStep(part, mask, &past);
-        const Guarded<T> data(part, 4);
-        const Guarded<T> apart(block, 5);
-        const bool isInPlace = block != 1 + 2 * mask;
-        ASSERT_EQ(isInPlace ? inPlace(data, block, mask, delay, delay, buffer)
-                            : median(data, apart, block, mask, delay, delay, buffer),
-                  qelStatusOk);
-        ASSERT_TRUE(sameBits((isInPlace ? data : apart).values(), expected)) << at;
-        std::vector<T> extended = past;
-        extended.insert(extended.end(), part.begin(), part.end());
-        past.assign(extended.end() - (mask - 1), extended.end());
-        ASSERT_TRUE(sameBits(delay.values(), past)) << at;
-        at += block;
+        // In calls of 1, 2m and the rest, in place and apart by turns: each call starts from the
+        // window that its delay line holds.
+        const auto x = tied(3 * mask + 17);
+        const int len = std::ssize(x);
+        std::vector<T> past = hasPast ? tied(mask - 1) : std::vector<T>(mask - 1, x[0]);
+        const Guarded<T> delay(past, 2);
+        int at = 0;
+        for (const int block : {1, 2 * mask, len - 1 - 2 * mask}) {
+          const std::vector<T> part(&x[at], &x[at] + block);
+          const Guarded<T> data(part, 4);
+          const Guarded<T> apart(block, 5);
+          const bool isInPlace = block != 1 + 2 * mask;
+          const auto expected = underModes(modes, [&] {
+            EXPECT_EQ(isInPlace ? inPlace(data, block, mask, delay, delay, buffer)
+                                : median(data, apart, block, mask, delay, delay, buffer),
+                      qelStatusOk);
+            return model(part, &past);
+          });
+          ASSERT_TRUE(sameBits((isInPlace ? data : apart).values(), expected)) << at;
+          std::vector<T> extended = past;
+          extended.insert(extended.end(), part.begin(), part.end());
+          past.assign(extended.end() - (mask - 1), extended.end());
+          ASSERT_TRUE(sameBits(delay.values(), past)) << at;
+          at += block;
+        }
       }
     }
   }
@@ -236,6 +291,11 @@ void expectTheStepsOnTies(QelStatusCode (*median)(const T*, T*, int, int, const 
 TEST(FilterMedian, TakesItsStepsInOrderOnSignedZerosAndInfinities) {
   expectTheStepsOnTies(qelsFilterMedian_32f, qelsFilterMedian_32f_I);
   expectTheStepsOnTies(qelsFilterMedian_64f, qelsFilterMedian_64f_I);
+  // A new zero that ties with the two before it leaves the older one as the median.
+  const Qel32f past[] = {-0.0F, -0.0F};
+  Qel32f x = 0;
+  ASSERT_EQ(qelsFilterMedian_32f_I(&x, 1, 3, past, nullptr, Guarded<Qel8u>(48)), qelStatusOk);
+  EXPECT_TRUE(haveSameBits(x, -0.0F));
 }
 
 TEST(FilterMedian, ChecksItsBufferLast) {

@@ -76,16 +76,14 @@ TEST(IirZeroPhase, RefusesNullThenAnyOtherStateThenAShortSignal) {
   for (const Types& types : zeroPhaseTypes()) {
     const Kind kind{types, kArbitrary};
     const Filter good(kind, stableTaps(kind, 2));
-    const Filter poleAtOne(kind, {1, 1, 1, 4, -3, -1});
     const Filter zeroA0(kind, {1, 1, 0, 1});
     const Filter ordinary({typesNamed(types.name), kArbitrary}, stableTaps(kind, 2));
     const Filter cascade({typesNamed(types.name), kBiQuad}, stableTaps(kind, 2));
-    EXPECT_EQ(poleAtOne.status(), qelStatusZeroDivisor);
     EXPECT_EQ(zeroA0.status(), qelStatusZeroDivisor);
     EXPECT_EQ(types.filter(nullptr, data, 0, cascade.state(), 0), qelStatusNullPointer);
     EXPECT_EQ(types.filter(data, nullptr, 0, cascade.state(), 0), qelStatusNullPointer);
     EXPECT_EQ(types.filter(data, data, 0, nullptr, 0), qelStatusNullPointer);
-    for (const Filter* other : {&poleAtOne, &zeroA0, &ordinary, &cascade}) {
+    for (const Filter* other : {&zeroA0, &ordinary, &cascade}) {
       EXPECT_EQ(types.filter(data, data, 0, other->state(), 0), qelStatusWrongRecord);
     }
     for (const int len : {6, 0, INT32_MIN}) {
@@ -97,6 +95,32 @@ TEST(IirZeroPhase, RefusesNullThenAnyOtherStateThenAShortSignal) {
     EXPECT_EQ(kind.functions().set(cascade.state(), nullptr), qelStatusWrongRecord);
   }
   EXPECT_TRUE(memory.untouched());
+}
+
+// A pole at z = 1 of the taps divided by a0 leaves 1 + a1 + ... + aN at 0: the initial conditions
+// are infinite, or NaN where the excesses sum to 0 too, and the state is a zero-phase one.
+TEST(IirZeroPhase, APoleAtZeroFrequencyGivesInfiniteOrUndefinedInitialConditions) {
+  struct Case {
+    Signal taps;
+    bool isNaN;
+  };
+  const Case cases[] = {
+      {{0.5, 0.5, 2, -2}, false},     // z0 = (0.25 + 0.25) / (1 - 1)
+      {{1, 1, 1, 4, -3, -1}, false},  // z0 = 0.75 / 0, z1 = z0 * 0.25 - 0.4375
+      {{1, -1, 1, -1}, true},         // z0 = 0 / 0
+  };
+  for (const Types& types : zeroPhaseTypes()) {
+    SCOPED_TRACE(types.name);
+    const Kind kind{types, kArbitrary};
+    for (const Case& c : cases) {
+      const Filter filter(kind, c.taps);
+      EXPECT_EQ(filter.status(), qelStatusOk);
+      for (const ComplexReal z : filter.delay()) {
+        EXPECT_TRUE(c.isNaN ? std::isnan(z.real()) : z.real() == INFINITY) << z.real();
+      }
+      filter.run(Signal(16, 1));  // which the zero-phase filter takes
+    }
+  }
 }
 
 // With a0 = 0 the Init fails, having laid out the record and found the initial conditions of the
