@@ -105,11 +105,13 @@ void ownsIIRGenPolesToStateSpace_64f(Root* poles, Square a) {
   if (firstPaired != 0) a[0][0] = poles[a.n - 1].re;
   Qel64f outputGain = 1;
   for (int s = firstPaired; s < a.n; s += 2, poles += 2) {
+    // (x - u)(x - v) = x^2 + linear x + product. Rounded up or down, -linear is not Re u + Re v.
+    const Qel64f linear = (-poles[0].re) - poles[1].re;
     const Qel64f product = (poles[0] * poles[1]).re;
     const Qel64f radius = product != 0 ? std::sqrt(std::abs(product)) : 1;
     if (s > 0) a[s][s - 1] = outputGain;
     outputGain = 1 / radius;
-    a[s][s] = poles[0].re + poles[1].re;
+    a[s][s] = -linear;
     a[s][s + 1] = -(outputGain * product);
     a[s + 1][s] = radius;
   }

@@ -78,6 +78,18 @@ TEST(IirDesign, RipplesTooSmallToShowBesideOne) {
   }
 }
 
+// The real part of a pair's section is the negated coefficient of (x - u)(x - v): rounded up or
+// down, -((-Re u) - Re v) is not Re u + Re v.
+TEST(IirDesign, ASectionsDiagonalIsTheNegatedCoefficient) {
+  const double taps = inRounding(kRoundDown, [] {
+    Guarded<double> out(6);
+    EXPECT_EQ(qelsIIRGenLowpass_64f(0.1, 0.01, 2, out, kChebyshev, Guarded<Qel8u>(kBufferSize, 3)),
+              qelStatusOk);
+    return out.values()[0];
+  });
+  EXPECT_EQ(taps, 0x1.3d4621f31ec36p-2);
+}
+
 TEST(IirDesign, RefusalsComeInOrder) {
   const Guarded<double> taps(26);
   const Guarded<Qel8u> buffer(kBufferSize);
