@@ -219,6 +219,25 @@ TEST(Window, IntegersSaturateAndRoundInTheCallersMode) {
   EXPECT_EQ(underModes(kRoundUp, [&] { return kBartlett[k16s](ties); }), (Parts{0, 3, 9, 4, 0}));
 }
 
+// 0.46 and 0.54 are rounded once, to nearest. Taken from doubles in the caller's mode, they would
+// move both the truncated ends and the products beside the centre.
+TEST(Window, Hamming16BitConstantsDoNotFollowTheCallersMode) {
+  const Parts samples = {-4500, 10000, 7, 10000, 19};
+  const struct {
+    unsigned rounding;
+    Parts expected;
+  } cases[] = {{0, {-360, 5400, 7, 5400, 1}},
+               {kRoundDown, {-360, 5400, 7, 5400, 1}},
+               {kRoundUp, {-360, 5401, 7, 5401, 1}},
+               {kRoundTowardZero, {-360, 5400, 7, 5400, 1}}};
+  for (const auto& [rounding, expected] : cases) {
+    EXPECT_EQ(underModes(rounding, [&] { return kHamming[k16s](samples); }), expected) << rounding;
+    EXPECT_EQ(underModes(rounding, [] { return kHamming[k16s]({-4500, 7, 19}); }),
+              (Parts{-360, 7, 1}))
+        << rounding;
+  }
+}
+
 TEST(Kaiser, FollowsTheBesselFunctionUpToTheLargestBeta) {
   for (int k = 0; k < kKindCount; ++k) {
     const Kind kind = kKinds[k];
