@@ -371,6 +371,21 @@ TEST(Kaiser, ANaNAlphaComesOutInEveryWeightedElement) {
   }
 }
 
+// The single-precision products of a NaN alpha are NaNs, which convert to the 32-bit integer
+// -2^31 and saturate to -32768. The ends of the 16-bit Blackman windows are set to 0 first, and the
+// Kaiser positions weighed in double (4 and 5 of 10) round half away, which takes a NaN to 0.
+TEST(Window, A16BitProductOfANaNAlphaIsTheLowestInteger) {
+  const double low = -32768;
+  const Parts samples = {5, -5, 100, 7, 0, 32767, -32768, 1, 2, 3};
+  EXPECT_EQ(kBlackman[k16s](firstOf(samples, 7), kNaN), (Parts{0, low, low, 7, low, low, 0}));
+  EXPECT_EQ(kBlackman[k16sc](samples, kNaN), (Parts{0, 0, low, low, 0, 32767, low, low, 0, 0}));
+  EXPECT_EQ(kKaiser[k16s](firstOf(samples, 7), kNaN), Parts(7, low));
+  EXPECT_EQ(kKaiser[k16s](samples, kNaN), (Parts{low, low, low, low, 0, 0, low, low, low, low}));
+  for (const Place place : {Place::apart, Place::inPlaceForm}) {
+    EXPECT_EQ(kKaiser[k16sc](Parts(16, 9), kNaN, place), Parts(16, low));
+  }
+}
+
 TEST(Window, Refusals) {
   for (int k = 0; k < kKindCount; ++k) {
     const std::pair<Window, int> shortest[] = {
