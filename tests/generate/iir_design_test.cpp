@@ -133,6 +133,7 @@ TEST(Matrix, InversesAndSingularMatrices) {
                {3, {1, 2, 3, 0, 1, 4, 5, 6, 0}, {-24, 18, 5, 20, -15, -4, -5, 4, 1}},
                {1, {1e-16}, {}},
                {2, {1e-9, 0, 0, 1e-9}, {}},
+               {2, {1e200, 0, 0, 1e200}, {}},
                {2, {1, 2, 2, 4}, {}}};
   for (const auto& [n, matrix, inverse] : cases) {
     // Read and written by columns, which inverts the transpose and transposes back.
