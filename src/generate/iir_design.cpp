@@ -6,10 +6,9 @@
 #include <cmath>
 
 #include "frame/memory/fill.hpp"
-#include "generate/matrix.hpp"
 #include "generate/phase.hpp"
+#include "generate/state_space.hpp"
 #include "qels/design.h"
-#include "simd/complex.hpp"
 #include "support/checks.hpp"
 #include "support/layout.hpp"
 #include "vecmath/vecmath.hpp"
@@ -96,8 +95,9 @@ void putInPairOrder(Root* poles, int n) {
   }
 }
 
-// A section of one state for the real pole, then one of two states for each pair. Each is fed by
-// the last state of the section before it, so the matrix is lower block-bidiagonal.
+}  // namespace
+
+// The matrix is lower block-bidiagonal.
 void ownsIIRGenPolesToStateSpace_64f(Root* poles, Square a) {
   putInPairOrder(poles, a.n);
   zeroElements(a.elements, a.n * a.n);
@@ -116,6 +116,8 @@ void ownsIIRGenPolesToStateSpace_64f(Root* poles, Square a) {
     a[s + 1][s] = radius;
   }
 }
+
+namespace {
 
 // Into work.inverse. All poles lie in the left half-plane, so neither A nor I - h A is singular,
 // but the determinant of the latter can overflow.

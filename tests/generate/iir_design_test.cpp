@@ -1,5 +1,6 @@
 #include "generate/matrix.hpp"
 #include "generate/parts.hpp"
+#include "generate/state_space.hpp"
 
 namespace qels::test {
 namespace {
@@ -78,16 +79,42 @@ TEST(IirDesign, RipplesTooSmallToShowBesideOne) {
   }
 }
 
-// The real part of a pair's section is the negated coefficient of (x - u)(x - v): rounded up or
-// down, -((-Re u) - Re v) is not Re u + Re v.
-TEST(IirDesign, ASectionsDiagonalIsTheNegatedCoefficient) {
-  const double taps = inRounding(kRoundDown, [] {
-    Guarded<double> out(6);
-    EXPECT_EQ(qelsIIRGenLowpass_64f(0.1, 0.01, 2, out, kChebyshev, Guarded<Qel8u>(kBufferSize, 3)),
-              qelStatusOk);
-    return out.values()[0];
-  });
-  EXPECT_EQ(taps, 0x1.3d4621f31ec36p-2);
+// A pair (u, v) makes a section with -d1 = -((-Re u) - Re v) on its diagonal: rounded up or down,
+// that is not Re u + Re v. Here Re u and Re v differ, as the rounded poles of a Chebyshev design
+// do.
+Parts sectionsOf(std::vector<Split<double>> poles) {
+  const int n = static_cast<int>(poles.size());
+  Parts a(n * n, kNaN);
+  ownsIIRGenPolesToStateSpace_64f(poles.data(), {a.data(), n});
+  return a;
+}
+
+// The same for the pair (u, v) after a real pole p, or alone.
+[[gnu::noinline]] Parts sectionsByTheirSteps(Split<double> u, Split<double> v, double p, int n) {
+  const double d1 = (-fenced(u.re)) - fenced(v.re);
+  const double d2 = fenced(u.re) * v.re - fenced(u.im) * v.im;
+  const double w = std::sqrt(std::abs(d2));
+  const double r = 1 / w;
+  if (n == 2) return {-d1, -(r * d2), w, 0};
+  return {p, 0, 0, 1, -d1, -(r * d2), 0, w, 0};
+}
+
+TEST(IirDesign, ASectionsDiagonalIsTheNegatedCoefficientOfItsPair) {
+  const Split<double> u{-1, -1};
+  const Split<double> v{-0x1p-60, 1};
+  for (const unsigned rounding : kEveryRounding) {
+    const auto under = [rounding](auto compute) { return inRounding(rounding, compute); };
+    EXPECT_TRUE(sameBits(under([&] {
+                           return sectionsOf({v, u});
+                         }),
+                         under([&] { return sectionsByTheirSteps(u, v, 0, 2); })))
+        << "rounding " << rounding;
+    EXPECT_TRUE(sameBits(under([&] {
+                           return sectionsOf({v, {-0.5, 1e-17}, u});
+                         }),
+                         under([&] { return sectionsByTheirSteps(u, v, -0.5, 3); })))
+        << "rounding " << rounding;
+  }
 }
 
 TEST(IirDesign, RefusalsComeInOrder) {
