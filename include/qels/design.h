@@ -82,6 +82,11 @@ QelStatusCode qelsIIRGenGetBufferSize(int order, int* pBufferSize);
  * Rounded to double precision, the taps of a high order at an extreme cut-off (12 at 0.01) describe
  * an unstable filter. No status tells of this.
  *
+ * The design inverts its state matrices by cofactors. A cofactor whose elimination in order meets a
+ * negligible pivot, such as a zero on the diagonal of a permutation, is taken again with column
+ * exchanges: counted as 0, it would give a wrong inverse. A determinant that overflows fails the
+ * inversion, where its reciprocal, 0, would give an inverse of zeros.
+ *
  * - `rFreq` (in): the cut-off.
  * - `ripple` (in): of a Chebyshev pass band, in dB: above 0 and at most 29. Butterworth ignores it.
  * - `order` (in): n, from 1 to 12.

@@ -9,7 +9,7 @@
  * centre of an odd length is copied bit for bit, except by some Kaiser windows. A floating-point
  * sample at a weight of 0 is still a product: it keeps its sign, and an infinity gives a NaN.
  * 16-bit samples are multiplied in single precision, rounded in the caller's rounding mode and
- * saturated.
+ * saturated. A NaN product, which a NaN or infinite `alpha` can give, converts to -32768.
  *
  * Except for Kaiser's, weights come from recurrences, which above 16,384 elements are restarted
  * every 1,024 positions. Errors are therefore largest at that length: about 1e-9 in double
@@ -147,7 +147,8 @@ QelStatusCode qelsWinBlackmanOpt_64fc_I(Qel64fc* pSrcDst, int len);
  *
  * Outside `_64f` and `_64fc`, at some lengths the centre is multiplied by a computed weight near 1,
  * and the pair next to it is computed in double precision (integers then round half away from
- * zero). For `_16sc` and `_32fc` those lengths differ between working in place and out of place.
+ * zero, and a NaN product gives 0). For `_16sc` and `_32fc` those lengths differ between working in
+ * place and out of place.
  *
  * - `alpha` (in): the shape; its sign does not matter, and 0 gives weights of 1. It is not beta:
  *   for a given beta pass 2 beta / (N - 1).

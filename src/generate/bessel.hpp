@@ -67,9 +67,11 @@ QELS_INLINE Floats inverseRoot(Floats x) {
 // e^x = 2^j e^r, with e^r from its (3, 3) Pade approximant; 0 <= x < 88.
 QELS_INLINE Floats exponential(Floats x) {
   constexpr Qel32f kLog2E = 1.44269502F;
-  constexpr Qel32f kLn2[] = {0.693359375F, -0.000212194442F};
+  // ln 2 = head - tail: r = (x - j head) + j tail, which rounds otherwise than adding -tail.
+  constexpr Qel32f kLn2Head = 0.693359375F;
+  constexpr Qel32f kLn2Tail = 0.000212194442F;
   const auto j = vecmath::roundToSteps(x * kLog2E);
-  const Floats r = lessMultiple(x, j.value, kLn2);
+  const Floats r = (x - j.value * kLn2Head) + j.value * kLn2Tail;
   const Floats s = mul(r, r) + 10.0F;
   const Floats odd = mul(r, s + 50.0F);
   const Floats even = s * 12.0F;

@@ -4,13 +4,23 @@
 #include "generate/cosine_weights.hpp"
 #include "qels/window.h"
 #include "simd/scalar_operands.hpp"
+#include "support/rounded_constants.hpp"
 #include "vecmath/vecmath.hpp"
 
 namespace qels {
 namespace {
 
+// The 16-bit forms work with a and b in single precision, rounded when the library is compiled.
 struct RaisedCosine {
   Qel64f a, b;
+  struct {
+    Qel32f a, b;
+  } single;
+
+  consteval RaisedCosine(Qel64f cosine, Qel64f constant)
+      : a(cosine),
+        b(constant),
+        single{roundedOnce<Qel32f>(cosine), roundedOnce<Qel32f>(constant)} {}
 
   constexpr bool vanishesAtEnds() const { return a == b; }
 };
@@ -39,8 +49,8 @@ void applyToFloats(Windowed<T> window, RaisedCosine form) {
 
 template <class T>
 void applyToIntegers(Windowed<T> window, RaisedCosine form) {
-  const auto a = static_cast<Qel32f>(form.a);
-  const auto b = static_cast<Qel32f>(form.b);
+  const Qel32f a = form.single.a;
+  const Qel32f b = form.single.b;
   // The ends are truncated, all other products rounded.
   window.mapPair(0, [=](Qel32f x) { return static_cast<Qel16s>(x * (b - a)); });
 

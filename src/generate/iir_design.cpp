@@ -6,10 +6,9 @@
 #include <cmath>
 
 #include "frame/memory/fill.hpp"
-#include "generate/matrix.hpp"
 #include "generate/phase.hpp"
+#include "generate/state_space.hpp"
 #include "qels/design.h"
-#include "simd/complex.hpp"
 #include "support/checks.hpp"
 #include "support/layout.hpp"
 #include "vecmath/vecmath.hpp"
@@ -96,8 +95,9 @@ void putInPairOrder(Root* poles, int n) {
   }
 }
 
-// A section of one state for the real pole, then one of two states for each pair. Each is fed by
-// the last state of the section before it, so the matrix is lower block-bidiagonal.
+}  // namespace
+
+// The matrix is lower block-bidiagonal.
 void ownsIIRGenPolesToStateSpace_64f(Root* poles, Square a) {
   putInPairOrder(poles, a.n);
   zeroElements(a.elements, a.n * a.n);
@@ -105,15 +105,19 @@ void ownsIIRGenPolesToStateSpace_64f(Root* poles, Square a) {
   if (firstPaired != 0) a[0][0] = poles[a.n - 1].re;
   Qel64f outputGain = 1;
   for (int s = firstPaired; s < a.n; s += 2, poles += 2) {
+    // (x - u)(x - v) = x^2 + linear x + product. Rounded up or down, -linear is not Re u + Re v.
+    const Qel64f linear = (-poles[0].re) - poles[1].re;
     const Qel64f product = (poles[0] * poles[1]).re;
     const Qel64f radius = product != 0 ? std::sqrt(std::abs(product)) : 1;
     if (s > 0) a[s][s - 1] = outputGain;
     outputGain = 1 / radius;
-    a[s][s] = poles[0].re + poles[1].re;
+    a[s][s] = -linear;
     a[s][s + 1] = -(outputGain * product);
     a[s + 1][s] = radius;
   }
 }
+
+namespace {
 
 // Into work.inverse. All poles lie in the left half-plane, so neither A nor I - h A is singular,
 // but the determinant of the latter can overflow.

@@ -26,14 +26,14 @@ QELS_INLINE auto take(Next& next) {
 }
 
 // Floating-point values as samples of type T. Integers saturate, and are truncated or else rounded
-// in the caller's mode.
-template <class T, bool truncates = false, class Real, int N>
+// in the caller's mode; a NaN becomes `nan`.
+template <class T, bool truncates = false, NaNGives nan = NaNGives::kZero, class Real, int N>
 QELS_INLINE Vec<T, N> toSamples(Vec<Real, N> x) {
   if constexpr (std::floating_point<T>) {
     return convert<T>(x);
   } else {
     constexpr QelRounding kMode = truncates ? qelRoundTowardZero : qelRoundNearestEven;
-    return roundSaturated<T, kMode>(x);
+    return roundSaturated<T, kMode, nan>(x);
   }
 }
 

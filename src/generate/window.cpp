@@ -8,12 +8,19 @@
 namespace qels {
 namespace {
 
+// A 16-bit product is converted to a 32-bit integer and saturated: the NaN that a NaN parameter
+// gives converts to -2^31, and so becomes -32768.
+template <class T, class Real, int N>
+QELS_INLINE Vec<T, N> asSamples(Vec<Real, N> products) {
+  return toSamples<T, false, NaNGives::kLowest>(products);
+}
+
 constexpr auto weighted = []<class T, class Real, int N>(Vec<T, N> samples, Vec<Real, N> weights) {
   if constexpr (Complex<T>) {
     const auto products = convert<Real>(asParts(samples)) * zip(weights, weights);
-    return bitCast<T>(toSamples<PartOf<T>>(products));
+    return bitCast<T>(asSamples<PartOf<T>>(products));
   } else {
-    return toSamples<T>(convert<Real>(samples) * weights);
+    return asSamples<T>(convert<Real>(samples) * weights);
   }
 };
 

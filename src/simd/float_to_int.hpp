@@ -5,8 +5,8 @@
 
 namespace qels {
 
-// The integer that a NaN becomes. kLowest and kBySign serve integers as wide as the source,
-// kHighest the narrower ones.
+// The integer that a NaN becomes. kLowest serves signed integers, kBySign those as wide as the
+// source, kHighest the narrower ones.
 enum class NaNGives { kZero, kLowest, kHighest, kBySign };
 
 namespace detail {
@@ -57,11 +57,14 @@ QELS_INLINE Vec<To, N> toSameWidth(Vec<T, N> x) {
 // Only the top needs a clamp: what is too low converts to -2^31, and the packs saturate.
 template <class To, QelRounding mode, NaNGives nan, class T, int N>
 QELS_INLINE Vec<To, N> toNarrower(Vec<T, N> x) {
-  static_assert(nan == NaNGives::kZero || nan == NaNGives::kHighest);
+  static_assert(nan != NaNGives::kBySign && (nan != NaNGives::kLowest || std::is_signed_v<To>));
   const Vec<T, N> top = splat<N>(static_cast<T>(kHighest<To>));
   if constexpr (std::same_as<To, Qel16u> && nan == NaNGives::kZero) {
     // Here the bottom is clamped already, and the -2^31 of what is too high wraps to the top.
     return bitCast<To>(narrow<Qel16s>(toInt32<mode>(x) - splat<N>(0x8000))) ^ splat<N>(To{0x8000});
+  } else if constexpr (nan == NaNGives::kLowest) {
+    // The minimum gives its second operand where one is a NaN, and a NaN converts to -2^31.
+    return narrow<To>(toInt32<mode>(min(top, x)));
   } else {
     return narrow<To>(toInt32<mode>(min(x, top)));
   }

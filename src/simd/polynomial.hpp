@@ -33,4 +33,14 @@ QELS_INLINE F lessMultiple(F x, F n, const T (&parts)[N]) {
   }
 }
 
+// x + n * c, the parts of c taken in their order.
+template <int First = 0, class F, class T, int N>
+QELS_INLINE F plusMultiple(F x, F n, const T (&parts)[N]) {
+  if constexpr (First == N) {
+    return x;
+  } else {
+    return plusMultiple<First + 1>(x + n * parts[First], n, parts);
+  }
+}
+
 }  // namespace qels

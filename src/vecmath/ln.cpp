@@ -74,14 +74,14 @@ struct Ln32 : LnKernel<Qel32f, Method::kBlock> {
     const Vec<Qel32u> above = bitsOf(x) - kTwoThirds;
     const Floats e = convert<Qel32f>(bitCast<Qel32s>(above) >> kFractionBits<Qel32f>);
     const Floats f = fromBits((above & kFractionMask<Qel32f>)+kTwoThirds) - 1;
-    return lessMultiple(f + horner(f, Method::kSeries) * f * f, e, Method::kMinusLn2);
+    return plusMultiple(f + horner(f, Method::kSeries) * f * f, e, Method::kLn2);
   }
 };
 
 // 3.97 ulp.
 struct Default32 {
   static constexpr int kBlock = 16;
-  static constexpr Qel32f kMinusLn2[] = {-0x1.62e43p-1F};
+  static constexpr Qel32f kLn2[] = {0x1.62e43p-1F};
   static constexpr Qel32f kSeries[] = {-0.5F,          0x1.555dcep-2F, -0x1.000c3ap-2F,
                                        0x1.95f702p-3F, -0x1.5126bp-3F, 0x1.5b70d6p-3F,
                                        -0x1.36d444p-3F};
@@ -90,7 +90,7 @@ struct Default32 {
 // 0.97 ulp, at 0x1.556f9p0.
 struct High32 {
   static constexpr int kBlock = 32;
-  static constexpr Qel32f kMinusLn2[] = {-0x1.7f7d1cp-20F, -0x1.62e4p-1F};
+  static constexpr Qel32f kLn2[] = {0x1.7f7d1cp-20F, 0x1.62e4p-1F};  // the tail first
   static constexpr Qel32f kSeries[] = {-0.5F,           0x1.555506p-2F,  -0x1.fffefp-3F,
                                        0x1.99d028p-3F,  -0x1.559dccp-3F, 0x1.1ed718p-3F,
                                        -0x1.f3113cp-4F, 0x1.1e66bap-3F,  -0x1.08059p-3F};

@@ -1,5 +1,6 @@
 #include "generate/matrix.hpp"
 #include "generate/parts.hpp"
+#include "generate/state_space.hpp"
 
 namespace qels::test {
 namespace {
@@ -78,6 +79,44 @@ TEST(IirDesign, RipplesTooSmallToShowBesideOne) {
   }
 }
 
+// A pair (u, v) makes a section with -d1 = -((-Re u) - Re v) on its diagonal: rounded up or down,
+// that is not Re u + Re v. Here Re u and Re v differ, as the rounded poles of a Chebyshev design
+// do.
+Parts sectionsOf(std::vector<Split<double>> poles) {
+  const int n = static_cast<int>(poles.size());
+  Parts a(n * n, kNaN);
+  ownsIIRGenPolesToStateSpace_64f(poles.data(), {a.data(), n});
+  return a;
+}
+
+// The same for the pair (u, v) after a real pole p, or alone.
+[[gnu::noinline]] Parts sectionsByTheirSteps(Split<double> u, Split<double> v, double p, int n) {
+  const double d1 = (-fenced(u.re)) - fenced(v.re);
+  const double d2 = fenced(u.re) * v.re - fenced(u.im) * v.im;
+  const double w = std::sqrt(std::abs(d2));
+  const double r = 1 / w;
+  if (n == 2) return {-d1, -(r * d2), w, 0};
+  return {p, 0, 0, 1, -d1, -(r * d2), 0, w, 0};
+}
+
+TEST(IirDesign, ASectionsDiagonalIsTheNegatedCoefficientOfItsPair) {
+  const Split<double> u{-1, -1};
+  const Split<double> v{-0x1p-60, 1};
+  for (const unsigned rounding : kEveryRounding) {
+    const auto under = [rounding](auto compute) { return inRounding(rounding, compute); };
+    EXPECT_TRUE(sameBits(under([&] {
+                           return sectionsOf({v, u});
+                         }),
+                         under([&] { return sectionsByTheirSteps(u, v, 0, 2); })))
+        << "rounding " << rounding;
+    EXPECT_TRUE(sameBits(under([&] {
+                           return sectionsOf({v, {-0.5, 1e-17}, u});
+                         }),
+                         under([&] { return sectionsByTheirSteps(u, v, -0.5, 3); })))
+        << "rounding " << rounding;
+  }
+}
+
 TEST(IirDesign, RefusalsComeInOrder) {
   const Guarded<double> taps(26);
   const Guarded<Qel8u> buffer(kBufferSize);
@@ -121,6 +160,7 @@ TEST(Matrix, InversesAndSingularMatrices) {
                {3, {1, 2, 3, 0, 1, 4, 5, 6, 0}, {-24, 18, 5, 20, -15, -4, -5, 4, 1}},
                {1, {1e-16}, {}},
                {2, {1e-9, 0, 0, 1e-9}, {}},
+               {2, {1e200, 0, 0, 1e200}, {}},
                {2, {1, 2, 2, 4}, {}}};
   for (const auto& [n, matrix, inverse] : cases) {
     // Read and written by columns, which inverts the transpose and transposes back.

@@ -1,3 +1,4 @@
+#include <array>
 #include <functional>
 
 #include "generate/parts.hpp"
@@ -219,6 +220,28 @@ TEST(Window, IntegersSaturateAndRoundInTheCallersMode) {
   EXPECT_EQ(underModes(kRoundUp, [&] { return kBartlett[k16s](ties); }), (Parts{0, 3, 9, 4, 0}));
 }
 
+// 0.46 and 0.54 are rounded once, to nearest. Taken from doubles in the caller's mode, they would
+// move both the truncated ends and the products beside the centre.
+TEST(Window, Hamming16BitConstantsDoNotFollowTheCallersMode) {
+  const Parts samples = {-4500, 10000, 7, 10000, 19};
+  const struct {
+    unsigned rounding;
+    Parts expected;
+  } cases[] = {{0, {-360, 5400, 7, 5400, 1}},
+               {kRoundDown, {-360, 5400, 7, 5400, 1}},
+               {kRoundUp, {-360, 5401, 7, 5401, 1}},
+               {kRoundTowardZero, {-360, 5400, 7, 5400, 1}}};
+  for (const auto& [rounding, expected] : cases) {
+    EXPECT_EQ(underModes(rounding, [&] { return kHamming[k16s](samples); }), expected) << rounding;
+    EXPECT_EQ(underModes(rounding,
+                         [] {
+                           return kHamming[k16s]({-4500, 7, 19});
+                         }),
+              (Parts{-360, 7, 1}))
+        << rounding;
+  }
+}
+
 TEST(Kaiser, FollowsTheBesselFunctionUpToTheLargestBeta) {
   for (int k = 0; k < kKindCount; ++k) {
     const Kind kind = kKinds[k];
@@ -249,6 +272,87 @@ TEST(Kaiser, IsExactlySymmetricAndCopiesTheCentreOfSomeLengths) {
   EXPECT_EQ(up[3], std::ceil(1000 * kaiser(4.5)(3.0 / 9)));
 }
 
+// The single-precision kernel step by step, with this processor's own estimates, in the caller's
+// mode: r = (x - j c1) + j c2 is no difference of products with -c2.
+namespace kaiser32f {
+
+float refined(float x) {
+  const float r = _mm_cvtss_f32(_mm_rcp_ss(_mm_set_ss(x)));
+  return r * (2 - x * r);
+}
+
+float inverseRoot(float x) {
+  const float y = _mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(x)));
+  return y * (3 - x * (y * y)) * 0.5F;
+}
+
+float exponential(float x) {
+  const float j = (x * 1.44269502F + 12582912.0F) - 12582912.0F;
+  const float r = (x - j * 0.693359375F) + j * 0.000212194442F;
+  const float s = r * r + 10;
+  const float p = r * (s + 50);
+  const float q = 12 * s;
+  return std::ldexp((q + p) * refined(q - p), static_cast<int>(j));
+}
+
+template <class Real, std::size_t N>
+Real horner(Real y, const std::array<Real, N>& c) {
+  Real sum = c[N - 1];
+  for (std::size_t i = N - 1; i-- > 0;) sum = c[i] + y * sum;
+  return sum;
+}
+
+// Rounded to nearest here, while the test is compiled: not in the caller's mode.
+template <class Real>
+constexpr std::array<Real, 7> kSmall = {1,         3.5156229, 3.0899424, 1.2067492,
+                                        0.2659732, 0.0360768, 0.0045813};
+template <class Real>
+constexpr std::array<Real, 9> kLarge = {0.39894228,  0.01328592,  0.00225319,
+                                        -0.00157565, 0.00916281,  -0.02057706,
+                                        0.02635537,  -0.01647633, 0.00392377};
+
+[[gnu::noinline]] float weight(int len, float alpha, int k) {
+  const double beta =
+      std::abs(static_cast<double>(fenced(static_cast<float>(len - 1)) * alpha) * 0.5);
+  const double t = beta * 0.26666666666666666;
+  const double i0 = beta < 3.75
+                        ? horner(t * t, kSmall<double>)
+                        : horner(3.75 / beta, kLarge<double>) * std::exp(beta) / std::sqrt(beta);
+  const auto norm = static_cast<float>(1.0 / i0);
+  const float last = fenced(static_cast<float>(len)) - 1;
+  const float at = fenced(static_cast<float>(k));
+  const float x = std::abs(std::sqrt((last - at) * at) * alpha);
+  if (x < 3.75F) {
+    const float t = x * 0.266666681F;
+    return horner(t * t, kSmall<float>) * norm;
+  }
+  return ((inverseRoot(x) * exponential(x)) * horner(refined(x) * 3.75F, kLarge<float>)) * norm;
+}
+
+}  // namespace kaiser32f
+
+TEST(Kaiser, SinglePrecisionKernelFollowsItsStepsInEveryMode) {
+  const struct {
+    int len;
+    float alpha;
+  } cases[] = {{5, 18.75F}, {9, 1.1F}, {16, 2.0F}, {16, 0.3F}};
+  for (const unsigned rounding : kEveryRounding) {
+    for (const auto [len, alpha] : cases) {
+      Parts expected;
+      for (int k = 0; k < len; ++k) {
+        expected.push_back(inRounding(rounding, [&] { return kaiser32f::weight(len, alpha, k); }));
+      }
+      if (len % 8 == 1) expected[len / 2] = 1;
+      for (const Place place : {Place::apart, Place::inPlaceForm}) {
+        EXPECT_TRUE(sameBits(
+            underModes(rounding, [&] { return kKaiser[k32f](Parts(len, 1), alpha, place); }),
+            expected))
+            << "rounding " << rounding << ", length " << len;
+      }
+    }
+  }
+}
+
 // Every weight of a NaN alpha is that NaN without its sign, and so is every product with it. An odd
 // window's centre may be copied.
 TEST(Kaiser, ANaNAlphaComesOutInEveryWeightedElement) {
@@ -264,6 +368,21 @@ TEST(Kaiser, ANaNAlphaComesOutInEveryWeightedElement) {
       EXPECT_EQ(std::bit_cast<Qel32u>(singles[i]), 0x7FC12345U) << len << " " << i;
       EXPECT_EQ(std::bit_cast<Qel64u>(doubles[i]), 0x7FF8000000054321U) << len << " " << i;
     }
+  }
+}
+
+// The single-precision products of a NaN alpha are NaNs, which convert to the 32-bit integer
+// -2^31 and saturate to -32768. The ends of the 16-bit Blackman windows are set to 0 first, and the
+// Kaiser positions weighed in double (4 and 5 of 10) round half away, which takes a NaN to 0.
+TEST(Window, A16BitProductOfANaNAlphaIsTheLowestInteger) {
+  const double low = -32768;
+  const Parts samples = {5, -5, 100, 7, 0, 32767, -32768, 1, 2, 3};
+  EXPECT_EQ(kBlackman[k16s](firstOf(samples, 7), kNaN), (Parts{0, low, low, 7, low, low, 0}));
+  EXPECT_EQ(kBlackman[k16sc](samples, kNaN), (Parts{0, 0, low, low, 0, 32767, low, low, 0, 0}));
+  EXPECT_EQ(kKaiser[k16s](firstOf(samples, 7), kNaN), Parts(7, low));
+  EXPECT_EQ(kKaiser[k16s](samples, kNaN), (Parts{low, low, low, low, 0, 0, low, low, low, low}));
+  for (const Place place : {Place::apart, Place::inPlaceForm}) {
+    EXPECT_EQ(kKaiser[k16sc](Parts(16, 9), kNaN, place), Parts(16, low));
   }
 }
 

@@ -32,14 +32,15 @@ Root<Qel64f> rootOf(Qel64f frequency, decltype(ownsVecSinCos_64f)& sinCos) {
   return root;
 }
 
-// exp(-i j theta) for j = 0 to 4, by the multiple-angle formulas.
+// exp(-i j theta) for j = 0 to 4, by the multiple-angle formulas. Each sine is rounded to single
+// precision before it is negated: the single nearest -sin the caller's way is another one.
 Values<Split<Qel32f>, kBlock + 1> rotationsOf(Root<Qel64f> root) {
   const Qel64f c1 = root.cos;
   const Qel64f s1 = root.sin;
   const Qel64f c2 = 2 * c1 * c1 - 1;
   const Qel64f s2 = 2 * c1 * s1;
   const auto rotation = [](Qel64f cos, Qel64f sin) {
-    return Split<Qel32f>{static_cast<Qel32f>(cos), static_cast<Qel32f>(-sin)};
+    return Split<Qel32f>{static_cast<Qel32f>(cos), -static_cast<Qel32f>(sin)};
   };
   return {rotation(1, 0), rotation(c1, s1), rotation(c2, s2),
           rotation((4 * c1 * c1 - 3) * c1, (3 - 4 * s1 * s1) * s1),

@@ -36,12 +36,19 @@ QELS_INLINE void updateAllPairs(const C* src, C* dst, Count n, const C* table, O
 
 }  // namespace
 
+// With d = z - mirrored and the table's t, the correction is (t.re d.im + t.im d.re,
+// t.im d.im - t.re d.re): four products, then a sum and a difference. The products with t.re are
+// negated after they are rounded, so that addsub forms both; a product with -t.re would round the
+// other way when the caller rounds up or down.
 template <class C>
 void ownsDFTRealSplit(C* points, Count n, const C* table) {
   const C first = loadOne(points);
   storeOne(points, {first.re + first.im, first.re - first.im});
-  updateAllPairs(points, points, n, table, [](Vec<C> z, Vec<C> mirrored, Vec<C> factor) {
-    return PairTerms<C>{mirrored, z, (z - mirrored) * factor};
+  updateAllPairs(points, points, n, table, [](Vec<C> z, Vec<C> mirrored, Vec<C> t) {
+    const Vec<C> d = z - mirrored;
+    const Vec<C> alongIm = mulParts(d, imagTwice(t));
+    const Vec<C> acrossRe = mulParts(swappedForProduct(d), realTwice(t));
+    return PairTerms<C>{mirrored, z, subAdd(alongIm, acrossRe ^ splat(C{-0.0, -0.0}))};
   });
   if (n % 2 == 0) storePoint(points, n / 2, conj(loadPoint(points, n / 2)));
 }

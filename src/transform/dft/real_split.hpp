@@ -3,7 +3,9 @@
 // With w = exp(-2 pi i / 2n), the bins k and n - k of the two spectra determine each other:
 //   X[k] = conj Z[n-k] + (Z[k] - conj Z[n-k]) (1 - i w^k) / 2
 //   2 Z[k] = (X[k] + conj X[n-k]) + (X[k] - conj X[n-k]) i conj(w^k)
-// The tables hold the last factor of each line for k = 1 to n / 2, and start at a multiple of 16.
+// The split table holds t = (Re w^k / 2, Im w^k / 2 + 1/2), so that (1 - i w^k) / 2 = t.im - i
+// t.re, and the merge table i conj(w^k) as (Im w^k, Re w^k), for k = 1 to n / 2; both start at a
+// multiple of 16.
 #pragma once
 
 #include "support/element.hpp"
@@ -16,7 +18,7 @@ void ownsDFTRealSplitTable(Count n, Root root, C* table) {
   using T = PartOf<C>;
   for (Count k = 1; k <= n / 2; ++k) {
     const Qel64fc w = root(k);
-    table[k - 1] = {static_cast<T>(0.5 * w.im + 0.5), static_cast<T>(-0.5 * w.re)};
+    table[k - 1] = {static_cast<T>(0.5 * w.re), static_cast<T>(0.5 * w.im + 0.5)};
   }
 }
 

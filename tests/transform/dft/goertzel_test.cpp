@@ -127,6 +127,22 @@ TEST(Goertzel, ScalesToEvenInAnyModeAndSaturates) {
   }
 }
 
+// The rotation by theta is (c, -s) with s already rounded to single precision: rounded up or down,
+// the single nearest -s the caller's way is not the negated s. (0, 1) after (0, 0) gives (s, c).
+TEST(Goertzel, RotationsNegateTheRoundedSine) {
+  constexpr Qel32f kFrequency = 0.1F;
+  const double theta = static_cast<double>(kFrequency) * (2 * std::numbers::pi);
+  const std::vector<Qel32fc> x = {{0, 0}, {0, 1}};
+  for (const unsigned rounding : kEveryRounding) {
+    const Qel32fc y = underModes(rounding, [&] { return run(qelsGoertz_32fc, x, kFrequency); });
+    const auto rounded = [&](double value) {
+      return inRounding(rounding, [=] { return static_cast<Qel32f>(fenced(value)); });
+    };
+    EXPECT_TRUE(haveSameBits(y, Qel32fc{rounded(std::sin(theta)), rounded(std::cos(theta))}))
+        << shown(y) << " rounding " << rounding;
+  }
+}
+
 template <class Sample, class Result, class Frequency, class... More>
 void expectChecks(Goertzel<Sample, Result, Frequency, More...> goertzel) {
   expectNullThenLength(goertzel, 1);

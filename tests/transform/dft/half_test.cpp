@@ -1,5 +1,6 @@
 #include "support/modes.hpp"
 #include "transform/dft/plans.hpp"
+#include "vecmath/vecmath.hpp"
 
 namespace qels::test {
 namespace {
@@ -59,6 +60,49 @@ TEST(HalfDft, DirectSumsMatchTheDefinition) {
       const Guarded<Qel16fc> src(x, 1), dst(len, 3);
       ASSERT_EQ(transform(src, dst, len), qelStatusOk);
       EXPECT_LE(relativeError(widened(dst.values()), referenceDft(widened(x), sign)), 6e-4) << len;
+    }
+  }
+}
+
+// The direct sums step by step, in the caller's mode: forward, acc.re = (c xr + acc.re) + s xi and
+// acc.im = (-(xr s) + acc.im) + c xi. A product with -s rounds the other way rounding up or down.
+[[gnu::noinline]] std::vector<Qel16fc> directSumOf(const std::vector<Qel16fc>& halves, int sign) {
+  const int len = static_cast<int>(halves.size());
+  const auto x = widened(halves);
+  std::vector<Qel32fc> sums(len);
+  for (int k = 0; k < len; ++k) {
+    Qel32fc acc{0, 0};
+    for (int n = 0; n < len; ++n) {
+      const auto theta = static_cast<Qel32f>(fenced(n * (k * (2 * std::numbers::pi))) / len);
+      Qel32f s = 0;
+      Qel32f c = 0;
+      ownsVecSinCos_32f_S2(&theta, &s, &c, 1);
+      const Qel32f xr = fenced(x[n].re);
+      const Qel32f xi = fenced(x[n].im);
+      if (sign == kForwardSign) {
+        acc = {(c * xr + acc.re) + s * xi, (-(xr * s) + acc.im) + c * xi};
+      } else {
+        acc = {(c * xr + acc.re) - s * xi, (xr * s + acc.im) + c * xi};
+      }
+    }
+    sums[k] = acc;
+  }
+  std::vector<Qel16fc> y(len);
+  qelsConvert_32f16f(&sums[0].re, &y[0].re, 2 * len, qelRoundNearestEven);
+  return y;
+}
+
+TEST(HalfDft, DirectSumsFollowTheirStepsInEveryMode) {
+  constexpr int kLen = 960;
+  const auto x = halfNoise(kLen);
+  for (const int sign : {kForwardSign, kInverseSign}) {
+    const auto transform =
+        sign == kForwardSign ? qelsDFTFwd_Direct_CToC_16fc : qelsDFTInv_Direct_CToC_16fc;
+    for (const unsigned rounding : kEveryRounding) {
+      const Guarded<Qel16fc> src(x, 1), dst(kLen, 3);
+      ASSERT_EQ(underModes(rounding, [&] { return transform(src, dst, kLen); }), qelStatusOk);
+      const auto expected = inRounding(rounding, [&] { return directSumOf(x, sign); });
+      EXPECT_TRUE(sameBits(dst.values(), expected)) << "sign " << sign << ", rounding " << rounding;
     }
   }
 }

@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <cmath>
 #include <span>
+#include <utility>
 
 #include "support/modes.hpp"
 #include "transform/dft/plans.hpp"
@@ -235,6 +237,63 @@ TEST(RealDft, RoundsInThePromisedOrder) {
       {89, 0x68C67388, 0x5DAB4184, 0x57B82E91},
   };
   expectFingerprints(kReal64, qelsDFTFwd_RToPerm_64f, qelsDFTInv_PermToR_64f, twice);
+}
+
+// The split that turns the 9-point spectrum Z of an 18-point signal into its real spectrum, step by
+// step: with d = Z[k] - conj Z[9-k] and t = (w.re / 2, w.im / 2 + 1/2) from the rounded root w, the
+// correction is (t.re d.im + t.im d.re, t.im d.im - t.re d.re). A product with -t.re instead rounds
+// the other way when the caller rounds up or down. The table is made when the plan is, to nearest.
+constexpr int kHalfOf18 = 9;
+
+std::vector<Qel32fc> splitTableOf18() {
+  const double theta = 2 * std::numbers::pi / (2 * kHalfOf18);
+  std::vector<Qel32fc> table(kHalfOf18);
+  for (int k = 1; k < kHalfOf18 - k; ++k) {
+    // Roots beyond the first quarter mirror those within it.
+    const int j = k <= 4 ? k : kHalfOf18 - k;
+    const Qel32fc root{static_cast<Qel32f>(std::cos(j * theta)),
+                       -static_cast<Qel32f>(std::sin(j * theta))};
+    const Qel32fc w = k <= 4 ? root : Qel32fc{-root.re, root.im};
+    table[k] = {0.5F * w.re, static_cast<Qel32f>(0.5 * w.im + 0.5)};
+  }
+  return table;
+}
+
+[[gnu::noinline]] std::vector<Qel32f> splitOf(const std::vector<Qel32fc>& z,
+                                              const std::vector<Qel32fc>& table) {
+  std::vector<Qel32f> x(2 * kHalfOf18);
+  x[0] = fenced(z[0].re) + fenced(z[0].im);
+  x[1] = fenced(z[0].re) - fenced(z[0].im);
+  for (int k = 1; k < kHalfOf18 - k; ++k) {
+    const Qel32fc t = table[k];
+    const Qel32fc a = z[k];
+    const Qel32fc b = z[kHalfOf18 - k];
+    const Qel32fc d{fenced(a.re) - b.re, fenced(a.im) + b.im};
+    const Qel32fc e{fenced(t.re) * d.im + fenced(t.im) * d.re,
+                    fenced(t.im) * d.im - fenced(t.re) * d.re};
+    x[2 * k] = b.re + e.re;
+    x[2 * k + 1] = e.im - b.im;
+    x[2 * (kHalfOf18 - k)] = a.re - e.re;
+    x[2 * (kHalfOf18 - k) + 1] = e.im - a.im;
+  }
+  return x;
+}
+
+TEST(RealDft, TheSplitOfAnEvenLengthFollowsItsStepsInEveryMode) {
+  const std::vector<Qel32f> x = noise<Qel32f>(18, 7);
+  std::vector<Qel32fc> z(9);
+  for (int m = 0; m < 9; ++m) z[m] = {x[2 * m], x[2 * m + 1]};
+  const Planned real(kReal32, 18);
+  const Planned complex(kInterleaved32, 9);
+  const std::vector<Qel32fc> table = splitTableOf18();
+  for (const unsigned rounding : kEveryRounding) {
+    const auto spectrum =
+        underModes(rounding, [&] { return run(qelsDFTFwd_RToPerm_32f, real, x, 18); });
+    const auto points =
+        underModes(rounding, [&] { return run(qelsDFTFwd_CToC_32fc, complex, z, 9); });
+    EXPECT_TRUE(sameBits(spectrum, inRounding(rounding, [&] { return splitOf(points, table); })))
+        << "rounding " << rounding;
+  }
 }
 
 }  // namespace
