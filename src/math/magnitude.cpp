@@ -10,19 +10,9 @@
 namespace qels {
 namespace {
 
-// The sums above the number whose bits are kLowestBits, and below those of kHighestBits: those
-// whose bits less kLowestBits + 1 are below kHighestBits - kLowestBits - 1 unsigned. One addition
-// and one signed comparison.
-template <Qel32u kLowestBits, Qel32u kHighestBits, int N>
-QELS_INLINE Vec<Qel32s, N> isOrdinarySum(Vec<Qel32f, N> sums) {
-  constexpr auto kBias = static_cast<Qel32s>(0x80000000U - (kLowestBits + 1));
-  constexpr auto kBound = static_cast<Qel32s>(0x80000000U + (kHighestBits - kLowestBits - 1));
-  return bitCast<Qel32s>(sums) + splat<N>(kBias) < splat<N>(kBound);
-}
-
-constexpr Qel32u kSmallestNormal = 0x00800000;
-constexpr Qel32u kLargest = 0x7F7FFFFF;
-constexpr Qel32u kInfinite = 0x7F800000;
+using singles::kInfinite;
+using singles::kLargest;
+using singles::kSmallestNormal;
 
 // The roots of the sums in one step of eight from the estimate, unless a sum is special: not above
 // the number whose bits are kLowestBits (2^-126 in a block, the number just below it for an

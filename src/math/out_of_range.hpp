@@ -38,6 +38,22 @@ inline constexpr Qel32s kLargestOrder = sizeof(T) == 4 ? 0x7F7FFFFF : 0x7FEFFFFF
 template <std::floating_point T>
 inline constexpr Qel32s kInfinityOrder = sizeof(T) == 4 ? 0x7F800000 : 0x7FF00000;
 
+// The single-precision sums above the number whose bits are kLowestBits, and below that whose bits
+// are kHighestBits: those whose bits less kLowestBits + 1 are below kHighestBits - kLowestBits - 1
+// unsigned. One addition and one signed comparison, which raise no flag for a NaN.
+template <Qel32u kLowestBits, Qel32u kHighestBits, int N>
+QELS_INLINE Vec<Qel32s, N> isOrdinarySum(Vec<Qel32f, N> sums) {
+  constexpr auto kBias = static_cast<Qel32s>(0x80000000U - (kLowestBits + 1));
+  constexpr auto kBound = static_cast<Qel32s>(0x80000000U + (kHighestBits - kLowestBits - 1));
+  return bitCast<Qel32s>(sums) + splat<N>(kBias) < splat<N>(kBound);
+}
+
+namespace singles {
+inline constexpr Qel32u kSmallestNormal = 0x00800000;
+inline constexpr Qel32u kLargest = 0x7F7FFFFF;
+inline constexpr Qel32u kInfinite = 0x7F800000;
+}  // namespace singles
+
 // The rule of the magnitudes and the complex root. An element whose parts are finite and not both
 // zero, but whose sum of squares s is below the smallest normal number or beyond the largest, has
 // lost its result to the squares, and is done again without them. Rounding down or toward zero
@@ -88,18 +104,21 @@ struct Bearing {
 Bearing bearingOf(Qel64fc z);
 
 // `results`, with redo(z) in the lanes of the mask. Singles pass through double precision.
-template <class T, class Redo>
-QELS_COLD Split<Vec<T>> redoLanes(Vec<T> mask, Split<Vec<T>> z, Split<Vec<T>> results, Redo redo) {
-  ComplexOf<T> inputs[kLanes<T>];
-  ComplexOf<T> outputs[kLanes<T>];
-  store(inputs, interleave(z));
-  store(outputs, interleave(results));
+template <class T, int N, class Redo>
+QELS_COLD Split<Vec<T, N>> redoLanes(Vec<T, N> mask, Split<Vec<T, N>> z, Split<Vec<T, N>> results,
+                                     Redo redo) {
+  alignas(kRegisterBytes) T re[N], im[N], outRe[N], outIm[N];
+  store(re, z.re);
+  store(im, z.im);
+  store(outRe, results.re);
+  store(outIm, results.im);
   for (unsigned pending = signBits(mask); pending != 0; pending &= pending - 1) {
     const int k = std::countr_zero(pending);
-    const Qel64fc result = redo(Qel64fc{inputs[k].re, inputs[k].im});
-    outputs[k] = {static_cast<T>(result.re), static_cast<T>(result.im)};
+    const Qel64fc result = redo(Qel64fc{re[k], im[k]});
+    outRe[k] = static_cast<T>(result.re);
+    outIm[k] = static_cast<T>(result.im);
   }
-  return deinterleave<ComplexOf<T>>(load<kLanes<T>>(outputs));
+  return {load<N>(outRe), load<N>(outIm)};
 }
 
 }  // namespace qels
