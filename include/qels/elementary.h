@@ -198,12 +198,17 @@ QelStatusCode qelsLn_32s_ISfs(Qel32s* pSrcDst, int len, int scaleFactor);
 /** @name SumLn
  * `*pSum = ln(pSrc[0]) + ... + ln(pSrc[len - 1])`, at a fraction of the cost of the logarithms. The
  * error is below 1e-7 (single-precision sums) or 2e-15 of `len` plus the sum of their sizes.
+ * qelsSumLn_32f() multiplies the significands of elements four apart in single precision, within
+ * passes of eight from the 16-byte boundary; the elements before it, after the last pass and in
+ * arrays shorter than a pass are multiplied in one at a time.
  *
  * - `pSrc` (in): `len` elements.
  * - `pSum` (out): one value.
  *
  * The first element of one of these kinds decides the result. Without any, +infinity among the
- * elements makes the sum +infinity.
+ * elements makes the sum +infinity. A signalling NaN counts as a NaN: read as the number that its
+ * bits spell, as they would be by taking elements apart into exponent and significand, 0x7FA00000
+ * would add 88.95 to the sum and hide that a NaN was met.
  *
  * | element                                       | sum       | status                   |
  * |-----------------------------------------------|-----------|--------------------------|
