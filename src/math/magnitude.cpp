@@ -17,18 +17,59 @@ using singles::kSmallestNormal;
 // The roots of the sums in one step of eight from the estimate, unless a sum is special: not above
 // the number whose bits are kLowestBits (2^-126 in a block, the number just below it for an
 // element alone), infinite or NaN. Then the whole step takes the exact roots. A step in which the
-// squares may have lost an element, the largest sum among them, goes the rare way.
+// squares may have lost an element, the largest sum among them, is marked rare for its store.
 template <Qel32u kLowestBits>
-constexpr auto kMagnitudesOfEight = [](Split<Vec<Qel32f, 8>> z) {
-  const auto sums = norm(z);
-  if (signBits(isOrdinarySum<kLowestBits, kLargest>(sums)) != 0xFF) [[unlikely]] {
-    const auto roots = signBits(isOrdinarySum<kLowestBits, kInfinite>(sums)) != 0xFF
-                           ? sqrt(sums)
-                           : refinedRoot(sums, inverseRootEstimate(sums));
-    const auto lost = isLostToSquares(z, sums);
-    return any(lost) ? redoMagnitudes(lost, z, roots) : roots;
+auto magnitudesOfEight(bool& rare) {
+  return [&rare](Split<Vec<Qel32f, 8>> z) {
+    const auto sums = norm(z);
+    if (!all(isOrdinarySum<kLowestBits, kLargest>(sums))) [[unlikely]] {
+      rare = true;
+      if (!all(isOrdinarySum<kLowestBits, kInfinite>(sums))) return sqrt(sums);
+    }
+    return refinedRoot(sums, inverseRootEstimate(sums));
+  };
+}
+
+// The destination of the magnitudes of pairs. After a rare step it takes the pairs of the step
+// again, which are still there even where pDst is pSrc, and does again the magnitudes that their
+// squares have lost; so the step's own registers need not outlive its test.
+struct MagnitudesRedoingLosses {
+  using Element = Qel32f;
+  static constexpr int lanes = kLanes<Qel32f>;
+
+  Array<Qel32f> magnitudes;
+  InParts<Repeating<const Qel32fc>> pairs;
+  bool* rare;
+
+  template <int N>
+  QELS_INLINE void store(Count i, Vec<Qel32f, N> m) const {
+    if (*rare) [[unlikely]] m = redo(i, N, m);
+    magnitudes.store(i, m);
   }
-  return refinedRoot(sums, inverseRootEstimate(sums));
+  template <int N>
+  QELS_INLINE void storePartial(Count i, Vec<Qel32f, N> m, Count n) const {
+    if (*rare) [[unlikely]] m = redo(i, n, m);
+    magnitudes.storePartial(i, m, n);
+  }
+  QELS_INLINE Count leadIn() const { return magnitudes.leadIn(); }
+
+  template <int N>
+  QELS_INLINE Vec<Qel32f, N> redo(Count i, Count n, Vec<Qel32f, N> m) const {
+    *rare = false;
+    alignas(kRegisterBytes) Qel32f values[N];
+    qels::store(values, m);
+    redoLost(pairs, i, n, values);
+    return load<N>(values);
+  }
+
+  // The magnitudes of the n pairs from i, in `values`, where their squares have lost them.
+  template <int N = 8>
+  QELS_COLD static void redoLost(InParts<Repeating<const Qel32fc>> pairs, Count i, Count n,
+                                 Qel32f* values) {
+    const auto z = n == N ? pairs.load<N>(i) : pairs.loadPartial<N>(i, n);
+    const auto lost = isLostToSquares(z, norm(z));
+    if (any(lost)) qels::store(values, redoMagnitudes(lost, z, load<N>(values)));
+  }
 };
 
 // Each element before pDst's 16-byte boundary goes alone, and the blocks of eight follow, at any
@@ -37,12 +78,16 @@ constexpr auto kMagnitudesOfEight = [](Split<Vec<Qel32f, 8>> z) {
 QelStatusCode ownsMagnitude_32fc(const Qel32fc* pSrc, Qel32f* pDst, int len) {
   constexpr Walk kStepsOfEight{.blockBytes = 2 * kRegisterBytes, .minLanes = 8};
   if (const auto status = checkOperands(len, pSrc, pDst)) return status;
+  bool rare = false;
+  const auto into = [&](Count at) {
+    return MagnitudesRedoingLosses{{pDst + at}, inParts(Repeating{pSrc + at}), &rare};
+  };
   const Count head = std::min(quartersToBoundary(pDst), Count{len});
   for (Count i = 0; i < head; ++i) {
-    transform<kStepsOfEight>(kMagnitudesOfEight<kSmallestNormal - 1>, pDst + i, 1,
+    transform<kStepsOfEight>(magnitudesOfEight<kSmallestNormal - 1>(rare), into(i), 1,
                              inParts(Repeating{pSrc + i}));
   }
-  transform<kStepsOfEight>(kMagnitudesOfEight<kSmallestNormal>, pDst + head, len - head,
+  transform<kStepsOfEight>(magnitudesOfEight<kSmallestNormal>(rare), into(head), len - head,
                            inParts(Repeating{pSrc + head}));
   return qelStatusOk;
 }
