@@ -47,6 +47,21 @@ const Comparison kMagnitudeOfParts{
     }),
     2};
 
+// The same formula with exact roots and division, which the compiler may vectorise.
+void exactComplexRoots(const Qel32fc* src, Qel32fc* dst, int len) {
+  for (int i = 0; i < len; ++i) {
+    const float a = src[i].re * 0.5F, b = src[i].im * 0.5F;
+    const float t = std::sqrt(std::sqrt(a * a + b * b) + std::abs(a));
+    const float w = std::abs(b) / t;
+    const bool negative = std::signbit(a);
+    dst[i] = {negative ? w : t, std::copysign(negative ? t : w, b)};
+  }
+}
+
+const Comparison kComplexSqrt{
+    "qelsSqrt_32fc, 4096", onNoise<Qel32fc>(-1000, 1000, qelsSqrt_32fc),
+    "exact roots and division", onNoise<Qel32fc>(-1000, 1000, exactComplexRoots), 1.5};
+
 const Comparison kPower{
     "qelsPowerSpectr_32fc, 4096", onNoise<Qel32fc, Qel32f>(-1, 1, qelsPowerSpectr_32fc), "VOLK",
     onNoise<Qel32fc, Qel32f>(-1, 1,

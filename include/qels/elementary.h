@@ -80,11 +80,25 @@ QelStatusCode qelsSqrt_64f_I(Qel64f* pSrcDst, int len);
 /** @name Sqrt, complex floating point
  * The principal square root: its real part is not negative, and its imaginary part has the sign of
  * the element's. The error is below 1e-6 (single) or 2e-15 (double) of the root's magnitude, for
- * every finite element.
+ * every finite element. With `a` and `b` the halves of the parts, `t = sqrt(sqrt(a * a + b * b) +
+ * |a|)` and `w = |b| / t`, the root is `(t, w)`, or `(w, t)` when `re` is negative, with the sign
+ * of `im`.
  *
- * On the cut, (-4, -0) gives (0, -2) in single precision and (0, 2) in double precision. With a
- * finite `im`, a real part of +infinity gives (+infinity, 0) and one of -infinity gives 0 and an
- * infinity. An infinite `im` gives an infinity and a NaN, and a NaN gives two NaNs.
+ * Single precision takes `t` and `w` from the estimate of 1/sqrt, with one Newton step for each
+ * root, in blocks of eight from the destination's 16-byte boundary (the last one to seven form a
+ * block of their own). A block in which `a * a + b * b` of an element is below 2^-126, infinite or
+ * NaN takes exact roots and division instead, and so does an element that lies alone before the
+ * boundary (`pDst` at 8 modulo 16). So the last bits depend on an element's place and neighbours.
+ *
+ * Where `a * a + b * b` of finite parts, not both zero, is below the smallest normal number or
+ * reaches the largest, where rounding down holds an overflow, the squares have lost the root: it
+ * comes from the element's direction and length instead, so (1e20, 0) gives (1e10, 0) and not
+ * (+infinity, 0). The parts themselves, not their halves, decide the signs.
+ *
+ * On the cut, (-4, -0) gives (0, -2) in the blocks of single precision, and (0, 2) alone and in
+ * double precision. With a finite `im`, a real part of +infinity gives (+infinity, 0) and one of
+ * -infinity gives 0 and an infinity. An infinite `im` gives an infinity and a NaN, and a NaN gives
+ * two NaNs.
  * @{ */
 QelStatusCode qelsSqrt_32fc(const Qel32fc* pSrc, Qel32fc* pDst, int len);
 QelStatusCode qelsSqrt_32fc_I(Qel32fc* pSrcDst, int len);
@@ -184,12 +198,17 @@ QelStatusCode qelsLn_32s_ISfs(Qel32s* pSrcDst, int len, int scaleFactor);
 /** @name SumLn
  * `*pSum = ln(pSrc[0]) + ... + ln(pSrc[len - 1])`, at a fraction of the cost of the logarithms. The
  * error is below 1e-7 (single-precision sums) or 2e-15 of `len` plus the sum of their sizes.
+ * qelsSumLn_32f() multiplies the significands of elements four apart in single precision, within
+ * passes of eight from the 16-byte boundary; the elements before it, after the last pass and in
+ * arrays shorter than a pass are multiplied in one at a time.
  *
  * - `pSrc` (in): `len` elements.
  * - `pSum` (out): one value.
  *
  * The first element of one of these kinds decides the result. Without any, +infinity among the
- * elements makes the sum +infinity.
+ * elements makes the sum +infinity. A signalling NaN counts as a NaN: read as the number that its
+ * bits spell, as they would be by taking elements apart into exponent and significand, 0x7FA00000
+ * would add 88.95 to the sum and hide that a NaN was met.
  *
  * | element                                       | sum       | status                   |
  * |-----------------------------------------------|-----------|--------------------------|

@@ -47,9 +47,17 @@ QelStatusCode qelsPowerSpectr_16sc_Sfs(const Qel16sc* pSrc, Qel16s* pDst, int le
 /** @name Magnitude, to floating point
  * `pDst[n] = sqrt(re * re + im * im)`, with a relative error below 1e-6 (single) or 2e-15 (double).
  *
- * The squares are formed in the elements' precision: parts beyond 1.8e19 or 1.3e154 give +infinity,
- * and tiny ones lose digits or give 0. Only qelsMagnitude_64fc() is safe from both. In that form an
- * infinite part beats a NaN, and `len` is checked before the pointers.
+ * The squares are formed in the elements' precision and in the caller's modes, so an overflow or
+ * underflow that the caller has unmasked traps there. Where they overflow or underflow although the
+ * parts are finite and not both zero (their sum is below the smallest normal number, or reaches the
+ * largest, where rounding down holds an overflow), the formula would give +infinity, 0 or a root
+ * short of digits: there the magnitude is taken without the squares, within an ulp, so (3e30, 4e30)
+ * gives 5e30 and (3e-25, 4e-25) gives 5e-25 in single precision. Every other element, neighbours
+ * included, keeps the formula's value. qelsMagnitude_32f() takes its roots, and all these forms
+ * take the magnitudes done again, with every exception masked.
+ *
+ * qelsMagnitude_64fc() forms no squares. In that form an infinite part beats a NaN, and `len` is
+ * checked before the pointers.
  * @{ */
 QelStatusCode qelsMagnitude_16s32f(const Qel16s* pSrcRe, const Qel16s* pSrcIm, Qel32f* pDst,
                                    int len);

@@ -37,9 +37,13 @@ struct InParts {
   QELS_INLINE Split<Vec<Part, N>> loadPartial(Count i, Count n) const {
     return separated(pairs.template loadPartial<N>(i, n));
   }
-  QELS_INLINE void store(Count i, Split<Vec<Part>> z) const { pairs.store(i, interleave(z)); }
-  QELS_INLINE void storePartial(Count i, Split<Vec<Part>> z, Count n) const {
-    pairs.storePartial(i, interleave(z), n);
+  template <int N>
+  QELS_INLINE void store(Count i, Split<Vec<Part, N>> z) const {
+    pairs.store(i, joined(z));
+  }
+  template <int N>
+  QELS_INLINE void storePartial(Count i, Split<Vec<Part, N>> z, Count n) const {
+    pairs.storePartial(i, joined(z), n);
   }
   QELS_INLINE Count leadIn() const { return pairs.leadIn(); }
 
@@ -52,6 +56,14 @@ struct InParts {
       return {{low.re, high.re}, {low.im, high.im}};
     } else {
       return deinterleave<Pair>(z);
+    }
+  }
+  template <int N>
+  QELS_INLINE static Vec<Pair, N> joined(Split<Vec<Part, N>> z) {
+    if constexpr (N > lanes) {
+      return {joined(Split{z.re.lo, z.im.lo}), joined(Split{z.re.hi, z.im.hi})};
+    } else {
+      return interleave(z);
     }
   }
 };

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "vecmath/vecmath.hpp"
+
 namespace qels {
 namespace {
 
@@ -11,6 +13,14 @@ Qel64f besideInfinity(Qel64f part) {
 }
 
 }  // namespace
+
+// The hypotenuse routine scales the parts to where their squares are safe.
+Qel64f magnitudeOf(Qel64fc z) {
+  const Qel64f parts[] = {z.re, z.im};
+  Qel64f magnitude = 0;
+  ownsVecHypot_64f(parts, &magnitude, 1);
+  return magnitude;
+}
 
 Bearing bearingOf(Qel64fc z) {
   const int exponent = exponentOf(z);

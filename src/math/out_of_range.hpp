@@ -1,11 +1,13 @@
-// The complex root, threshold and inverse all go by way of re^2 + im^2. The rare elements for which
-// that overflows or underflows are done again, one at a time, from their direction and length.
+// The magnitudes, the complex root, threshold and inverse all go by way of re^2 + im^2. The rare
+// elements for which that overflows or underflows are done again, one at a time, from their
+// direction and length.
 #pragma once
 
 #include <cmath>
 
 #include "arith/complex_range.hpp"
 #include "math/complex_parts.hpp"
+#include "support/control_word.hpp"
 
 namespace qels {
 
@@ -13,6 +15,78 @@ namespace qels {
 template <std::floating_point T>
 QELS_INLINE Vec<T> isInRange(Vec<T> m) {
   return (m >= splat(kLeastNorm<T>)) & (m <= splat(kGreatestNorm<T>));
+}
+
+// The bits that order |x| among numbers of its kind, in 32-bit lanes: all those of a single, the
+// upper word of a double in both halves of its lane. Comparing them raises no flag for a NaN, as an
+// ordered comparison of the numbers would.
+template <std::floating_point T, int N>
+QELS_INLINE auto orderBits(Vec<T, N> x) {
+  const auto bits = bitCast<Qel32s>(abs(x));
+  if constexpr (sizeof(T) == 4) {
+    return bits;
+  } else {
+    return perRegister([](Vec<Qel32s> w) { return Vec<Qel32s>{_mm_shuffle_epi32(w, 0xF5)}; }, bits);
+  }
+}
+
+// Those bits of the least normal number, of the largest number and of infinity.
+template <std::floating_point T>
+inline constexpr Qel32s kLeastNormalOrder = sizeof(T) == 4 ? 0x00800000 : 0x00100000;
+template <std::floating_point T>
+inline constexpr Qel32s kLargestOrder = sizeof(T) == 4 ? 0x7F7FFFFF : 0x7FEFFFFF;
+template <std::floating_point T>
+inline constexpr Qel32s kInfinityOrder = sizeof(T) == 4 ? 0x7F800000 : 0x7FF00000;
+
+// The single-precision sums above the number whose bits are kLowestBits, and below that whose bits
+// are kHighestBits: those whose bits less kLowestBits + 1 are below kHighestBits - kLowestBits - 1
+// unsigned. One addition and one signed comparison, which raise no flag for a NaN.
+template <Qel32u kLowestBits, Qel32u kHighestBits, int N>
+QELS_INLINE Vec<Qel32s, N> isOrdinarySum(Vec<Qel32f, N> sums) {
+  constexpr auto kBias = static_cast<Qel32s>(0x80000000U - (kLowestBits + 1));
+  constexpr auto kBound = static_cast<Qel32s>(0x80000000U + (kHighestBits - kLowestBits - 1));
+  return bitCast<Qel32s>(sums) + splat<N>(kBias) < splat<N>(kBound);
+}
+
+namespace singles {
+inline constexpr Qel32u kSmallestNormal = 0x00800000;
+inline constexpr Qel32u kLargest = 0x7F7FFFFF;
+inline constexpr Qel32u kInfinite = 0x7F800000;
+}  // namespace singles
+
+// The rule of the magnitudes and the complex root. An element whose parts are finite and not both
+// zero, but whose sum of squares s is below the smallest normal number or beyond the largest, has
+// lost its result to the squares, and is done again without them. Rounding down or toward zero
+// holds an overflow at the largest number, so s counts as beyond it there too (for a double, from
+// where its upper word is the largest's). Every other element keeps the formula's bits, and so do
+// its neighbours: the test comes after the formula's own. It raises no flag.
+template <std::floating_point T, int N>
+QELS_INLINE Vec<T, N> isLostToSquares(Split<Vec<T, N>> z, Vec<T, N> s) {
+  constexpr int kWords = N * sizeof(T) / 4;
+  const auto infinity = splat<kWords>(kInfinityOrder<T>);
+  const auto finite = (orderBits(z.re) < infinity) & (orderBits(z.im) < infinity);
+  const auto normal = (orderBits(s) > splat<kWords>(kLeastNormalOrder<T> - 1)) &
+                      (orderBits(s) < splat<kWords>(kLargestOrder<T>));
+  return bitCast<T>(without(finite, normal | bitCast<Qel32s>(isZero(z))));
+}
+
+// |z| of finite parts, without their squares, in double precision.
+Qel64f magnitudeOf(Qel64fc z);
+
+// `results`, with |z| in the lanes of the mask. Nothing traps meanwhile.
+template <class T, int N>
+QELS_COLD Vec<T, N> redoMagnitudes(Vec<T, N> mask, Split<Vec<T, N>> z, Vec<T, N> results) {
+  alignas(kRegisterBytes) T re[N], im[N], outputs[N];
+  store(re, z.re);
+  store(im, z.im);
+  store(outputs, results);
+  withoutTraps([&] {
+    for (unsigned pending = signBits(mask); pending != 0; pending &= pending - 1) {
+      const int k = std::countr_zero(pending);
+      outputs[k] = static_cast<T>(magnitudeOf({re[k], im[k]}));
+    }
+  });
+  return load<N>(outputs);
 }
 
 // z = direction * length * 2^exponent, where |direction| = 1 and the length is near 1. An infinite
@@ -30,18 +104,21 @@ struct Bearing {
 Bearing bearingOf(Qel64fc z);
 
 // `results`, with redo(z) in the lanes of the mask. Singles pass through double precision.
-template <class T, class Redo>
-QELS_COLD Split<Vec<T>> redoLanes(Vec<T> mask, Split<Vec<T>> z, Split<Vec<T>> results, Redo redo) {
-  ComplexOf<T> inputs[kLanes<T>];
-  ComplexOf<T> outputs[kLanes<T>];
-  store(inputs, interleave(z));
-  store(outputs, interleave(results));
+template <class T, int N, class Redo>
+QELS_COLD Split<Vec<T, N>> redoLanes(Vec<T, N> mask, Split<Vec<T, N>> z, Split<Vec<T, N>> results,
+                                     Redo redo) {
+  alignas(kRegisterBytes) T re[N], im[N], outRe[N], outIm[N];
+  store(re, z.re);
+  store(im, z.im);
+  store(outRe, results.re);
+  store(outIm, results.im);
   for (unsigned pending = signBits(mask); pending != 0; pending &= pending - 1) {
     const int k = std::countr_zero(pending);
-    const Qel64fc result = redo(Qel64fc{inputs[k].re, inputs[k].im});
-    outputs[k] = {static_cast<T>(result.re), static_cast<T>(result.im)};
+    const Qel64fc result = redo(Qel64fc{re[k], im[k]});
+    outRe[k] = static_cast<T>(result.re);
+    outIm[k] = static_cast<T>(result.im);
   }
-  return deinterleave<ComplexOf<T>>(load<kLanes<T>>(outputs));
+  return {load<N>(outRe), load<N>(outIm)};
 }
 
 }  // namespace qels

@@ -1,6 +1,8 @@
 // Principal square roots of complex floating-point elements, by a formula in which nothing cancels.
-// The larger part of the root is t = sqrt((|z| + |re|) / 2) and the smaller w = |im| / 2t. The root
-// is (t, w), or (w, t) if re is negative, and its imaginary part takes the sign of im.
+// With a = re / 2 and b = im / 2, the larger part of the root is t = sqrt(sqrt(a^2 + b^2) + |a|)
+// and the smaller w = |b| / t. The root is (t, w), or (w, t) if re is negative, and its imaginary
+// part takes the sign of im. Halving first keeps the squares in range twice as long; where they
+// still leave it, the root comes from the element's direction and length instead.
 #include <cmath>
 
 #include "math/out_of_range.hpp"
@@ -12,23 +14,12 @@
 namespace qels {
 namespace {
 
-// The overloads of rootParts return (t, w), given half = (|re| / 2, |im| / 2) and its norm s, which
-// is in range.
-// In single precision r = 1 / sqrt(t^2) comes from the estimate y by one step,
-// (y·y·t^2 - 3)·(y·(-1/2)), rounded in this order.
-QELS_INLINE Split<Vec<Qel32f>> rootParts(Split<Vec<Qel32f>> half, Vec<Qel32f> s) {
-  const auto tSquared = refinedRoot(s, inverseRootEstimate(s)) + half.re;
-  const auto y = inverseRootEstimate(tSquared);
-  const auto r = (y * y * tSquared - 3) * (y * -0.5F);
-  return scaledBy(Split{tSquared, half.im}, r);
-}
+using singles::kInfinite;
+using singles::kLargest;
+using singles::kSmallestNormal;
 
-QELS_INLINE Split<Vec<Qel64f>> rootParts(Split<Vec<Qel64f>> half, Vec<Qel64f> s) {
-  const auto t = sqrt(sqrt(s) + half.re);
-  return {t, half.im * (1 / t)};
-}
-
-// The same for any finite z but zero. Only an even exponent comes out from under the root.
+// (t, w) for any finite z but zero, from its direction and length. Only an even exponent comes out
+// from under the root.
 Qel64fc rescaledRootParts(Qel64fc z) {
   const auto [direction, length, exponent] = bearingOf(z);
   const Qel64f tSquared = length * (1 + std::abs(direction.re)) * (exponent & 1 ? 1 : 0.5);
@@ -36,37 +27,121 @@ Qel64fc rescaledRootParts(Qel64fc z) {
   return {t, std::abs(z.im) / (2 * t)};
 }
 
-// The same for a step with any elements. Zeros, infinities and NaNs go through the plain formula.
-template <class T>
-[[gnu::noinline]] Split<Vec<T>> carefulRootParts(Split<Vec<T>> z, Split<Vec<T>> half, Vec<T> s) {
-  const auto t = sqrt(sqrt(s) + half.re);
-  const auto divisor = select(t == Vec<T>{}, splat(T{1}), t);
-  // Each precision divides as its usual path does, so that doubles do not depend on a neighbour.
-  const Split parts{t, sizeof(T) == 4 ? half.im / divisor : half.im * (1 / divisor)};
-  const auto finite = (half.re <= splat(kHighest<T>)) & (half.im <= splat(kHighest<T>));
-  const auto lost = without(finite, isInRange(s) | isZero(z));
+// The same parts, or those of the rescaled root in the lanes that the squares have lost.
+template <class T, int N>
+QELS_INLINE Split<Vec<T, N>> keptParts(Split<Vec<T, N>> z, Vec<T, N> lost,
+                                       Split<Vec<T, N>> parts) {
   return any(lost) ? redoLanes(lost, z, parts, rescaledRootParts) : parts;
 }
 
-// In single precision the sign bits decide, so -0 lies below the cut; 0 - part leaves no -0.
-QELS_INLINE Split<Vec<Qel32f>> oriented(Split<Vec<Qel32f>> parts, Split<Vec<Qel32f>> z) {
-  const auto hasSignBit = [](Vec<Qel32f> x) { return bitCast<Qel32f>(bitCast<Qel32s>(x) >> 31); };
-  const auto root = select(hasSignBit(z.re), Split{parts.im, parts.re}, parts);
-  return {root.re, select(hasSignBit(z.im), 0 - root.im, root.im)};
+// Whether a part is below zero. The part itself tells, not its half, which may have underflowed to
+// -0 and would put the root of (-4, -2^-149) on the wrong side of the cut.
+template <class T, int N>
+QELS_INLINE Vec<T, N> isNegative(Vec<T, N> part) {
+  if constexpr (sizeof(T) == 4) {
+    // A sign bit on a number other than zero, told without a flag for a NaN.
+    return bitCast<Qel32f>(bitCast<Qel32s>(part) >> 31) & (part != Vec<T, N>{});
+  } else {
+    return part < Vec<T, N>{};
+  }
 }
 
-// In double precision -0 counts as positive.
-QELS_INLINE Split<Vec<Qel64f>> oriented(Split<Vec<Qel64f>> parts, Split<Vec<Qel64f>> z) {
-  const auto root = select(z.re < Vec<Qel64f>{}, Split{parts.im, parts.re}, parts);
-  return {root.re, root.im ^ signOf(z.im < Vec<Qel64f>{})};
+// Single precision.
+
+// (t, w) from the estimate of 1 / sqrt, given the halves (a, b) and their norm s, which is normal:
+// m = (p·(-1/2))·(y·p - 3) with p = s·y, u = m + |a|, r = (y'·y'·u - 3)·(y'·(-1/2)) from the
+// estimate y' of 1 / sqrt(u), and then (u·r, r·|b|); each step rounded in this order.
+template <int N>
+QELS_INLINE Split<Vec<Qel32f, N>> estimatedParts(Split<Vec<Qel32f, N>> half, Vec<Qel32f, N> s) {
+  const auto u = refinedRoot(s, inverseRootEstimate(s)) + abs(half.re);
+  const auto y = inverseRootEstimate(u);
+  const auto r = (y * y * u - 3) * (y * -0.5F);
+  return {u * r, r * abs(half.im)};
 }
 
-template <class T>
-QelStatusCode ownsSqrt(const T* pSrc, T* pDst, int len) {
-  const auto roots = [](Split<Vec<PartOf<T>>> z) {
-    const Split half{abs(z.re) * 0.5F, abs(z.im) * 0.5F};
+// (t, w) by exact roots and division: m = sqrt(s), t = sqrt(m + |a|), w = |b| / d, where d is t,
+// or 1/2 where t is zero.
+template <int N>
+QELS_INLINE Split<Vec<Qel32f, N>> exactParts(Split<Vec<Qel32f, N>> half, Vec<Qel32f, N> s) {
+  const auto t = sqrt(sqrt(s) + abs(half.re));
+  return {t, abs(half.im) / select(t == Vec<Qel32f, N>{}, splat<N>(0.5F), t)};
+}
+
+// The root from (t, w): the sign bits of the halves decide, so that -0 lies below the cut; 0 - part
+// leaves no -0.
+template <int N>
+QELS_INLINE Split<Vec<Qel32f, N>> oriented(Split<Vec<Qel32f, N>> parts,
+                                           Split<Vec<Qel32f, N>> half) {
+  const auto hasSignBit = [](Vec<Qel32f, N> x) {
+    return bitCast<Qel32f>(bitCast<Qel32s>(x) >> 31);
+  };
+  const auto root = select(hasSignBit(half.re), Split{parts.im, parts.re}, parts);
+  return {root.re, select(hasSignBit(half.im), 0 - root.im, root.im)};
+}
+
+// A step with a norm that is not normal, or that may hold an overflow, takes these. The path is the
+// one that the step's norms choose: exact roots where a norm is below 2^-126, infinite or NaN.
+template <int N>
+QELS_COLD Split<Vec<Qel32f, N>> rareRoots(Split<Vec<Qel32f, N>> z, Split<Vec<Qel32f, N>> half,
+                                          Vec<Qel32f, N> s) {
+  const auto parts = all(isOrdinarySum<kSmallestNormal - 1, kInfinite>(s))
+                         ? estimatedParts(half, s)
+                         : exactParts(half, s);
+  return oriented(keptParts(z, isLostToSquares(z, s), parts), half);
+}
+
+// A step of eight elements shares one test of its norms.
+constexpr auto kRootsOfEight = [](Split<Vec<Qel32f, 8>> z) {
+  const Split half{z.re * 0.5F, z.im * 0.5F};
+  const auto s = norm(half);
+  if (!all(isOrdinarySum<kSmallestNormal - 1, kLargest>(s))) [[unlikely]] {
+    return rareRoots(z, half, s);
+  }
+  return oriented(estimatedParts(half, s), half);
+};
+
+// The element before a 16-byte boundary, in every lane: exact roots and division, with a zero or NaN
+// norm s for both parts. Here a part counts as negative when it is below zero, so -0 does not.
+constexpr auto kRootAlone = [](Split<Vec<Qel32f, 8>> z) {
+  using V = Vec<Qel32f, 8>;
+  const Split half{z.re * 0.5F, z.im * 0.5F};
+  const auto s = norm(half);
+  const auto t = sqrt(sqrt(s) + abs(half.re));
+  const auto lost = isLostToSquares(z, s);
+  const auto parts = keptParts(z, lost, Split{t, abs(half.im) / t});
+  const auto root = select(isNegative(z.re), Split{parts.im, parts.re}, parts);
+  const Split oriented{root.re, select(isNegative(z.im), 0 - root.im, root.im)};
+  const auto plain = without((s == V{}) | isNaN(s), lost);
+  return select(plain, Split{s, s}, oriented);
+};
+
+// One element alone when dst has address bit 3 set, then steps of eight from the 16-byte boundary;
+// the last one to seven form a step whose idle lanes repeat them, so that only they decide its path.
+QelStatusCode ownsSqrt_32fc(const Qel32fc* pSrc, Qel32fc* pDst, int len) {
+  constexpr Walk kStepsOfEight{.blockBytes = 2 * kRegisterBytes, .minLanes = 8};
+  if (const auto status = checkOperands(len, pSrc, pDst)) return status;
+  const Count head = (reinterpret_cast<std::uintptr_t>(pDst) & 8) != 0 ? 1 : 0;
+  if (head != 0) {
+    transform<kStepsOfEight>(kRootAlone, inParts(pDst), 1, inParts(Repeating{pSrc}));
+  }
+  transform<kStepsOfEight>(kRootsOfEight, inParts(pDst + head), len - head,
+                           inParts(Repeating{pSrc + head}));
+  return qelStatusOk;
+}
+
+// Double precision: exact roots throughout, w = |b|·(1/d) with d = t, or 1 where t is zero. A
+// negative re exchanges the parts, and a negative im negates the imaginary one; -0 counts as
+// positive.
+QelStatusCode ownsSqrt_64fc(const Qel64fc* pSrc, Qel64fc* pDst, int len) {
+  const auto roots = [](Split<Vec<Qel64f>> z) {
+    using V = Vec<Qel64f>;
+    const Split half{z.re * 0.5, z.im * 0.5};
     const auto s = norm(half);
-    return oriented(all(isInRange(s)) ? rootParts(half, s) : carefulRootParts(z, half, s), z);
+    const auto t = sqrt(sqrt(s) + abs(half.re));
+    const auto d = select(t == V{}, splat(1.0), t);
+    const auto parts = keptParts(z, isLostToSquares(z, s), Split{t, abs(half.im) * (1 / d)});
+    const auto root = select(isNegative(z.re), Split{parts.im, parts.re}, parts);
+    return Split{root.re, root.im ^ signOf(isNegative(z.im))};
   };
   return elementwise<kOneRegister>(roots, inParts(pDst), len, inParts(pSrc));
 }
@@ -77,10 +152,14 @@ QelStatusCode ownsSqrt(const T* pSrc, T* pDst, int len) {
 using namespace qels;
 
 QelStatusCode qelsSqrt_32fc(const Qel32fc* pSrc, Qel32fc* pDst, int len) {
-  return ownsSqrt(pSrc, pDst, len);
+  return ownsSqrt_32fc(pSrc, pDst, len);
 }
-QelStatusCode qelsSqrt_32fc_I(Qel32fc* pSrcDst, int len) { return ownsSqrt(pSrcDst, pSrcDst, len); }
+QelStatusCode qelsSqrt_32fc_I(Qel32fc* pSrcDst, int len) {
+  return ownsSqrt_32fc(pSrcDst, pSrcDst, len);
+}
 QelStatusCode qelsSqrt_64fc(const Qel64fc* pSrc, Qel64fc* pDst, int len) {
-  return ownsSqrt(pSrc, pDst, len);
+  return ownsSqrt_64fc(pSrc, pDst, len);
 }
-QelStatusCode qelsSqrt_64fc_I(Qel64fc* pSrcDst, int len) { return ownsSqrt(pSrcDst, pSrcDst, len); }
+QelStatusCode qelsSqrt_64fc_I(Qel64fc* pSrcDst, int len) {
+  return ownsSqrt_64fc(pSrcDst, pSrcDst, len);
+}

@@ -130,34 +130,80 @@ struct Multiplying {
   }
 };
 
-// Calls take(group) for groups of N elements. Ones fill up the last.
-template <int N, class T, class Take>
-QELS_INLINE void forEachGroup(const T* src, Count len, Take take) {
-  Terms groups(kAsItIs, len, Padded<T>{src, 1});
-  while (groups.left() >= N) take(groups.template next<N>());
-  if (groups.left() > 0) take(groups.template last<N>());
+// Calls pass(i) for the whole passes of `width` elements and single(i) for the elements before the
+// first and after the last: the head ends at the 16-byte boundary, where the elements meet one, and
+// arrays shorter than a pass go one element at a time.
+template <class T, class Pass, class Single>
+QELS_INLINE void forEachPass(const T* src, Count len, int width, Pass pass, Single single) {
+  Count i = 0;
+  if (len >= width) {
+    const auto address = reinterpret_cast<std::uintptr_t>(src);
+    const Count head = address % sizeof(T) != 0 ? 0 : (-address & (kRegisterBytes - 1)) / sizeof(T);
+    for (; i < head; ++i) single(i);
+    const Count passesEnd = i + (len - i) / width * width;
+#pragma GCC unroll 2
+    for (; i < passesEnd; i += width) pass(i);
+  }
+  for (; i < len; ++i) single(i);
 }
 
-// For a sum in single precision, significands are multiplied in pairs before they are widened.
+// The product of a block's significands in the lanes of P, and the exponents of the elements taken
+// one at a time, whose significands go into the next lane in turn.
+template <class P>
+class Product {
+ public:
+  using Lane = vecmath::ScalarOf<P>;
+
+  template <class T>
+  QELS_INLINE void multiplySingle(T x) {
+    alignas(kRegisterBytes) Lane factors[kLanes<Lane>];
+    for (Lane& factor : factors) factor = 1;
+    factors[turn_++ % kLanes<Lane>] = static_cast<Lane>(significand(x));
+    lanes = lanes * load<kLanes<Lane>>(factors);
+    exponent_ += static_cast<Count>(vecmath::exponentField(x)) - kBias<T>;
+  }
+
+  QELS_INLINE Count exponent() const { return exponent_; }
+
+  P lanes = splat(Lane{1});
+
+ private:
+  int turn_ = 0;
+  Count exponent_ = 0;
+};
+
+// Single precision multiplies the significands of elements i and i + 4 of a pass of eight, widens
+// the four products and multiplies them into two lanes of doubles, the two halves together first;
+// a sum in double precision widens first. Double precision multiplies passes of four into two
+// lanes in the same way.
 template <class Sum, std::floating_point T>
 [[gnu::flatten]] BlockSum ownsSumLnBlock(const T* src, Count len) {
-  constexpr int kGroup = 2 * kLanes<T>;
-  auto product = splat<4>(1.0);
+  constexpr int kPass = 2 * kLanes<T>;
   Vec<T> normal = ~Vec<T>{};
   Exponents<T> exponents;
-  forEachGroup<kGroup>(src, len, [&](Vec<T, kGroup> x) {
+  Product<Vec<Qel64f>> product;
+  const auto pass = [&](Count i) {
+    const auto x = load<kPass>(src + i);
     normal = normal & vecmath::isPositiveNormal(x.lo) & vecmath::isPositiveNormal(x.hi);
     const auto m = exponents.strip(x);
+    // Each pass adds one product to the lanes' chain of products.
     if constexpr (sizeof(T) == 8) {
-      product = product * m;
-    } else if constexpr (sizeof(Sum) == 8) {
-      product = product * (convert<Qel64f>(m.lo) * convert<Qel64f>(m.hi));
+      product.lanes = product.lanes * (m.lo * m.hi);
     } else {
-      product = product * convert<Qel64f>(m.lo * m.hi);
+      const auto pairs = sizeof(Sum) == 8 ? convert<Qel64f>(m.lo) * convert<Qel64f>(m.hi)
+                                          : convert<Qel64f>(m.lo * m.hi);
+      product.lanes = product.lanes * (pairs.lo * pairs.hi);
     }
-  });
+  };
+  const auto single = [&](Count i) {
+    const T x = loadOne(src + i);
+    normal = normal & vecmath::isPositiveNormal(splat(x));
+    product.multiplySingle(x);
+  };
+  forEachPass(src, len, kPass, pass, single);
   if (!all(normal)) return carefulSum(src, len);
-  return {ownsSumLnFinish_64f(foldLanes<Multiplying>(product), exponents.sum())};
+  return {ownsSumLnFinish_64f(foldLanes<Multiplying>(product.lanes),
+                              exponents.sum() + product.exponent())};
 }
 
 QELS_COLD BlockSum firstUndefined(const Qel16s* src) {
@@ -165,19 +211,28 @@ QELS_COLD BlockSum firstUndefined(const Qel16s* src) {
   return loadOne(src) == 0 ? kZeroMet : kNegativeMet;
 }
 
-// Four 16-bit elements are multiplied before they are taken apart.
+// Sixteen 16-bit elements are multiplied before they are taken apart: x[i]·x[i + 8] exactly, then
+// positions i and i + 4 in single precision. The four products go into four lanes of singles.
 template <class Sum>
 [[gnu::flatten]] BlockSum ownsSumLnBlock(const Qel16s* src, Count len) {
-  auto product = splat(1.0F);
   auto least = splat<Qel16s>(1);
   Exponents<Qel32f> exponents;
-  forEachGroup<16>(src, len, [&](Vec<Qel16s, 16> x) {
+  Product<Vec<Qel32f>> product;
+  const auto pass = [&](Count i) {
+    const auto x = load<16>(src + i);
     least = min(least, min(x.lo, x.hi));
     const auto pairs = convert<Qel32f>(wideProduct(x.lo, x.hi));
-    product = product * exponents.strip(pairs.lo * pairs.hi);
-  });
+    product.lanes = product.lanes * exponents.strip(pairs.lo * pairs.hi);
+  };
+  const auto single = [&](Count i) {
+    const Qel16s x = loadOne(src + i);
+    least = min(least, splat(x));
+    product.multiplySingle(static_cast<Qel32f>(x));
+  };
+  forEachPass(src, len, 16, pass, single);
   if (any(least < splat<Qel16s>(1))) return firstUndefined(src);
-  return {ownsSumLnFinish_64f(foldLanes<Multiplying>(convert<Qel64f>(product)), exponents.sum())};
+  return {ownsSumLnFinish_64f(foldLanes<Multiplying>(convert<Qel64f>(product.lanes)),
+                              exponents.sum() + product.exponent())};
 }
 
 template <class T, class Sum>

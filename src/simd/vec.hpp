@@ -404,9 +404,13 @@ QELS_INLINE bool any(Vec<T, N> mask) {
   }
 }
 
-template <class T>
-QELS_INLINE bool all(Vec<T> mask) {
-  return signBits(mask) + 1 == 1U << kLanes<T>;
+template <class T, int N>
+QELS_INLINE bool all(Vec<T, N> mask) {
+  if constexpr (N > kLanes<T>) {
+    return all(mask.lo & mask.hi);
+  } else {
+    return signBits(mask) + 1 == 1U << kLanes<T>;
+  }
 }
 
 // a < b ? a : b. So with a NaN on either side, or two zeros, the result is b.

@@ -74,11 +74,28 @@ inline float steppedRoot(float x) {
 // re^2 + im^2 in the current mode.
 inline float sumOfSquares(float re, float im) { return fenced(fenced(re * re) + fenced(im * im)); }
 
+// Whether the magnitude of z has been lost to its squares, whose sum is s: its parts are finite and
+// not both zero, and s is below the smallest normal number or as large as the largest.
+inline bool lostToSquares(Qel32fc z, float s) {
+  const bool zero = z.re == 0 && z.im == 0;
+  return std::isfinite(z.re) && std::isfinite(z.im) && !zero &&
+         !(s >= std::numeric_limits<float>::min() && s < kMax<float>);
+}
+
 // Correctly rounded where `exact` says, else the step from the estimate, both in `rounding`; and
-// within the estimate's bound of the true root.
+// within the estimate's bound of the true root. Where the squares of `parts` lost the magnitude,
+// it comes within an ulp of the true one instead.
 inline void expectRoots(const std::vector<float>& x, const std::vector<float>& roots,
-                        const std::vector<bool>& exact, Shape shape, unsigned rounding = 0) {
+                        const std::vector<bool>& exact, Shape shape, unsigned rounding = 0,
+                        const std::vector<Qel32fc>& parts = {}) {
   for (std::size_t i = 0; i < x.size(); ++i) {
+    if (!parts.empty() && lostToSquares(parts[i], x[i])) {
+      const Real magnitude = std::hypot(Real{parts[i].re}, Real{parts[i].im});
+      ASSERT_NEAR(roots[i], magnitude, std::max(0x1p-23L * magnitude, 0x1p-149L))
+          << "magnitude " << i << " of (" << parts[i].re << ", " << parts[i].im << "); " << shape
+          << ", rounding 0x" << std::hex << rounding;
+      continue;
+    }
     const float expected = inRounding(
         rounding, [&] { return exact[i] ? correctRoot(fenced(x[i])) : steppedRoot(fenced(x[i])); });
     ASSERT_TRUE(sameBits(std::vector{roots[i]}, std::vector{expected}))

@@ -153,6 +153,108 @@ void expectSumLn(QelStatusCode (*function)(const T*, int, Sum*)) {
   }
 }
 
+// The product whose logarithm the sum of logarithms takes, as a literal model, with its exponents as
+// one double. Elements go one at a time before the 16-byte boundary (when src is element-aligned),
+// after the last whole pass, and everywhere in arrays shorter than a pass, each significand into
+// the next lane of the product in turn. In a pass, floats multiply the significands of elements
+// i and i + 4 (in double precision for a double sum), then products k and k + 2 of those, and
+// these into two lanes of doubles; doubles multiply elements i and i + 2 of a pass of four, and
+// those into two lanes; 16-bit elements form x[i]·x[i + 8]
+// exactly, multiply positions i and i + 4 in single precision and the four significands of those
+// into four lanes of singles, which meet as (0, 2) and (1, 3) in double precision.
+template <class T, class Sum>
+double productOfLogarithm(const T* src, int len) {
+  using Lane = std::conditional_t<std::is_integral_v<T>, float, double>;
+  constexpr int kLanes = std::is_integral_v<T> ? 4 : 2;
+  constexpr int kPass = std::is_integral_v<T> ? 16 : 32 / sizeof(T);
+  Lane lanes[kLanes] = {1, 1};
+  std::fill(lanes, lanes + kLanes, Lane{1});
+  int turn = 0;
+  int exponent = 0;
+  const auto split = [&](auto x) {
+    int e = 0;
+    const auto m = std::frexp(x, &e);
+    exponent += e - 1;
+    return 2 * m;
+  };
+  const auto single = [&](int i) {
+    const auto x = std::is_integral_v<T> ? static_cast<float>(src[i]) : src[i];
+    lanes[turn++ % kLanes] *= static_cast<Lane>(split(x));
+  };
+  const auto pass = [&](int i) {
+    if constexpr (std::is_integral_v<T>) {
+      float pairs[8], quads[4];
+      for (int k = 0; k < 8; ++k) pairs[k] = static_cast<float>(src[i + k] * src[i + k + 8]);
+      for (int k = 0; k < 4; ++k) quads[k] = fenced(pairs[k] * pairs[k + 4]);
+      for (int k = 0; k < 4; ++k) lanes[k] = fenced(lanes[k] * split(quads[k]));
+    } else if constexpr (sizeof(T) == 4) {
+      double pairs[4];
+      for (int k = 0; k < 4; ++k) {
+        const float a = split(src[i + k]), b = split(src[i + k + 4]);
+        pairs[k] = sizeof(Sum) == 8 ? fenced(double{a} * b) : fenced(a * b);
+      }
+      for (int k = 0; k < 2; ++k) lanes[k] = fenced(lanes[k] * fenced(pairs[k] * pairs[k + 2]));
+    } else {
+      const double m[4] = {split(src[i]), split(src[i + 1]), split(src[i + 2]), split(src[i + 3])};
+      for (int k = 0; k < 2; ++k) lanes[k] = fenced(lanes[k] * fenced(m[k] * m[k + 2]));
+    }
+  };
+  int i = 0;
+  if (len >= kPass) {
+    const auto address = reinterpret_cast<std::uintptr_t>(src);
+    const int head = address % sizeof(T) != 0 ? 0 : static_cast<int>((16 - address % 16) % 16 / sizeof(T));
+    for (; i < head; ++i) single(i);
+    for (; len - i >= kPass; i += kPass) pass(i);
+  }
+  for (; i < len; ++i) single(i);
+  const double product = kLanes == 4 ? fenced(double{lanes[0]} * lanes[2]) * fenced(double{lanes[1]} * lanes[3])
+                                     : fenced(double{lanes[0]} * lanes[1]);
+  return std::ldexp(product, exponent);
+}
+
+// The logarithm itself is that of one double alone, whose product is the double.
+template <class T, class Sum>
+void expectSumLnOfTheModelsProduct(QelStatusCode (*function)(const T*, int, Sum*), Real low,
+                                   Real high, std::initializer_list<int> offsets) {
+  for (const int len : {1, 3, 5, 7, 8, 9, 12, 15, 16, 17, 23, 31, 40, 67}) {
+    for (const int offset : offsets) {
+      const Guarded<T> src(noise<T>(len, len + offset, low, high), offset);
+      const Guarded<Sum> sum(1);
+      ASSERT_EQ(function(src, len, sum), qelStatusOk);
+      const double product = productOfLogarithm<T, Sum>(src.data(), len);
+      double logarithm = 0;
+      ASSERT_EQ(qelsSumLn_64f(&product, 1, &logarithm), qelStatusOk);
+      ASSERT_TRUE(sameBits(sum.values(), {static_cast<Sum>(logarithm)}))
+          << len << " elements at +" << offset << ": " << sum.values()[0] << ", not "
+          << static_cast<Sum>(logarithm);
+    }
+  }
+}
+
+// 1 + 2^-23 and 1 - 2^-24 have a product that single precision holds only as 1 or 1 + 2^-23, and
+// they meet in one pass only where the model says.
+TEST(SumLn, MultipliesAsItsPassesDo) {
+  expectSumLnOfTheModelsProduct(qelsSumLn_32f, 0.6, 3.5, {0, 4, 8, 12, 3});
+  expectSumLnOfTheModelsProduct(qelsSumLn_32f64f, 0.6, 3.5, {0, 4, 8, 12, 3});
+  expectSumLnOfTheModelsProduct(qelsSumLn_64f, 0.6, 3.5, {0, 8, 3});
+  expectSumLnOfTheModelsProduct(qelsSumLn_16s32f, 1, 32767, {0, 2, 6, 14, 1});
+
+  constexpr float kUp = 1 + 0x1p-23F, kDown = 1 - 0x1p-24F;
+  const float trueSum = static_cast<float>(std::log1p(0x1p-23L) + std::log1p(-0x1p-24L));
+  struct Case {
+    int len, offset, up, down;
+  };
+  // Alone, in a short array, as a head, as a tail, and in two passes.
+  for (const Case c : {Case{5, 0, 0, 4}, {2, 0, 0, 1}, {13, 4, 0, 4}, {13, 0, 8, 12}, {16, 0, 3, 11}}) {
+    std::vector<float> x(c.len, 1);
+    x[c.up] = kUp;
+    x[c.down] = kDown;
+    const Guarded<float> sum(1);
+    ASSERT_EQ(qelsSumLn_32f(Guarded(x, c.offset), c.len, sum), qelStatusOk);
+    EXPECT_TRUE(sameBits(sum.values(), {trueSum})) << c.len << " at +" << c.offset;
+  }
+}
+
 // Far below 0 the scale factor leaves only arguments up to 7 unsaturated, whose results come from a
 // table in any mode of the caller's, with no flag raised.
 TEST(Ln, LargeNegativeScalesLookTheirResultsUp) {

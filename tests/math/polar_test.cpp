@@ -1,6 +1,13 @@
 // Power, magnitude, phase, and the conversions between Cartesian and polar form.
 #include <numbers>
 
+#ifndef _WIN32
+#include <csignal>
+
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include "math/exact_roots.hpp"
 
 namespace qels::test {
@@ -47,22 +54,45 @@ TEST(Magnitude, ToFloats) {
   const auto singles = formsOf(qelsMagnitude_32fc, qelsMagnitude_32f)();
   singles.under(kNothingMasked).expectNear(noise<Qel32fc>(kSourceLen), kMagnitude, 1e-6);
   singles.expect({{{0, 0}, 0},
-                  {{1e20F, 0}, kInfinite},
+                  {{1e20F, 0}, 1e20F},
                   {{0x1p-70F, 0}, 0x1p-70F},
+                  {{kMax<float>, -kMax<float>}, kInfinite},
                   {{1, kNaN<float>}, kNaN<float>}});
   formsOf(qelsMagnitude_16sc32f, qelsMagnitude_16s32f)().expectNear(integerPairs(), kMagnitude,
                                                                     1e-6);
 
   const auto doubles = splitFormOf<Qel64fc>(qelsMagnitude_64f)();
   doubles.expectNear(noise<Qel64fc>(kSourceLen), kMagnitude, 2e-15);
-  doubles.expect({{{1e200, 0}, kInf<double>}});
+  doubles.expect({{{1e200, 0}, 1e200}, {{kMax<double>, kMax<double>}, kInf<double>}});
+}
+
+// Squares that overflow or underflow lose a magnitude that is a number; those elements come out
+// as if the squares had been exact, in any mode. Under DAZ a subnormal part counts as 0.
+TEST(Magnitude, OfFloatsSurvivesSquaresBeyondTheRange) {
+  const auto singles = formsOf(qelsMagnitude_32fc, qelsMagnitude_32f)();
+  const std::vector<Qel32fc> singleParts{{3e30F, 4e30F},     {-3e-25F, 4e-25F}, {1e-40F, 0},
+                                         {0x1p-149F, -0.0F}, {kMax<float>, 0},  {1e-30F, 1e-30F},
+                                         {1e19F, -2e19F},    {2e-20F, 1e-21F}};
+  const auto doubles = splitFormOf<Qel64fc>(qelsMagnitude_64f)();
+  const std::vector<Qel64fc> doubleParts{
+      {3e200, 4e200},     {3e-170, -4e-170}, {1e-310, 0},     {kMax<double>, 0},
+      {1e-200, 1e-200},   {1e154, -1e154},   {-2e-160, 0.0}, {1.5e-323, 4e-323}};
+  for (const unsigned rounding : kEveryRounding) {
+    SCOPED_TRACE(rounding);
+    singles.under(kDefaultModes | rounding).expectNear(singleParts, kMagnitude, 1.2e-7, 0x1p-149);
+    doubles.under(kDefaultModes | rounding).expectNear(doubleParts, kMagnitude, 2.3e-16, 0x1p-1074);
+  }
+  singles.under(kDefaultModes | kDenormalsAreZero)
+      .expect({{{3e-25F, 4e-25F}, 5e-25F}, {{1e-40F, 0}, 0}, {{3e30F, 4e30F}, 5e30F}});
 }
 
 // The sums of squares go to the square root in a head up to pDst's 16-byte boundary, blocks of at
-// most 1,024 and the last few, whose blocks of 16 then decide which roots are exact.
+// most 1,024 and the last few, whose blocks of 16 then decide which roots are exact. The elements
+// that the squares lose come after, and change no other.
 TEST(Magnitude, OfSplitSinglesTakesTheSquareRootsInBlocks) {
   constexpr Qel32fc kSpecial[] = {{0, 0},      {kInf<float>, 1}, {1, kNaN<float>},
-                                  {1e-21F, 0}, {1e-25F, -0.0F},  {1e20F, 3}};
+                                  {1e-21F, 0}, {1e-25F, -0.0F},  {1e20F, 3},
+                                  {3e-30F, 4e-30F}, {0x1.fffffep63F, 0x1p40F}};
   Random random(3);
   for (const unsigned rounding : kEveryRounding) {
     for (const int len : {1, 3, 16, 17, 35, 300, 1029, 2600}) {
@@ -70,12 +100,14 @@ TEST(Magnitude, OfSplitSinglesTakesTheSquareRootsInBlocks) {
         auto re = noise<float>(len, len + offset, -30, 30);
         auto im = noise<float>(len, len + 7, -30, 30);
         std::vector<float> sums(len);
+        std::vector<Qel32fc> parts(len);
         for (int i = 0; i < len; ++i) {
           if (random.bits() % 23 == 0) {
             const Qel32fc z = kSpecial[random.bits() % std::size(kSpecial)];
             re[i] = z.re;
             im[i] = z.im;
           }
+          parts[i] = {re[i], im[i]};
           sums[i] = inRounding(rounding, [&] { return sumOfSquares(re[i], im[i]); });
         }
         const Guarded<float> dst(len, offset);
@@ -94,17 +126,19 @@ TEST(Magnitude, OfSplitSinglesTakesTheSquareRootsInBlocks) {
           markExactRoots(dst, sums, at, std::min(1024, tailAt - at), exact);
         }
         markExactRoots(dst, sums, tailAt, len - tailAt, exact);
-        expectRoots(sums, dst.values(), exact, Shape{len, offset, 3}, rounding);
+        expectRoots(sums, dst.values(), exact, Shape{len, offset, 3}, rounding, parts);
       }
     }
   }
 }
 
 // Each element before the boundary goes alone, and the last few as a block of their own. An
-// element alone at the smallest normal sum takes the estimate, which a block does not.
+// element alone at the smallest normal sum takes the estimate, which a block does not. The
+// elements that the squares lose change no other.
 TEST(Magnitude, OfSinglePairsTakesTheEstimateInAlignedBlocksOfEight) {
-  constexpr Qel32fc kSpecial[] = {{0, 0},      {kInf<float>, 1}, {kNaN<float>, 0},
-                                  {1e-21F, 0}, {0x1p-63F, 0},    {0x1p-63F, 0x1p-64F}};
+  constexpr Qel32fc kSpecial[] = {{0, 0},          {kInf<float>, 1}, {kNaN<float>, 0},
+                                  {1e-21F, 0},     {0x1p-63F, 0},    {0x1p-63F, 0x1p-64F},
+                                  {3e-30F, 4e-30F}, {0x1.fffffep63F, 0x1p40F}};
   Random random(4);
   for (const unsigned rounding : kEveryRounding) {
     for (const int len : {1, 2, 3, 7, 8, 13, 40, 127, 300}) {
@@ -120,7 +154,7 @@ TEST(Magnitude, OfSinglePairsTakesTheEstimateInAlignedBlocksOfEight) {
                   qelStatusOk);
         std::vector<bool> exact(len);
         markExactMagnitudes(dst, sums, exact);
-        expectRoots(sums, dst.values(), exact, Shape{len, offset, 3}, rounding);
+        expectRoots(sums, dst.values(), exact, Shape{len, offset, 3}, rounding, z);
       }
     }
   }
@@ -141,6 +175,44 @@ TEST(Magnitude, OfSplitSinglesKeepsTheInvalidFlagOfItsSquares) {
     EXPECT_EQ(wordAfter(word, [&] { qelsMagnitude_32f(re, im, dst, 2); }), word | kInvalid);
     EXPECT_EQ(wordAfter(word, [&] { qelsMagnitude_32f(re + 1, im + 1, dst, 1); }), word);
   }
+}
+
+// The squares are formed in the caller's modes, so an overflow that the caller has unmasked traps in
+// them. Only the roots, and the magnitudes done again without the squares, run with every exception
+// masked.
+TEST(Magnitude, OfSinglesSquaresInTheCallersModes) {
+  constexpr unsigned kInvalidZeroDivideDenormalUnmasked = 0x1C00;
+  const auto singles = formsOf(qelsMagnitude_32fc, qelsMagnitude_32f)();
+  singles.under(kInvalidZeroDivideDenormalUnmasked)
+      .expect({{{0, 0}, 0},
+               {{kInf<float>, 1}, kInf<float>},
+               {{kNaN<float>, 0}, kNaN<float>},
+               {{3e30F, 4e30F}, 5e30F},
+               {{3e-25F, 4e-25F}, 5e-25F},
+               {{1, 0}, 1}});
+#ifdef _WIN32
+  GTEST_SKIP() << "no signals to see a trap by";
+#else
+  constexpr unsigned kOverflowUnmasked = kDefaultModes & ~0x400U;
+  const auto trapsOn = [](const std::function<void()>& call) {
+    const pid_t child = fork();
+    if (child == 0) {
+      _mm_setcsr(kOverflowUnmasked);
+      call();
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGFPE;
+  };
+  if (!trapsOn([] { fenced(fenced(3e30F) * 3e30F); })) GTEST_SKIP() << "this processor does not trap";
+  const Guarded<float> re(std::vector<float>{3e30F}), im(std::vector<float>{4e30F}), dst(1);
+  const Guarded<float> one(std::vector<float>{1});
+  const Guarded<Qel32fc> z(std::vector<Qel32fc>{{3e30F, 4e30F}});
+  EXPECT_TRUE(trapsOn([&] { qelsMagnitude_32f(re, im, dst, 1); }));
+  EXPECT_TRUE(trapsOn([&] { qelsMagnitude_32fc(z, dst, 1); }));
+  EXPECT_FALSE(trapsOn([&] { qelsMagnitude_32f(one, one, dst, 1); }));
+#endif
 }
 
 TEST(Magnitude, OfDoublePairsIsSafeAndChecksItsLengthFirst) {

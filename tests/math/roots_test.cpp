@@ -106,9 +106,10 @@ void expectComplexRoots(Apart<Z, Z> apart, InPlace<Z> inPlace) {
                {{-kInf<T>, -1}, {0, -kInf<T>}},
                {{kNaN<T>, 0}, {kNaN<T>, kNaN<T>}}});
   sqrt.under(kNothingMasked).expectStatus(amongSilence<Z>(), qelStatusOk);
-  const ComplexReal onTheCut{0, sizeof(T) == 4 ? -2.0L : 2.0L};
-  sqrt.expectNear(
-      cycled<Z>({{-4, -0.0F}}), [=](Z) { return onTheCut; }, 1e-6);
+  if constexpr (sizeof(T) == 8) {
+    sqrt.expectNear(
+        cycled<Z>({{-4, -0.0F}}), [](Z) { return ComplexReal{0, 2}; }, 1e-6);
+  }
 }
 
 TEST(Sqrt, ComplexFloatsOfAnySize) {
@@ -144,6 +145,104 @@ TEST(Sqrt, ComplexSinglesStepFromTheEstimateInTheCallersRounding) {
     const auto expected =
         inRounding(rounding, [&] { return mapped<Qel32fc>(steppedComplexRoot, z); });
     EXPECT_TRUE(sameBits(roots, expected)) << "rounding 0x" << std::hex << rounding;
+  }
+}
+
+// The single-precision root as its blocks take it, a literal model: the element before dst's 16-byte
+// boundary alone, when dst has address bit 3 set; then blocks of eight, the last one to seven as a
+// block of their own. A block takes the estimate unless the norm of the halves of one of its
+// elements is below 2^-126, infinite or NaN; then every element gets exact roots and division.
+// Elements whose squares lost the root, by the shared rule, come within the bound of the true one.
+struct ComplexRootModel {
+  static float half(float x) { return fenced(x * 0.5F); }
+  static float normOfHalves(Qel32fc z) { return sumOfSquares(half(z.re), half(z.im)); }
+  static bool isLost(Qel32fc z) {
+    const float s = normOfHalves(z);
+    return std::isfinite(z.re) && std::isfinite(z.im) && !(z.re == 0 && z.im == 0) &&
+           !(s >= std::numeric_limits<float>::min() && s < kMax<float>);
+  }
+  // m = sqrt(s), t = sqrt(m + |a|), w = |b| / d with d = t, or 1/2 where t is 0. The sign bits of
+  // the parts decide, and 0 - w leaves no -0.
+  static Qel32fc exactRoot(Qel32fc z) {
+    const float a = std::abs(half(z.re)), b = std::abs(half(z.im));
+    const float t = correctRoot(fenced(correctRoot(normOfHalves(z)) + a));
+    const float w = fenced(b / (t == 0 ? 0.5F : t));
+    Qel32fc root = std::signbit(z.re) ? Qel32fc{w, t} : Qel32fc{t, w};
+    if (std::signbit(z.im)) root.im = fenced(0 - root.im);
+    return root;
+  }
+  // Alone: a zero or NaN norm for both parts; else exact roots with w = |b| / t, and a part counts as
+  // negative when it is below zero.
+  static Qel32fc rootAlone(Qel32fc z) {
+    const float s = normOfHalves(z);
+    if (s == 0 || std::isnan(s)) return {s, s};
+    const float a = std::abs(half(z.re)), b = std::abs(half(z.im));
+    const float t = correctRoot(fenced(correctRoot(s) + a));
+    const float w = fenced(b / t);
+    Qel32fc root = z.re < 0 ? Qel32fc{w, t} : Qel32fc{t, w};
+    if (z.im < 0) root.im = fenced(0 - root.im);
+    return root;
+  }
+  static std::vector<Qel32fc> roots(const Qel32fc* dst, const std::vector<Qel32fc>& z) {
+    std::vector<Qel32fc> roots(z.size());
+    std::size_t i = 0;
+    if ((reinterpret_cast<std::uintptr_t>(dst) & 8) != 0) {
+      roots[0] = rootAlone(z[0]);
+      i = 1;
+    }
+    for (; i < z.size(); i += 8) {
+      const std::size_t end = std::min(i + 8, z.size());
+      bool exact = false;
+      for (std::size_t k = i; k < end; ++k) {
+        const float s = normOfHalves(z[k]);
+        exact |= !(s >= std::numeric_limits<float>::min() && s <= kMax<float>);
+      }
+      for (std::size_t k = i; k < end; ++k) {
+        roots[k] = exact ? exactRoot(z[k]) : steppedComplexRoot(z[k]);
+      }
+    }
+    return roots;
+  }
+};
+
+TEST(Sqrt, ComplexSinglesTakeOneAloneThenBlocksOfEight) {
+  constexpr Qel32fc kSpecial[] = {
+      {0, 0},           {-4, -0.0F},           {4, -0.0F},       {1e-30F, 0},
+      {kInf<float>, 1}, {-kInf<float>, -1},    {kNaN<float>, 2}, {1e20F, -3},
+      {-3e-40F, 1e-41F}, {0x1.fffffep64F, 0x1p41F}, {-2e-23F, 5e-23F}, {-0.0F, -0.0F}};
+  Random random(5);
+  for (const unsigned rounding : kEveryRounding) {
+    for (const int len : {1, 2, 7, 8, 9, 15, 16, 17, 40, 127}) {
+      for (const int offset : {0, 8, 4, 12, 1}) {
+        auto z = noise<Qel32fc>(len, len + offset, -1000, 1000);
+        for (Qel32fc& x : z) {
+          if (random.bits() % 7 == 0) x = kSpecial[random.bits() % std::size(kSpecial)];
+        }
+        const Guarded<Qel32fc> apart(len, offset);
+        const Guarded<Qel32fc> inPlace(z, offset);
+        underModes(rounding, [&] {
+          EXPECT_EQ(qelsSqrt_32fc(Guarded(z, 3), apart, len), qelStatusOk);
+          return qelsSqrt_32fc_I(inPlace, len);
+        });
+        for (const Guarded<Qel32fc>* dst : {&apart, &inPlace}) {
+          const auto expected = inRounding(rounding, [&] { return ComplexRootModel::roots(*dst, z); });
+          const auto roots = dst->values();
+          for (int i = 0; i < len; ++i) {
+            if (inRounding(rounding, [&] { return ComplexRootModel::isLost(z[i]); })) {
+              const auto root = std::sqrt(exact(z[i]));
+              ASSERT_LE(std::abs(exact(roots[i]) - root), 1.2e-7L * std::abs(root) + 0x1p-149L)
+                  << i << "; " << Shape{len, offset, 3} << ", rounding 0x" << std::hex << rounding;
+            } else {
+              ASSERT_TRUE(sameBits(std::vector{roots[i]}, std::vector{expected[i]}))
+                  << "root " << i << " of (" << z[i].re << ", " << z[i].im << ") is ("
+                  << roots[i].re << ", " << roots[i].im << "), not (" << expected[i].re << ", "
+                  << expected[i].im << "); " << Shape{len, offset, 3} << ", rounding 0x" << std::hex
+                  << rounding;
+            }
+          }
+        }
+      }
+    }
   }
 }
 
