@@ -87,7 +87,8 @@ template <class Dst>
 QelStatusCode ownsPolarToCart(const Qel32f* pSrcMagn, const Qel32f* pSrcPhase, Dst dst, int len) {
   if (const auto status = checkOperands(len, pSrcMagn, pSrcPhase, dst)) return status;
   const auto convert = [=]<bool kNearest>() {
-    const auto parts = [](Vec<Qel32f> magnitude, Vec<Qel32f> phase) {
+    // Left to itself, GCC calls this once a block for split destinations.
+    const auto parts = [](Vec<Qel32f> magnitude, Vec<Qel32f> phase) __attribute__((always_inline)) {
       const auto reduced = reducedDirections<kNearest>(phase);
       const auto beyond = abs(phase) >= splat(kReducedBelow);
       const auto direction = any(beyond) ? accurateDirections(phase, reduced, beyond) : reduced;
