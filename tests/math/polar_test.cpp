@@ -2,6 +2,7 @@
 #include <numbers>
 
 #include "math/exact_roots.hpp"
+#include "vecmath/vecmath.hpp"
 
 namespace qels::test {
 namespace {
@@ -394,6 +395,12 @@ TEST(PolarToCart, SinglesReduceByPiInTheCallersRounding) {
                        {2, 1e30F},
                        {0.5F, 1e30F}}),
       [](Qel32fc z) { return cartesian(z.re, z.im); }, 3e-7);
+  for (const float phase : {8192.0F, -8192.0F, 16104.84375F, 99569984.0F}) {
+    float sine = 0;
+    float cosine = 0;
+    ownsVecSinCos_32f(&phase, &sine, &cosine, 1);
+    EXPECT_TRUE(sameBits(convert({{3, phase}}), {{cosine * 3, sine * 3}})) << phase;
+  }
   EXPECT_TRUE(std::isnan(convert({{1, kInf<float>}})[0].re));
   // A NaN goes through the reduction, and the cosine's absolute value makes its NaN positive.
   const Qel32fc fromNaN = convert({{2, -kNaN<float>}})[0];
