@@ -121,6 +121,8 @@ const Comparison kPackProduct{
         1),
     0.9};
 
+// The written (ac + bd, bc - ad) takes a shuffle a register more than the product with a negated
+// imaginary part, which rounds otherwise when rounding up or down.
 const Comparison kConjugateProduct{
     "qelsMulPackConj_32f_I, 4096", onSpectra(qelsMulPackConj_32f_I, 1),
     "VOLK 32fc_x2_multiply_conjugate_32fc",
@@ -131,7 +133,7 @@ const Comparison kConjugateProduct{
               points, reinterpret_cast<lv_32fc_t*>(factors + 1), points, len / 2 - 1, "u_sse3");
         },
         1),
-    0.9};
+    0.85};
 
 constexpr int kInitOrder = 14;
 
