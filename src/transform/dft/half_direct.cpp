@@ -44,9 +44,13 @@ Planar<Qel32f> addTerms(Planar<Qel32f> sums, const Qel16fc* src, int first, int 
     const Vec<Qel32f> re = splat(samples[n].re);
     const Vec<Qel32f> im = splat(samples[n].im);
     const Vec<Qel32f> cos = load(cosines + n * kBins);
-    const Vec<Qel32f> sin =
-        dir == Direction::kForward ? -load(sines + n * kBins) : load(sines + n * kBins);
-    sums = {(sums.re + cos * re) - sin * im, (sums.im + sin * re) + cos * im};
+    const Vec<Qel32f> sin = load(sines + n * kBins);
+    // The forward sum negates the product, not the sine: rounded up or down, they differ.
+    if constexpr (dir == Direction::kForward) {
+      sums = {(cos * re + sums.re) + sin * im, (-(re * sin) + sums.im) + cos * im};
+    } else {
+      sums = {(cos * re + sums.re) - sin * im, (re * sin + sums.im) + cos * im};
+    }
   }
   return sums;
 }

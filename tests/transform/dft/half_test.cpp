@@ -1,5 +1,6 @@
 #include "support/modes.hpp"
 #include "transform/dft/plans.hpp"
+#include "vecmath/vecmath.hpp"
 
 namespace qels::test {
 namespace {
@@ -59,6 +60,57 @@ TEST(HalfDft, DirectSumsMatchTheDefinition) {
       const Guarded<Qel16fc> src(x, 1), dst(len, 3);
       ASSERT_EQ(transform(src, dst, len), qelStatusOk);
       EXPECT_LE(relativeError(widened(dst.values()), referenceDft(widened(x), sign)), 6e-4) << len;
+    }
+  }
+}
+
+// Bin k, literally, each step rounded in the current mode: for each n the angle
+// (n (k 2 pi)) / N in double precision, rounded to single; its sine s and cosine c from the fast
+// vector routine; then, forward, re = (c xr + re) + s xi and im = (-(xr s) + im) + c xi, or,
+// inverse, re = (c xr + re) - s xi and im = (xr s + im) + c xi.
+Qel32fc directBin(const std::vector<Qel32fc>& x, int k, int sign) {
+  const int len = static_cast<int>(x.size());
+  Qel32fc sum{0, 0};
+  for (int n = 0; n < len; ++n) {
+    const double turns = fenced(k * 6.283185307179586);
+    const float angle = fenced(static_cast<float>(fenced(fenced(n * turns) / len)));
+    float s = 0;
+    float c = 0;
+    ownsVecSinCos_32f_S2(&angle, &s, &c, 1);
+    const auto mul = [](float a, float b) { return fenced(fenced(a) * fenced(b)); };
+    const auto add = [](float a, float b) { return fenced(fenced(a) + fenced(b)); };
+    const auto sub = [](float a, float b) { return fenced(fenced(a) - fenced(b)); };
+    const Qel32fc z = x[n];
+    if (sign == kForwardSign) {
+      sum = {add(add(mul(c, z.re), sum.re), mul(s, z.im)),
+             add(add(fenced(-mul(z.re, s)), sum.im), mul(c, z.im))};
+    } else {
+      sum = {sub(add(mul(c, z.re), sum.re), mul(s, z.im)),
+             add(add(mul(z.re, s), sum.im), mul(c, z.im))};
+    }
+  }
+  return sum;
+}
+
+TEST(HalfDft, DirectSumsFollowTheirStepsInEveryRounding) {
+  for (const unsigned rounding : kEveryRounding) {
+    for (const int len : {4, 12, 60, 540}) {
+      const auto x = halfNoise(len);
+      for (const int sign : {kForwardSign, kInverseSign}) {
+        const auto transform =
+            sign == kForwardSign ? qelsDFTFwd_Direct_CToC_16fc : qelsDFTInv_Direct_CToC_16fc;
+        const Guarded<Qel16fc> src(x, 1), dst(len, 3);
+        underModes(rounding, [&] { return transform(src, dst, len); });
+        const auto sums = inRounding(rounding, [&] {
+          std::vector<Qel32fc> bins(len);
+          for (int k = 0; k < len; ++k) bins[k] = directBin(widened(x), k, sign);
+          return bins;
+        });
+        std::vector<Qel16fc> expected(len);
+        qelsConvert_32f16f(&sums[0].re, &expected[0].re, 2 * len, qelRoundNearestEven);
+        EXPECT_TRUE(sameBits(dst.values(), expected))
+            << "length " << len << ", sign " << sign << ", rounding 0x" << std::hex << rounding;
+      }
     }
   }
 }
