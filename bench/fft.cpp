@@ -84,16 +84,20 @@ const auto kEveryOrder = []<int... I>(std::integer_sequence<int, I...>) {
 
 const Comparison kTransforms[] = {complexDouble(10), realForward(12), realInverse(12)};
 
-// Factors of magnitude 1 keep the repeated product finite.
+// Factors of magnitude 1 keep the repeated product finite. The pairs start at position 2 in Perm,
+// and at 1 in Pack.
 template <class Work>
-Side onSpectra(Work work) {
-  return [work](State& state) {
+Side onSpectra(Work work, int firstPair = 2) {
+  return [work, firstPair](State& state) {
     constexpr int kLen = 4096;
-    std::vector<Qel32fc> turns(kLen / 2, {0.6F, 0.8F});
-    turns[0] = {1, 1};
-    const Buffer<Qel32fc> factors(turns);
+    std::vector<Qel32f> turns(kLen, 1);
+    for (int i = firstPair; i + 1 < kLen; i += 2) {
+      turns[i] = 0.6F;
+      turns[i + 1] = 0.8F;
+    }
+    const Buffer<Qel32f> factors(turns);
     const Buffer<Qel32f> spectrum(noise<Qel32f>(kLen));
-    repeat(state, [&] { work(factors.as<Qel32f>(), spectrum.data(), opaque(kLen)); });
+    repeat(state, [&] { work(factors.data(), spectrum.data(), opaque(kLen)); });
   };
 }
 
@@ -105,6 +109,31 @@ const Comparison kProduct{
                                         len / 2, "u_sse3");
     }),
     0.9};
+
+const Comparison kPackProduct{
+    "qelsMulPack_32f_I, 4096", onSpectra(qelsMulPack_32f_I, 1), "VOLK 32fc_x2_multiply_32fc",
+    onSpectra(
+        [](Qel32f* factors, Qel32f* spectrum, int len) {
+          auto* const points = reinterpret_cast<lv_32fc_t*>(spectrum + 1);
+          volk_32fc_x2_multiply_32fc_manual(
+              points, points, reinterpret_cast<lv_32fc_t*>(factors + 1), len / 2 - 1, "u_sse3");
+        },
+        1),
+    0.9};
+
+// The written (ac + bd, bc - ad) takes a shuffle a register more than the product with a negated
+// imaginary part, which rounds otherwise when rounding up or down.
+const Comparison kConjugateProduct{
+    "qelsMulPackConj_32f_I, 4096", onSpectra(qelsMulPackConj_32f_I, 1),
+    "VOLK 32fc_x2_multiply_conjugate_32fc",
+    onSpectra(
+        [](Qel32f* factors, Qel32f* spectrum, int len) {
+          auto* const points = reinterpret_cast<lv_32fc_t*>(spectrum + 1);
+          volk_32fc_x2_multiply_conjugate_32fc_manual(
+              points, reinterpret_cast<lv_32fc_t*>(factors + 1), points, len / 2 - 1, "u_sse3");
+        },
+        1),
+    0.85};
 
 constexpr int kInitOrder = 14;
 

@@ -187,6 +187,22 @@ const Comparison kPolar{
         [](auto* src, auto* dst, int len) { qelsPolarToCart_32fc(src, src + len, dst, len); }),
     "SLEEF sincosf4_u35 and products", onNoise<Qel32f, Qel32fc>(-3, 3, polarBySleef), 0.8};
 
+void splitPolarBySleef(const Qel32f* src, Qel32f* dst, int len) {
+  for (int i = 0; i < len; i += 4) {
+    const auto [sines, cosines] = Sleef_sincosf4_u35sse2(_mm_loadu_ps(src + len + i));
+    _mm_storeu_ps(dst + i, _mm_mul_ps(cosines, _mm_loadu_ps(src + i)));
+    _mm_storeu_ps(dst + len + i, _mm_mul_ps(sines, _mm_loadu_ps(src + i)));
+  }
+}
+
+const Comparison kSplitPolar{
+    "qelsPolarToCart_32f, 4096",
+    onNoise<Qel32f>(-3, 3,
+                    [](auto* src, auto* dst, int len) {
+                      qelsPolarToCart_32f(src, src + len, dst, dst + len, len);
+                    }),
+    "SLEEF sincosf4_u35 and products", onNoise<Qel32f>(-3, 3, splitPolarBySleef), 0.8};
+
 const Comparison kRaise{
     "qelsThreshold_LT_32f, 4096",
     onNoise<Qel32f>(

@@ -237,7 +237,8 @@ QelStatusCode qelsFFTInv_PermToR_64f_I(Qel64f* pSrcDst, const QelsFFTPlan_R_64f*
  * holds the points in single precision, so its size is never 0.
  *
  * Returns ::qelStatusOk or, in this order: ::qelStatusNullPointer, ::qelStatusBadOrder outside 0 to
- * 27, ::qelStatusBadScaleFlag.
+ * 30, ::qelStatusBadScaleFlag, ::qelStatusBadOrder from 28 to 30. So order 29 with a bad flag gives
+ * ::qelStatusBadScaleFlag.
  */
 QelStatusCode qelsFFTGetSize_C_16fc(int order, QelScaleFlag flag, QelAccuracyHint hint,
                                     int* pPlanSize, int* pInitBufSize, int* pBufSize);
@@ -246,13 +247,14 @@ QelStatusCode qelsFFTGetSize_C_16fc(int order, QelScaleFlag flag, QelAccuracyHin
  * Builds a half-precision plan, with the arguments of qelsFFTInit_C_32fc(). `*ppPlan` receives
  * `pPlanMem` itself.
  *
- * @warning Once the order and the flag are accepted, this switches the calling thread's
- * flush-to-zero and denormals-are-zero modes on **and leaves them on**, even if the Init buffer is
- * then missing.
+ * @warning Once the order is within 0 to 30 and the flag is accepted, this switches the calling
+ * thread's flush-to-zero and denormals-are-zero modes on **and leaves them on**, even if the order
+ * is then refused or the Init buffer is missing.
  *
  * Returns ::qelStatusOk or, in this order: ::qelStatusNullPointer for `ppPlan` or `pPlanMem`,
- * ::qelStatusBadOrder, ::qelStatusBadScaleFlag, ::qelStatusNullPointer for `pInitBuf`. The first
- * three leave the block and `*ppPlan` as they were; after the fourth the block holds no plan.
+ * ::qelStatusBadOrder outside 0 to 30, ::qelStatusBadScaleFlag, ::qelStatusBadOrder from 28 to 30,
+ * ::qelStatusNullPointer for `pInitBuf`. The first four leave the block and `*ppPlan` as they were;
+ * after the fifth the block holds no plan.
  */
 QelStatusCode qelsFFTInit_C_16fc(QelsFFTPlan_C_16fc** ppPlan, int order, QelScaleFlag flag,
                                  QelAccuracyHint hint, Qel8u* pPlanMem, Qel8u* pInitBuf);

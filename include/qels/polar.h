@@ -138,13 +138,17 @@ QelStatusCode qelsCartToPolar_16sc_Sfs(const Qel16sc* pSrc, Qel16s* pDstMagn, Qe
  * `(re, im) = (m * cos(phase), m * sin(phase))`.
  *
  * - Double precision: within 1e-15 of `m` for every finite phase. A phase of 0 gives `m` exactly.
- * - Single precision: the phase is reduced by pi, taken in five parts, to within pi/2 of 0, and the
- *   sine and the cosine come from one odd polynomial, each step rounded in the caller's mode; only
- *   the multiple of pi is rounded to nearest in any mode. Results are within 3e-7 of `m` for
- *   phases within 2^7 of 0; beyond, the error grows with the phase, by about as much as the phase
- *   is itself rounded. A phase of 0 gives `0.99999994 * m`. From 2^31 pi on, and for an infinite
- *   phase, the sine and cosine are those of the accurate routine.
- * - A NaN gives NaNs, and so does an infinite phase.
+ * - Single precision, phases within 2^13 of 0: the phase is reduced by pi, taken in five parts, to
+ *   within pi/2 of 0, and the sine and the cosine come from one odd polynomial, each step rounded
+ *   in the caller's mode; only the multiple of pi is rounded to nearest in any mode. Both parts are
+ *   then within 4 units of 2^-24 `m`, or 4.5 when rounding up or down, except that near a zero of
+ *   the cosine the cosine may take the other sign. A phase of 0 gives `0.99999994 * m`.
+ * - Single precision, from 2^13 on, and for an infinite phase: the sine and the cosine of the
+ *   accurate routine, within 3 units of 2^-24 `m`. There the reduction would no longer be exact:
+ *   from 4,096 pi on its products round, and its error grows with the phase until the parts leave
+ *   the circle (3,743 `m` at a phase of 99,569,984).
+ * - A NaN gives NaNs, and so does an infinite phase. A NaN phase goes through the reduction, whose
+ *   absolute value makes the cosine's NaN positive.
  *
  * - `pSrcMagn`, `pSrcPhase` (in): the magnitudes `m`, which may be negative, and the phases.
  * - `pDstRe`, `pDstIm` (out): the parts. Each may be one of the sources.

@@ -59,7 +59,15 @@ QelStatusCode qelsConjPerm_64fc_I(Qel64fc* pSrcDst, int len);
 
 /** @name Products
  * Multiplies two spectra of one format bin by bin, which convolves their signals cyclically. Real
- * bins are multiplied as reals and the others as (a + bi)(c + di) = (ac - bd) + (ad + bc)i.
+ * bins are multiplied as reals and the others as complex numbers, each product, sum and difference
+ * rounded in the caller's mode in the order written:
+ *
+ * - Pack: (a + bi)(c + di) = (ac - bd) + (ad + bc)i, with a + bi from `pSrc1` or `pSrcDst`;
+ * - Perm: (ac - bd) + (bc + ad)i, with a + bi from `pSrc1` or `pSrc`.
+ *
+ * The real bins are `pSrc1` or `pSrcDst` times the other. A `pDst` that is `pSrc2` gives the
+ * product in place with `pSrc1` as `pSrc`, and one that is only `pSrc1` the product in place with
+ * `pSrc2`.
  *
  * - `pSrc1`, `pSrc2`, `pSrc` (in), `pDst` (out), `pSrcDst` (in, out): N values each. Any of them
  *   may be the same array; nothing else may overlap.
@@ -79,7 +87,10 @@ QelStatusCode qelsMulPerm_64f_I(const Qel64f* pSrc, Qel64f* pSrcDst, int len);
 
 /** @name Product with a conjugate
  * `pSrcDst = pSrc * conj(pSrcDst)` bin by bin in Pack, which correlates the signals cyclically. It
- * is the **destination** that is conjugated.
+ * is the **destination** that is conjugated: with a + bi from `pSrc` and c + di from `pSrcDst`, a
+ * pair becomes (ac + bd) + (bc - ad)i, rounded in the caller's mode in the order written, and the
+ * real bins are `pSrcDst * pSrc`. So a spectrum times its own conjugate has imaginary parts of
+ * exactly 0 (-0 when rounding down).
  *
  * - `pSrc` (in), `pSrcDst` (in, out): N values each; the same array, or arrays that do not overlap.
  * - `len` (in): N.

@@ -9,6 +9,7 @@
 #endif
 
 #include "math/exact_roots.hpp"
+#include "vecmath/vecmath.hpp"
 
 namespace qels::test {
 namespace {
@@ -347,6 +348,10 @@ TEST(CartToPolar, IntegersStopAtTheFirstFailure) {
 
 // Not every platform's own sine and cosine are accurate this far out.
 constexpr std::pair<float, ComplexReal> kLargePhases[] = {
+    {8192, {0.29280181314670374, -0.95617315284314629}},
+    {-12345.677734375F, {0.70993231206756024, 0.7042699143669338}},
+    {16104.84375F, {0.50638608930869619, 0.86230686449467928}},
+    {99569984, {0.65097119001843267, 0.75910243693851071}},
     {9388.65F, {-0.0007453718338879929, 0.999999722210376}},
     {1e6F, {0.9367521275331447, -0.34999350217129294}},
     {-1e8F, {-0.3633850893556905, -0.931639027109726}},
@@ -366,13 +371,8 @@ void expectPolarToCart(FromParts<Part<Z>, Z> toPairs,
                        QelStatusCode (*toParts)(const T*, const T*, T*, T*, int)) {
   expectNullThenLength(toParts, 4);
   auto src = noise<Z>(1100, 1, -7, 7);
-  for (const auto& [phase, direction] : kLargePhases) {
-    // Single precision reduces by pi as its model below does, and the accurate routine takes over
-    // from 2^31 pi.
-    if (sizeof(T) == 8 || std::abs(phase) > 0x1p31 * std::numbers::pi) {
-      src.push_back({3, static_cast<T>(phase)});
-    }
-  }
+  // Single precision takes the accurate routine for these.
+  for (const auto& [phase, direction] : kLargePhases) src.push_back({3, static_cast<T>(phase)});
   const auto convert = splitFormOf<Z>(toPairs)();
   const auto oracle = [](Z z) { return cartesian(z.re, z.im); };
   // Each part has its bound, so their distance may be sqrt(2) of that.
@@ -434,8 +434,8 @@ TEST(PolarToCart, SinglesReduceByPiInTheCallersRounding) {
   const auto convert = splitFormOf<Qel32fc>(qelsPolarToCart_32fc)();
   for (const unsigned rounding : kEveryRounding) {
     std::vector<Qel32fc> src = noise<Qel32fc>(300, 5, -10, 10);
-    for (const float phase :
-         {0.0F, -0.0F, 3.1415927F, 1.0F, -1.5707964F, 9388.65F, 1e6F, -1e8F, 6e9F}) {
+    for (const float phase : {0.0F, -0.0F, 3.1415927F, 1.0F, -1.5707964F, 4396.7397F,
+                              0x1.fffffep12F, -0x1.fffffep12F}) {
       src.push_back({2, phase});
     }
     const auto expected = inRounding(rounding, [&] {
@@ -457,11 +457,27 @@ TEST(PolarToCart, SinglesReduceByPiInTheCallersRounding) {
   convert.expect({{{1, 0}, {0x1.fffffep-1F, 0}},
                   {{1, 3.1415927F}, {-1, -0x1.777a5cp-24F}},
                   {{2, 1}, {1.0806046F, 1.6829419F}}});
-  // From 2^31 pi on, the accurate routine.
+  // From 2^13 on, where the reduction would take the parts as far as 3,743 times the magnitude,
+  // the accurate routine.
   convert.expectNear(
-      cycled<Qel32fc>({{2, 1e30F}, {0.5F, 1e30F}}), [](Qel32fc z) { return cartesian(z.re, z.im); },
-      3e-7);
+      cycled<Qel32fc>({{2, 8192},
+                       {0.5F, 99569984},
+                       {1, -12345.677734375F},
+                       {3, 16104.84375F},
+                       {2, 1e30F},
+                       {0.5F, 1e30F}}),
+      [](Qel32fc z) { return cartesian(z.re, z.im); }, 3e-7);
+  for (const float phase : {8192.0F, -8192.0F, 16104.84375F, 99569984.0F}) {
+    float sine = 0;
+    float cosine = 0;
+    ownsVecSinCos_32f(&phase, &sine, &cosine, 1);
+    EXPECT_TRUE(sameBits(convert({{3, phase}}), {{cosine * 3, sine * 3}})) << phase;
+  }
   EXPECT_TRUE(std::isnan(convert({{1, kInf<float>}})[0].re));
+  // A NaN goes through the reduction, and the cosine's absolute value makes its NaN positive.
+  const Qel32fc fromNaN = convert({{2, -kNaN<float>}})[0];
+  EXPECT_TRUE(std::isnan(fromNaN.re) && !std::signbit(fromNaN.re));
+  EXPECT_TRUE(std::isnan(fromNaN.im) && std::signbit(fromNaN.im));
 }
 
 // The caller's flags come back as they were, but for the denormal and underflow flags, which are

@@ -45,12 +45,11 @@ Planar<Qel32f> addTerms(Planar<Qel32f> sums, const Qel16fc* src, int first, int 
     const Vec<Qel32f> im = splat(samples[n].im);
     const Vec<Qel32f> cos = load(cosines + n * kBins);
     const Vec<Qel32f> sin = load(sines + n * kBins);
-    // x exp(-i theta) adds the product with the sine where exp(i theta) subtracts it: a product
-    // with the negated sine would round the other way when the caller rounds up or down.
+    // The forward sum negates the product, not the sine: rounded up or down, they differ.
     if constexpr (dir == Direction::kForward) {
-      sums = {(sums.re + cos * re) + sin * im, (sums.im - re * sin) + cos * im};
+      sums = {(cos * re + sums.re) + sin * im, (-(re * sin) + sums.im) + cos * im};
     } else {
-      sums = {(sums.re + cos * re) - sin * im, (sums.im + re * sin) + cos * im};
+      sums = {(cos * re + sums.re) - sin * im, (re * sin + sums.im) + cos * im};
     }
   }
   return sums;

@@ -38,12 +38,11 @@ QELS_INLINE Square<Element> transposedSquare(Square<Element> r) {
 // Seen as kSide long rows, an array is a line of square patches. Reversal moves a patch to its
 // partner and transposes it, with rows and columns both in bit-reversed order. Patches are wide
 // enough for whole cache lines to be read and written, and are themselves moved in squares of four
-// by four.
-template <class Element>
+// by four; an array too short for such rows is moved in single squares.
+template <class Element, int kSide>
 struct Patch {
-  static constexpr int kSide = sizeof(Element) == 16 ? 8 : 16;
   static constexpr int kSquares = kSide / 4;  // along a side
-  static constexpr int kPerLine = kLineBytes / sizeof(Vec<Element, 4>);
+  static constexpr int kPerLine = std::min<int>(kSquares, kLineBytes / sizeof(Vec<Element, 4>));
 
   // The plain table holds twice the start of each square's partner.
   static Count partnerOf(Count start, const Qel32s* table) { return table[start / 4] >> 1; }
@@ -70,29 +69,52 @@ struct Patch {
       }
     }
   }
+
+  // A patch kept aside, row after row, goes back to an array.
+  static void put(const Element* spare, Element* dst, Count pitch) {
+    if constexpr (kSide >= kLineBytes / sizeof(Element)) {
+      ownsFFTScatterTile<Vec<Element>>(dst, spare, {kSide, kSide, pitch});
+    } else {
+      for (int r = 0; r < kSide; ++r) store(dst + r * pitch, load<kSide>(spare + r * kSide));
+    }
+  }
+
+  static void reverse(const Element* src, Element* dst, Count len, const Qel32s* table) {
+    const Count pitch = len / kSide;
+    for (Count own = 0; own < pitch; own += kSide) {
+      move(src + partnerOf(own, table), pitch, dst + own, pitch);
+    }
+  }
+
+  static void reverseInPlace(Element* data, Count len, const Qel32s* table) {
+    const Count pitch = len / kSide;
+    alignas(kLineBytes) Element spare[kSide * kSide];
+    for (Count own = 0; own < pitch; own += kSide) {
+      const Count partner = partnerOf(own, table);
+      if (partner < own) continue;
+      move(data + partner, pitch, spare, kSide);
+      if (partner != own) move(data + own, pitch, data + partner, pitch);
+      put(spare, data + own, pitch);
+    }
+  }
 };
+
+// Patches of kSide rows need rows of at least kSide elements.
+template <class Element>
+constexpr int kPatchSide = sizeof(Element) == 16 ? 8 : 16;
 
 template <class Element>
 void ownsFFTBitRev(const Element* src, Element* dst, Count len, const Qel32s* table) {
-  using P = Patch<Element>;
-  const Count pitch = len / P::kSide;
-  for (Count own = 0; own < pitch; own += P::kSide) {
-    P::move(src + P::partnerOf(own, table), pitch, dst + own, pitch);
-  }
+  constexpr int kSide = kPatchSide<Element>;
+  if (len < kSide * kSide) return Patch<Element, 4>::reverse(src, dst, len, table);
+  Patch<Element, kSide>::reverse(src, dst, len, table);
 }
 
 template <class Element>
 void ownsFFTBitRevInPlace(Element* data, Count len, const Qel32s* table) {
-  using P = Patch<Element>;
-  const Count pitch = len / P::kSide;
-  alignas(kLineBytes) Element spare[P::kSide * P::kSide];
-  for (Count own = 0; own < pitch; own += P::kSide) {
-    const Count partner = P::partnerOf(own, table);
-    if (partner < own) continue;
-    P::move(data + partner, pitch, spare, P::kSide);
-    if (partner != own) P::move(data + own, pitch, data + partner, pitch);
-    ownsFFTScatterTile<Vec<Element>>(data + own, spare, {P::kSide, P::kSide, pitch});
-  }
+  constexpr int kSide = kPatchSide<Element>;
+  if (len < kSide * kSide) return Patch<Element, 4>::reverseInPlace(data, len, table);
+  Patch<Element, kSide>::reverseInPlace(data, len, table);
 }
 
 // The array is kTileSide long rows. Reversal maps each square tile of it onto a partner tile, and

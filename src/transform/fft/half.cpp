@@ -18,11 +18,13 @@ struct HalfPlan {
   Qel32s innerWorkSize;  // the widened points follow this much of the work buffer
 };
 
-// One more, and the widened points would not fit a reported size.
-constexpr unsigned kHighestHalfOrder = 27;
+// Orders up to 30 pass to the flag's check, and from 28 on they are refused after it: 29 and 30 by
+// the single-precision plan, and 28 because its widened points would not fit a reported size.
+constexpr unsigned kHighestCheckedOrder = 30;
+constexpr int kHighestHalfOrder = 27;
 
 QelStatusCode checkOrderAndFlag(int order, QelScaleFlag flag) {
-  if (static_cast<unsigned>(order) > kHighestHalfOrder) return qelStatusBadOrder;
+  if (static_cast<unsigned>(order) > kHighestCheckedOrder) return qelStatusBadOrder;
   return isScaleFlag(flag) ? qelStatusOk : qelStatusBadScaleFlag;
 }
 
@@ -34,6 +36,7 @@ QelStatusCode getHalfSize(int order, QelScaleFlag flag, QelAccuracyHint hint, in
                           int* pInitBufSize, int* pBufSize) {
   if (anyNull(pPlanSize, pInitBufSize, pBufSize)) return qelStatusNullPointer;
   if (const auto status = checkOrderAndFlag(order, flag)) return status;
+  if (order > kHighestHalfOrder) return qelStatusBadOrder;
   int planSize = 0;
   int workSize = 0;
   qelsFFTGetSize_C_32fc(order, flag, hint, &planSize, pInitBufSize, &workSize);
@@ -46,11 +49,12 @@ QelStatusCode initHalf(QelsFFTPlan_C_16fc** ppPlan, int order, QelScaleFlag flag
                        QelAccuracyHint hint, Qel8u* pPlanMem, Qel8u* pInitBuf) {
   if (anyNull(ppPlan, pPlanMem)) return qelStatusNullPointer;
   if (const auto status = checkOrderAndFlag(order, flag)) return status;
+  qelSetFlushToZero(1, nullptr);  // both stay on, as the header says
+  qelSetDenormAreZeros(1);
+  if (order > kHighestHalfOrder) return qelStatusBadOrder;
   // Refused so far, the block keeps its plan. From here it is written: the kind word comes last,
   // once the inner plan stands.
   storeAs<QelRecordId>(pPlanMem, 0);
-  qelSetFlushToZero(1, nullptr);  // both stay on, as the header says
-  qelSetDenormAreZeros(1);
 
   QelsFFTPlan_C_32fc* inner = nullptr;
   if (const auto status =

@@ -42,41 +42,81 @@ QelStatusCode expand(const PartOf<Z>* pSrc, Z* pDst, Count len) {
   return qelStatusOk;
 }
 
-// A product does not depend on the order of its factors, so either may be the destination.
-template <class Z>
-void ownsMulPermPairs(const Z* a, const Z* b, Z* dst, Count pairs) {
-  if (dst == b) return ownsMul_I(a, dst, pairs);
-  if (dst == a) return ownsMul_I(b, dst, pairs);
-  ownsMul(a, b, dst, pairs);
+// Of x = (a, b) and y = (c, d): x's parts each twice, times y and y swapped, and one alternating
+// subtraction and addition. So the products keep x first, and each sum the order written.
+// (a*c - b*d, a*d + b*c)
+constexpr auto kPackedProduct = [](auto x, auto y) {
+  return subAdd(mulParts(realTwice(x), y), mulParts(imagTwice(x), swappedForProduct(y)));
+};
+
+// x * conj(y) = (a*c + b*d, b*c - a*d), formed swapped, as (b*c - a*d, a*c + b*d), and swapped
+// back: so a sum of products takes the place of a difference with a negated factor, which rounding
+// up or down would tell apart, and the sign of a NaN is its own.
+constexpr auto kConjugateProduct = [](auto x, auto y) {
+  return swappedForProduct(
+      subAdd(mulParts(swappedForProduct(x), realTwice(y)), mulParts(x, imagTwice(y))));
+};
+
+// The pairs of x and y, one pair of each at a time, from position `first` on.
+template <class T, class Product>
+auto pairsBy(Product product, const T* x, const T* y, T* dst) {
+  return [=](Count first, Count pairs) {
+    transform([=](Vec<ComplexOf<T>> p, Vec<ComplexOf<T>> q) { return product(p, q); },
+              pairsOf(dst + first), pairs, pairsOf(x + first), pairsOf(y + first));
+  };
 }
 
-template <class Z>
-void mulConjugatePairs(const Z* a, const Z* b, Z* dst, Count pairs) {
-  transform([](Vec<Z> x, Vec<Z> y) { return x * conj(y); }, dst, pairs, a, b);
-}
-
-template <SpectrumFormat format, class T, class Z>
-void multiplyBins(const T* a, const T* b, T* dst, Count len,
-                  void (*mulPairs)(const Z*, const Z*, Z*, Count)) {
-  const auto mulReal = [&](Count i) { storeOne(dst + i, loadOne(a + i) * loadOne(b + i)); };
+// The real bins are `first * second`, and `mulPairs` multiplies the pairs.
+template <SpectrumFormat format, class T, class MulPairs>
+void multiplyBins(const T* first, const T* second, T* dst, Count len, MulPairs mulPairs) {
+  const auto mulReal = [&](Count i) {
+    storeOne(dst + i, mulInOrder(loadOne(first + i), loadOne(second + i)));
+  };
   const BinPositions bins = binPositions(format, len);
   mulReal(0);
   if (len % 2 == 0) mulReal(bins.last);
-  const Count first = bins.firstPair;
-  mulPairs(pairsOf(a + first), pairsOf(b + first), pairsOf(dst + first), bins.pairs);
+  mulPairs(bins.firstPair, bins.pairs);
 }
 
+// pSrcDst * pSrc: the destination is the first factor of the real bins and of packed pairs, and
+// the permuted pairs are the complex product pSrc * pSrcDst of the arrays.
 template <SpectrumFormat format, class T>
-QelStatusCode multiply(const T* pSrc1, const T* pSrc2, T* pDst, Count len) {
-  if (const auto status = checkArrays(len, pSrc1, pSrc2, pDst)) return status;
-  multiplyBins<format>(pSrc1, pSrc2, pDst, len, ownsMulPermPairs<ComplexOf<T>>);
+QelStatusCode multiplyInPlace(const T* pSrc, T* pSrcDst, Count len) {
+  if (const auto status = checkArrays(len, pSrc, pSrcDst)) return status;
+  if constexpr (format == kPack) {
+    multiplyBins<format>(pSrcDst, pSrc, pSrcDst, len,
+                         pairsBy(kPackedProduct, pSrcDst, pSrc, pSrcDst));
+  } else {
+    multiplyBins<format>(pSrcDst, pSrc, pSrcDst, len, [=](Count first, Count pairs) {
+      ownsMul_I(pairsOf(pSrc + first), pairsOf(pSrcDst + first), pairs);
+    });
+  }
   return qelStatusOk;
 }
 
+// A destination that is one of the sources makes the product in place with the other source,
+// before the pointers are checked.
+template <SpectrumFormat format, class T>
+QelStatusCode multiply(const T* pSrc1, const T* pSrc2, T* pDst, Count len) {
+  if (pDst == pSrc2) return multiplyInPlace<format>(pSrc1, pDst, len);
+  if (pDst == pSrc1) return multiplyInPlace<format>(pSrc2, pDst, len);
+  if (const auto status = checkArrays(len, pSrc1, pSrc2, pDst)) return status;
+  if constexpr (format == kPack) {
+    multiplyBins<format>(pSrc1, pSrc2, pDst, len, pairsBy(kPackedProduct, pSrc1, pSrc2, pDst));
+  } else {
+    multiplyBins<format>(pSrc1, pSrc2, pDst, len, [=](Count first, Count pairs) {
+      ownsMul(pairsOf(pSrc1 + first), pairsOf(pSrc2 + first), pairsOf(pDst + first), pairs);
+    });
+  }
+  return qelStatusOk;
+}
+
+// pSrc * conj(pSrcDst), with pSrcDst first in the real bins.
 template <class T>
 QelStatusCode multiplyByConjugate(const T* pSrc, T* pSrcDst, Count len) {
   if (const auto status = checkArrays(len, pSrc, pSrcDst)) return status;
-  ownsMulPackConj(pSrc, pSrcDst, pSrcDst, len);
+  multiplyBins<kPack>(pSrcDst, pSrc, pSrcDst, len,
+                      pairsBy(kConjugateProduct, pSrc, pSrcDst, pSrcDst));
   return qelStatusOk;
 }
 
@@ -84,7 +124,7 @@ QelStatusCode multiplyByConjugate(const T* pSrc, T* pSrcDst, Count len) {
 
 template <class T>
 void ownsMulPackConj(const T* a, const T* b, T* dst, Count len) {
-  multiplyBins<kPack>(a, b, dst, len, mulConjugatePairs<ComplexOf<T>>);
+  multiplyBins<kPack>(a, b, dst, len, pairsBy(kConjugateProduct, a, b, dst));
 }
 
 template void ownsMulPackConj(const Qel32f*, const Qel32f*, Qel32f*, Count);
@@ -136,13 +176,13 @@ QelStatusCode qelsMulPack_32f(const Qel32f* pSrc1, const Qel32f* pSrc2, Qel32f* 
   return multiply<kPack>(pSrc1, pSrc2, pDst, len);
 }
 QelStatusCode qelsMulPack_32f_I(const Qel32f* pSrc, Qel32f* pSrcDst, int len) {
-  return multiply<kPack>(pSrc, pSrcDst, pSrcDst, len);
+  return multiplyInPlace<kPack>(pSrc, pSrcDst, len);
 }
 QelStatusCode qelsMulPerm_32f(const Qel32f* pSrc1, const Qel32f* pSrc2, Qel32f* pDst, int len) {
   return multiply<kPerm>(pSrc1, pSrc2, pDst, len);
 }
 QelStatusCode qelsMulPerm_32f_I(const Qel32f* pSrc, Qel32f* pSrcDst, int len) {
-  return multiply<kPerm>(pSrc, pSrcDst, pSrcDst, len);
+  return multiplyInPlace<kPerm>(pSrc, pSrcDst, len);
 }
 QelStatusCode qelsMulPackConj_32f_I(const Qel32f* pSrc, Qel32f* pSrcDst, int len) {
   return multiplyByConjugate(pSrc, pSrcDst, len);
@@ -152,13 +192,13 @@ QelStatusCode qelsMulPack_64f(const Qel64f* pSrc1, const Qel64f* pSrc2, Qel64f* 
   return multiply<kPack>(pSrc1, pSrc2, pDst, len);
 }
 QelStatusCode qelsMulPack_64f_I(const Qel64f* pSrc, Qel64f* pSrcDst, int len) {
-  return multiply<kPack>(pSrc, pSrcDst, pSrcDst, len);
+  return multiplyInPlace<kPack>(pSrc, pSrcDst, len);
 }
 QelStatusCode qelsMulPerm_64f(const Qel64f* pSrc1, const Qel64f* pSrc2, Qel64f* pDst, int len) {
   return multiply<kPerm>(pSrc1, pSrc2, pDst, len);
 }
 QelStatusCode qelsMulPerm_64f_I(const Qel64f* pSrc, Qel64f* pSrcDst, int len) {
-  return multiply<kPerm>(pSrc, pSrcDst, pSrcDst, len);
+  return multiplyInPlace<kPerm>(pSrc, pSrcDst, len);
 }
 QelStatusCode qelsMulPackConj_64f_I(const Qel64f* pSrc, Qel64f* pSrcDst, int len) {
   return multiplyByConjugate(pSrc, pSrcDst, len);

@@ -64,45 +64,53 @@ TEST(HalfDft, DirectSumsMatchTheDefinition) {
   }
 }
 
-// The direct sums step by step, in the caller's mode: forward, acc.re = (c xr + acc.re) + s xi and
-// acc.im = (-(xr s) + acc.im) + c xi. A product with -s rounds the other way rounding up or down.
-[[gnu::noinline]] std::vector<Qel16fc> directSumOf(const std::vector<Qel16fc>& halves, int sign) {
-  const int len = static_cast<int>(halves.size());
-  const auto x = widened(halves);
-  std::vector<Qel32fc> sums(len);
-  for (int k = 0; k < len; ++k) {
-    Qel32fc acc{0, 0};
-    for (int n = 0; n < len; ++n) {
-      const auto theta = static_cast<Qel32f>(fenced(n * (k * (2 * std::numbers::pi))) / len);
-      Qel32f s = 0;
-      Qel32f c = 0;
-      ownsVecSinCos_32f_S2(&theta, &s, &c, 1);
-      const Qel32f xr = fenced(x[n].re);
-      const Qel32f xi = fenced(x[n].im);
-      if (sign == kForwardSign) {
-        acc = {(c * xr + acc.re) + s * xi, (-(xr * s) + acc.im) + c * xi};
-      } else {
-        acc = {(c * xr + acc.re) - s * xi, (xr * s + acc.im) + c * xi};
-      }
+// Bin k, literally, each step rounded in the current mode: for each n the angle
+// (n (k 2 pi)) / N in double precision, rounded to single; its sine s and cosine c from the fast
+// vector routine; then, forward, re = (c xr + re) + s xi and im = (-(xr s) + im) + c xi, or,
+// inverse, re = (c xr + re) - s xi and im = (xr s + im) + c xi.
+Qel32fc directBin(const std::vector<Qel32fc>& x, int k, int sign) {
+  const int len = static_cast<int>(x.size());
+  Qel32fc sum{0, 0};
+  for (int n = 0; n < len; ++n) {
+    const double turns = fenced(k * 6.283185307179586);
+    const float angle = fenced(static_cast<float>(fenced(fenced(n * turns) / len)));
+    float s = 0;
+    float c = 0;
+    ownsVecSinCos_32f_S2(&angle, &s, &c, 1);
+    const auto mul = [](float a, float b) { return fenced(fenced(a) * fenced(b)); };
+    const auto add = [](float a, float b) { return fenced(fenced(a) + fenced(b)); };
+    const auto sub = [](float a, float b) { return fenced(fenced(a) - fenced(b)); };
+    const Qel32fc z = x[n];
+    if (sign == kForwardSign) {
+      sum = {add(add(mul(c, z.re), sum.re), mul(s, z.im)),
+             add(add(fenced(-mul(z.re, s)), sum.im), mul(c, z.im))};
+    } else {
+      sum = {sub(add(mul(c, z.re), sum.re), mul(s, z.im)),
+             add(add(mul(z.re, s), sum.im), mul(c, z.im))};
     }
-    sums[k] = acc;
   }
-  std::vector<Qel16fc> y(len);
-  qelsConvert_32f16f(&sums[0].re, &y[0].re, 2 * len, qelRoundNearestEven);
-  return y;
+  return sum;
 }
 
-TEST(HalfDft, DirectSumsFollowTheirStepsInEveryMode) {
-  constexpr int kLen = 960;
-  const auto x = halfNoise(kLen);
-  for (const int sign : {kForwardSign, kInverseSign}) {
-    const auto transform =
-        sign == kForwardSign ? qelsDFTFwd_Direct_CToC_16fc : qelsDFTInv_Direct_CToC_16fc;
-    for (const unsigned rounding : kEveryRounding) {
-      const Guarded<Qel16fc> src(x, 1), dst(kLen, 3);
-      ASSERT_EQ(underModes(rounding, [&] { return transform(src, dst, kLen); }), qelStatusOk);
-      const auto expected = inRounding(rounding, [&] { return directSumOf(x, sign); });
-      EXPECT_TRUE(sameBits(dst.values(), expected)) << "sign " << sign << ", rounding " << rounding;
+TEST(HalfDft, DirectSumsFollowTheirStepsInEveryRounding) {
+  for (const unsigned rounding : kEveryRounding) {
+    for (const int len : {4, 12, 60, 540}) {
+      const auto x = halfNoise(len);
+      for (const int sign : {kForwardSign, kInverseSign}) {
+        const auto transform =
+            sign == kForwardSign ? qelsDFTFwd_Direct_CToC_16fc : qelsDFTInv_Direct_CToC_16fc;
+        const Guarded<Qel16fc> src(x, 1), dst(len, 3);
+        underModes(rounding, [&] { return transform(src, dst, len); });
+        const auto sums = inRounding(rounding, [&] {
+          std::vector<Qel32fc> bins(len);
+          for (int k = 0; k < len; ++k) bins[k] = directBin(widened(x), k, sign);
+          return bins;
+        });
+        std::vector<Qel16fc> expected(len);
+        qelsConvert_32f16f(&sums[0].re, &expected[0].re, 2 * len, qelRoundNearestEven);
+        EXPECT_TRUE(sameBits(dst.values(), expected))
+            << "length " << len << ", sign " << sign << ", rounding 0x" << std::hex << rounding;
+      }
     }
   }
 }

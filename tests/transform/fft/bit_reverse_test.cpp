@@ -75,5 +75,36 @@ TEST(BitReversal, ApartCopiesInPiecesAndThenExchangesTiles) {
   expectSameAsCopiedFirst<Qel64fc>({19, 20, 21});
 }
 
+// Every length from the shortest up, with the plain table and the arrays at odd addresses. A
+// table's entries past the first N/16 do not count, so they hold garbage here.
+template <class Z>
+void expectPlainReversal() {
+  for (int order = 4; order <= 10; ++order) {
+    SCOPED_TRACE(testing::Message() << "order " << order);
+    const Count len = lengthOf(order);
+    std::vector<Qel32s> entries(fft::bitRevTableLength(order));
+    fft::ownsFFTBitRevTable(order, entries.data());
+    std::fill(entries.begin() + static_cast<std::ptrdiff_t>(len / 16), entries.end(), -1 << 30);
+    const Guarded<Qel32s> table(entries);
+    const auto points = noise<Z>(static_cast<int>(len));
+    std::vector<Z> reversed(len);
+    for (Count i = 0; i < len; ++i) reversed[reversedBits(static_cast<int>(i), order)] = points[i];
+
+    const Guarded<Z> src(points, 4), dst(len, 12), inPlace(points, 8);
+    fft::bitReverse<Z>(src.data(), dst.data(), order, table.data(), nullptr);
+    fft::bitReverse<Z>(inPlace.data(), inPlace.data(), order, table.data(), nullptr);
+    EXPECT_TRUE(sameBits(src.values(), points));
+    EXPECT_TRUE(sameBits(dst.values(), reversed));
+    EXPECT_TRUE(sameBits(inPlace.values(), reversed));
+  }
+}
+
+TEST(BitReversal, OfEveryShortLength) {
+  expectPlainReversal<Qel32f>();
+  expectPlainReversal<Qel32fc>();
+  expectPlainReversal<Qel64f>();
+  expectPlainReversal<Qel64fc>();
+}
+
 }  // namespace
 }  // namespace qels::test

@@ -77,11 +77,25 @@ TEST_F(HalfFft, AddsItsOwnRoomToTheSizesAndRefusesWhatWouldWrap) {
   const Guarded<int> out(3);
   const Guarded<Qel8u> block(sizeof(Qel32u));
   Plan* plan = nullptr;
-  for (const int order : {-1, 28, 29, 30, 31}) {
-    EXPECT_EQ(qelsFFTGetSize_C_16fc(order, kBadFlag, qelPreferDefault, out, out + 1, out + 2),
-              qelStatusBadOrder);
-    EXPECT_EQ(qelsFFTInit_C_16fc(&plan, order, kBadFlag, qelPreferDefault, block, block),
-              qelStatusBadOrder);
+  // Orders up to 30 pass to the flag's check, and are refused after it.
+  const struct {
+    int order;
+    QelScaleFlag flag;
+    QelStatusCode status;
+  } kRefusals[] = {{-1, kBadFlag, qelStatusBadOrder},
+                   {31, kBadFlag, qelStatusBadOrder},
+                   {28, kBadFlag, qelStatusBadScaleFlag},
+                   {29, kBadFlag, qelStatusBadScaleFlag},
+                   {30, kBadFlag, qelStatusBadScaleFlag}};
+  for (const auto& refusal : kRefusals) {
+    SCOPED_TRACE(refusal.order);
+    EXPECT_EQ(
+        qelsFFTGetSize_C_16fc(refusal.order, refusal.flag, qelPreferDefault, out, out + 1, out + 2),
+        refusal.status);
+    EXPECT_EQ(
+        qelsFFTInit_C_16fc(&plan, refusal.order, refusal.flag, qelPreferDefault, block, block),
+        refusal.status);
+    EXPECT_EQ(controlBits(), kDefaultModes);
   }
   EXPECT_EQ(qelsFFTGetSize_C_16fc(31, kBadFlag, qelPreferDefault, out, out, nullptr),
             qelStatusNullPointer);
@@ -95,6 +109,18 @@ TEST_F(HalfFft, AddsItsOwnRoomToTheSizesAndRefusesWhatWouldWrap) {
   EXPECT_EQ(qelsFFTFwd_CToC_16fc(nullptr, nullptr, block.as<Plan>(), nullptr),
             qelStatusWrongRecord);
   EXPECT_EQ(controlBits(), kDefaultModes);
+  // The modes go on once the order is within 30 and the flag is good, as the orders beyond 27 are
+  // refused.
+  for (const int order : {28, 29, 30}) {
+    _mm_setcsr(kDefaultModes);
+    EXPECT_EQ(qelsFFTGetSize_C_16fc(order, qelScaleFwd, qelPreferDefault, out, out + 1, out + 2),
+              qelStatusBadOrder);
+    EXPECT_EQ(qelsFFTInit_C_16fc(&plan, order, qelScaleFwd, qelPreferDefault, block, block),
+              qelStatusBadOrder);
+    EXPECT_EQ(controlBits(), kDefaultModes | kFlushToZero | kDenormalsAreZero);
+  }
+  EXPECT_TRUE(out.untouched() && block.untouched());
+  EXPECT_EQ(plan, nullptr);
 }
 
 // A large plan given again to an Init whose inner Init fails: a stale run would widen a million
