@@ -8,8 +8,10 @@
 #pragma once
 
 #include <bit>
+#include <limits>
 
 #include "qels/types.h"
+#include "support/element.hpp"
 #include "support/scaling.hpp"
 
 namespace qels::scalar {
@@ -24,34 +26,54 @@ double pow(double x, double y);  // 2^-92; exact wherever the result is exact
 float atan2(float y, float x);   // 2^-100 before its rounding to single precision
 
 double ownsLdexpOutOfRange(double x, int n);
+float ownsLdexpOutOfRange(float x, int n);
+
+// The fields of a float or a double.
+template <class T>
+struct Fields {
+  using Bits = UnsignedOfSize<sizeof(T)>;
+  static constexpr int kFraction = std::numeric_limits<T>::digits - 1;
+  static constexpr int kTop = 2 * std::numeric_limits<T>::max_exponent - 1;  // all ones
+  static constexpr Bits kSign = Bits{1} << (kBitsOf<Bits> - 1);
+  static int field(Bits bits) { return static_cast<int>((bits & ~kSign) >> kFraction); }
+};
 
 // x * 2^n, exact unless the result is subnormal or overflows, where it rounds as the caller's mode
 // says.
-inline double ldexp(double x, int n) {
-  const auto bits = std::bit_cast<Qel64u>(x);
-  const int field = static_cast<int>(bits >> 52 & 0x7FF);
-  if (field == 0x7FF || (bits << 1) == 0) return x + x;  // infinities, NaNs and zeros
-  if (field != 0 && n > -field && n < 0x7FF - field) {
-    return std::bit_cast<double>(bits + (static_cast<Qel64u>(static_cast<Qel64s>(n)) << 52));
+template <class T>
+T ldexp(T x, int n) {
+  using F = Fields<T>;
+  const auto bits = std::bit_cast<typename F::Bits>(x);
+  const int field = F::field(bits);
+  if (field == F::kTop || (bits & ~F::kSign) == 0) return x + x;  // infinities, NaNs and zeros
+  if (field != 0 && n > -field && n < F::kTop - field) {
+    return std::bit_cast<T>(static_cast<typename F::Bits>(
+        bits + (static_cast<typename F::Bits>(static_cast<Qel64s>(n)) << F::kFraction)));
   }
   return ownsLdexpOutOfRange(x, n);
 }
 
 // x = m * 2^*exponent with 1/2 <= |m| < 1, exactly; 0, infinities and NaNs are returned with an
 // exponent of 0.
-inline double frexp(double x, int* exponent) {
-  auto bits = std::bit_cast<Qel64u>(x);
-  const Qel64u magnitude = bits & ~(Qel64u{1} << 63);
-  int field = static_cast<int>(magnitude >> 52);
+template <class T>
+T frexp(T x, int* exponent) {
+  using F = Fields<T>;
+  using Bits = typename F::Bits;
+  auto bits = std::bit_cast<Bits>(x);
+  const Bits magnitude = bits & ~F::kSign;
+  int field = F::field(bits);
   *exponent = 0;
-  if (field == 0x7FF || magnitude == 0) return x;
+  if (field == F::kTop || magnitude == 0) return x;
   if (field == 0) {  // subnormal: bring the leading bit to the place of the hidden one
-    const int shift = std::countl_zero(magnitude) - 11;
-    bits = (bits & (Qel64u{1} << 63)) | magnitude << shift;
+    const int shift = std::countl_zero(magnitude) - (kBitsOf<Bits> - 1 - F::kFraction);
+    bits = (bits & F::kSign) | static_cast<Bits>(magnitude << shift);
     field = 1 - shift;
   }
-  *exponent = field - 1022;
-  return std::bit_cast<double>((bits & ~(Qel64u{0x7FF} << 52)) | Qel64u{1022} << 52);
+  const int half = F::kTop / 2 - 1;  // the field of 1/2
+  *exponent = field - half;
+  const Bits fieldMask = static_cast<Bits>(Bits{static_cast<Bits>(F::kTop)} << F::kFraction);
+  return std::bit_cast<T>(
+      static_cast<Bits>((bits & ~fieldMask) | static_cast<Bits>(Bits(half) << F::kFraction)));
 }
 
 }  // namespace qels::scalar

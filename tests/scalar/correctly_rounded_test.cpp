@@ -271,3 +271,46 @@ TEST(CorrectlyRounded, SplitsIntoFractionAndExponent) {
 
 }  // namespace
 }  // namespace qels::test
+
+namespace qels::test {
+namespace {
+
+// Single precision: a subnormal or overflowing product rounds as the mode says, from arguments
+// that denormals-are-zero leaves alone.
+TEST(CorrectlyRounded, ScalesSinglesInEveryMode) {
+  constexpr float kInfinityF = std::numeric_limits<float>::infinity();
+  constexpr float kLargest = std::numeric_limits<float>::max();
+  struct Case {
+    float x;
+    int n;
+    float expected[4];  // to nearest, down, up, toward zero
+  };
+  constexpr Case kCases[] = {
+      {1.5F, -149, {0x1p-148F, 0x1p-149F, 0x1p-148F, 0x1p-149F}},
+      {-1.25F, -148, {-0x1p-148F, -0x1.8p-148F, -0x1p-148F, -0x1p-148F}},
+      {1.0F, 128, {kInfinityF, kLargest, kInfinityF, kLargest}},
+      {-0x1.fffffep127F, 1, {-kInfinityF, -kInfinityF, -kLargest, -kLargest}},
+      {0x1p-149F, 149, {1.0F, 1.0F, 1.0F, 1.0F}},
+      {0x1p-149F, -1, {0.0F, 0.0F, 0x1p-149F, 0.0F}},
+      {3.0F, -2000, {0.0F, 0.0F, 0x1p-149F, 0.0F}},
+      {3.0F, 5, {96.0F, 96.0F, 96.0F, 96.0F}},
+  };
+  for (const Case& c : kCases) {
+    for (int mode = 0; mode < 4; ++mode) {
+      const Qel32u got = underModes(kEveryRounding[mode] | kDenormalsAreZero, [&] {
+        return std::bit_cast<Qel32u>(scalar::ldexp(fenced(c.x), fenced(c.n)));
+      });
+      EXPECT_EQ(got, std::bit_cast<Qel32u>(c.expected[mode]))
+          << c.x << " * 2^" << c.n << " in rounding " << mode;
+    }
+  }
+  int exponent = 0;
+  const Qel32u fraction = underModes(kDenormalsAreZero, [&] {
+    return std::bit_cast<Qel32u>(scalar::frexp(fenced(-0x1.8p-147F), &exponent));
+  });
+  EXPECT_EQ(fraction, std::bit_cast<Qel32u>(-0.75F));
+  EXPECT_EQ(exponent, -146);
+}
+
+}  // namespace
+}  // namespace qels::test
