@@ -6,6 +6,7 @@
 #include "math/out_of_range.hpp"
 #include "math/root_estimate.hpp"
 #include "qels/elementary.h"
+#include "scalar/correctly_rounded.hpp"
 #include "simd/elementwise.hpp"
 #include "simd/estimates.hpp"
 
@@ -32,7 +33,7 @@ QELS_INLINE Split<Vec<Qel64f>> rootParts(Split<Vec<Qel64f>> half, Vec<Qel64f> s)
 Qel64fc rescaledRootParts(Qel64fc z) {
   const auto [direction, length, exponent] = bearingOf(z);
   const Qel64f tSquared = length * (1 + std::abs(direction.re)) * (exponent & 1 ? 1 : 0.5);
-  const Qel64f t = std::ldexp(std::sqrt(tSquared), exponent >> 1);
+  const Qel64f t = scalar::ldexp(std::sqrt(tSquared), exponent >> 1);
   return {t, std::abs(z.im) / (2 * t)};
 }
 
