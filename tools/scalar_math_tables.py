@@ -112,6 +112,12 @@ def constants():
         + wrapped([pair_text(mpf((-1) ** n) / (2 * n + 1)) for n in range(12)]) + "};",
         "// atan(j/16), j = 0 to 16.\ninline constexpr DoubleDouble kAtanOfSixteenths[] = {\n"
         + wrapped([pair_text(atan(mpf(j) / 16)) for j in range(17)]) + "};",
+        "// sin(j/64) and cos(j/64), j = 0 to 51.\n"
+        "inline constexpr DoubleDouble kSinCosOf64ths[][2] = {\n"
+        + wrapped([f"{{{pair_text(sin(mpf(j) / 64))}, {pair_text(cos(mpf(j) / 64))}}}"
+                   for j in range(52)]) + "};",
+        "// ln(j/64), j = 45 to 91.\ninline constexpr DoubleDouble kLnOf64ths[] = {\n"
+        + wrapped([pair_text(log(mpf(j) / 64)) for j in range(45, 92)]) + "};",
         "// 2^(j/64), j = 0 to 63.\ninline constexpr DoubleDouble kExp2Of64ths[] = {\n"
         + wrapped([pair_text(mpf(2) ** (mpf(j) / 64)) for j in range(64)]) + "};",
         "// ln 2 / 64 in three parts; the first two have 32 bits, so that their products with a\n"

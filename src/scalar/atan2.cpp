@@ -27,7 +27,7 @@ DoubleDouble arctangent(DoubleDouble a) {
   const double j = (a.hi * 16 + 0x1.8p52) - 0x1.8p52;
   const double c = j / 16;
   const DoubleDouble u = (a - DoubleDouble{c, 0}) / (a * c + DoubleDouble{1.0, 0});
-  return kAtanOfSixteenths[static_cast<int>(j)] + u * polynomial(kAtanSeries, u * u);
+  return kAtanOfSixteenths[static_cast<int>(j)] + u * polynomial(kAtanSeries, 5, 12, u * u);
 }
 
 // The angle of (x, y), neither a NaN, rounded to odd.

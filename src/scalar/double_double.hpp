@@ -80,10 +80,14 @@ DoubleDouble polynomial(const DoubleDouble (&c)[n], DoubleDouble x) {
   return sum;
 }
 
-// The same with the first `terms` coefficients of a longer series.
-inline DoubleDouble polynomial(const DoubleDouble* c, int terms, DoubleDouble x) {
-  DoubleDouble sum = c[terms - 1];
-  for (int i = terms - 2; i >= 0; --i) sum = sum * x + c[i];
+// The same with the first `terms` coefficients of a longer series, of which the first `exact` are
+// summed in double-double and the rest, whose sum lies below 2^-53 of the whole, in double
+// precision.
+inline DoubleDouble polynomial(const DoubleDouble* c, int exact, int terms, DoubleDouble x) {
+  double tail = c[terms - 1].hi;
+  for (int i = terms - 2; i >= exact; --i) tail = tail * x.hi + c[i].hi;
+  DoubleDouble sum{tail, 0};
+  for (int i = exact - 1; i >= 0; --i) sum = sum * x + c[i];
   return sum;
 }
 

@@ -14,7 +14,7 @@ Scaled ownsExponential(DoubleDouble t) {
   // n ln2/64 in three parts: the first two products are exact, and so is the first difference.
   DoubleDouble r = twoSum(t.hi - n * kLn2Over64[0], -n * kLn2Over64[1]);
   r = r + DoubleDouble{t.lo, 0} - twoProduct(n, kLn2Over64[2]);
-  const DoubleDouble expR = polynomial(kInverseFactorials, 12, r);
+  const DoubleDouble expR = polynomial(kInverseFactorials, 6, 12, r);
   const int whole = static_cast<int>(n);
   return {kExp2Of64ths[whole & 63] * expR, whole >> 6};
 }
@@ -52,7 +52,7 @@ double expm1(double x) {
       return ownsRoundOnce({scaled, std::abs(scaled) * 0x1p-200}, -600, rounding);
     }
     if (std::abs(x) < 0.35) {
-      const DoubleDouble series = polynomial(kInverseFactorials + 1, 23, {x, 0});
+      const DoubleDouble series = polynomial(kInverseFactorials + 1, 13, 23, {x, 0});
       return ownsRoundOnce(series * x, 0, rounding);
     }
     const Scaled e = ownsExponential({x, 0});

@@ -22,8 +22,8 @@ float ownsLdexpOutOfRange(float x, int n) {
   const auto bits = std::bit_cast<Qel32u>(x);
   const double fraction = static_cast<double>(bits & 0x7FFFFF);
   const int field = static_cast<int>(bits >> 23 & 0xFF);
-  const double magnitude = field == 0 ? fraction * 0x1p-149
-                                      : (fraction + 0x1p23) * powerOfTwo(field - 150);
+  const double magnitude =
+      field == 0 ? fraction * 0x1p-149 : (fraction + 0x1p23) * powerOfTwo(field - 150);
   const double wide = timesPowerOfTwo(magnitude, std::clamp(n, -400, 400));
   return static_cast<float>((bits >> 31) != 0 ? -wide : wide);
 }

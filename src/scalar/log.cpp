@@ -17,8 +17,11 @@ DoubleDouble ownsLogarithm(double x) {
   double m = frexp(x, &e) * 2;  // exact, subnormal x too
   --e;
   if (m > 0x1.6a09e667f3bcdp0) m *= 0.5, ++e;
-  const DoubleDouble s = DoubleDouble{m - 1, 0} / twoSum(m, 1);
-  const DoubleDouble lnM = s * polynomial(kAtanhSeries, s * s) * 2.0;
+  const double j = (m * 64 + 0x1.8p52) - 0x1.8p52;
+  const double c = j / 64;
+  const DoubleDouble s = DoubleDouble{m - c, 0} / twoSum(m, c);  // the difference is exact
+  const DoubleDouble lnM =
+      kLnOf64ths[static_cast<int>(j) - 45] + s * polynomial(kAtanhSeries, 4, 7, s * s) * 2.0;
   if (e == 0) return lnM;
   const double count = e;
   const DoubleDouble whole = DoubleDouble{count * kLn2[0], 0} + twoProduct(count, kLn2[1]) +
@@ -26,7 +29,51 @@ DoubleDouble ownsLogarithm(double x) {
   return whole + lnM;
 }
 
+namespace {
+
+// A first evaluation, cheaper and about 2^-66 of ln x from it: hi + lo, and the bounds of the
+// exact value about it, hi + below < ln x < hi + above, with a margin of 2^-60. Of the series of
+// 2 atanh s only 2 s is formed in double-double.
+struct Bracket {
+  double hi, below, above;
+};
+
+Bracket firstLog(double x) {
+  if (!(x > 0) || x == kInfinity || x == 1) return {0, 0, 1};  // not decided here
+  int e = 0;
+  double m = frexp(x, &e) * 2;
+  --e;
+  if (m > 0x1.6a09e667f3bcdp0) m *= 0.5, ++e;
+  const double j = (m * 64 + 0x1.8p52) - 0x1.8p52;
+  const double c = j / 64;
+  const double num = m - c;
+  const DoubleDouble den = twoSum(m, c);
+  const double sHi = num / den.hi;
+  const DoubleDouble p = twoProduct(sHi, den.hi);
+  const double sLo = (((num - p.hi) - p.lo) - sHi * den.lo) / den.hi;
+  const double z = sHi * sHi;
+  const double tail =
+      sHi * z *
+      (kAtanhSeries[1].hi * 2 +
+       z * (kAtanhSeries[2].hi * 2 + z * (kAtanhSeries[3].hi * 2 + z * kAtanhSeries[4].hi * 2)));
+  const DoubleDouble& lnC = kLnOf64ths[static_cast<int>(j) - 45];
+  const DoubleDouble head = twoSum(lnC.hi, 2 * sHi);
+  const double count = e;
+  const DoubleDouble whole = twoSum(count * kLn2[0], head.hi);
+  const double lo = whole.lo + (head.lo + (lnC.lo + 2 * sLo + tail) + count * kLn2[1]);
+  const DoubleDouble result = fastTwoSum(whole.hi, lo);
+  const double margin = std::abs(result.hi) * 0x1p-60;
+  return {result.hi, result.lo - margin, result.lo + margin};
+}
+
+}  // namespace
+
 double log(double x) {
+  // Where both bounds round alike, so does ln x.
+  Bracket first = withModes(kEvaluation, [x] { return firstLog(x); });
+  asm volatile("" : "+x"(first.hi), "+x"(first.below), "+x"(first.above));
+  const double low = first.hi + first.below, high = first.hi + first.above;
+  if (std::bit_cast<Qel64u>(low) == std::bit_cast<Qel64u>(high)) return low;
   return roundedOnce([=](Qel32u rounding) {
     if (std::isnan(x)) return exactly(x + x);
     if (x < 0) return exactly(std::bit_cast<double>(0xFFF8000000000000));  // the default NaN

@@ -15,8 +15,20 @@ namespace {
 // below 1.
 constexpr double kTiny = 0x1p-330;
 
-DoubleDouble sineOf(DoubleDouble r) { return r * polynomial(kSineSeries, r * r); }
-DoubleDouble cosineOf(DoubleDouble r) { return polynomial(kCosineSeries, r * r); }
+struct SineCosine {
+  DoubleDouble sine, cosine;
+};
+
+SineCosine sineCosineOf(DoubleDouble r) {
+  const double j = (r.hi * 64 + 0x1.8p52) - 0x1.8p52;
+  const DoubleDouble b = twoSum(r.hi - j / 64, r.lo);  // the difference is exact
+  const DoubleDouble z = b * b;
+  const DoubleDouble sinB = b * polynomial(kSineSeries, 3, 6, z);
+  const DoubleDouble cosB = polynomial(kCosineSeries, 4, 7, z);
+  const auto& row = kSinCosOf64ths[static_cast<int>(std::abs(j))];
+  const DoubleDouble sinJ = j < 0 ? -row[0] : row[0], cosJ = row[1];
+  return {sinJ * cosB + cosJ * sinB, cosJ * cosB - sinJ * sinB};
+}
 
 enum class Wanted { kSine, kCosine, kTangent };
 
@@ -35,7 +47,7 @@ Pending evaluate(Wanted wanted, double x, Qel32u rounding) {
     }
   }
   const QuarterTurns turns = ownsQuarterTurns(x);
-  const DoubleDouble s = sineOf(turns.r), c = cosineOf(turns.r);
+  const auto [s, c] = sineCosineOf(turns.r);
   DoubleDouble result;
   switch (wanted) {
     case Wanted::kSine:
