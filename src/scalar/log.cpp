@@ -31,15 +31,10 @@ DoubleDouble ownsLogarithm(double x) {
 
 namespace {
 
-// A first evaluation, cheaper and about 2^-66 of ln x from it: hi + lo, and the bounds of the
-// exact value about it, hi + below < ln x < hi + above, with a margin of 2^-60. Of the series of
-// 2 atanh s only 2 s is formed in double-double.
-struct Bracket {
-  double hi, below, above;
-};
-
+// A first evaluation, within 2^-68 of ln x where it was measured: of the series of 2 atanh s only
+// 2 s is formed in double-double.
 Bracket firstLog(double x) {
-  if (!(x > 0) || x == kInfinity || x == 1) return {0, 0, 1};  // not decided here
+  if (!(x > 0) || x == kInfinity || x == 1) return kUndecided;
   int e = 0;
   double m = frexp(x, &e) * 2;
   --e;
@@ -61,26 +56,21 @@ Bracket firstLog(double x) {
   const double count = e;
   const DoubleDouble whole = twoSum(count * kLn2[0], head.hi);
   const double lo = whole.lo + (head.lo + (lnC.lo + 2 * sLo + tail) + count * kLn2[1]);
-  const DoubleDouble result = fastTwoSum(whole.hi, lo);
-  const double margin = std::abs(result.hi) * 0x1p-60;
-  return {result.hi, result.lo - margin, result.lo + margin};
+  return bracketOf(fastTwoSum(whole.hi, lo));
 }
 
 }  // namespace
 
 double log(double x) {
-  // Where both bounds round alike, so does ln x.
-  Bracket first = withModes(kEvaluation, [x] { return firstLog(x); });
-  asm volatile("" : "+x"(first.hi), "+x"(first.below), "+x"(first.above));
-  const double low = first.hi + first.below, high = first.hi + first.above;
-  if (std::bit_cast<Qel64u>(low) == std::bit_cast<Qel64u>(high)) return low;
-  return roundedOnce([=](Qel32u rounding) {
-    if (std::isnan(x)) return exactly(x + x);
-    if (x < 0) return exactly(std::bit_cast<double>(0xFFF8000000000000));  // the default NaN
-    if (x == 0) return exactly(-kInfinity);
-    if (x == kInfinity || x == 1) return exactly(x == 1 ? 0.0 : x);
-    return ownsRoundOnce(ownsLogarithm(x), 0, rounding);
-  });
+  return roundedOnce(
+      [x] { return firstLog(x); },
+      [x](Qel32u rounding) {
+        if (std::isnan(x)) return exactly(x + x);
+        if (x < 0) return exactly(std::bit_cast<double>(0xFFF8000000000000));  // the default NaN
+        if (x == 0) return exactly(-kInfinity);
+        if (x == kInfinity || x == 1) return exactly(x == 1 ? 0.0 : x);
+        return ownsRoundOnce(ownsLogarithm(x), 0, rounding);
+      });
 }
 
 }  // namespace qels::scalar

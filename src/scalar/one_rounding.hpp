@@ -79,4 +79,30 @@ double roundedOnce(Evaluate evaluate) {
   return settle(withModes(kEvaluation, [&] { return evaluate(rounding); }));
 }
 
+// A first, cheaper evaluation, which puts the exact result strictly between hi + below and
+// hi + above. Where both ends round alike in the caller's mode, so does the result.
+struct Bracket {
+  double hi, below, above;
+};
+
+inline constexpr Bracket kUndecided{0, 0, 1};
+
+// hi + lo with a margin of 2^-60 of it either way, for a first evaluation whose error lies well
+// within that and whose result is a normal number far from the ends of the range.
+inline Bracket bracketOf(DoubleDouble v) {
+  const double margin = std::abs(v.hi) * 0x1p-60;
+  return {v.hi, v.lo - margin, v.lo + margin};
+}
+
+// Runs `first()`, which gives a `Bracket`, under the evaluation modes; and where that does not
+// decide the result, `evaluate` as the other `roundedOnce` does.
+template <class First, class Evaluate>
+double roundedOnce(First first, Evaluate evaluate) {
+  Bracket bracket = withModes(kEvaluation, first);
+  asm volatile("" : "+x"(bracket.hi), "+x"(bracket.below), "+x"(bracket.above));
+  const double low = bracket.hi + bracket.below, high = bracket.hi + bracket.above;
+  if (std::bit_cast<Qel64u>(low) == std::bit_cast<Qel64u>(high)) return low;
+  return roundedOnce(evaluate);
+}
+
 }  // namespace qels::scalar

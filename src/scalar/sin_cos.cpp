@@ -32,6 +32,41 @@ SineCosine sineCosineOf(DoubleDouble r) {
 
 enum class Wanted { kSine, kCosine, kTangent };
 
+// A first evaluation, within 2^-66 of the result: b, sin b - b and cos b - 1 in double precision,
+// with the products that carry the most of sin r and cos r exact.
+Bracket firstEvaluation(Wanted wanted, double x) {
+  if (!(std::abs(x) >= 0x1p-300) || !std::isfinite(x)) return kUndecided;
+  const QuarterTurns turns = ownsQuarterTurns(x);
+  const DoubleDouble r = turns.r;
+  const double j = (r.hi * 64 + 0x1.8p52) - 0x1.8p52;
+  const DoubleDouble b = twoSum(r.hi - j / 64, r.lo);
+  const DoubleDouble square = twoProduct(b.hi, b.hi);
+  const double z = square.hi;
+  const double sinRest =
+      b.lo + b.hi * z * (kSineSeries[1].hi + z * (kSineSeries[2].hi + z * kSineSeries[3].hi));
+  const double cosRest =
+      (square.hi * kCosineSeries[1].hi + (square.lo * kCosineSeries[1].hi - b.hi * b.lo)) +
+      z * z * (kCosineSeries[2].hi + z * kCosineSeries[3].hi);
+  const auto& row = kSinCosOf64ths[static_cast<int>(std::abs(j))];
+  const DoubleDouble s = j < 0 ? -row[0] : row[0], c = row[1];
+  // sin r = s + s (cos b - 1) + c b + c (sin b - b), cos r = c + c (cos b - 1) - s b - s (sin b -
+  // b).
+  const DoubleDouble cb = twoProduct(c.hi, b.hi), sb = twoProduct(s.hi, b.hi);
+  const DoubleDouble sine0 = twoSum(s.hi, cb.hi);
+  const DoubleDouble sine = fastTwoSum(
+      sine0.hi, sine0.lo + (cb.lo + (s.lo + s.hi * cosRest + c.lo * b.hi + c.hi * sinRest)));
+  const DoubleDouble cosine0 = twoSum(c.hi, -sb.hi);
+  const DoubleDouble cosine = fastTwoSum(
+      cosine0.hi, cosine0.lo + (-sb.lo + (c.lo + c.hi * cosRest - s.lo * b.hi - s.hi * sinRest)));
+  DoubleDouble result;
+  if (wanted == Wanted::kSine) {
+    result = turns.k == 0 ? sine : turns.k == 1 ? cosine : turns.k == 2 ? -sine : -cosine;
+  } else {
+    result = turns.k == 0 ? cosine : turns.k == 1 ? -sine : turns.k == 2 ? -cosine : sine;
+  }
+  return bracketOf(result);
+}
+
 Pending evaluate(Wanted wanted, double x, Qel32u rounding) {
   if (!std::isfinite(x)) return exactly(x - x);  // NaN, quieted, or the default NaN for infinity
   if (x == 0) return exactly(wanted == Wanted::kCosine ? 1.0 : x);
@@ -64,7 +99,9 @@ Pending evaluate(Wanted wanted, double x, Qel32u rounding) {
 }
 
 double evaluated(Wanted wanted, double x) {
-  return roundedOnce([=](Qel32u rounding) { return evaluate(wanted, x, rounding); });
+  const auto evaluation = [=](Qel32u rounding) { return evaluate(wanted, x, rounding); };
+  if (wanted == Wanted::kTangent) return roundedOnce(evaluation);
+  return roundedOnce([=] { return firstEvaluation(wanted, x); }, evaluation);
 }
 
 }  // namespace
