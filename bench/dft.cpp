@@ -70,6 +70,39 @@ const Comparison kDfts[] = {
     complexSingle(1009, 0.9),  complexDouble(1200, 0.75),  complexDouble(44100, 0.75),
     realSingle(1920, 0.8),     realSingle(2025, 0.9)};
 
+// Building a plan, which evaluates its tables of roots and cosines, beside FFTW planning without
+// measuring. The lengths are those whose tables lean on many evaluations: odd, prime, composite.
+Side initDouble(int len) {
+  return [len](State& state) {
+    Sizes sizes;
+    qelsDFTGetSize_C_64fc(len, qelScaleNone, qelPreferDefault, &sizes.plan, &sizes.init,
+                          &sizes.work);
+    const Buffer<Qel8u> block(sizes.plan), initBuf(sizes.init);
+    repeat(state, [&] {
+      return qelsDFTInit_C_64fc(len, qelScaleNone, qelPreferDefault, block.as<QelsDFTPlan_C_64fc>(),
+                                initBuf);
+    });
+  };
+}
+
+Side fftwPlanning(int len) {
+  return [len](State& state) {
+    const Buffer<Qel64fc> src(len), dst(len);
+    repeat(state, [&] {
+      fftw_destroy_plan(fftw_plan_dft_1d(len, src.as<fftw_complex>(), dst.as<fftw_complex>(),
+                                         FFTW_FORWARD, FFTW_ESTIMATE));
+    });
+  };
+}
+
+Comparison initComplexDouble(int len, double floor) {
+  return {named("qelsDFTInit_C_64fc", len), initDouble(len), "FFTW plan, estimated",
+          fftwPlanning(len), floor};
+}
+
+const Comparison kDftInits[] = {initComplexDouble(243, 0.2), initComplexDouble(509, 0.2),
+                                initComplexDouble(1000, 0.2), initComplexDouble(2048, 0.2)};
+
 // Times pass(stage, work, dst, scratch) over the outermost stage of a plan of `len` points.
 template <class Pass>
 Side outermostStage(int len, Pass pass) {
@@ -156,6 +189,36 @@ Comparison dct(const std::string& name,
 const Comparison kDcts[] = {
     dct("qelsDCTFwd_32f", qelsDCTFwdInit_32f, qelsDCTFwd_32f, "FFTW REDFT10", FFTW_REDFT10),
     dct("qelsDCTInv_32f", qelsDCTInvInit_32f, qelsDCTInv_32f, "FFTW REDFT01", FFTW_REDFT01)};
+
+Side dctInit(int len) {
+  return [len](State& state) {
+    Sizes sizes;
+    qelsDCTFwdGetSize_64f(len, qelPreferDefault, &sizes.plan, &sizes.init, &sizes.work);
+    const Buffer<Qel8u> block(sizes.plan), initBuf(sizes.init);
+    repeat(state, [&] {
+      QelsDCTFwdPlan_64f* plan = nullptr;
+      qelsDCTFwdInit_64f(&plan, len, qelPreferDefault, block, initBuf);
+      return plan;
+    });
+  };
+}
+
+Side fftwDctPlanning(int len) {
+  return [len](State& state) {
+    const Buffer<Qel64f> src(len), dst(len);
+    repeat(state, [&] {
+      fftw_destroy_plan(fftw_plan_r2r_1d(len, src, dst, FFTW_REDFT10, FFTW_ESTIMATE));
+    });
+  };
+}
+
+Comparison dctInitDouble(int len, double floor) {
+  return {named("qelsDCTFwdInit_64f", len), dctInit(len), "FFTW REDFT10 plan, estimated",
+          fftwDctPlanning(len), floor};
+}
+
+const Comparison kDctInits[] = {dctInitDouble(25, 0.2), dctInitDouble(243, 0.2),
+                                dctInitDouble(1024, 0.2)};
 
 constexpr int kLen = 4096;
 

@@ -98,6 +98,43 @@ void liquidKaiser(const float* src, float* dst, int len) {
 const Comparison kKaiser{"qelsWinKaiser_32f, 1024", onNoise(ourKaiser, kKaiserLen),
                          "liquid_kaiser loop", onNoise(liquidKaiser, kKaiserLen), 10};
 
+void ourKaiserDouble(const double* src, double* dst, int len) {
+  qelsWinKaiser_64f(src, dst, len, 2 * kBeta / (len - 1));
+}
+
+void liquidKaiserDouble(const double* src, double* dst, int len) {
+  for (int n = 0; n < len; ++n) dst[n] = src[n] * liquid_kaiser(n, len, kBeta);
+}
+
+const Comparison kKaiserDouble{
+    "qelsWinKaiser_64f, 1024", onNoise<Qel64f>(-1, 1, ourKaiserDouble, kKaiserLen),
+    "liquid_kaiser loop", onNoise<Qel64f>(-1, 1, liquidKaiserDouble, kKaiserLen), 1};
+
+// A Chebyshev design of order 8, which prewarps, places poles and rounds a gain.
+constexpr int kDesignOrder = 8;
+
+void ourDesign(State& state) {
+  int size = 0;
+  qelsIIRGenGetBufferSize(kDesignOrder, &size);
+  const Buffer<Qel8u> buffer(size);
+  const Buffer<Qel64f> taps(2 * (kDesignOrder + 1));
+  repeat(state, [&] {
+    return qelsIIRGenLowpass_64f(opaque(0.1), 1, kDesignOrder, taps, qelIIRDesignChebyshev1,
+                                 buffer);
+  });
+}
+
+void liquidDesign(State& state) {
+  const Buffer<float> b(kDesignOrder + 1), a(kDesignOrder + 1);
+  repeat(state, [&] {
+    return liquid_iirdes(LIQUID_IIRDES_CHEBY1, LIQUID_IIRDES_LOWPASS, LIQUID_IIRDES_TF,
+                         kDesignOrder, opaque(0.1F), 0, 1, 60, b, a);
+  });
+}
+
+const Comparison kDesign{"qelsIIRGenLowpass_64f, Chebyshev, order 8", ourDesign, "liquid_iirdes",
+                         liquidDesign, 0.01};
+
 void ourSlope(const float* src, float* dst, int len) {
   qelsVectorSlope_32f(dst, len, src[0], src[1]);
 }

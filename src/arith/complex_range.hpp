@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "scalar/correctly_rounded.hpp"
 #include "support/element.hpp"
 
 namespace qels {
@@ -23,13 +24,13 @@ bool isFinite(T z) {
 template <Complex T>
 int exponentOf(T z) {
   int exponent = 0;
-  if (isFinite(z)) std::frexp(std::max(std::abs(z.re), std::abs(z.im)), &exponent);
+  if (isFinite(z)) scalar::frexp(std::max(std::abs(z.re), std::abs(z.im)), &exponent);
   return exponent;
 }
 
 template <Complex T>
 T timesPowerOfTwo(T z, int exponent) {
-  return {std::ldexp(z.re, exponent), std::ldexp(z.im, exponent)};
+  return {scalar::ldexp(z.re, exponent), scalar::ldexp(z.im, exponent)};
 }
 
 }  // namespace qels

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "scalar/correctly_rounded.hpp"
 #include "simd/estimates.hpp"
 #include "simd/polynomial.hpp"
 #include "support/rounded_constants.hpp"
@@ -111,7 +112,7 @@ QELS_INLINE Doubles fromSplit(Doubles x) {
 template <class Pair>
 Qel64f besselI0(Qel64f x) {
   if (x < Pair::kSplit) return bessel::belowSplit<Pair>(x);
-  return horner(Pair::kSplit / x, Pair::kLarge) * std::exp(x) / std::sqrt(x);
+  return horner(Pair::kSplit / x, Pair::kLarge) * scalar::exp(x) / std::sqrt(x);
 }
 
 template <class Pair, class Real>

@@ -3,6 +3,7 @@
 
 #include "generate/cosine_weights.hpp"
 #include "qels/window.h"
+#include "scalar/correctly_rounded.hpp"
 #include "simd/scalar_operands.hpp"
 #include "support/rounded_constants.hpp"
 #include "vecmath/vecmath.hpp"
@@ -30,7 +31,7 @@ void applyToFloats(Windowed<T> window, Real alpha) {
   const Qel64f theta = windowAngle(window.len);
   const Qel64f cosine = cosineFor<T>(theta);
   if constexpr (std::same_as<T, Qel64f>) {
-    window.applyFromEnds(CosineWeights(shape, 0.5, theta, {cosine, std::cos(2 * theta)}));
+    window.applyFromEnds(CosineWeights(shape, 0.5, theta, {cosine, scalar::cos(2 * theta)}));
   } else {
     window.applyFromEnds(CosineWeights(shape, 0.5, theta, {cosine}));
   }

@@ -7,6 +7,7 @@
 #include "generate/phase.hpp"
 #include "generate/sequence.hpp"
 #include "generate/window.hpp"
+#include "scalar/correctly_rounded.hpp"
 #include "simd/complex.hpp"
 
 namespace qels {
@@ -59,7 +60,9 @@ class CosineWeights {
  private:
   static constexpr int kGroup = 4;
 
-  Qel64f exactAt(Count n) const { return amplitude_ * std::cos(static_cast<Qel64f>(n) * theta_); }
+  Qel64f exactAt(Count n) const {
+    return amplitude_ * scalar::cos(static_cast<Qel64f>(n) * theta_);
+  }
 
   // The oscillator starts with H(n) as its oldest value, given H(n - 1) and H(n).
   void seed(Qel64f before, Qel64f first) {
@@ -109,7 +112,7 @@ class RotatedWeights {
  private:
   static constexpr int kWidth = kLanes<Qel32f> / kPartsOf<T>;
 
-  static Split<Qel64f> pointAt(Qel64f angle) { return {std::cos(angle), std::sin(angle)}; }
+  static Split<Qel64f> pointAt(Qel64f angle) { return {scalar::cos(angle), scalar::sin(angle)}; }
 
   void seed(Split<Qel64f> point, Split<Qel64f> turn) {
     Qel32f cosines[kLanes<Qel32f>];

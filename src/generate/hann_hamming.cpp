@@ -3,6 +3,7 @@
 
 #include "generate/cosine_weights.hpp"
 #include "qels/window.h"
+#include "scalar/correctly_rounded.hpp"
 #include "simd/scalar_operands.hpp"
 #include "support/rounded_constants.hpp"
 #include "vecmath/vecmath.hpp"
@@ -41,7 +42,7 @@ void applyToFloats(Windowed<T> window, RaisedCosine form) {
   if constexpr (kSingle) {
     ownsVecCos_64f(cosines, cosines, kRecurrenceLanes);
   } else {
-    for (Qel64f& cosine : cosines) cosine = std::cos(cosine);
+    for (Qel64f& cosine : cosines) cosine = scalar::cos(cosine);
   }
   const auto shape = [b = form.b](auto h, bool /*isRest*/) { return convert<Real>(b - h); };
   window.applyFromEnds(CosineWeights(shape, form.a, theta, cosines));
@@ -54,7 +55,7 @@ void applyToIntegers(Windowed<T> window, RaisedCosine form) {
   // The ends are truncated, all other products rounded.
   window.mapPair(0, [=](Qel32f x) { return static_cast<Qel16s>(x * (b - a)); });
 
-  const Qel64f cosine = std::cos(windowAngle(window.len));
+  const Qel64f cosine = scalar::cos(windowAngle(window.len));
   const auto shape = [=](auto point) { return point.re * a + b; };
   window.applyFromCentre(
       rotatedWeights<T>(shape, window.len, {cosine, std::sqrt(1 - cosine * cosine)}));

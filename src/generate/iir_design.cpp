@@ -9,6 +9,7 @@
 #include "generate/phase.hpp"
 #include "generate/state_space.hpp"
 #include "qels/design.h"
+#include "scalar/correctly_rounded.hpp"
 #include "support/checks.hpp"
 #include "support/layout.hpp"
 #include "vecmath/vecmath.hpp"
@@ -49,7 +50,7 @@ Qel64f poleAngle(int j, int n) { return (2 * j + 1) * kHalfTurn / (2 * n) + kHal
 
 void placeButterworthPoles(int n, Root* poles) {
   for (int j = 0; j < n / 2; ++j) {
-    const Root pole{std::cos(poleAngle(j, n)), std::sin(poleAngle(j, n))};
+    const Root pole{scalar::cos(poleAngle(j, n)), scalar::sin(poleAngle(j, n))};
     poles[2 * j] = pole;
     poles[2 * j + 1] = {pole.re, -pole.im};
   }
@@ -57,7 +58,7 @@ void placeButterworthPoles(int n, Root* poles) {
 }
 
 // epsilon^2 = 10^(ripple / 10) - 1, without the cancellation.
-Qel64f squaredEpsilon(Qel64f ripple) { return std::expm1(0.1 * ripple * std::numbers::ln10); }
+Qel64f squaredEpsilon(Qel64f ripple) { return scalar::expm1(0.1 * ripple * std::numbers::ln10); }
 
 // For x > 0. Long before the square overflows, adding 1 to it has ceased to matter.
 Qel64f inverseSinh(Qel64f x) {
@@ -129,7 +130,7 @@ bool invert(Square a, Workspace& work) {
 
 // The cut-off is prewarped, so that the bilinear transform brings it to `frequency`.
 bool moveToCutOff(Square a, Pass pass, Qel64f frequency, Workspace& work) {
-  const Qel64f cutOff = 2 * kSamplingRate * std::tan(kTurn * frequency * 0.5);
+  const Qel64f cutOff = 2 * kSamplingRate * scalar::tan(kTurn * frequency * 0.5);
   if (pass == Pass::kHigh && !invert(a, work)) return false;
   const Qel64f* unit = pass == Pass::kLow ? a.elements : work.inverse;
   for (int i = 0; i < a.n * a.n; ++i) a.elements[i] = cutOff * unit[i];
@@ -220,7 +221,7 @@ QelStatusCode designIir(Pass pass, Qel64f frequency, Qel64f ripple, int order, Q
   }
 
   // The ripple of an even order starts at its lowest.
-  const Qel64f gain = isChebyshev && order % 2 == 0 ? std::pow(10.0, -ripple / 20) : 1;
+  const Qel64f gain = isChebyshev && order % 2 == 0 ? scalar::pow(10.0, -ripple / 20) : 1;
   writeTaps(pass, gain, order, work, taps);
   return qelStatusOk;
 }

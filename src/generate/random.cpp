@@ -6,6 +6,7 @@
 #include "generate/random_engine.hpp"
 #include "generate/sequence.hpp"
 #include "qels/generate.h"
+#include "scalar/correctly_rounded.hpp"
 #include "simd/scalar_operands.hpp"
 #include "simd/transform.hpp"
 #include "support/checks.hpp"
@@ -125,7 +126,7 @@ class Gauss {
     Qel64f squares[kBlock / 2];
     Qel64f factors[kBlock / 2];
     drawPoints(values, squares, pairs);
-    for (Count i = 0; i < pairs; ++i) factors[i] = std::log(squares[i]);
+    for (Count i = 0; i < pairs; ++i) factors[i] = scalar::log(squares[i]);
     transform<kShortWalk>([](auto ln, auto s) { return sqrt(ln * -2.0 / s); }, &factors[0], pairs,
                           &factors[0], Padded{&squares[0], 1.0});
 

@@ -4,6 +4,7 @@
 
 #include "math/vector_routine.hpp"
 #include "qels/elementary.h"
+#include "scalar/correctly_rounded.hpp"
 #include "support/scaling.hpp"
 
 namespace qels {
@@ -66,7 +67,7 @@ constexpr int kMaxPlainScale = 960;
 Qel64f farScaledExp(int x, int scaleFactor) {
   constexpr Qel64f kLn2Head = 0x1.62e43p-1;
   constexpr Qel64f kLn2Tail = -0x1.05c610ca86c39p-29;
-  return std::exp((x - scaleFactor * kLn2Head) - scaleFactor * kLn2Tail);
+  return scalar::exp((x - scaleFactor * kLn2Head) - scaleFactor * kLn2Tail);
 }
 
 template <class T>
@@ -81,7 +82,7 @@ QelStatusCode ownsExp_Sfs(const T* pSrc, T* pDst, int len, int scaleFactor) {
     apply(kExpTable<T>.row(scaleFactor));
   } else if (reach <= kMaxPlainScale) {
     const auto factor = powerOfTwo<Qel64f>(-scaleFactor);
-    apply([factor](int x) { return roundedHalfUp<T>(std::exp(x) * factor); });
+    apply([factor](int x) { return roundedHalfUp<T>(scalar::exp(x) * factor); });
   } else {
     apply([scaleFactor](int x) { return roundedHalfUp<T>(farScaledExp(x, scaleFactor)); });
   }

@@ -7,6 +7,7 @@
 
 #include "arith/complex_range.hpp"
 #include "math/complex_parts.hpp"
+#include "scalar/correctly_rounded.hpp"
 #include "support/control_word.hpp"
 
 namespace qels {
@@ -97,7 +98,7 @@ struct Bearing {
   int exponent;
 
   // A magnitude on the scale of `length`. It may overflow or underflow, and still compares rightly.
-  Qel64f onScale(Qel64f magnitude) const { return std::ldexp(magnitude, -exponent); }
+  Qel64f onScale(Qel64f magnitude) const { return scalar::ldexp(magnitude, -exponent); }
 };
 
 // z is not zero. A NaN in either part fills the direction and the length.

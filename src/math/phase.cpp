@@ -7,6 +7,7 @@
 #include "math/complex_parts.hpp"
 #include "qels/polar.h"
 #include "qels/rearrange.h"
+#include "scalar/correctly_rounded.hpp"
 #include "simd/elementwise.hpp"
 #include "simd/float_to_int.hpp"
 #include "simd/polynomial.hpp"
@@ -133,7 +134,7 @@ Vec<Qel16s> magnifiedPhases(Vec<Qel16sc, 8> z, Qel32f factor) {
   Qel32f phases[8];
   store(elements, z);
   std::transform(elements, elements + z.lanes, phases, [](Qel16sc element) {
-    return static_cast<Qel32f>(std::atan2(element.im, element.re));
+    return static_cast<Qel32f>(scalar::atan2(element.im, element.re));
   });
   return roundSaturated<Qel16s, qelRoundHalfAway>(load<8>(phases) * factor);
 }

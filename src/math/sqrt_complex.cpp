@@ -8,6 +8,7 @@
 #include "math/out_of_range.hpp"
 #include "math/root_estimate.hpp"
 #include "qels/elementary.h"
+#include "scalar/correctly_rounded.hpp"
 #include "simd/elementwise.hpp"
 #include "simd/estimates.hpp"
 
@@ -23,7 +24,7 @@ using singles::kSmallestNormal;
 Qel64fc rescaledRootParts(Qel64fc z) {
   const auto [direction, length, exponent] = bearingOf(z);
   const Qel64f tSquared = length * (1 + std::abs(direction.re)) * (exponent & 1 ? 1 : 0.5);
-  const Qel64f t = std::ldexp(std::sqrt(tSquared), exponent >> 1);
+  const Qel64f t = scalar::ldexp(std::sqrt(tSquared), exponent >> 1);
   return {t, std::abs(z.im) / (2 * t)};
 }
 

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "arith/mul_float.hpp"
+#include "scalar/correctly_rounded.hpp"
 
 namespace qels {
 namespace {
@@ -33,7 +34,7 @@ void KaiserSinc::design(Count perSample, Qel64f* points, Count len) const {
   storeOne(points, rollf);
   for (Count i = 1; i < len; ++i) {
     const auto position = static_cast<Qel64f>(i);
-    const Qel64f sinc = std::sin(rollf * anglePerPoint * position) / (position * anglePerPoint);
+    const Qel64f sinc = scalar::sin(rollf * anglePerPoint * position) / (position * anglePerPoint);
     const Qel64f u = position * widthPerPoint;
     // A quotient, since the reciprocal of the largest centres is subnormal.
     const Qel64f weight = besselSeries(std::sqrt(std::max(1 - u * u, 0.0)) * halfAlpha) / centre;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "scalar/correctly_rounded.hpp"
+
 namespace qels {
 
 // Evaluates the first eighth, quarter or half of the circle, as far as the length's parity lets the
@@ -14,7 +16,7 @@ void ownsDFTRootTable(Count len, C* roots) {
   Count k = 0;
   for (; k <= evaluated; ++k) {
     const double angle = static_cast<double>(k) * theta;
-    roots[k] = {static_cast<T>(std::cos(angle)), static_cast<T>(-std::sin(angle))};
+    roots[k] = {static_cast<T>(scalar::cos(angle)), static_cast<T>(-scalar::sin(angle))};
   }
   for (; k <= len / 4; ++k) roots[k] = {-roots[len / 4 - k].im, -roots[len / 4 - k].re};
   for (; k <= len / 2; ++k) roots[k] = {-roots[len / 2 - k].re, roots[len / 2 - k].im};

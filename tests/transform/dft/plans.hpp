@@ -7,6 +7,7 @@
 #include <numbers>
 #include <ostream>
 
+#include "scalar/correctly_rounded.hpp"
 #include "support/compare.hpp"
 #include "support/fourier.hpp"
 #include "support/guarded.hpp"
@@ -193,17 +194,17 @@ inline std::vector<int> lengthsUpTo(int last, std::vector<int> more) {
   return more;
 }
 
-// Plans take their roots from the C library's sine and cosine, whose last bits differ between C
-// libraries, and between the processors that one library serves. A fingerprint of a transform
-// records the roots that it was taken with, and holds only where the C library gives those again.
+// Plans take their roots from the library's own sine and cosine, correctly rounded and the same
+// from every build. A fingerprint of a transform records the roots that it was taken with, so that
+// a change of roots is told apart from a change in the order of operations.
 template <class Part>
 Qel32u rootsFingerprint(int len) {
   const double step = 2 * std::numbers::pi / len;
   const int evaluated = len % 4 == 0 ? len / 8 : len % 2 == 0 ? len / 4 : len / 2;
   std::vector<Part> parts;
   for (int k = 0; k <= evaluated; ++k) {
-    parts.push_back(static_cast<Part>(std::cos(k * step)));
-    parts.push_back(static_cast<Part>(-std::sin(k * step)));
+    parts.push_back(static_cast<Part>(scalar::cos(k * step)));
+    parts.push_back(static_cast<Part>(-scalar::sin(k * step)));
   }
   return fingerprint(parts);
 }

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 
+#include "scalar/correctly_rounded.hpp"
 #include "transform/dft/access.hpp"
 #include "transform/dft/dct/plan.hpp"
 #include "transform/dft/root_table.hpp"
@@ -17,7 +18,7 @@ namespace qels {
 template <class T>
 void ownsDCTCosTable(int len, T* table) {
   const double step = kTwoPi / (4 * len);
-  for (int j = 0; j < 4 * len; ++j) table[j] = static_cast<T>(std::cos(j * step));
+  for (int j = 0; j < 4 * len; ++j) table[j] = static_cast<T>(scalar::cos(j * step));
 }
 
 // So many outputs are summed side by side, in either precision.

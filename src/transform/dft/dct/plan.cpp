@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "qels/dct.h"
+#include "scalar/correctly_rounded.hpp"
 #include "transform/dft/dct/chirp_method.hpp"
 #include "transform/dft/dct/direct.hpp"
 
@@ -87,8 +88,8 @@ void buildPostTwiddle(DctPlan<T>& plan, Direction dir, Count count, Layout& layo
   plan.postTwiddle.im[0] = 0;
   for (Count k = 1; k < count; ++k) {
     const double angle = std::numbers::pi * static_cast<double>(k) / (2.0 * plan.len);
-    plan.postTwiddle.re[k] = static_cast<T>(std::cos(angle) * gain);
-    plan.postTwiddle.im[k] = static_cast<T>(std::sin(angle) * gain);
+    plan.postTwiddle.re[k] = static_cast<T>(scalar::cos(angle) * gain);
+    plan.postTwiddle.im[k] = static_cast<T>(scalar::sin(angle) * gain);
   }
 }
 
@@ -116,7 +117,7 @@ QelStatusCode ownsDCTInitChirp(DctPlan<T>& plan, Direction dir, Layout& layout, 
   plan.splitTwiddle = layout.take<C>(count / 2, kRegisterBytes);
   const auto root = [count](Count k) {
     const double angle = kTwoPi * static_cast<double>(k) / (2.0 * count);
-    return Qel64fc{std::cos(angle), -std::sin(angle)};
+    return Qel64fc{scalar::cos(angle), -scalar::sin(angle)};
   };
   if (dir == Direction::kForward) {
     ownsDFTRealSplitTable(count, root, plan.splitTwiddle);

@@ -1,0 +1,82 @@
+// The scalar functions that the library's tables and designs are built with: the standard library's
+// functions as a standard library at its best gives them, correctly rounded in the caller's
+// rounding mode and the same bits from every build. Each evaluates its result to within a stated
+// relative error (`scalar/one_rounding.hpp` says how it then rounds once); an argument whose result
+// lies closer than that to a rounding boundary is one that it cannot decide. The bounds below leave
+// a margin: on random arguments the worst errors measured were 2^-104 for cos, sin, tan and exp,
+// and 2^-105 for log. cos, sin and log first try an evaluation of about 2^-66, bracketed by 2^-60,
+// and evaluate again only where that leaves the rounding open. Special values are as the C
+// standard's annex on IEEE arithmetic gives them; under the caller's flush-to-zero a subnormal
+// result becomes a zero of its sign.
+#pragma once
+
+#include <bit>
+#include <limits>
+
+#include "qels/types.h"
+#include "support/element.hpp"
+#include "support/scaling.hpp"
+
+namespace qels::scalar {
+
+double cos(double x);            // evaluated to within 2^-100
+double sin(double x);            // 2^-100
+double tan(double x);            // 2^-99
+double exp(double x);            // 2^-100
+double expm1(double x);          // 2^-98
+double log(double x);            // 2^-100
+double pow(double x, double y);  // 2^-92; exact wherever the result is exact
+float atan2(float y, float x);   // 2^-100 before its rounding to single precision
+
+double ownsLdexpOutOfRange(double x, int n);
+float ownsLdexpOutOfRange(float x, int n);
+
+// The fields of a float or a double.
+template <class T>
+struct Fields {
+  using Bits = UnsignedOfSize<sizeof(T)>;
+  static constexpr int kFraction = std::numeric_limits<T>::digits - 1;
+  static constexpr int kTop = 2 * std::numeric_limits<T>::max_exponent - 1;  // all ones
+  static constexpr Bits kSign = Bits{1} << (kBitsOf<Bits> - 1);
+  static int field(Bits bits) { return static_cast<int>((bits & ~kSign) >> kFraction); }
+};
+
+// x * 2^n, exact unless the result is subnormal or overflows, where it rounds as the caller's mode
+// says.
+template <class T>
+T ldexp(T x, int n) {
+  using F = Fields<T>;
+  const auto bits = std::bit_cast<typename F::Bits>(x);
+  const int field = F::field(bits);
+  if (field == F::kTop || (bits & ~F::kSign) == 0) return x + x;  // infinities, NaNs and zeros
+  if (field != 0 && n > -field && n < F::kTop - field) {
+    return std::bit_cast<T>(static_cast<typename F::Bits>(
+        bits + (static_cast<typename F::Bits>(static_cast<Qel64s>(n)) << F::kFraction)));
+  }
+  return ownsLdexpOutOfRange(x, n);
+}
+
+// x = m * 2^*exponent with 1/2 <= |m| < 1, exactly; 0, infinities and NaNs are returned with an
+// exponent of 0.
+template <class T>
+T frexp(T x, int* exponent) {
+  using F = Fields<T>;
+  using Bits = typename F::Bits;
+  auto bits = std::bit_cast<Bits>(x);
+  const Bits magnitude = bits & ~F::kSign;
+  int field = F::field(bits);
+  *exponent = 0;
+  if (field == F::kTop || magnitude == 0) return x;
+  if (field == 0) {  // subnormal: bring the leading bit to the place of the hidden one
+    const int shift = std::countl_zero(magnitude) - (kBitsOf<Bits> - 1 - F::kFraction);
+    bits = (bits & F::kSign) | static_cast<Bits>(magnitude << shift);
+    field = 1 - shift;
+  }
+  const int half = F::kTop / 2 - 1;  // the field of 1/2
+  *exponent = field - half;
+  const Bits fieldMask = static_cast<Bits>(Bits{static_cast<Bits>(F::kTop)} << F::kFraction);
+  return std::bit_cast<T>(
+      static_cast<Bits>((bits & ~fieldMask) | static_cast<Bits>(Bits(half) << F::kFraction)));
+}
+
+}  // namespace qels::scalar

@@ -1,0 +1,110 @@
+// x^y = e^(y ln x), the logarithm and the product in double-double: the error of the product,
+// 2^-102 of it, is up to 745 times 2^-102 of the result. So that an exact result is exact in every
+// mode, those x^y that are doubles, or halfway between two, are found first and formed exactly.
+#include <bit>
+#include <cmath>
+
+#include "scalar/correctly_rounded.hpp"
+#include "scalar/exp_log.hpp"
+#include "scalar/one_rounding.hpp"
+
+namespace qels::scalar {
+namespace {
+
+// From the bits, so that no rounding mode or missing instruction enters.
+bool isInteger(double y) {
+  const auto bits = std::bit_cast<Qel64u>(y);
+  const int field = static_cast<int>(bits >> 52 & 0x7FF);
+  if (field >= 1075) return true;  // 2^52 and beyond, infinities and NaNs
+  if (field < 1023) return (bits << 1) == 0;
+  return (bits << (field - 1011)) == 0;  // no bit behind the point
+}
+
+bool isOddInteger(double y) { return isInteger(y) && std::abs(y) < 0x1p53 && !isInteger(y * 0.5); }
+
+// A result x^y that is a double, or halfway between two, as whole * 2^exponent.
+struct ExactPower {
+  bool found = false;
+  Qel64u whole = 1;
+  int exponent = 0;
+};
+
+// With |x| = t 2^e, t odd, and y = n 2^-k, n odd (or k = 0), x^y is such a rational only where t
+// is 1 and e y an integer, or where y > 0, t is a 2^k-th power u^(2^k), u^n fits in 54 bits and
+// e y = e n 2^-k is an integer. Beyond 2^4000 either way it over- or underflows, exact or not.
+ExactPower exactPower(double magnitude, double y) {
+  const auto bits = std::bit_cast<Qel64u>(magnitude);
+  const Qel64u field = bits >> 52;
+  Qel64u t = (bits & ((Qel64u{1} << 52) - 1)) | (field != 0 ? Qel64u{1} << 52 : 0);
+  int e = field != 0 ? static_cast<int>(field) - 1075 : -1074;
+  const int zeros = std::countr_zero(t);
+  t >>= zeros, e += zeros;
+  if (t == 1) {
+    if (std::abs(e * y) > 4000) return {true, 1, e * y > 0 ? 4000 : -4000};
+    const DoubleDouble ey = twoProduct(e, y);
+    if (!isInteger(ey.hi) || !isInteger(ey.lo)) return {};
+    return {true, 1, static_cast<int>(ey.hi) + static_cast<int>(ey.lo)};
+  }
+  if (y < 0 || y > 54) return {};
+  double n = y;
+  int k = 0;
+  for (; !isInteger(n); n *= 2) {
+    if (++k > 5) return {};  // an odd 64th power of 3 or more has more than 53 bits
+  }
+  Qel64u u = t;
+  for (int i = 0; i < k; ++i) {
+    const auto root = static_cast<Qel64u>(std::sqrt(static_cast<double>(u)));
+    if (root * root != u) return {};
+    u = root;
+  }
+  if (e % (1 << k) != 0) return {};
+  Qel64u power = 1;
+  for (int i = 0; i < static_cast<int>(n); ++i) {
+    if (power > (Qel64u{1} << 54) / u) return {};
+    power *= u;
+  }
+  return {true, power, e / (1 << k) * static_cast<int>(n)};
+}
+
+}  // namespace
+
+double pow(double x, double y) {
+  return roundedOnce([=](Qel32u rounding) {
+    if (y == 0 || x == 1) return exactly(1.0);
+    if (std::isnan(x) || std::isnan(y)) return exactly(x + y);
+    const bool oddY = isOddInteger(y);
+    const double magnitude = std::abs(x);
+    if (x == 0) {
+      if (y < 0) return exactly(oddY ? 1 / x : kInfinity);
+      return exactly(oddY ? x : 0.0);
+    }
+    if (std::isinf(y)) {
+      if (magnitude == 1) return exactly(1.0);
+      return exactly((magnitude > 1) == (y > 0) ? kInfinity : 0.0);
+    }
+    if (std::isinf(x)) {
+      const double sign = x < 0 && oddY ? -1.0 : 1.0;
+      return exactly(y < 0 ? sign * 0.0 : sign * kInfinity);
+    }
+    if (x < 0 && !isInteger(y))
+      return exactly(std::bit_cast<double>(0xFFF8000000000000));  // the default NaN
+    const double sign = x < 0 && oddY ? -1.0 : 1.0;
+    const ExactPower exact = exactPower(magnitude, y);
+    if (exact.found) {
+      const double head = static_cast<double>(exact.whole);
+      const auto rest = static_cast<Qel64s>(exact.whole - static_cast<Qel64u>(head));
+      return ownsRoundOnce({sign * head, sign * static_cast<double>(rest)}, exact.exponent,
+                           rounding);
+    }
+    const DoubleDouble ln = ownsLogarithm(magnitude);
+    const double product = y * ln.hi;
+    if (product > 746) return ownsRoundOnce({sign, 0}, 1100, rounding);
+    if (product < -746) return ownsRoundOnce({sign, 0}, -1100, rounding);
+    const DoubleDouble p = twoProduct(y, ln.hi);
+    const DoubleDouble t = fastTwoSum(p.hi, p.lo + y * ln.lo);
+    const Scaled e = ownsExponential(t);
+    return ownsRoundOnce({sign * e.value.hi, sign * e.value.lo}, e.exponent, rounding);
+  });
+}
+
+}  // namespace qels::scalar

@@ -1,0 +1,20 @@
+// Reduction of an angle by quarter turns: x = k pi/2 + r, |r| <= pi/4 (a little more where x is
+// not reduced at all).
+#pragma once
+
+#include "scalar/double_double.hpp"
+
+namespace qels::scalar {
+
+struct QuarterTurns {
+  int k;           // modulo 4
+  DoubleDouble r;  // relative error below 2^-102
+};
+
+// For any finite x. Beyond pi/4 the product x * 2/pi is formed exactly, in integers, from the
+// digits of 2/pi that can reach its last two bits before the point and its first 254 behind it.
+// The nearest a double comes to a multiple of pi/2 is about 2^-61 of it, so 190 bits of r are right
+// wherever x lies.
+QuarterTurns ownsQuarterTurns(double x);
+
+}  // namespace qels::scalar

@@ -1,0 +1,316 @@
+// The scalar functions against results that mpmath rounded, in every rounding mode, with and
+// without flush-to-zero and denormals-are-zero.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+
+#include "scalar/correctly_rounded.hpp"
+#include "support/modes.hpp"
+
+namespace qels::test {
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+enum class Function { kCos, kSin, kTan, kExp, kExpm1, kLog, kPow, kLdexp, kAtan2f };
+
+struct Row {
+  Function function;
+  double x, y;
+  double expected[4];  // to nearest, down, up, toward zero
+};
+
+constexpr Row kReference[] = {
+#include "scalar/reference.inc"
+};
+
+double doubleCall(Function function, double x, double y) {
+  switch (function) {
+    case Function::kCos:
+      return scalar::cos(x);
+    case Function::kSin:
+      return scalar::sin(x);
+    case Function::kTan:
+      return scalar::tan(x);
+    case Function::kExp:
+      return scalar::exp(x);
+    case Function::kExpm1:
+      return scalar::expm1(x);
+    case Function::kLog:
+      return scalar::log(x);
+    case Function::kPow:
+      return scalar::pow(x, y);
+    case Function::kLdexp:
+      return scalar::ldexp(x, static_cast<int>(y));
+    default:
+      return 0;
+  }
+}
+
+// The bits of the result: a float's are taken as they are, since widening a subnormal one under
+// denormals-are-zero would make it 0.
+Qel64u call(Function function, double x, double y) {
+  if (function == Function::kAtan2f) {
+    return std::bit_cast<Qel32u>(scalar::atan2(static_cast<float>(x), static_cast<float>(y)));
+  }
+  return std::bit_cast<Qel64u>(doubleCall(function, x, y));
+}
+
+Qel64u bitsOf(Function function, double x) {
+  if (function == Function::kAtan2f) return std::bit_cast<Qel32u>(static_cast<float>(x));
+  return std::bit_cast<Qel64u>(x);
+}
+
+const char* nameOf(Function function) {
+  constexpr const char* kNames[] = {"cos", "sin", "tan",   "exp",   "expm1",
+                                    "log", "pow", "ldexp", "atan2f"};
+  return kNames[static_cast<int>(function)];
+}
+
+// What flush-to-zero makes of a result: a subnormal becomes a zero of its sign.
+double flushed(double value, Function function) {
+  const double least = function == Function::kAtan2f ? 0x1p-126 : 0x1p-1022;
+  return std::abs(value) < least ? std::copysign(0.0, value) : value;
+}
+
+std::string hex(double x) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%a", x);
+  return text;
+}
+
+TEST(CorrectlyRounded, GivesTheReferenceInEveryMode) {
+  constexpr unsigned kExtraModes[] = {0, kDenormalsAreZero, kFlushToZero,
+                                      kFlushToZero | kDenormalsAreZero};
+  int failures = 0;
+  for (const Row& row : kReference) {
+    for (int mode = 0; mode < 4; ++mode) {
+      for (const unsigned extra : kExtraModes) {
+        const Qel64u got = underModes(kEveryRounding[mode] | extra, [&] {
+          return call(row.function, fenced(row.x), fenced(row.y));
+        });
+        const double expected = (extra & kFlushToZero) != 0
+                                    ? flushed(row.expected[mode], row.function)
+                                    : row.expected[mode];
+        if (got != bitsOf(row.function, expected) && ++failures <= 40) {
+          ADD_FAILURE() << nameOf(row.function) << "(" << hex(row.x) << ", " << hex(row.y)
+                        << ") in rounding " << mode << " with modes " << extra << ": " << std::hex
+                        << got << ", not " << hex(expected);
+        }
+      }
+    }
+  }
+  EXPECT_EQ(failures, 0);
+}
+
+}  // namespace
+}  // namespace qels::test
+
+namespace qels::test {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+struct Special {
+  Function function;
+  double x, y, expected;
+};
+
+// Results that are the same in every mode. A NaN expected is any NaN.
+constexpr Special kSpecials[] = {
+    {Function::kCos, 0.0, 0, 1.0},
+    {Function::kCos, -0.0, 0, 1.0},
+    {Function::kSin, 0.0, 0, 0.0},
+    {Function::kSin, -0.0, 0, -0.0},
+    {Function::kTan, 0.0, 0, 0.0},
+    {Function::kTan, -0.0, 0, -0.0},
+    {Function::kCos, kInfinity, 0, kNaN},
+    {Function::kSin, -kInfinity, 0, kNaN},
+    {Function::kTan, kNaN, 0, kNaN},
+    {Function::kExp, 0.0, 0, 1.0},
+    {Function::kExp, -0.0, 0, 1.0},
+    {Function::kExp, -kInfinity, 0, 0.0},
+    {Function::kExp, kInfinity, 0, kInfinity},
+    {Function::kExp, kNaN, 0, kNaN},
+    {Function::kExpm1, 0.0, 0, 0.0},
+    {Function::kExpm1, -0.0, 0, -0.0},
+    {Function::kExpm1, -kInfinity, 0, -1.0},
+    {Function::kExpm1, kInfinity, 0, kInfinity},
+    {Function::kLog, 1.0, 0, 0.0},
+    {Function::kLog, 0.0, 0, -kInfinity},
+    {Function::kLog, -0.0, 0, -kInfinity},
+    {Function::kLog, -1.0, 0, kNaN},
+    {Function::kLog, -0x1p-1074, 0, kNaN},
+    {Function::kLog, kInfinity, 0, kInfinity},
+    {Function::kLog, -kInfinity, 0, kNaN},
+    {Function::kPow, kNaN, 0.0, 1.0},
+    {Function::kPow, kNaN, -0.0, 1.0},
+    {Function::kPow, 1.0, kNaN, 1.0},
+    {Function::kPow, 1.0, kInfinity, 1.0},
+    {Function::kPow, 0.0, -3.0, kInfinity},
+    {Function::kPow, -0.0, -3.0, -kInfinity},
+    {Function::kPow, -0.0, -2.0, kInfinity},
+    {Function::kPow, -0.0, -0.5, kInfinity},
+    {Function::kPow, -0.0, 3.0, -0.0},
+    {Function::kPow, -0.0, 2.0, 0.0},
+    {Function::kPow, 0.0, 0.5, 0.0},
+    {Function::kPow, -0.0, -kInfinity, kInfinity},
+    {Function::kPow, -1.0, kInfinity, 1.0},
+    {Function::kPow, -1.0, -kInfinity, 1.0},
+    {Function::kPow, 0.5, -kInfinity, kInfinity},
+    {Function::kPow, 2.0, -kInfinity, 0.0},
+    {Function::kPow, 0.5, kInfinity, 0.0},
+    {Function::kPow, -2.0, kInfinity, kInfinity},
+    {Function::kPow, -kInfinity, -3.0, -0.0},
+    {Function::kPow, -kInfinity, -2.0, 0.0},
+    {Function::kPow, -kInfinity, 3.0, -kInfinity},
+    {Function::kPow, -kInfinity, 2.5, kInfinity},
+    {Function::kPow, kInfinity, -1.0, 0.0},
+    {Function::kPow, kInfinity, 0.5, kInfinity},
+    {Function::kPow, -2.0, 0.5, kNaN},
+    {Function::kPow, kNaN, 1.0, kNaN},
+    {Function::kPow, 2.0, kNaN, kNaN},
+    {Function::kPow, -8.0, 1.0 / 3, kNaN},
+    {Function::kLdexp, 0.0, 5000, 0.0},
+    {Function::kLdexp, -0.0, -5000, -0.0},
+    {Function::kLdexp, kInfinity, -5000, kInfinity},
+    {Function::kLdexp, kNaN, 3, kNaN},
+    {Function::kLdexp, 0x1p-1074, 1074, 1.0},
+    {Function::kLdexp, -0x1.8p-1070, 1000, -0x1.8p-70},
+    {Function::kAtan2f, 0.0, 0.0, 0.0},
+    {Function::kAtan2f, -0.0, 1.0, -0.0},
+    {Function::kAtan2f, 1.0, kInfinity, 0.0},
+    {Function::kAtan2f, -1.0, kInfinity, -0.0},
+    {Function::kAtan2f, kNaN, 1.0, kNaN},
+    {Function::kAtan2f, 1.0, kNaN, kNaN},
+};
+
+TEST(CorrectlyRounded, GivesSpecialValuesInEveryMode) {
+  for (const Special& special : kSpecials) {
+    for (const unsigned rounding : kEveryRounding) {
+      const Qel64u got = underModes(rounding | kDenormalsAreZero, [&] {
+        return call(special.function, fenced(special.x), fenced(special.y));
+      });
+      const Qel64u expected = bitsOf(special.function, special.expected);
+      if (std::isnan(special.expected)) {
+        const bool isNaN = special.function == Function::kAtan2f
+                               ? std::isnan(std::bit_cast<float>(static_cast<Qel32u>(got)))
+                               : std::isnan(std::bit_cast<double>(got));
+        EXPECT_TRUE(isNaN) << nameOf(special.function) << "(" << hex(special.x) << ", "
+                           << hex(special.y) << ")";
+      } else {
+        EXPECT_EQ(got, expected) << nameOf(special.function) << "(" << hex(special.x) << ", "
+                                 << hex(special.y) << ") in rounding " << rounding;
+      }
+    }
+  }
+}
+
+// The exact quadrant cases of atan2: the angles themselves are rounded as the mode says.
+TEST(CorrectlyRounded, GivesTheQuadrantAnglesOfAtan2) {
+  struct Angle {
+    float y, x;
+    float nearest, down;  // of the magnitude: up is nearest, toward zero is down
+  };
+  constexpr float kInfinityF = std::numeric_limits<float>::infinity();
+  constexpr Angle kAngles[] = {{0.0F, -0.0F, 0x1.921fb6p1F, 0x1.921fb4p1F},
+                               {0.0F, -1.0F, 0x1.921fb6p1F, 0x1.921fb4p1F},
+                               {2.0F, -kInfinityF, 0x1.921fb6p1F, 0x1.921fb4p1F},
+                               {1.0F, 0.0F, 0x1.921fb6p0F, 0x1.921fb4p0F},
+                               {3.0F, -0.0F, 0x1.921fb6p0F, 0x1.921fb4p0F},
+                               {kInfinityF, 5.0F, 0x1.921fb6p0F, 0x1.921fb4p0F},
+                               {kInfinityF, kInfinityF, 0x1.921fb6p-1F, 0x1.921fb4p-1F},
+                               {kInfinityF, -kInfinityF, 0x1.2d97c8p1F, 0x1.2d97c6p1F},
+                               {1.0F, 1.0F, 0x1.921fb6p-1F, 0x1.921fb4p-1F}};
+  for (const Angle& angle : kAngles) {
+    for (const float sign : {1.0F, -1.0F}) {
+      const float expected[] = {sign * angle.nearest,
+                                sign * (sign > 0 ? angle.down : angle.nearest),
+                                sign * (sign > 0 ? angle.nearest : angle.down), sign * angle.down};
+      for (int mode = 0; mode < 4; ++mode) {
+        const float got = underModes(kEveryRounding[mode], [&] {
+          return scalar::atan2(fenced(sign * angle.y), fenced(angle.x));
+        });
+        EXPECT_EQ(got, expected[mode])
+            << sign * angle.y << ", " << angle.x << " in rounding " << mode;
+      }
+    }
+  }
+}
+
+// frexp is exact everywhere, subnormal arguments included, and ldexp undoes it.
+TEST(CorrectlyRounded, SplitsIntoFractionAndExponent) {
+  struct Split {
+    double x, fraction;
+    int exponent;
+  };
+  constexpr Split kSplits[] = {{1.0, 0.5, 1},
+                               {-3.0, -0.75, 2},
+                               {0x1p-1074, 0.5, -1073},
+                               {-0x1.8p-1070, -0.75, -1069},
+                               {0x1.fffffffffffffp1023, 0x1.fffffffffffffp-1, 1024},
+                               {0.0, 0.0, 0},
+                               {-0.0, -0.0, 0},
+                               {kInfinity, kInfinity, 0}};
+  for (const Split& split : kSplits) {
+    int exponent = 99;
+    const double fraction = underModes(kRoundDown | kDenormalsAreZero | kFlushToZero,
+                                       [&] { return scalar::frexp(fenced(split.x), &exponent); });
+    EXPECT_EQ(std::bit_cast<Qel64u>(fraction), std::bit_cast<Qel64u>(split.fraction))
+        << hex(split.x);
+    EXPECT_EQ(exponent, split.exponent) << hex(split.x);
+  }
+  int exponent = 0;
+  EXPECT_TRUE(std::isnan(scalar::frexp(kNaN, &exponent)));
+  EXPECT_EQ(exponent, 0);
+}
+
+}  // namespace
+}  // namespace qels::test
+
+namespace qels::test {
+namespace {
+
+// Single precision: a subnormal or overflowing product rounds as the mode says, from arguments
+// that denormals-are-zero leaves alone.
+TEST(CorrectlyRounded, ScalesSinglesInEveryMode) {
+  constexpr float kInfinityF = std::numeric_limits<float>::infinity();
+  constexpr float kLargest = std::numeric_limits<float>::max();
+  struct Case {
+    float x;
+    int n;
+    float expected[4];  // to nearest, down, up, toward zero
+  };
+  constexpr Case kCases[] = {
+      {1.5F, -149, {0x1p-148F, 0x1p-149F, 0x1p-148F, 0x1p-149F}},
+      {-1.25F, -148, {-0x1p-148F, -0x1.8p-148F, -0x1p-148F, -0x1p-148F}},
+      {1.0F, 128, {kInfinityF, kLargest, kInfinityF, kLargest}},
+      {-0x1.fffffep127F, 1, {-kInfinityF, -kInfinityF, -kLargest, -kLargest}},
+      {0x1p-149F, 149, {1.0F, 1.0F, 1.0F, 1.0F}},
+      {0x1p-149F, -1, {0.0F, 0.0F, 0x1p-149F, 0.0F}},
+      {3.0F, -2000, {0.0F, 0.0F, 0x1p-149F, 0.0F}},
+      {3.0F, 5, {96.0F, 96.0F, 96.0F, 96.0F}},
+  };
+  for (const Case& c : kCases) {
+    for (int mode = 0; mode < 4; ++mode) {
+      const Qel32u got = underModes(kEveryRounding[mode] | kDenormalsAreZero, [&] {
+        return std::bit_cast<Qel32u>(scalar::ldexp(fenced(c.x), fenced(c.n)));
+      });
+      EXPECT_EQ(got, std::bit_cast<Qel32u>(c.expected[mode]))
+          << c.x << " * 2^" << c.n << " in rounding " << mode;
+    }
+  }
+  int exponent = 0;
+  const Qel32u fraction = underModes(kDenormalsAreZero, [&] {
+    return std::bit_cast<Qel32u>(scalar::frexp(fenced(-0x1.8p-147F), &exponent));
+  });
+  EXPECT_EQ(fraction, std::bit_cast<Qel32u>(-0.75F));
+  EXPECT_EQ(exponent, -146);
+}
+
+}  // namespace
+}  // namespace qels::test
