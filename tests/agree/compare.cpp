@@ -104,8 +104,8 @@ std::string elementName(const OutputRecord& output, std::size_t part) {
 
 class Comparison {
  public:
-  Comparison(std::string first, std::string second)
-      : first_(std::move(first)), second_(std::move(second)) {}
+  Comparison(std::string first, std::string second, bool tellsEach)
+      : first_(std::move(first)), second_(std::move(second)), tellsEach_(tellsEach) {}
 
   void add(const CallRecord& a, const CallRecord& b) {
     Tally& tally = tallies_[a.door];
@@ -114,11 +114,13 @@ class Comparison {
     const std::string problem = differenceOf(a, b, tally);
     if (problem.empty()) return;
     ++disagreements_;
-    tally.disagreeing.insert(a.caseIndex);
-    if (tally.first.empty()) {
-      tally.first = "case " + std::to_string(a.caseIndex) + " (" + a.label + "), call " +
-                    std::to_string(a.callIndex) + " to qels" + a.called + ": " + problem;
+    const std::string text = "case " + std::to_string(a.caseIndex) + " (" + a.label + "), call " +
+                             std::to_string(a.callIndex) + " to qels" + a.called + ": " + problem;
+    if (tellsEach_ && tally.disagreeing.insert(a.caseIndex).second) {
+      std::printf("qels%s, %s\n", a.door.c_str(), text.c_str());
     }
+    tally.disagreeing.insert(a.caseIndex);
+    if (tally.first.empty()) tally.first = text;
   }
 
   void fail(const std::string& why) {
@@ -202,6 +204,7 @@ class Comparison {
 
   std::string first_;
   std::string second_;
+  bool tellsEach_;
   std::map<std::string, Tally> tallies_;
   long disagreements_ = 0;
 };
@@ -220,10 +223,10 @@ std::string keyOf(const CallRecord& record) {
 
 }  // namespace
 
-bool compareRecords(const char* firstPath, const char* secondPath) {
+bool compareRecords(const char* firstPath, const char* secondPath, bool tellsEach) {
   RecordReader first(firstPath);
   RecordReader second(secondPath);
-  Comparison comparison(stemOf(firstPath), stemOf(secondPath));
+  Comparison comparison(stemOf(firstPath), stemOf(secondPath), tellsEach);
   for (long calls = 0;; ++calls) {
     const auto a = first.next();
     const auto b = second.next();

@@ -1,6 +1,7 @@
 #include "agree/corpus.hpp"
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <iostream>
 #include <map>
@@ -44,6 +45,7 @@ struct ScalarRule {
   const char* doors;
   const char* parameters;
   std::vector<Number> values;
+  bool evenVariantsPositive = false;  // for a level that many forms refuse below zero
 };
 
 const std::vector<ScalarRule>& scalarRules() {
@@ -98,6 +100,7 @@ const std::vector<ScalarRule>& scalarRules() {
       {"VectorSlope*", "offset", {0.5, -3}},
       {"VectorSlope*", "slope", {0.25, 1.5}},
       {"*", "magn", {1, 1000, 3.5}},
+      {"Threshold*", "level*", {}, true},
       {"*", "val|value|level*|value*|vDiv|vSub|lowerBound|upperBound", {}},
       {"*", "*", {1}},
   };
@@ -238,7 +241,8 @@ class Corpus : public Choices {
   Number scalar(const Door& door, const Parameter& parameter) override {
     const ScalarRule& rule = ruleFor(door, parameter);
     if (!rule.values.empty()) return rule.values[variant_ % rule.values.size()];
-    return valueOf(parameter.element, partBits(parameter.element, data_, random_));
+    const Number value = valueOf(parameter.element, partBits(parameter.element, data_, random_));
+    return rule.evenVariantsPositive && variant_ % 2 == 0 ? std::fabs(value) : value;
   }
 
   void fill(Element element, Qel8u* data, std::size_t parts) override {

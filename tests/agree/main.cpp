@@ -2,7 +2,9 @@
 // gave, and the comparison holds one file against the other.
 //
 //   qels_agree write FILE [PATTERNS]   the calls of the exports that match (all by default)
-//   qels_agree compare FIRST SECOND    exits with 1 where they disagree
+//   qels_agree compare FIRST SECOND [--each]
+//                                      exits with 1 where they disagree; with --each, tells the
+//                                      first difference of every case, not only of every export
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,8 +16,10 @@
 namespace {
 
 int usage() {
-  std::fputs("usage: qels_agree write FILE [PATTERNS]\n       qels_agree compare FIRST SECOND\n",
-             stderr);
+  std::fputs(
+      "usage: qels_agree write FILE [PATTERNS]\n"
+      "       qels_agree compare FIRST SECOND [--each]\n",
+      stderr);
   return 2;
 }
 
@@ -26,8 +30,10 @@ bool callerFound() { return testing::UnitTest::GetInstance()->ad_hoc_test_result
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::strcmp(argv[1], "compare") == 0) {
-    return qels::test::compareRecords(argv[2], argv[3]) ? 0 : 1;
+  if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "compare") == 0) {
+    const bool tellsEach = argc == 5 && std::strcmp(argv[4], "--each") == 0;
+    if (argc == 5 && !tellsEach) return usage();
+    return qels::test::compareRecords(argv[2], argv[3], tellsEach) ? 0 : 1;
   }
   if ((argc != 3 && argc != 4) || std::strcmp(argv[1], "write") != 0) return usage();
 

@@ -58,7 +58,7 @@ bool RecordWriter::close() {
 RecordReader::RecordReader(const char* path) : file_(std::fopen(path, "rb")) {
   char magic[sizeof kMagic - 1];
   if (file_ != nullptr &&
-      (!bytes(magic, sizeof magic) || std::memcmp(magic, kMagic, sizeof magic))) {
+      (!bytes(magic, sizeof magic) || std::memcmp(magic, kMagic, sizeof magic) != 0)) {
     failed_ = true;
   }
 }
