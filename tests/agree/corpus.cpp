@@ -29,8 +29,9 @@ const char* nameOf(Data data) {
                                    : "special";
 }
 
-// Transforms take their tables from the sine and cosine of many angles: the odd composite and prime
-// lengths have the most of them, and those above 2,000 go depth-first.
+// Every way that a plan can take: the short kernels, the FFT, the mixed-radix engine on odd
+// composites (depth-first above 2,000 points), and the direct sum or the chirp method for primes
+// that it cannot factor. Their tables hold the sines and cosines of all N angles.
 const std::vector<Number> kTransformLengths = {39,  61,  125, 211, 243, 255, 331,  343,
                                                509, 625, 729, 17,  24,  100, 1000, 2187,
                                                1,   2,   3,   7,   16,  64,  96,   2401};
@@ -286,7 +287,15 @@ class Corpus : public Choices {
     std::ostringstream text;
     text.precision(17);
     text << nameOf(data_) << ' ' << variant_ << ", " << modesName(sse_) << ':';
-    for (const auto& [name, value] : scalars.values) text << ' ' << name << '=' << value;
+    for (const auto& [name, value] : scalars.values) {
+      text << ' ' << name << '=';
+      // The run-time libraries spell a NaN each its own way.
+      if (value != value) {
+        text << (std::signbit(value) ? "-nan" : "nan");
+      } else {
+        text << value;
+      }
+    }
     return text.str();
   }
 
