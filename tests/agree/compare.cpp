@@ -116,10 +116,8 @@ class Comparison {
     ++disagreements_;
     const std::string text = "case " + std::to_string(a.caseIndex) + " (" + a.label + "), call " +
                              std::to_string(a.callIndex) + " to qels" + a.called + ": " + problem;
-    if (tellsEach_ && tally.disagreeing.insert(a.caseIndex).second) {
-      std::printf("qels%s, %s\n", a.door.c_str(), text.c_str());
-    }
-    tally.disagreeing.insert(a.caseIndex);
+    const bool isNewCase = tally.disagreeing.insert(a.caseIndex).second;
+    if (tellsEach_ && isNewCase) std::printf("qels%s, %s\n", a.door.c_str(), text.c_str());
     if (tally.first.empty()) tally.first = text;
   }
 
@@ -178,7 +176,7 @@ class Comparison {
              hex(b.sseAfter, 4) + " from " + second_;
     }
     if (a.outputs.size() != b.outputs.size()) return "another number of outputs";
-    const Payload payload = payloadOf(a.door);
+    const Payload payload = payloadOf(a.called);
     for (std::size_t i = 0; i < a.outputs.size(); ++i) {
       const OutputRecord& x = a.outputs[i];
       const OutputRecord& y = b.outputs[i];
