@@ -352,7 +352,8 @@ long runCorpus(RecordWriter& writer, std::string_view filter) {
     Qel32u index = 0;
     for (const Data data : kEveryData) {
       for (int variant = 0; variant < variantsOf(door, data); ++variant) {
-        const bool flushes = data == Data::kSpecial && variant % 2 == 1;
+        // Subnormals meet the flush-to-zero and denormals-are-zero modes in every other variant.
+        const bool flushes = data != Data::kOrdinary && variant % 2 == 1;
         for (const unsigned rounding : kEveryRounding) {
           const unsigned sse =
               kDefaultModes | rounding | (flushes ? kFlushToZero | kDenormalsAreZero : 0);
