@@ -67,15 +67,18 @@ Modes exchangeModes(Modes next) {
   return previous;
 }
 
-QelStatusCode invokeUnder(Modes modes, const Door& door, const Argument* arguments) {
+// The status, and the whole SSE word that the call left.
+std::pair<QelStatusCode, unsigned> invokeUnder(Modes modes, const Door& door,
+                                               const Argument* arguments) {
   const Modes own = exchangeModes(modes);
   const QelStatusCode status = door.invoke(door.function, arguments);
+  const unsigned word = _mm_getcsr();
   const Modes after = exchangeModes(own);
   const unsigned maySet = door.name == "FFTInit_C_16fc" ? kFlushToZero | kDenormalsAreZero : 0;
   EXPECT_TRUE(after.sse == modes.sse || after.sse == (modes.sse | maySet))
       << door.name << " left the SSE word at " << std::hex << after.sse;
   EXPECT_EQ(after.x87, modes.x87) << door.name << " changed the x87 word";
-  return status;
+  return {status, word};
 }
 
 // A record holds at least a byte for each tap or point: fewer mean that the size has wrapped.
@@ -125,6 +128,39 @@ class Caller::Frame {
   bool fits() const {
     return std::all_of(door_.parameters.begin(), door_.parameters.end(),
                        [this](const Parameter& p) { return bytes(p) <= caller_.maxBlock_; });
+  }
+
+  // What the call may have written, read through the arguments that it was given.
+  std::vector<Outcome::Output> outputs(const std::vector<Argument>& arguments) const {
+    std::vector<Outcome::Output> written;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+      const Parameter& parameter = door_.parameters[i];
+      const auto* const data = get<const Qel8u*>(arguments[i].data());
+      if (data == nullptr || parameter.readOnly) continue;
+      const std::size_t size = parameter.element.size();
+      switch (parameter.role) {
+        case Role::kArray: {
+          const Qel64s origin = std::llround(extentOf(door_, parameter, scalars_).origin * size);
+          written.push_back(
+              {&parameter, data - origin, static_cast<std::size_t>(bytes(parameter))});
+          break;
+        }
+        case Role::kChannels:
+          for (std::size_t channel = 0; channel < channels(); ++channel) {
+            written.push_back(
+                {&parameter, get<const Qel8u*>(data + channel * sizeof(void*)),
+                 static_cast<std::size_t>(std::fmax(0, scalars_.values.at("len")) * size)});
+          }
+          break;
+        case Role::kScalarAddress:
+        case Role::kReport:
+          written.push_back({&parameter, data, size});
+          break;
+        default:
+          break;
+      }
+    }
+    return written;
   }
 
   Argument argument(const Parameter& parameter, bool mayWithhold) {
@@ -310,7 +346,8 @@ std::optional<QelStatusCode> Caller::make(const Door& door, Scalars& scalars, bo
     arguments.push_back(frame.argument(parameter, !isPrelude));
   }
 
-  const QelStatusCode status = invokeUnder(choices_.modes(), door, arguments.data());
+  const auto [status, word] = invokeUnder(choices_.modes(), door, arguments.data());
+  choices_.observe(door, scalars, {status, word, frame.outputs(arguments)});
   if (status < 0) return status;
 
   for (std::size_t i = 0; i < arguments.size(); ++i) {

@@ -24,6 +24,20 @@ struct Modes {
   Qel16u x87 = 0x037F;
 };
 
+// What one call left: its status, the whole SSE word after it, flags included, and each array,
+// report and advanced scalar that it could write, as it stands after the call.
+struct Outcome {
+  struct Output {
+    const Parameter* parameter;
+    const Qel8u* data;
+    std::size_t size;
+  };
+
+  QelStatusCode status;
+  unsigned sse;
+  std::vector<Output> outputs;
+};
+
 // All that the headers leave to the caller.
 class Choices {
  public:
@@ -35,6 +49,10 @@ class Choices {
   virtual bool worksInPlace() = 0;
   virtual int offset() = 0;  // of the next block from a multiple of 64
   virtual Modes modes() = 0;
+
+  // Sees every call that was made, the size queries before an Init or a call among them.
+  virtual void observe(const Door& /*door*/, const Scalars& /*scalars*/,
+                       const Outcome& /*outcome*/) {}
 };
 
 // Writes `value` as one part of an element. An integer keeps its low bits.

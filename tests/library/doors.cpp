@@ -87,7 +87,7 @@ Element elementOf(Text type) {
   const auto kind = letter == 's'               ? Element::kSigned
                     : letter == 'f' && size > 2 ? Element::kFloat
                                                 : Element::kUnsigned;
-  return {kind, size, type.ends_with('c') ? 2 : 1};
+  return {kind, size, type.ends_with('c') ? 2 : 1, letter == 'f' && size == 2};
 }
 
 Role roleOf(const Door& door, const Parameter& parameter, std::ptrdiff_t stars) {

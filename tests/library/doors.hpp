@@ -13,11 +13,12 @@ namespace qels::test {
 // Whether `text` is one of the patterns, which are parted by '|' and may hold '*' for any run.
 bool matches(std::string_view patterns, std::string_view text);
 
-// An element type. Half precision counts as unsigned integers.
+// An element type. Half precision counts as unsigned integers, which `isHalf` tells apart.
 struct Element {
   enum Kind { kSigned, kUnsigned, kFloat, kEnumeration } kind = kUnsigned;
   int partSize = 1;
   int parts = 1;
+  bool isHalf = false;
 
   int size() const { return partSize * parts; }
 };
