@@ -12,8 +12,6 @@
 namespace qels::test {
 namespace {
 
-constexpr Qel32u kControlBits = 0xFFC0;
-constexpr Qel32u kFlags = 0x3F;
 
 // The families of the summary. The first that matches holds.
 struct Family {
@@ -59,7 +57,6 @@ struct Tally {
   std::set<Qel32u> cases;
   std::set<Qel32u> disagreeing;
   long payloads = 0;  // elements whose NaNs differ where the library promises none
-  long flags = 0;     // calls that left other exception flags, which mean nothing after a call
   std::string first;  // the first disagreement, in words
 };
 
@@ -110,7 +107,6 @@ class Comparison {
   void add(const CallRecord& a, const CallRecord& b) {
     Tally& tally = tallies_[a.door];
     tally.cases.insert(a.caseIndex);
-    if ((a.sseAfter ^ b.sseAfter) & kFlags) ++tally.flags;
     const std::string problem = differenceOf(a, b, tally);
     if (problem.empty()) return;
     ++disagreements_;
@@ -147,9 +143,8 @@ class Comparison {
       }
       if (tally.disagreeing.empty() && tally.payloads == 0) continue;
       std::printf(
-          "qels%s: %zu cases, %zu disagree, %ld NaN payloads counted, %ld calls with "
-          "other flags\n",
-          door.c_str(), tally.cases.size(), tally.disagreeing.size(), tally.payloads, tally.flags);
+          "qels%s: %zu cases, %zu disagree, %ld NaN payloads counted\n", door.c_str(),
+          tally.cases.size(), tally.disagreeing.size(), tally.payloads);
       if (!tally.first.empty()) std::printf("    first: %s\n", tally.first.c_str());
     }
     std::printf("\n%-40s %7s %7s %8s %9s %9s\n", "family", "exports", "differ", "cases", "disagree",
@@ -171,7 +166,9 @@ class Comparison {
       return "status " + std::to_string(a.status) + " from " + first_ + ", " +
              std::to_string(b.status) + " from " + second_;
     }
-    if ((a.sseAfter ^ b.sseAfter) & kControlBits) {
+    // The whole word: its modes, and the flags that a call raised or left, which both builds must
+    // leave alike even where no header says what they hold.
+    if (a.sseAfter != b.sseAfter) {
       return "the SSE word after the call is " + hex(a.sseAfter, 4) + " from " + first_ + ", " +
              hex(b.sseAfter, 4) + " from " + second_;
     }
