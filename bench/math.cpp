@@ -58,9 +58,9 @@ void exactComplexRoots(const Qel32fc* src, Qel32fc* dst, int len) {
   }
 }
 
-const Comparison kComplexSqrt{
-    "qelsSqrt_32fc, 4096", onNoise<Qel32fc>(-1000, 1000, qelsSqrt_32fc),
-    "exact roots and division", onNoise<Qel32fc>(-1000, 1000, exactComplexRoots), 1.5};
+const Comparison kComplexSqrt{"qelsSqrt_32fc, 4096", onNoise<Qel32fc>(-1000, 1000, qelsSqrt_32fc),
+                              "exact roots and division",
+                              onNoise<Qel32fc>(-1000, 1000, exactComplexRoots), 1.5};
 
 const Comparison kPower{
     "qelsPowerSpectr_32fc, 4096", onNoise<Qel32fc, Qel32f>(-1, 1, qelsPowerSpectr_32fc), "VOLK",

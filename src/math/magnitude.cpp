@@ -43,12 +43,14 @@ struct MagnitudesRedoingLosses {
 
   template <int N>
   QELS_INLINE void store(Count i, Vec<Qel32f, N> m) const {
-    if (*rare) [[unlikely]] m = redo(i, N, m);
+    if (*rare) [[unlikely]]
+      m = redo(i, N, m);
     magnitudes.store(i, m);
   }
   template <int N>
   QELS_INLINE void storePartial(Count i, Vec<Qel32f, N> m, Count n) const {
-    if (*rare) [[unlikely]] m = redo(i, n, m);
+    if (*rare) [[unlikely]]
+      m = redo(i, n, m);
     magnitudes.storePartial(i, m, n);
   }
   QELS_INLINE Count leadIn() const { return magnitudes.leadIn(); }
@@ -112,12 +114,14 @@ struct SumsNotingLosses {
 
   template <int N>
   QELS_INLINE void store(Count i, Vec<Qel32f, N> s) const {
-    if (isUnusual(s)) [[unlikely]] note(i, N);
+    if (isUnusual(s)) [[unlikely]]
+      note(i, N);
     sums.store(i, s);
   }
   template <int N>
   QELS_INLINE void storePartial(Count i, Vec<Qel32f, N> s, Count n) const {
-    if (isUnusual(s)) [[unlikely]] note(i, n);
+    if (isUnusual(s)) [[unlikely]]
+      note(i, n);
     sums.storePartial(i, s, n);
   }
   QELS_INLINE Count leadIn() const { return sums.leadIn(); }
@@ -150,8 +154,8 @@ struct SumsNotingLosses {
 // stretches are a head up to dst's 16-byte boundary, blocks of at most 1,024 and the last one to
 // three elements, so the roots that come out exact are those that the square root's own blocks make
 // so. Each root follows the real square root's rules on the control word from where it starts, so
-// the invalid flag of a square of a signalling NaN stays raised. The magnitudes of elements that the
-// squares lost replace their roots last.
+// the invalid flag of a square of a signalling NaN stays raised. The magnitudes of elements that
+// the squares lost replace their roots last.
 QelStatusCode ownsMagnitude_32f(Split<const Qel32f*> src, Qel32f* pDst, int len) {
   if (const auto status = checkOperands(len, src.re, src.im, pDst)) return status;
   const auto stretch = [=](Count at, Count n) {

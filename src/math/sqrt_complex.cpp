@@ -30,8 +30,7 @@ Qel64fc rescaledRootParts(Qel64fc z) {
 
 // The same parts, or those of the rescaled root in the lanes that the squares have lost.
 template <class T, int N>
-QELS_INLINE Split<Vec<T, N>> keptParts(Split<Vec<T, N>> z, Vec<T, N> lost,
-                                       Split<Vec<T, N>> parts) {
+QELS_INLINE Split<Vec<T, N>> keptParts(Split<Vec<T, N>> z, Vec<T, N> lost, Split<Vec<T, N>> parts) {
   return any(lost) ? redoLanes(lost, z, parts, rescaledRootParts) : parts;
 }
 
@@ -85,9 +84,8 @@ QELS_INLINE Split<Vec<Qel32f, N>> oriented(Split<Vec<Qel32f, N>> parts,
 template <int N>
 QELS_COLD Split<Vec<Qel32f, N>> rareRoots(Split<Vec<Qel32f, N>> z, Split<Vec<Qel32f, N>> half,
                                           Vec<Qel32f, N> s) {
-  const auto parts = all(isOrdinarySum<kSmallestNormal - 1, kInfinite>(s))
-                         ? estimatedParts(half, s)
-                         : exactParts(half, s);
+  const auto parts = all(isOrdinarySum<kSmallestNormal - 1, kInfinite>(s)) ? estimatedParts(half, s)
+                                                                           : exactParts(half, s);
   return oriented(keptParts(z, isLostToSquares(z, s), parts), half);
 }
 
@@ -101,8 +99,8 @@ constexpr auto kRootsOfEight = [](Split<Vec<Qel32f, 8>> z) {
   return oriented(estimatedParts(half, s), half);
 };
 
-// The element before a 16-byte boundary, in every lane: exact roots and division, with a zero or NaN
-// norm s for both parts. Here a part counts as negative when it is below zero, so -0 does not.
+// The element before a 16-byte boundary, in every lane: exact roots and division, with a zero or
+// NaN norm s for both parts. Here a part counts as negative when it is below zero, so -0 does not.
 constexpr auto kRootAlone = [](Split<Vec<Qel32f, 8>> z) {
   using V = Vec<Qel32f, 8>;
   const Split half{z.re * 0.5F, z.im * 0.5F};
@@ -117,7 +115,8 @@ constexpr auto kRootAlone = [](Split<Vec<Qel32f, 8>> z) {
 };
 
 // One element alone when dst has address bit 3 set, then steps of eight from the 16-byte boundary;
-// the last one to seven form a step whose idle lanes repeat them, so that only they decide its path.
+// the last one to seven form a step whose idle lanes repeat them, so that only they decide its
+// path.
 QelStatusCode ownsSqrt_32fc(const Qel32fc* pSrc, Qel32fc* pDst, int len) {
   constexpr Walk kStepsOfEight{.blockBytes = 2 * kRegisterBytes, .minLanes = 8};
   if (const auto status = checkOperands(len, pSrc, pDst)) return status;

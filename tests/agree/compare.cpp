@@ -12,7 +12,6 @@
 namespace qels::test {
 namespace {
 
-
 // The families of the summary. The first that matches holds.
 struct Family {
   const char* name;
@@ -142,9 +141,8 @@ class Comparison {
         sum->payloads += tally.payloads;
       }
       if (tally.disagreeing.empty() && tally.payloads == 0) continue;
-      std::printf(
-          "qels%s: %zu cases, %zu disagree, %ld NaN payloads counted\n", door.c_str(),
-          tally.cases.size(), tally.disagreeing.size(), tally.payloads);
+      std::printf("qels%s: %zu cases, %zu disagree, %ld NaN payloads counted\n", door.c_str(),
+                  tally.cases.size(), tally.disagreeing.size(), tally.payloads);
       if (!tally.first.empty()) std::printf("    first: %s\n", tally.first.c_str());
     }
     std::printf("\n%-40s %7s %7s %8s %9s %9s\n", "family", "exports", "differ", "cases", "disagree",

@@ -57,8 +57,8 @@ TEST(Compare, TellsDisagreementsFromWhatItOnlyCounts) {
   constexpr Qel64u kOne = 0x3FF0000000000000;
   const Case kCases[] = {
       {"the same bits", "Abs_64f", [](CallRecord&) {}, true},
-      {"the exception flags left in the word", "Abs_64f",
-       [](CallRecord& r) { r.sseAfter |= 0x20; }, false},
+      {"the exception flags left in the word", "Abs_64f", [](CallRecord& r) { r.sseAfter |= 0x20; },
+       false},
       {"another NaN where none is promised", "DFTFwd_CToC_64fc",
        [](CallRecord& r) {
          r.outputs[0].bits = bitsOf<Qel64u>({kOne, kQuietNaN | 5, 0});

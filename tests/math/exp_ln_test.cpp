@@ -153,15 +153,15 @@ void expectSumLn(QelStatusCode (*function)(const T*, int, Sum*)) {
   }
 }
 
-// The product whose logarithm the sum of logarithms takes, as a literal model, with its exponents as
-// one double. Elements go one at a time before the 16-byte boundary (when src is element-aligned),
-// after the last whole pass, and everywhere in arrays shorter than a pass, each significand into
-// the next lane of the product in turn. In a pass, floats multiply the significands of elements
-// i and i + 4 (in double precision for a double sum), then products k and k + 2 of those, and
-// these into two lanes of doubles; doubles multiply elements i and i + 2 of a pass of four, and
-// those into two lanes; 16-bit elements form x[i]·x[i + 8]
-// exactly, multiply positions i and i + 4 in single precision and the four significands of those
-// into four lanes of singles, which meet as (0, 2) and (1, 3) in double precision.
+// The product whose logarithm the sum of logarithms takes, as a literal model, with its exponents
+// as one double. Elements go one at a time before the 16-byte boundary (when src is
+// element-aligned), after the last whole pass, and everywhere in arrays shorter than a pass, each
+// significand into the next lane of the product in turn. In a pass, floats multiply the
+// significands of elements i and i + 4 (in double precision for a double sum), then products k and
+// k + 2 of those, and these into two lanes of doubles; doubles multiply elements i and i + 2 of a
+// pass of four, and those into two lanes; 16-bit elements form x[i]·x[i + 8] exactly, multiply
+// positions i and i + 4 in single precision and the four significands of those into four lanes of
+// singles, which meet as (0, 2) and (1, 3) in double precision.
 template <class T, class Sum>
 double productOfLogarithm(const T* src, int len) {
   using Lane = std::conditional_t<std::is_integral_v<T>, float, double>;
@@ -202,13 +202,15 @@ double productOfLogarithm(const T* src, int len) {
   int i = 0;
   if (len >= kPass) {
     const auto address = reinterpret_cast<std::uintptr_t>(src);
-    const int head = address % sizeof(T) != 0 ? 0 : static_cast<int>((16 - address % 16) % 16 / sizeof(T));
+    const int head =
+        address % sizeof(T) != 0 ? 0 : static_cast<int>((16 - address % 16) % 16 / sizeof(T));
     for (; i < head; ++i) single(i);
     for (; len - i >= kPass; i += kPass) pass(i);
   }
   for (; i < len; ++i) single(i);
-  const double product = kLanes == 4 ? fenced(double{lanes[0]} * lanes[2]) * fenced(double{lanes[1]} * lanes[3])
-                                     : fenced(double{lanes[0]} * lanes[1]);
+  const double product =
+      kLanes == 4 ? fenced(double{lanes[0]} * lanes[2]) * fenced(double{lanes[1]} * lanes[3])
+                  : fenced(double{lanes[0]} * lanes[1]);
   return std::ldexp(product, exponent);
 }
 
@@ -245,7 +247,8 @@ TEST(SumLn, MultipliesAsItsPassesDo) {
     int len, offset, up, down;
   };
   // Alone, in a short array, as a head, as a tail, and in two passes.
-  for (const Case c : {Case{5, 0, 0, 4}, {2, 0, 0, 1}, {13, 4, 0, 4}, {13, 0, 8, 12}, {16, 0, 3, 11}}) {
+  for (const Case c :
+       {Case{5, 0, 0, 4}, {2, 0, 0, 1}, {13, 4, 0, 4}, {13, 0, 8, 12}, {16, 0, 3, 11}}) {
     std::vector<float> x(c.len, 1);
     x[c.up] = kUp;
     x[c.down] = kDown;

@@ -75,9 +75,9 @@ TEST(Magnitude, OfFloatsSurvivesSquaresBeyondTheRange) {
                                          {0x1p-149F, -0.0F}, {kMax<float>, 0},  {1e-30F, 1e-30F},
                                          {1e19F, -2e19F},    {2e-20F, 1e-21F}};
   const auto doubles = splitFormOf<Qel64fc>(qelsMagnitude_64f)();
-  const std::vector<Qel64fc> doubleParts{
-      {3e200, 4e200},     {3e-170, -4e-170}, {1e-310, 0},     {kMax<double>, 0},
-      {1e-200, 1e-200},   {1e154, -1e154},   {-2e-160, 0.0}, {1.5e-323, 4e-323}};
+  const std::vector<Qel64fc> doubleParts{{3e200, 4e200},    {3e-170, -4e-170}, {1e-310, 0},
+                                         {kMax<double>, 0}, {1e-200, 1e-200},  {1e154, -1e154},
+                                         {-2e-160, 0.0},    {1.5e-323, 4e-323}};
   for (const unsigned rounding : kEveryRounding) {
     SCOPED_TRACE(rounding);
     singles.under(kDefaultModes | rounding).expectNear(singleParts, kMagnitude, 1.2e-7, 0x1p-149);
@@ -91,8 +91,8 @@ TEST(Magnitude, OfFloatsSurvivesSquaresBeyondTheRange) {
 // most 1,024 and the last few, whose blocks of 16 then decide which roots are exact. The elements
 // that the squares lose come after, and change no other.
 TEST(Magnitude, OfSplitSinglesTakesTheSquareRootsInBlocks) {
-  constexpr Qel32fc kSpecial[] = {{0, 0},      {kInf<float>, 1}, {1, kNaN<float>},
-                                  {1e-21F, 0}, {1e-25F, -0.0F},  {1e20F, 3},
+  constexpr Qel32fc kSpecial[] = {{0, 0},           {kInf<float>, 1},         {1, kNaN<float>},
+                                  {1e-21F, 0},      {1e-25F, -0.0F},          {1e20F, 3},
                                   {3e-30F, 4e-30F}, {0x1.fffffep63F, 0x1p40F}};
   Random random(3);
   for (const unsigned rounding : kEveryRounding) {
@@ -137,9 +137,9 @@ TEST(Magnitude, OfSplitSinglesTakesTheSquareRootsInBlocks) {
 // element alone at the smallest normal sum takes the estimate, which a block does not. The
 // elements that the squares lose change no other.
 TEST(Magnitude, OfSinglePairsTakesTheEstimateInAlignedBlocksOfEight) {
-  constexpr Qel32fc kSpecial[] = {{0, 0},          {kInf<float>, 1}, {kNaN<float>, 0},
-                                  {1e-21F, 0},     {0x1p-63F, 0},    {0x1p-63F, 0x1p-64F},
-                                  {3e-30F, 4e-30F}, {0x1.fffffep63F, 0x1p40F}};
+  constexpr Qel32fc kSpecial[] = {
+      {0, 0},        {kInf<float>, 1},     {kNaN<float>, 0}, {1e-21F, 0},
+      {0x1p-63F, 0}, {0x1p-63F, 0x1p-64F}, {3e-30F, 4e-30F}, {0x1.fffffep63F, 0x1p40F}};
   Random random(4);
   for (const unsigned rounding : kEveryRounding) {
     for (const int len : {1, 2, 3, 7, 8, 13, 40, 127, 300}) {
@@ -178,9 +178,9 @@ TEST(Magnitude, OfSplitSinglesKeepsTheInvalidFlagOfItsSquares) {
   }
 }
 
-// The squares are formed in the caller's modes, so an overflow that the caller has unmasked traps in
-// them. Only the roots, and the magnitudes done again without the squares, run with every exception
-// masked.
+// The squares are formed in the caller's modes, so an overflow that the caller has unmasked traps
+// in them. Only the roots, and the magnitudes done again without the squares, run with every
+// exception masked.
 TEST(Magnitude, OfSinglesSquaresInTheCallersModes) {
   constexpr unsigned kInvalidZeroDivideDenormalUnmasked = 0x1C00;
   const auto singles = formsOf(qelsMagnitude_32fc, qelsMagnitude_32f)();
@@ -206,7 +206,8 @@ TEST(Magnitude, OfSinglesSquaresInTheCallersModes) {
     waitpid(child, &status, 0);
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGFPE;
   };
-  if (!trapsOn([] { fenced(fenced(3e30F) * 3e30F); })) GTEST_SKIP() << "this processor does not trap";
+  if (!trapsOn([] { fenced(fenced(3e30F) * 3e30F); }))
+    GTEST_SKIP() << "this processor does not trap";
   const Guarded<float> re(std::vector<float>{3e30F}), im(std::vector<float>{4e30F}), dst(1);
   const Guarded<float> one(std::vector<float>{1});
   const Guarded<Qel32fc> z(std::vector<Qel32fc>{{3e30F, 4e30F}});

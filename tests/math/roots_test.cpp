@@ -108,7 +108,11 @@ void expectComplexRoots(Apart<Z, Z> apart, InPlace<Z> inPlace) {
   sqrt.under(kNothingMasked).expectStatus(amongSilence<Z>(), qelStatusOk);
   if constexpr (sizeof(T) == 8) {
     sqrt.expectNear(
-        cycled<Z>({{-4, -0.0F}}), [](Z) { return ComplexReal{0, 2}; }, 1e-6);
+        cycled<Z>({{-4, -0.0F}}),
+        [](Z) {
+          return ComplexReal{0, 2};
+        },
+        1e-6);
   }
 }
 
@@ -148,10 +152,10 @@ TEST(Sqrt, ComplexSinglesStepFromTheEstimateInTheCallersRounding) {
   }
 }
 
-// The single-precision root as its blocks take it, a literal model: the element before dst's 16-byte
-// boundary alone, when dst has address bit 3 set; then blocks of eight, the last one to seven as a
-// block of their own. A block takes the estimate unless the norm of the halves of one of its
-// elements is below 2^-126, infinite or NaN; then every element gets exact roots and division.
+// The single-precision root as its blocks take it, a literal model: the element before dst's
+// 16-byte boundary alone, when dst has address bit 3 set; then blocks of eight, the last one to
+// seven as a block of their own. A block takes the estimate unless the norm of the halves of one of
+// its elements is below 2^-126, infinite or NaN; then every element gets exact roots and division.
 // Elements whose squares lost the root, by the shared rule, come within the bound of the true one.
 struct ComplexRootModel {
   static float half(float x) { return fenced(x * 0.5F); }
@@ -171,8 +175,8 @@ struct ComplexRootModel {
     if (std::signbit(z.im)) root.im = fenced(0 - root.im);
     return root;
   }
-  // Alone: a zero or NaN norm for both parts; else exact roots with w = |b| / t, and a part counts as
-  // negative when it is below zero.
+  // Alone: a zero or NaN norm for both parts; else exact roots with w = |b| / t, and a part counts
+  // as negative when it is below zero.
   static Qel32fc rootAlone(Qel32fc z) {
     const float s = normOfHalves(z);
     if (s == 0 || std::isnan(s)) return {s, s};
@@ -206,10 +210,18 @@ struct ComplexRootModel {
 };
 
 TEST(Sqrt, ComplexSinglesTakeOneAloneThenBlocksOfEight) {
-  constexpr Qel32fc kSpecial[] = {
-      {0, 0},           {-4, -0.0F},           {4, -0.0F},       {1e-30F, 0},
-      {kInf<float>, 1}, {-kInf<float>, -1},    {kNaN<float>, 2}, {1e20F, -3},
-      {-3e-40F, 1e-41F}, {0x1.fffffep64F, 0x1p41F}, {-2e-23F, 5e-23F}, {-0.0F, -0.0F}};
+  constexpr Qel32fc kSpecial[] = {{0, 0},
+                                  {-4, -0.0F},
+                                  {4, -0.0F},
+                                  {1e-30F, 0},
+                                  {kInf<float>, 1},
+                                  {-kInf<float>, -1},
+                                  {kNaN<float>, 2},
+                                  {1e20F, -3},
+                                  {-3e-40F, 1e-41F},
+                                  {0x1.fffffep64F, 0x1p41F},
+                                  {-2e-23F, 5e-23F},
+                                  {-0.0F, -0.0F}};
   Random random(5);
   for (const unsigned rounding : kEveryRounding) {
     for (const int len : {1, 2, 7, 8, 9, 15, 16, 17, 40, 127}) {
@@ -225,7 +237,8 @@ TEST(Sqrt, ComplexSinglesTakeOneAloneThenBlocksOfEight) {
           return qelsSqrt_32fc_I(inPlace, len);
         });
         for (const Guarded<Qel32fc>* dst : {&apart, &inPlace}) {
-          const auto expected = inRounding(rounding, [&] { return ComplexRootModel::roots(*dst, z); });
+          const auto expected =
+              inRounding(rounding, [&] { return ComplexRootModel::roots(*dst, z); });
           const auto roots = dst->values();
           for (int i = 0; i < len; ++i) {
             if (inRounding(rounding, [&] { return ComplexRootModel::isLost(z[i]); })) {
