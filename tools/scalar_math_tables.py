@@ -1,7 +1,8 @@
 #!/usr/bin/python3
-"""Writes src/scalar/tables.hpp, the constants of the scalar functions, and
+"""Writes src/scalar/tables.hpp, the constants of the scalar functions;
 tests/scalar/reference.inc, the arguments on which their tests hold them to the correctly rounded
-results. Needs mpmath; the build does not run it.
+results; and tests/scalar/logarithms.inc, the logarithms of those arguments to three doubles.
+Needs mpmath; the build does not run it.
 
 Each constant is a double-double: its head is the value rounded to nearest, its tail the rest
 rounded again. The reference gives every row's result rounded to nearest, down, up and toward zero.
@@ -85,7 +86,42 @@ def wrapped(items, indent="    "):
     return "\n".join(lines)
 
 
+# The first evaluation of the logarithm takes m = x / 2^e in [LOG_START, 2 LOG_START), with LOG_START
+# the double whose bits are these, and splits that range by the bits of m into 128 steps. 1 lies
+# at the middle of its step's bits.
+LOG_START = 0x3FE6B00000000000
+LOG_STEP_OF_ONE = 74
+
+
+def double_of_bits(bits):
+    return struct.unpack("<d", struct.pack("<Q", bits))[0]
+
+
+def bits_of_double(x):
+    return struct.unpack("<Q", struct.pack("<d", x))[0]
+
+
+def log_steps():
+    """For each step, r close to 1/m on it with 24 bits, and -ln r as a head that is a multiple of
+    2^-40 and a tail. Also the largest |r m - 1| on any step."""
+    steps, widest = [], mpf(0)
+    for i in range(128):
+        low = mpf(double_of_bits(LOG_START + i * 2**45))
+        high = mpf(double_of_bits(LOG_START + (i + 1) * 2**45 - 1))
+        r = mpf(1) if i == LOG_STEP_OF_ONE else digits_of(2 / (low + high), 24)
+        z = max(abs(r * low - 1), abs(r * high - 1))
+        widest = max(widest, z)
+        value = -log(r)
+        head = ldexp(floor(ldexp(value, 40) + mpf(1) / 2), -40)
+        # The first evaluation adds z to the head without ordering the two.
+        assert i == LOG_STEP_OF_ONE or abs(head) > z
+        steps.append((float(r), float(head), rounded(value - head, None, "nearest")))
+    return steps, widest
+
+
 def constants():
+    steps, widest = log_steps()
+    assert widest <= ldexp(1, -8)
     ln2_64 = ln2 / 64
     ln2_64_head = digits_of(ln2_64, 32)
     ln2_64_middle = digits_of(ln2_64 - ln2_64_head, 32)
@@ -118,6 +154,19 @@ def constants():
                    for j in range(52)]) + "};",
         "// ln(j/64), j = 45 to 91.\ninline constexpr DoubleDouble kLnOf64ths[] = {\n"
         + wrapped([pair_text(log(mpf(j) / 64)) for j in range(45, 92)]) + "};",
+        "// The steps of the logarithm's first evaluation, m in [0x1.6bp-1, 0x1.6bp0) split by its\n"
+        "// bits into 128: for each, r close to 1/m on it, with 24 bits so that its products with\n"
+        "// halves of m are exact, and ln(1/r) as a head that is a multiple of 2^-40 and a tail.\n"
+        f"// On every step |r m - 1| <= 2^-8; on the step of 1, r is 1.\n"
+        f"inline constexpr Qel64u kLogStepsStart = 0x{LOG_START:016X};\n"
+        "struct LogStep {\n  double reciprocal, lnHead, lnTail;\n};\n"
+        "inline constexpr LogStep kLogSteps[] = {\n"
+        + wrapped([f"{{{literal(r)}, {literal(hd)}, {literal(tl)}}}" for r, hd, tl in steps])
+        + "};",
+        "// (-1)^(n + 1) / n, n = 3 to 9: the series of ln(1 + z) past its second power.\n"
+        "inline constexpr double kLog1pSeries[] = {\n"
+        + wrapped([literal(rounded(mpf((-1) ** (n + 1)) / n, None, "nearest")) for n in range(3, 10)])
+        + "};",
         "// 2^(j/64), j = 0 to 63.\ninline constexpr DoubleDouble kExp2Of64ths[] = {\n"
         + wrapped([pair_text(mpf(2) ** (mpf(j) / 64)) for j in range(64)]) + "};",
         "// ln 2 / 64 in three parts; the first two have 32 bits, so that their products with a\n"
@@ -228,6 +277,27 @@ def arguments():
         add("log", log, rng.uniform(0, 1))
         add("log", log, 1 + rng.uniform(-1, 1) * 2.0 ** rng.randint(-50, -1))
         add("log", log, rng.uniform(1, 2) * 2.0 ** rng.randint(-1074, 1023))
+    # Where the first evaluation changes step or leaves the normal range: next to 1, at both sides
+    # of every step's ends at random binary exponents, subnormal and huge. They draw on a generator
+    # of their own, which leaves the other rows as they were.
+    steps_rng = random.Random(20261230)
+    for k in [1, 2, 3, 7, 1000, 2**20, 2**40]:
+        add("log", log, 1 + k * 2.0**-52)
+        add("log", log, 1 - k * 2.0**-53)
+    for x in [1 + 2.0**-8, 1 + 2.0**-8 - 2.0**-52, 1 - 2.0**-9, 1 - 2.0**-9 - 2.0**-53,
+              h("0x1.6afffffffffffp-1"), h("0x1.6bp0"), h("0x1.6afffffffffffp0"), h("0x1.6bp-1")]:
+        add("log", log, x)
+    for i in range(129):
+        start = double_of_bits(LOG_START + i * 2**45)
+        below = double_of_bits(LOG_START + i * 2**45 - 1)
+        for x in (start, below):
+            add("log", log, math.ldexp(x, steps_rng.randint(-1021, 1022)))
+    for _ in range(40):
+        add("log", log, steps_rng.uniform(0, 1) * 2.0**-1022)
+        add("log", log, math.ldexp(steps_rng.uniform(0.5, 1), 1024))
+    for _ in range(300):
+        add("log", log, steps_rng.uniform(1, 2) * 2.0 ** steps_rng.randint(-1074, 1023))
+        add("log", log, steps_rng.uniform(0.5, 2))
 
     pows = [(3.0, 2.0), (3.0, 33.0), (3.0, 34.0), (-3.0, 3.0), (0.5, 3.0), (2.0, -1074.0),
             (2.0, -1075.0), (2.0, 1023.0), (2.0, 1024.0), (4.0, 0.5), (4.0, -0.5), (9.0, 1.5),
@@ -273,13 +343,23 @@ def arguments():
 def reference():
     lines = ["// Generated by tools/scalar_math_tables.py: do not edit.", "// clang-format off",
              "// {function, x, y, {to nearest, down, up, toward zero}}"]
-    for name, args, value, format in arguments():
+    rows = arguments()
+    for name, args, value, format in rows:
         args = list(args) + [0.0] * (2 - len(args))
         results = [rounded(value, None, mode, format) for mode in ("nearest", "down", "up", "zero")]
         lines.append("{" + ", ".join([f"Function::k{name[0].upper()}{name[1:]}"]
                                       + [literal(a) for a in args])
                      + ", {" + ", ".join(literal(r) for r in results) + "}},")
     (ROOT / "tests" / "scalar" / "reference.inc").write_text("\n".join(lines) + "\n")
+    lines = ["// Generated by tools/scalar_math_tables.py: do not edit.", "// clang-format off",
+             "// {x, ln x in three parts}"]
+    for name, args, value, format in rows:
+        if name == "log" and args[0] != 1:
+            parts = []
+            for _ in range(3):
+                parts.append(rounded(value - sum(map(mpf, parts)), None, "nearest"))
+            lines.append(f"{{{literal(args[0])}, {{{', '.join(literal(v) for v in parts)}}}}},")
+    (ROOT / "tests" / "scalar" / "logarithms.inc").write_text("\n".join(lines) + "\n")
 
 
 if __name__ == "__main__":

@@ -126,7 +126,7 @@ class Gauss {
     Qel64f squares[kBlock / 2];
     Qel64f factors[kBlock / 2];
     drawPoints(values, squares, pairs);
-    for (Count i = 0; i < pairs; ++i) factors[i] = scalar::log(squares[i]);
+    scalar::log(squares, factors, pairs);
     transform<kShortWalk>([](auto ln, auto s) { return sqrt(ln * -2.0 / s); }, &factors[0], pairs,
                           &factors[0], Padded{&squares[0], 1.0});
 

@@ -4,10 +4,10 @@
 // relative error (`scalar/one_rounding.hpp` says how it then rounds once); an argument whose result
 // lies closer than that to a rounding boundary is one that it cannot decide. The bounds below leave
 // a margin: on random arguments the worst errors measured were 2^-104 for cos, sin, tan and exp,
-// and 2^-105 for log. cos, sin and log first try an evaluation of about 2^-66, bracketed by 2^-60,
-// and evaluate again only where that leaves the rounding open. Special values are as the C
-// standard's annex on IEEE arithmetic gives them; under the caller's flush-to-zero a subnormal
-// result becomes a zero of its sign.
+// and 2^-105 for log. cos and sin first try an evaluation of about 2^-66, bracketed by 2^-60, and
+// log one within 2^-66, bracketed by 2^-63; they evaluate again only where that leaves the rounding
+// open. Special values are as the C standard's annex on IEEE arithmetic gives them; under the
+// caller's flush-to-zero a subnormal result becomes a zero of its sign.
 #pragma once
 
 #include <bit>
@@ -27,6 +27,9 @@ double expm1(double x);          // 2^-98
 double log(double x);            // 2^-100
 double pow(double x, double y);  // 2^-92; exact wherever the result is exact
 float atan2(float y, float x);   // 2^-100 before its rounding to single precision
+
+// ln x[i] into ln[i], i < n, as log gives each, with one look at the caller's modes for the lot.
+void log(const double* x, double* ln, Count n);
 
 double ownsLdexpOutOfRange(double x, int n);
 float ownsLdexpOutOfRange(float x, int n);

@@ -9,20 +9,26 @@
 
 namespace qels::scalar {
 
-struct DoubleDouble {
-  double hi, lo;
+// Of T, a double or a vector of them, lane by lane.
+template <class T>
+struct HeadAndTail {
+  T hi, lo;
 };
 
+using DoubleDouble = HeadAndTail<double>;
+
 // a + b exactly, for any a and b.
-inline DoubleDouble twoSum(double a, double b) {
-  const double s = a + b;
-  const double bPart = s - a;
+template <class T>
+HeadAndTail<T> twoSum(T a, T b) {
+  const T s = a + b;
+  const T bPart = s - a;
   return {s, (a - (s - bPart)) + (b - bPart)};
 }
 
 // a + b exactly, where |a| >= |b| or a is 0.
-inline DoubleDouble fastTwoSum(double a, double b) {
-  const double s = a + b;
+template <class T>
+HeadAndTail<T> fastTwoSum(T a, T b) {
+  const T s = a + b;
   return {s, b - (s - a)};
 }
 

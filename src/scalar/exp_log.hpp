@@ -16,4 +16,7 @@ Scaled ownsExponential(DoubleDouble t);
 // ln x for a finite x > 0, relative error below 2^-102.
 DoubleDouble ownsLogarithm(double x);
 
+// The same for x other than 1, more cheaply: relative error below 2^-66.
+DoubleDouble ownsFirstLogarithm(double x);
+
 }  // namespace qels::scalar

@@ -1,6 +1,9 @@
 // ln x = e ln 2 + ln m, with x = m 2^e, sqrt(1/2) <= m < sqrt(2), and ln m = 2 atanh s,
 // s = (m - 1)/(m + 1), |s| <= 0.1716, by the series of atanh s / s to the 40th power of s. Where e
 // is not 0, |e ln 2| >= 0.69 outweighs |ln m| <= 0.35, and the sum does not cancel.
+#include <emmintrin.h>
+
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -31,35 +34,104 @@ DoubleDouble ownsLogarithm(double x) {
 
 namespace {
 
-// A first evaluation, within 2^-68 of ln x where it was measured: of the series of 2 atanh s only
-// 2 s is formed in double-double.
-Bracket firstLog(double x) {
-  if (!(x > 0) || x == kInfinity || x == 1) return kUndecided;
+// Two doubles, side by side in a register.
+using Lanes = double __attribute__((vector_size(16)));
+using LaneBits = Qel64u __attribute__((vector_size(16)));
+
+constexpr Qel64u kLast27Bits = (Qel64u{1} << 27) - 1;
+
+// x with its last 27 bits cleared, without leaving the register.
+double head26(double x) {
+  return _mm_cvtsd_f64(_mm_and_pd(_mm_set_sd(x), _mm_castsi128_pd(_mm_set1_epi64x(~kLast27Bits))));
+}
+
+Lanes head26(Lanes x) { return std::bit_cast<Lanes>(std::bit_cast<LaneBits>(x) & ~kLast27Bits); }
+
+// ln x = e ln 2 + ln(1/r) + ln(1 + z), with x = m 2^e, m in [0x1.6bp-1, 0x1.6bp0), r from the
+// step of m in `kLogSteps` and z = r m - 1, |z| <= 2^-8; ln(1 + z) = z - z^2/2 + z^3 q(z) to the
+// ninth power of z. Exact: z as a double-double, r having 24 bits and m split into parts of 26
+// and 27; e ln 2's head plus ln(1/r)'s head, both multiples of 2^-40 below 2^11, and z added to
+// it, which it outweighs unless it is 0 (|e ln 2| >= 0.69 > 0.35 >= |ln(1/r)|, and on each step
+// |ln(1/r)| > |z|); and the square of z's first 26 bits in z^2/2. What is rounded is the sum of the
+// small parts and z^3 q(z). The error is largest next to 1, where r is 1 and the result is
+// z - z^2/2 + ...: below 2^-66 of the result, from z^3 q(z), at most 2^-17.6 of it, evaluated to
+// within 2^-50; the sum of the small parts, within 2^-68.4; z's tail left out of the cube, 2^-69;
+// and the series cut short, 2^-75. Elsewhere the result is at least 2^-9 and each error is below
+// 2^-80. The largest measured on the reference's arguments is 2^-72.4.
+//
+// Here is the part after the reduction, from m, e as a double and the step's entries, of one x or
+// of two in the lanes of a register: the lanes' operations are the scalar ones.
+template <class T>
+[[gnu::always_inline]] inline HeadAndTail<T> logarithmOnStep(T m, T count, T reciprocal, T lnHead,
+                                                             T lnTail) {
+  const T mHigh = head26(m);
+  const HeadAndTail<T> z =
+      twoSum(reciprocal * mHigh - 1, reciprocal * (m - mHigh));  // r mHigh - 1 is exact
+  const T zHigh = head26(z.hi);
+  const T zLow = z.hi - zHigh;
+  const T z2 = z.hi * z.hi;
+  const double* c = kLog1pSeries;
+  const T q =
+      (c[0] + z.hi * c[1]) + z2 * ((c[2] + z.hi * c[3]) + z2 * ((c[4] + z.hi * c[5]) + z2 * c[6]));
+  const HeadAndTail<T> head = fastTwoSum(count * kLn2[0] + lnHead, z.hi);
+  const HeadAndTail<T> sum = fastTwoSum(head.hi, -(zHigh * zHigh * 0.5));
+  const T lo = (head.lo + sum.lo) + (lnTail + count * kLn2[1]) +
+               ((z.lo - z.hi * z.lo) - zLow * (z.hi + zHigh) * 0.5) + z.hi * z2 * q;
+  return fastTwoSum(sum.hi, lo);
+}
+
+constexpr Qel64u kWithoutExponent = (Qel64u{1} << 52) - 1;
+
+[[gnu::always_inline]] inline DoubleDouble firstLogarithm(Qel64u bits) {
   int e = 0;
-  double m = frexp(x, &e) * 2;
-  --e;
-  if (m > 0x1.6a09e667f3bcdp0) m *= 0.5, ++e;
-  const double j = (m * 64 + 0x1.8p52) - 0x1.8p52;
-  const double c = j / 64;
-  const double num = m - c;
-  const DoubleDouble den = twoSum(m, c);
-  const double sHi = num / den.hi;
-  const DoubleDouble p = twoProduct(sHi, den.hi);
-  const double sLo = (((num - p.hi) - p.lo) - sHi * den.lo) / den.hi;
-  const double z = sHi * sHi;
-  const double tail =
-      sHi * z *
-      (kAtanhSeries[1].hi * 2 +
-       z * (kAtanhSeries[2].hi * 2 + z * (kAtanhSeries[3].hi * 2 + z * kAtanhSeries[4].hi * 2)));
-  const DoubleDouble& lnC = kLnOf64ths[static_cast<int>(j) - 45];
-  const DoubleDouble head = twoSum(lnC.hi, 2 * sHi);
-  const double count = e;
-  const DoubleDouble whole = twoSum(count * kLn2[0], head.hi);
-  const double lo = whole.lo + (head.lo + (lnC.lo + 2 * sLo + tail) + count * kLn2[1]);
-  return bracketOf(fastTwoSum(whole.hi, lo));
+  if (bits <= kWithoutExponent) {  // subnormal
+    bits = std::bit_cast<Qel64u>(std::bit_cast<double>(bits) * 0x1p54), e = -54;
+  }
+  const Qel64u offset = bits - kLogStepsStart;
+  e += static_cast<int>(static_cast<Qel64s>(offset) >> 52);
+  const LogStep& step = kLogSteps[(offset >> 45) & 127];
+  const double m = std::bit_cast<double>(bits - (offset & ~kWithoutExponent));
+  return logarithmOnStep<double>(m, e, step.reciprocal, step.lnHead, step.lnTail);
+}
+
+// Positive finite numbers other than 1 are left to the first evaluation.
+[[gnu::always_inline]] inline Bracket firstLog(double x) {
+  const Qel64u bits = std::bit_cast<Qel64u>(x);
+  if (bits - 1 >= 0x7FEFFFFFFFFFFFFF || bits == std::bit_cast<Qel64u>(1.0)) return kUndecided;
+  return bracketOf(firstLogarithm(bits), 0x1p-63);
+}
+
+// The same for two normal x at once, in the lanes of a register.
+[[gnu::always_inline]] inline void firstLogs(const double* x, Bracket* brackets) {
+  const Qel64u bits0 = std::bit_cast<Qel64u>(x[0]), bits1 = std::bit_cast<Qel64u>(x[1]);
+  const auto ordinary = [](Qel64u bits) {  // normal, positive, finite and not 1
+    return bits - (kWithoutExponent + 1) < 0x7FE0000000000000 && bits != std::bit_cast<Qel64u>(1.0);
+  };
+  if (!ordinary(bits0) || !ordinary(bits1)) [[unlikely]] {
+    brackets[0] = firstLog(x[0]), brackets[1] = firstLog(x[1]);
+    return;
+  }
+  const LaneBits bits{bits0, bits1};
+  const LaneBits offset = bits - kLogStepsStart;
+  // e + 2^52 + 2048 as a double, from the field of e + 2048.
+  const LaneBits biased = ((offset >> 52) ^ 0x800) | 0x4330000000000000;
+  const Lanes count = std::bit_cast<Lanes>(biased) - (0x1p52 + 2048);
+  const LogStep& step0 = kLogSteps[(bits0 - kLogStepsStart) >> 45 & 127];
+  const LogStep& step1 = kLogSteps[(bits1 - kLogStepsStart) >> 45 & 127];
+  const Lanes m = std::bit_cast<Lanes>(bits - (offset & ~kWithoutExponent));
+  const HeadAndTail<Lanes> v =
+      logarithmOnStep<Lanes>(m, count, Lanes{step0.reciprocal, step1.reciprocal},
+                             Lanes{step0.lnHead, step1.lnHead}, Lanes{step0.lnTail, step1.lnTail});
+  const Lanes margin =
+      std::bit_cast<Lanes>(std::bit_cast<LaneBits>(v.hi) & ~(Qel64u{1} << 63)) * 0x1p-63;
+  const Lanes below = v.lo - margin, above = v.lo + margin;
+  brackets[0] = {v.hi[0], below[0], above[0]};
+  brackets[1] = {v.hi[1], below[1], above[1]};
 }
 
 }  // namespace
+
+DoubleDouble ownsFirstLogarithm(double x) { return firstLogarithm(std::bit_cast<Qel64u>(x)); }
 
 double log(double x) {
   return roundedOnce(
@@ -71,6 +143,22 @@ double log(double x) {
         if (x == kInfinity || x == 1) return exactly(x == 1 ? 0.0 : x);
         return ownsRoundOnce(ownsLogarithm(x), 0, rounding);
       });
+}
+
+void log(const double* x, double* ln, Count n) {
+  constexpr Count kChunk = 64;
+  Bracket brackets[kChunk];
+  for (Count start = 0; start < n; start += kChunk) {
+    const Count count = std::min(kChunk, n - start);
+    withModes(kEvaluation, [&] {
+      Count i = 0;
+      for (; i + 1 < count; i += 2) firstLogs(x + start + i, brackets + i);
+      if (i < count) brackets[i] = firstLog(x[start + i]);
+    });
+    for (Count i = 0; i < count; ++i) {
+      if (!settled(brackets[i], ln[start + i])) ln[start + i] = log(x[start + i]);
+    }
+  }
 }
 
 }  // namespace qels::scalar

@@ -87,21 +87,30 @@ struct Bracket {
 
 inline constexpr Bracket kUndecided{0, 0, 1};
 
-// hi + lo with a margin of 2^-60 of it either way, for a first evaluation whose error lies well
-// within that and whose result is a normal number far from the ends of the range.
-inline Bracket bracketOf(DoubleDouble v) {
-  const double margin = std::abs(v.hi) * 0x1p-60;
+// hi + lo with a margin of `share` of it either way (2^-60 unless given), for a first evaluation
+// whose error lies well within that and whose result is a normal number far from the ends of the
+// range.
+inline Bracket bracketOf(DoubleDouble v, double share = 0x1p-60) {
+  const double margin = std::abs(v.hi) * share;
   return {v.hi, v.lo - margin, v.lo + margin};
+}
+
+// Rounds both ends of a bracket, made under the evaluation modes, in the caller's modes: where they
+// agree, sets `result` and returns true. The fences keep the additions after the control word is
+// back to the caller's.
+inline bool settled(Bracket bracket, double& result) {
+  asm volatile("" : "+x"(bracket.hi), "+x"(bracket.below), "+x"(bracket.above));
+  const double low = bracket.hi + bracket.below, high = bracket.hi + bracket.above;
+  result = low;
+  return std::bit_cast<Qel64u>(low) == std::bit_cast<Qel64u>(high);
 }
 
 // Runs `first()`, which gives a `Bracket`, under the evaluation modes; and where that does not
 // decide the result, `evaluate` as the other `roundedOnce` does.
 template <class First, class Evaluate>
 double roundedOnce(First first, Evaluate evaluate) {
-  Bracket bracket = withModes(kEvaluation, first);
-  asm volatile("" : "+x"(bracket.hi), "+x"(bracket.below), "+x"(bracket.above));
-  const double low = bracket.hi + bracket.below, high = bracket.hi + bracket.above;
-  if (std::bit_cast<Qel64u>(low) == std::bit_cast<Qel64u>(high)) return low;
+  double result;
+  if (settled(withModes(kEvaluation, first), result)) return result;
   return roundedOnce(evaluate);
 }
 

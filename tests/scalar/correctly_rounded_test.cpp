@@ -7,8 +7,11 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "scalar/correctly_rounded.hpp"
+#include "scalar/exp_log.hpp"
+#include "support/guarded.hpp"
 #include "support/modes.hpp"
 
 namespace qels::test {
@@ -105,6 +108,60 @@ TEST(CorrectlyRounded, GivesTheReferenceInEveryMode) {
     }
   }
   EXPECT_EQ(failures, 0);
+}
+
+// The block form gives what the scalar one does, in every mode: the reference's logarithms, with
+// arguments that the first evaluation leaves to the full one among them, in several chunks and an
+// odd count, into a guarded array of exactly their length.
+TEST(CorrectlyRounded, TakesLogarithmsInBlocksInEveryMode) {
+  std::vector<double> x;
+  std::vector<const Row*> rows;
+  for (const Row& row : kReference) {
+    if (row.function == Function::kLog) x.push_back(row.x), rows.push_back(&row);
+  }
+  x.insert(x.begin() + 70, {1.0, 0.0, kInfinity});
+  constexpr double kSpecials[] = {1.0, 0.0, kInfinity};
+  constexpr double kSpecialLogs[] = {0.0, -kInfinity, kInfinity};
+  ASSERT_EQ(x.size() % 2, 1U);
+  for (int mode = 0; mode < 4; ++mode) {
+    for (const unsigned extra : {0U, kFlushToZero | kDenormalsAreZero}) {
+      const Guarded<double> ln(x.size(), 8);
+      underModes(kEveryRounding[mode] | extra, [&] {
+        scalar::log(x.data(), ln, static_cast<Count>(x.size()));
+        return 0;
+      });
+      for (std::size_t i = 0, row = 0; i < x.size(); ++i) {
+        const bool special = i >= 70 && i < 73;
+        const double expected = special ? kSpecialLogs[i - 70] : rows[row++]->expected[mode];
+        EXPECT_EQ(std::bit_cast<Qel64u>(ln.data()[i]), std::bit_cast<Qel64u>(expected))
+            << "log(" << hex(special ? kSpecials[i - 70] : x[i]) << ") in rounding " << mode
+            << " with modes " << extra;
+      }
+    }
+  }
+}
+
+struct Logarithm {
+  double x;
+  double value[3];  // ln x = value[0] + value[1] + value[2], to some 160 bits
+};
+
+constexpr Logarithm kLogarithms[] = {
+#include "scalar/logarithms.inc"
+};
+
+// The logarithm's first evaluation keeps to its stated bound: next to 1, at the ends of its steps,
+// for subnormal and huge arguments and at random. Its heads differ by a few units at most, and the
+// difference of the tails is exact to far below the bound.
+TEST(CorrectlyRounded, FirstLogarithmKeepsItsBound) {
+  double worst = 0, worstX = 0;
+  for (const Logarithm& row : kLogarithms) {
+    const scalar::DoubleDouble got = scalar::ownsFirstLogarithm(fenced(row.x));
+    const double error = ((got.hi - row.value[0]) + (got.lo - row.value[1])) - row.value[2];
+    const double relative = std::abs(error / row.value[0]);
+    if (!(relative <= worst)) worst = relative, worstX = row.x;
+  }
+  EXPECT_LT(worst, 0x1p-66) << "at " << hex(worstX);
 }
 
 }  // namespace
