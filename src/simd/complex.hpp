@@ -134,6 +134,19 @@ QELS_INLINE Vec<T, N> operator*(Vec<T, N> a, Vec<T, N> b) {
   }
 }
 
+// a * conj(b) as it is written: (a.re b.re + a.im b.im, a.im b.re - a.re b.im). The rounded
+// products are negated, which is exact; negating b.im before them, as a * conj(b) would, rounds them
+// the other way when the caller rounds up or down.
+template <FloatComplex T, int N>
+QELS_INLINE Vec<T, N> timesConj(Vec<T, N> a, Vec<T, N> b) {
+  if constexpr (N > kLanes<T>) {
+    return {timesConj(a.lo, b.lo), timesConj(a.hi, b.hi)};
+  } else {
+    const Vec<T, N> across = mulParts(swappedForProduct(a), imagTwice(b));
+    return subAdd(mulParts(a, realTwice(b)), across ^ splat<N>(T{-0.0, -0.0}));
+  }
+}
+
 // sum + a * b, with the sum joining after the first products:
 // (a.re b.re + sum.re) - a.im b.im and (a.im b.re + sum.im) + a.re b.im.
 template <FloatComplex T>

@@ -112,7 +112,11 @@ QELS_INLINE Split<V> rotated(Split<V> z) {
 
 template <Direction dir, FloatComplex T>
 QELS_INLINE Vec<T> twiddled(Vec<T> z, Vec<T> w) {
-  return z * (dir == Direction::kForward ? w : conj(w));
+  if constexpr (dir == Direction::kForward) {
+    return z * w;
+  } else {
+    return timesConj(z, w);
+  }
 }
 
 template <Direction dir, class V>

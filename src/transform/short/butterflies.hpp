@@ -49,12 +49,21 @@ struct Stages {
     return (columnStep * column + resultStep * q) % N;
   }
 
+  // An odd length's factors going forward are full products as written, (a + ib)(cos - i sin) =
+  // (a cos + b sin) + i (b cos - a sin): the sine's sign goes on the rounded product, which a
+  // stored -sin would round the other way. The powers of two keep the products of their lanes.
   template <Direction dir, class V>
   QELS_INLINE static V twiddle(V z, int group, int column) {
+    const int k = group * column;
     if constexpr (coprime) {
       return z;
+    } else if constexpr (N % 2 != 0 && dir == Direction::kForward &&
+                         requires { timesConj(z, z); }) {
+      if (k == 0) return z;
+      const auto root = rootOfUnity<ScalarOf<V>, N>(k);
+      return timesConj(z, splat<kValuesIn<V>>(ComplexOf<ScalarOf<V>>{root.cos, root.sin}));
     } else {
-      return timesRoot<N, dir, Eighth::kProductFirst>(z, group * column);
+      return timesRoot<N, dir, Eighth::kProductFirst>(z, k);
     }
   }
 };

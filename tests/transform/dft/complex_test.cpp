@@ -1,6 +1,7 @@
 #include <span>
 #include <type_traits>
 
+#include "support/modes.hpp"
 #include "transform/dft/plans.hpp"
 
 namespace qels::test {
@@ -143,6 +144,66 @@ void expectInverseIsExchangedForward(const Kind& kind, SplitTransform<T, Plan> f
 TEST(ComplexDft, SplitInverseRoundsAsTheForwardOnExchangedArrays) {
   expectInverseIsExchangedForward<Qel32fc>(kSplit32, qelsDFTFwd_CToC_32f, qelsDFTInv_CToC_32f);
   expectInverseIsExchangedForward<Qel64fc>(kSplit64, qelsDFTFwd_CToC_64f, qelsDFTInv_CToC_64f);
+}
+
+// A stage's inverse multiplies by the conjugate factor as (x.re w.re + x.im w.im, x.im w.re - x.re
+// w.im). A product with the factor's negated part would round the other way when the caller rounds
+// up or down. A lone point x[j], j < r, leaves the first pass unchanged in each of its m outputs;
+// the only stage multiplies it by w^(j k) in column k, and output k < m is that product alone. The
+// forward transform of a unit point there gives the factors themselves, exactly.
+template <class C, class T, class Plan, class SplitPlan>
+void expectConjugateProducts(const Kind& kind, Transform<C, Plan> forward,
+                             Transform<C, Plan> inverse, const Kind& splitKind,
+                             SplitTransform<T, SplitPlan> splitInverse) {
+  // (length, radix of the one stage): odd column counts, and counts of 2 mod 4, for radices 3, 5,
+  // 7, 11, 13 and 17
+  constexpr std::pair<int, int> kStages[] = {{21, 3},  {35, 5},  {77, 7},  {143, 11}, {221, 13},
+                                             {323, 17}, {18, 3}, {30, 5}, {42, 7},   {66, 11},
+                                             {78, 13},  {102, 17}};
+  const auto points = noise<C>(3, 7);
+  for (const auto& [len, r] : kStages) {
+    const int m = len / r;
+    const Planned planned(kind, len), split(splitKind, len);
+    for (int j = 1; j < r; ++j) {
+      std::vector<C> x(len);
+      x[j].re = 1;
+      const auto factors = run(forward, planned, x, len);
+      for (const C& point : points) {
+        x[j] = point;
+        for (const unsigned rounding : kEveryRounding) {
+          SCOPED_TRACE(testing::Message() << "length " << len << ", row " << j << ", rounding "
+                                          << rounding);
+          const auto expected = inRounding(rounding, [&] {
+            std::vector<C> y(m);
+            for (int k = 0; k < m; ++k) {
+              const C w = factors[k];
+              y[k] = {fenced(point.re * w.re) + fenced(point.im * w.im),
+                      fenced(point.im * w.re) - fenced(point.re * w.im)};
+            }
+            return y;
+          });
+          const auto firstRow = [m](std::vector<C> y) {
+            y.resize(m);
+            return y;
+          };
+          EXPECT_TRUE(sameBits(
+              firstRow(inRounding(rounding, [&] { return run(inverse, planned, x, len); })),
+              expected));
+          EXPECT_TRUE(sameBits(
+              firstRow(inRounding(rounding, [&] { return run(splitInverse, split, x, len); })),
+              expected))
+              << "split";
+        }
+      }
+    }
+  }
+}
+
+TEST(ComplexDft, InverseStagesMultiplyByTheConjugateAsWritten) {
+  expectConjugateProducts<Qel32fc>(kInterleaved32, qelsDFTFwd_CToC_32fc, qelsDFTInv_CToC_32fc,
+                                   kSplit32, qelsDFTInv_CToC_32f);
+  expectConjugateProducts<Qel64fc>(kInterleaved64, qelsDFTFwd_CToC_64fc, qelsDFTInv_CToC_64fc,
+                                   kSplit64, qelsDFTInv_CToC_64f);
 }
 
 // Column 0 is multiplied by its factors of 1 where the column count is even, so an infinity there

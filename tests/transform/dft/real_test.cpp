@@ -279,6 +279,48 @@ std::vector<Qel32fc> splitTableOf18() {
   return x;
 }
 
+// The inverse of odd length splits the spectrum into r rows of m columns and multiplies each row
+// k > 0 by conj(w) as (e Re w + f Im w, f Re w - e Im w), not by a factor with a negated part,
+// which rounding up or down tells apart. Bin 1 alone gives each row the value (e, f) = X(1), which
+// it twiddles by w(1, k); the final pass then makes sample k twice the real part alone. Bins 1 and
+// i give the factor's parts themselves, exactly.
+template <class T, class Plan>
+void expectOddInverseTwiddles(const Kind& kind, Transform<T, Plan> inverse) {
+  // (length, radix of the stage): radices 3, 5, 7, 11, 13 and 17
+  constexpr std::pair<int, int> kStages[] = {{21, 3},   {35, 5},   {77, 7},
+                                             {143, 11}, {221, 13}, {323, 17}};
+  for (const auto& [len, r] : kStages) {
+    const Planned planned(kind, len);
+    const auto sample = [&](T re, T im) {
+      std::vector<T> perm(len);
+      std::tie(perm[1], perm[2]) = std::pair(re, im);
+      return run(inverse, planned, perm, len);
+    };
+    const auto cosines = sample(1, 0), sines = sample(0, 1);
+    const auto parts = noise<T>(8, static_cast<unsigned>(len));
+    for (std::size_t i = 0; i < parts.size(); i += 2) {
+      const struct {
+        T re, im;
+      } bin{parts[i], parts[i + 1]};
+      for (const unsigned rounding : kEveryRounding) {
+        SCOPED_TRACE(testing::Message() << "length " << len << ", rounding " << rounding);
+        const auto x = inRounding(rounding, [&] { return sample(bin.re, bin.im); });
+        for (int k = 1; k < r; ++k) {
+          const T wr = cosines[k] / 2, wi = sines[k] / 2;
+          const T expected =
+              inRounding(rounding, [&] { return 2 * (fenced(bin.re * wr) + fenced(bin.im * wi)); });
+          EXPECT_TRUE(sameBits(std::vector{x[k]}, std::vector{expected})) << "sample " << k;
+        }
+      }
+    }
+  }
+}
+
+TEST(RealDft, OddInverseTwiddlesByTheConjugateAsWritten) {
+  expectOddInverseTwiddles(kReal32, qelsDFTInv_PermToR_32f);
+  expectOddInverseTwiddles(kReal64, qelsDFTInv_PermToR_64f);
+}
+
 TEST(RealDft, TheSplitOfAnEvenLengthFollowsItsStepsInEveryMode) {
   const std::vector<Qel32f> x = noise<Qel32f>(18, 7);
   std::vector<Qel32fc> z(9);

@@ -3,6 +3,7 @@
 #include "support/compare.hpp"
 #include "support/fourier.hpp"
 #include "support/guarded.hpp"
+#include "support/modes.hpp"
 #include "transform/roots.hpp"
 #include "transform/short/tables.hpp"
 
@@ -170,6 +171,46 @@ TEST(ShortKernels, MultiplyByTheirConstantsAtTheirOwnStage) {
   expectRounding<Split<Qel32f>>({{kInverse, 8, 2, 3, 2, 8, kSumFirst}});
   expectRounding<Split<Qel64f>>(
       {{kInverse, 16, 2, 6, 4, 8, kSumFirst}, {kInverse, 16, 2, 14, 2, 16, kSumFirst}});
+}
+
+// Length 9 turns the results of its first stage by W9^e, e = 1, 2 and 4, each a full product as
+// written: (a + ib)(cos - i sin) = (a cos + b sin) + i (b cos - a sin), where rounding up or down
+// tells b cos - a sin from b cos + a (-sin). A point v alone at x[g], g = 1 or 2, leaves the first
+// stage as it is, and results k = 1 and 2 are then v W9^(g k) exactly.
+template <class Data>
+void expectNinthsAsWritten() {
+  using T = PartOf<Data>;
+  for (const int g : {1, 2}) {
+    for (const auto& v : noise<ComplexOf<T>>(8, static_cast<Qel64u>(g))) {
+      Signal<Data> x(9);
+      x[g] = v;
+      for (const unsigned rounding : kEveryRounding) {
+        for (const std::optional<double> scale : {std::optional<double>{}, std::optional{1.0}}) {
+          SCOPED_TRACE(testing::Message() << "at " << g << ", rounding " << rounding
+                                          << (scale ? ", scaled" : ""));
+          const auto y = inRounding(rounding, [&] {
+            return transformed<Data>(x, {Direction::kForward, scale});
+          });
+          for (int k = 1; k <= 2; ++k) {
+            const Real angle = 2 * std::numbers::pi_v<Real> * Real(g * k) / 9;
+            const auto c = static_cast<T>(std::cos(angle)), s = static_cast<T>(std::sin(angle));
+            const auto expected = inRounding(rounding, [&] {
+              return ComplexOf<T>{fenced(v.re * c) + fenced(v.im * s),
+                                  fenced(v.im * c) - fenced(v.re * s)};
+            });
+            EXPECT_TRUE(sameBits(std::vector{y[k]}, std::vector{expected})) << "result " << k;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(ShortKernels, LengthNineTurnsByFullProductsAsWritten) {
+  expectNinthsAsWritten<Qel32fc>();
+  expectNinthsAsWritten<Qel64fc>();
+  expectNinthsAsWritten<Split<Qel32f>>();
+  expectNinthsAsWritten<Split<Qel64f>>();
 }
 
 template <class T, int N>
