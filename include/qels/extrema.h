@@ -131,7 +131,8 @@ QelStatusCode qelsMinMaxIndx_64f(const Qel64f* pSrc, int len, Qel64f* pMin, int*
 
 /** @name Element-wise maximum and minimum
  * `pDst[n] = pSrc1[n]` where that is greater (`Min`: less) than `pSrc2[n]`, and `pSrc2[n]`
- * otherwise, so also on a tie and when either is a NaN.
+ * otherwise, so also on a tie and when either is a NaN. Where denormals are zeros a subnormal ties
+ * with a zero, and the element chosen keeps its bits.
  *
  * - `pSrc1`, `pSrc2` (in), `pDst` (out): `len` elements each. They may overlap in any way: the
  *   result is that of working one element at a time, in ascending order.
@@ -150,7 +151,7 @@ QelStatusCode qelsMinEvery_64f(const Qel64f* pSrc1, const Qel64f* pSrc2, Qel64f*
 
 /** @name Element-wise maximum and minimum, in place
  * `pSrcDst[n] = pSrc[n]` where that is greater (`Min`: less); it stays on a tie and when either is
- * a NaN.
+ * a NaN, bit for bit, also where denormals are zeros.
  *
  * - `pSrc` (in), `pSrcDst` (in, out): `len` elements each. They may overlap as in
  *   qelsMaxEvery_32f().
