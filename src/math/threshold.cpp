@@ -1,9 +1,12 @@
 // Thresholds that hold real elements, or their absolute values, to one side of a level. min and max
-// yield their second operand unless the first one wins, so a NaN element becomes the level.
+// yield their second operand unless the first one wins, so a NaN element becomes the level. Where
+// denormals are zeros, minps and maxps would give a zero in place of a subnormal element or level,
+// so the choice is made there by a mask and keeps the bits.
 #include "qels/threshold.h"
 
 #include "frame/memory/copy.hpp"
 #include "math/threshold_checks.hpp"
+#include "simd/choice.hpp"
 #include "simd/sign_mask.hpp"
 #include "simd/transform.hpp"
 
@@ -14,11 +17,13 @@ template <class T>
 QelStatusCode ownsThreshold(const T* pSrc, T* pDst, int len, T level, QelRelation relOp) {
   if (const auto status = checkRelation(pSrc, pDst, len, relOp)) return status;
   const auto bound = splat(level);
-  if (relOp == qelRelationLT) {
-    transform([bound](Vec<T> x) { return max(x, bound); }, pDst, len, pSrc);
-  } else {
-    transform([bound](Vec<T> x) { return min(x, bound); }, pDst, len, pSrc);
-  }
+  choosingBy<T>([=](auto by) {
+    if (relOp == qelRelationLT) {
+      transform([bound, by](Vec<T> x) { return by.larger(x, bound); }, pDst, len, pSrc);
+    } else {
+      transform([bound, by](Vec<T> x) { return by.smaller(x, bound); }, pDst, len, pSrc);
+    }
+  });
   return qelStatusOk;
 }
 
@@ -27,7 +32,9 @@ QelStatusCode ownsThreshold_GTAbs(const T* pSrc, T* pDst, int len, T level) {
   if (const auto status = checkLevel(pSrc, pDst, len, level)) return status;
   const auto top = splat(level);
   const auto bottom = Vec<T>{} - top;
-  transform([=](Vec<T> x) { return max(min(x, top), bottom); }, pDst, len, pSrc);
+  choosingBy<T>([=](auto by) {
+    transform([=](Vec<T> x) { return by.larger(by.smaller(x, top), bottom); }, pDst, len, pSrc);
+  });
   return qelStatusOk;
 }
 

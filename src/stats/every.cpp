@@ -1,33 +1,12 @@
 // The larger or the smaller of two arrays, element by element.
 #include "qels/extrema.h"
+#include "simd/choice.hpp"
 #include "simd/transform.hpp"
 #include "support/checks.hpp"
-#include "support/control_word.hpp"
 #include "support/overlap.hpp"
 
 namespace qels {
 namespace {
-
-// maxps and minps give the chosen operand's bits, except where denormals are zeros: there they give
-// a zero in place of a subnormal, and a mask and a blend take the bits instead, at some cost.
-template <bool kLargest>
-struct Choosing {
-  template <class V>
-  QELS_INLINE V operator()(V a, V b) const {
-    return kLargest ? max(a, b) : min(a, b);
-  }
-};
-
-template <bool kLargest>
-struct ChoosingBits {
-  template <class V>
-  QELS_INLINE V operator()(V a, V b) const {
-    return kLargest ? largerOf(a, b) : smallerOf(a, b);
-  }
-};
-
-constexpr Choosing<true> kLarger;
-constexpr Choosing<false> kSmaller;
 
 template <class T>
 bool overlapsPartly(const T* a, const T* b, Count len) {
@@ -46,14 +25,16 @@ void ownsEvery(Choose choose, const T* src1, const T* src2, T* dst, Count len) {
   }
 }
 
+// Where denormals are zeros, the choice is made by a mask and keeps a subnormal's bits.
 template <bool kLargest, class T>
-QelStatusCode every(Choosing<kLargest> choose, const T* pSrc1, const T* pSrc2, T* pDst, Count len) {
+QelStatusCode every(const T* pSrc1, const T* pSrc2, T* pDst, Count len) {
   if (const auto status = checkArrays(len, pSrc1, pSrc2, pDst)) return status;
-  if (std::floating_point<T> && (ownsGetMxcsr() & mxcsr::kDenormalsAreZero) != 0) {
-    ownsEvery(ChoosingBits<kLargest>{}, pSrc1, pSrc2, pDst, len);
-  } else {
+  choosingBy<T>([=](auto by) {
+    const auto choose = [by](auto a, auto b) {
+      return kLargest ? by.larger(a, b) : by.smaller(a, b);
+    };
     ownsEvery(choose, pSrc1, pSrc2, pDst, len);
-  }
+  });
   return qelStatusOk;
 }
 
@@ -63,81 +44,81 @@ QelStatusCode every(Choosing<kLargest> choose, const T* pSrc1, const T* pSrc2, T
 using namespace qels;
 
 QelStatusCode qelsMaxEvery_8u(const Qel8u* pSrc1, const Qel8u* pSrc2, Qel8u* pDst, Qel32u len) {
-  return every(kLarger, pSrc1, pSrc2, pDst, len);
+  return every<true>(pSrc1, pSrc2, pDst, len);
 }
 
 QelStatusCode qelsMaxEvery_16u(const Qel16u* pSrc1, const Qel16u* pSrc2, Qel16u* pDst, Qel32u len) {
-  return every(kLarger, pSrc1, pSrc2, pDst, len);
+  return every<true>(pSrc1, pSrc2, pDst, len);
 }
 
 QelStatusCode qelsMaxEvery_32f(const Qel32f* pSrc1, const Qel32f* pSrc2, Qel32f* pDst, Qel32u len) {
-  return every(kLarger, pSrc1, pSrc2, pDst, len);
+  return every<true>(pSrc1, pSrc2, pDst, len);
 }
 
 QelStatusCode qelsMaxEvery_64f(const Qel64f* pSrc1, const Qel64f* pSrc2, Qel64f* pDst, Qel32u len) {
-  return every(kLarger, pSrc1, pSrc2, pDst, len);
+  return every<true>(pSrc1, pSrc2, pDst, len);
 }
 
 QelStatusCode qelsMinEvery_8u(const Qel8u* pSrc1, const Qel8u* pSrc2, Qel8u* pDst, Qel32u len) {
-  return every(kSmaller, pSrc1, pSrc2, pDst, len);
+  return every<false>(pSrc1, pSrc2, pDst, len);
 }
 
 QelStatusCode qelsMinEvery_16u(const Qel16u* pSrc1, const Qel16u* pSrc2, Qel16u* pDst, Qel32u len) {
-  return every(kSmaller, pSrc1, pSrc2, pDst, len);
+  return every<false>(pSrc1, pSrc2, pDst, len);
 }
 
 QelStatusCode qelsMinEvery_32f(const Qel32f* pSrc1, const Qel32f* pSrc2, Qel32f* pDst, Qel32u len) {
-  return every(kSmaller, pSrc1, pSrc2, pDst, len);
+  return every<false>(pSrc1, pSrc2, pDst, len);
 }
 
 QelStatusCode qelsMinEvery_64f(const Qel64f* pSrc1, const Qel64f* pSrc2, Qel64f* pDst, Qel32u len) {
-  return every(kSmaller, pSrc1, pSrc2, pDst, len);
+  return every<false>(pSrc1, pSrc2, pDst, len);
 }
 
 QelStatusCode qelsMaxEvery_8u_I(const Qel8u* pSrc, Qel8u* pSrcDst, int len) {
-  return every(kLarger, pSrc, pSrcDst, pSrcDst, len);
+  return every<true>(pSrc, pSrcDst, pSrcDst, len);
 }
 
 QelStatusCode qelsMaxEvery_16u_I(const Qel16u* pSrc, Qel16u* pSrcDst, int len) {
-  return every(kLarger, pSrc, pSrcDst, pSrcDst, len);
+  return every<true>(pSrc, pSrcDst, pSrcDst, len);
 }
 
 QelStatusCode qelsMaxEvery_16s_I(const Qel16s* pSrc, Qel16s* pSrcDst, int len) {
-  return every(kLarger, pSrc, pSrcDst, pSrcDst, len);
+  return every<true>(pSrc, pSrcDst, pSrcDst, len);
 }
 
 QelStatusCode qelsMaxEvery_32s_I(const Qel32s* pSrc, Qel32s* pSrcDst, int len) {
-  return every(kLarger, pSrc, pSrcDst, pSrcDst, len);
+  return every<true>(pSrc, pSrcDst, pSrcDst, len);
 }
 
 QelStatusCode qelsMaxEvery_32f_I(const Qel32f* pSrc, Qel32f* pSrcDst, int len) {
-  return every(kLarger, pSrc, pSrcDst, pSrcDst, len);
+  return every<true>(pSrc, pSrcDst, pSrcDst, len);
 }
 
 QelStatusCode qelsMaxEvery_64f_I(const Qel64f* pSrc, Qel64f* pSrcDst, Qel32u len) {
-  return every(kLarger, pSrc, pSrcDst, pSrcDst, len);
+  return every<true>(pSrc, pSrcDst, pSrcDst, len);
 }
 
 QelStatusCode qelsMinEvery_8u_I(const Qel8u* pSrc, Qel8u* pSrcDst, int len) {
-  return every(kSmaller, pSrc, pSrcDst, pSrcDst, len);
+  return every<false>(pSrc, pSrcDst, pSrcDst, len);
 }
 
 QelStatusCode qelsMinEvery_16u_I(const Qel16u* pSrc, Qel16u* pSrcDst, int len) {
-  return every(kSmaller, pSrc, pSrcDst, pSrcDst, len);
+  return every<false>(pSrc, pSrcDst, pSrcDst, len);
 }
 
 QelStatusCode qelsMinEvery_16s_I(const Qel16s* pSrc, Qel16s* pSrcDst, int len) {
-  return every(kSmaller, pSrc, pSrcDst, pSrcDst, len);
+  return every<false>(pSrc, pSrcDst, pSrcDst, len);
 }
 
 QelStatusCode qelsMinEvery_32s_I(const Qel32s* pSrc, Qel32s* pSrcDst, int len) {
-  return every(kSmaller, pSrc, pSrcDst, pSrcDst, len);
+  return every<false>(pSrc, pSrcDst, pSrcDst, len);
 }
 
 QelStatusCode qelsMinEvery_32f_I(const Qel32f* pSrc, Qel32f* pSrcDst, int len) {
-  return every(kSmaller, pSrc, pSrcDst, pSrcDst, len);
+  return every<false>(pSrc, pSrcDst, pSrcDst, len);
 }
 
 QelStatusCode qelsMinEvery_64f_I(const Qel64f* pSrc, Qel64f* pSrcDst, Qel32u len) {
-  return every(kSmaller, pSrc, pSrcDst, pSrcDst, len);
+  return every<false>(pSrc, pSrcDst, pSrcDst, len);
 }

@@ -14,8 +14,8 @@ namespace {
 
 using Value = AsItIs;
 
-template <class Keeping, class Choosing>
-using StepsOf = Steps<std::same_as<Keeping, KeepingLargest>, Choosing::value>;
+template <class Keeping, class By>
+using StepsOf = Steps<std::same_as<Keeping, KeepingLargest>, By>;
 
 // The extreme key among `len` elements and one more, `seed`.
 template <class Keeping, class Key, class T>
@@ -53,8 +53,8 @@ T ownsExtremum(const T* src, Count len) {
   if constexpr (!std::floating_point<T>) {
     return extremeKey<Keeping, Key>(src, len, loadOne(src));
   } else {
-    return ordered::byExtremesOrBits([=](auto choice) {
-      using S = StepsOf<Keeping, decltype(choice)>;
+    return ordered::byExtremesOrBits([=](auto by) {
+      using S = StepsOf<Keeping, decltype(by)>;
       if constexpr (std::same_as<Key, Value>) {
         return ordered::ownsExtreme<S>(src, len);
       } else {
@@ -75,8 +75,8 @@ constexpr Count kChunkBytes = 8192;
 template <class Keeping, class Key, class T>
 Found<T> ownsExtremumAndIndex(const T* src, Count len) {
   if constexpr (std::floating_point<T>) {
-    return ordered::byExtremesOrBits([=](auto choice) {
-      using S = StepsOf<Keeping, decltype(choice)>;
+    return ordered::byExtremesOrBits([=](auto by) {
+      using S = StepsOf<Keeping, decltype(by)>;
       if constexpr (std::same_as<Key, Value>) {
         return ordered::ownsExtremeAndIndex<S>(src, len);
       } else {
@@ -128,7 +128,7 @@ template <class T>
 Range<T> ownsMinMax(const T* src, Count len) {
   if constexpr (std::floating_point<T>) {
     const auto [low, high] = ordered::byExtremesOrBits(
-        [=](auto choice) { return ordered::ownsSpan<decltype(choice)::value>(src, len); });
+        [=](auto by) { return ordered::ownsSpan<decltype(by)>(src, len); });
     return {low, high};
   } else {
     const auto point = [](Vec<T> x) { return Range<Vec<T>>{x, x}; };

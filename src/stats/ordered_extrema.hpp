@@ -16,11 +16,11 @@
 #include <bit>
 #include <cstdint>
 
+#include "simd/choice.hpp"
 #include "simd/memory.hpp"
 #include "simd/reduce.hpp"
 #include "simd/saturation.hpp"
 #include "simd/shuffle.hpp"
-#include "support/control_word.hpp"
 
 namespace qels {
 
@@ -31,31 +31,22 @@ struct Found {
   Count index;
 };
 
-// How a step takes the value it chooses: by the processor's minimum or maximum, or by its bits.
-enum class Choice { kByExtremes, kByBits };
-
-template <bool kLargest, Choice kChoice = Choice::kByBits>
+// By says how a step takes the value it chooses (simd/choice.hpp).
+template <bool kLargest, class By = ByBits>
 struct Steps {
   template <std::floating_point T>
   QELS_INLINE static bool beyond(T a, T b) {
     return kLargest ? a > b : a < b;
   }
-  // A comparison whose outcome chooses a value. Seen through, `c ? r : x` becomes minss or maxss.
-  QELS_INLINE static bool chooses(bool outcome) {
-    return kChoice == Choice::kByBits ? decided(outcome) : outcome;
-  }
+  QELS_INLINE static bool chooses(bool outcome) { return By::chooses(outcome); }
   template <std::floating_point T>
   QELS_INLINE static T keep(T r, T x) {
     return chooses(beyond(r, x)) ? r : x;
   }
+  // r where it is beyond x: the first operand of maxps and minps.
   template <class T>
   QELS_INLINE static Vec<T> keep(Vec<T> r, Vec<T> x) {
-    if constexpr (kChoice == Choice::kByBits) {
-      return kLargest ? largerOf(r, x) : smallerOf(r, x);
-    } else {
-      // maxps and minps give their first operand where it is beyond the second.
-      return kLargest ? max(r, x) : min(r, x);
-    }
+    return kLargest ? By::larger(r, x) : By::smaller(r, x);
   }
   template <class T>
   QELS_INLINE static Vec<T> isBeyond(Vec<T> a, Vec<T> b) {
@@ -391,10 +382,10 @@ QELS_INLINE T foldSpan(Vec<T> v) {
   }
 }
 
-template <Choice kChoice, class T>
+template <class By, class T>
 Span<T> ownsSpan(const T* src, Count len) {
-  using Low = Steps<false, kChoice>;
-  using High = Steps<true, kChoice>;
+  using Low = Steps<false, By>;
+  using High = Steps<true, By>;
   Vec<T> low = splat(loadOne(src)), high = low;
   constexpr int kPass = 2 * kLanes<T>;
   Count i = 0;
@@ -419,7 +410,7 @@ Span<T> ownsSpan(const T* src, Count len) {
 template <std::floating_point T>
 QELS_INLINE bool mayStandForSubnormal(T x) {
   using Bits = UnsignedOfSize<sizeof(T)>;
-  return (std::bit_cast<Bits>(x) << 1) == 0 && (ownsGetMxcsr() & mxcsr::kDenormalsAreZero) != 0;
+  return (std::bit_cast<Bits>(x) << 1) == 0 && denormalsAreZero();
 }
 
 template <class T>
@@ -437,9 +428,9 @@ QELS_INLINE bool mayStandForSubnormal(Span<T> span) {
 // on the way is one of a chosen element, and so right where the value is.
 template <class Kernel>
 QELS_INLINE auto byExtremesOrBits(Kernel kernel) {
-  const auto result = kernel(std::integral_constant<Choice, Choice::kByExtremes>{});
+  const auto result = kernel(ByExtremes{});
   if (!mayStandForSubnormal(result)) [[likely]] return result;
-  return kernel(std::integral_constant<Choice, Choice::kByBits>{});
+  return kernel(ByBits{});
 }
 
 }  // namespace ordered
