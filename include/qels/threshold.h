@@ -211,7 +211,8 @@ QelStatusCode qelsThreshold_GTAbs_64f_I(Qel64f* pSrcDst, int len, Qel64f level);
 
 /** @name Threshold_LTAbs
  * An element nearer to zero than the level becomes the level with the element's sign. An integer 0
- * counts as positive; -0 and NaNs go by their sign bit, and a NaN is always replaced.
+ * counts as positive; -0 and NaNs go by their sign bit, and a NaN is always replaced. Where
+ * denormals are zeros a subnormal is no nearer than a level of 0, and keeps its bits.
  *
  * Returns ::qelStatusNegativeLevel if `level` < 0.
  * @{ */

@@ -51,10 +51,20 @@ QELS_INLINE Vec<Qel32s> awayFromZero(Vec<Qel32s> x, Vec<Qel32s> level) {
   return select((x < level) & (x > -level), negatedWhere(negativeLanes(x), level), x);
 }
 
-// A level of -0 must not lend its sign.
-template <std::floating_point T>
-QELS_INLINE Vec<T> awayFromZero(Vec<T> x, Vec<T> level) {
-  return max(abs(x), abs(level)) | signOf(x);
+// A level of -0 must not lend its sign. Where denormals are zeros, an element that ties with the
+// level, as a subnormal does with 0, is no nearer to zero, and keeps its bits.
+template <class By, std::floating_point T>
+QELS_INLINE Vec<T> awayFromZero(Vec<T> x, Vec<T> level, By) {
+  if constexpr (std::same_as<By, ByBits>) {
+    return select(abs(x) >= abs(level), x, abs(level) | signOf(x));
+  } else {
+    return max(abs(x), abs(level)) | signOf(x);
+  }
+}
+
+template <class By, std::integral T>
+QELS_INLINE Vec<T> awayFromZero(Vec<T> x, Vec<T> level, By) {
+  return awayFromZero(x, level);
 }
 
 template <class T>
@@ -63,7 +73,10 @@ QelStatusCode ownsThreshold_LTAbs(const T* pSrc, T* pDst, int len, T level) {
   if (std::integral<T> && level == 0) {
     copyElements(pSrc, pDst, len);
   } else {
-    transform([bound = splat(level)](Vec<T> x) { return awayFromZero(x, bound); }, pDst, len, pSrc);
+    choosingBy<T>([=](auto by) {
+      transform([bound = splat(level), by](Vec<T> x) { return awayFromZero(x, bound, by); }, pDst,
+                len, pSrc);
+    });
   }
   return qelStatusOk;
 }

@@ -71,7 +71,7 @@ TEST(Threshold, KeepsOnlyWhatIsStrictlyOnItsSide) {
 // Where denormals are zeros a subnormal compares as a zero of its sign, and the element or level
 // chosen keeps its bits.
 template <class T>
-void expectChosenBits(Pair<T, T> lt, Pair<T, T> gt, Pair<T, T> gtAbs) {
+void expectChosenBits(Pair<T, T> lt, Pair<T, T> gt, Pair<T, T> gtAbs, Pair<T, T> ltAbs) {
   constexpr T kTiny = std::numeric_limits<T>::denorm_min();
   constexpr T kSubnormal = std::numeric_limits<T>::min() / 2;
   const auto src = cycled<T>({kTiny, -kTiny, kSubnormal, -kSubnormal, 0.0, -0.0, 1, -1});
@@ -97,16 +97,25 @@ void expectChosenBits(Pair<T, T> lt, Pair<T, T> gt, Pair<T, T> gtAbs) {
         return seen(below) > -level ? below : T{0} - level;
       }, src));
     }
+    // Only what is nearer to zero than the level moves out to it.
+    const auto pushOut = formsOf(ltAbs.apart, ltAbs.inPlace);
+    for (const T level : {T{0}, kTiny, T{1}}) {
+      pushOut(level).under(kDefaultModes | modes).expect(src, mapped<T>([=](T x) {
+        return seen(std::fabs(x)) < seen(level) ? std::copysign(level, x) : x;
+      }, src));
+    }
   }
 }
 
 TEST(Threshold, KeepsTheChosenBitsWhereDenormalsAreZeros) {
   expectChosenBits<Qel32f>({qelsThreshold_LT_32f, qelsThreshold_LT_32f_I},
                            {qelsThreshold_GT_32f, qelsThreshold_GT_32f_I},
-                           {qelsThreshold_GTAbs_32f, qelsThreshold_GTAbs_32f_I});
+                           {qelsThreshold_GTAbs_32f, qelsThreshold_GTAbs_32f_I},
+                           {qelsThreshold_LTAbs_32f, qelsThreshold_LTAbs_32f_I});
   expectChosenBits<Qel64f>({qelsThreshold_LT_64f, qelsThreshold_LT_64f_I},
                            {qelsThreshold_GT_64f, qelsThreshold_GT_64f_I},
-                           {qelsThreshold_GTAbs_64f, qelsThreshold_GTAbs_64f_I});
+                           {qelsThreshold_GTAbs_64f, qelsThreshold_GTAbs_64f_I},
+                           {qelsThreshold_LTAbs_64f, qelsThreshold_LTAbs_64f_I});
 }
 
 template <class T>
