@@ -32,7 +32,7 @@ struct Found {
 };
 
 // By says how a step takes the value it chooses (simd/choice.hpp).
-template <bool kLargest, class By = ByBits>
+template <bool kLargest, class By>
 struct Steps {
   template <std::floating_point T>
   QELS_INLINE static bool beyond(T a, T b) {
@@ -423,7 +423,7 @@ QELS_INLINE bool mayStandForSubnormal(Span<T> span) {
   return mayStandForSubnormal(span.low) || mayStandForSubnormal(span.high);
 }
 
-// kernel(choice) by the processor's minimum and maximum, which compare as the steps do and so make
+// kernel(by) with the processor's minimum and maximum, which compare as the steps do and so make
 // the same choices, and again by the bits where that result may hide a subnormal. An index found
 // on the way is one of a chosen element, and so right where the value is.
 template <class Kernel>
