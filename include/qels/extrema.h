@@ -4,7 +4,9 @@
  * Integer extrema are exact, and an index is that of the first element equal to the extremum.
  *
  * A floating-point extremum is one of the elements, or its magnitude, bit for bit; without NaNs it
- * is the true extreme. Elements meet a running value r in a fixed order, by one of two steps:
+ * is the true extreme. The comparisons are those of the caller's modes: where denormals are zeros
+ * a subnormal compares as a zero of its sign, and so ties with zeros, but the one chosen keeps its
+ * own bits, in every path (the processor's minimum and maximum would give back a zero instead). Elements meet a running value r in a fixed order, by one of two steps:
  * keeping, which gives r only where r is greater (`Min`: less) than the element, so that a tie or a
  * NaN element replaces r; or entering, which takes the element only where it is greater (less), so
  * that a NaN never enters. Which NaN or which zero comes out follows from that order, which depends
@@ -129,7 +131,8 @@ QelStatusCode qelsMinMaxIndx_64f(const Qel64f* pSrc, int len, Qel64f* pMin, int*
 
 /** @name Element-wise maximum and minimum
  * `pDst[n] = pSrc1[n]` where that is greater (`Min`: less) than `pSrc2[n]`, and `pSrc2[n]`
- * otherwise, so also on a tie and when either is a NaN.
+ * otherwise, so also on a tie and when either is a NaN. Where denormals are zeros a subnormal ties
+ * with a zero, and the element chosen keeps its bits.
  *
  * - `pSrc1`, `pSrc2` (in), `pDst` (out): `len` elements each. They may overlap in any way: the
  *   result is that of working one element at a time, in ascending order.
@@ -148,7 +151,7 @@ QelStatusCode qelsMinEvery_64f(const Qel64f* pSrc1, const Qel64f* pSrc2, Qel64f*
 
 /** @name Element-wise maximum and minimum, in place
  * `pSrcDst[n] = pSrc[n]` where that is greater (`Min`: less); it stays on a tie and when either is
- * a NaN.
+ * a NaN, bit for bit, also where denormals are zeros.
  *
  * - `pSrc` (in), `pSrcDst` (in, out): `len` elements each. They may overlap as in
  *   qelsMaxEvery_32f().

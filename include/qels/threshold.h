@@ -27,7 +27,8 @@ typedef enum QelRelation QELS_ENUM_BASE {
 /** @name Threshold, real
  * Under ::qelRelationLT `pDst[n] = x > level ? x : level`, and under ::qelRelationGT
  * `pDst[n] = x < level ? x : level`, where `x = pSrc[n]`. So a NaN element becomes the level, and
- * so does a zero of the other sign.
+ * so does a zero of the other sign. Where denormals are zeros a subnormal compares as a zero of its
+ * sign, and the element or level chosen keeps its bits.
  *
  * Returns ::qelStatusBadArgument if `relOp` is neither of the two.
  * @{ */
@@ -193,7 +194,8 @@ QelStatusCode qelsThreshold_LTValGTVal_64f_I(Qel64f* pSrcDst, int len, Qel64f le
 
 /** @name Threshold_GTAbs
  * Clamps each element to the range from `-level` to `level`. A NaN becomes `level`; at level 0
- * everything becomes +0.
+ * everything becomes +0. An element kept keeps its bits, also a subnormal where denormals are
+ * zeros.
  *
  * Returns ::qelStatusNegativeLevel if `level` < 0.
  * @{ */
@@ -209,7 +211,8 @@ QelStatusCode qelsThreshold_GTAbs_64f_I(Qel64f* pSrcDst, int len, Qel64f level);
 
 /** @name Threshold_LTAbs
  * An element nearer to zero than the level becomes the level with the element's sign. An integer 0
- * counts as positive; -0 and NaNs go by their sign bit, and a NaN is always replaced.
+ * counts as positive; -0 and NaNs go by their sign bit, and a NaN is always replaced. Where
+ * denormals are zeros a subnormal is no nearer than a level of 0, and keeps its bits.
  *
  * Returns ::qelStatusNegativeLevel if `level` < 0.
  * @{ */

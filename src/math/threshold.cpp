@@ -1,9 +1,12 @@
 // Thresholds that hold real elements, or their absolute values, to one side of a level. min and max
-// yield their second operand unless the first one wins, so a NaN element becomes the level.
+// yield their second operand unless the first one wins, so a NaN element becomes the level. Where
+// denormals are zeros, minps and maxps would give a zero in place of a subnormal element or level,
+// so the choice is made there by a mask and keeps the bits.
 #include "qels/threshold.h"
 
 #include "frame/memory/copy.hpp"
 #include "math/threshold_checks.hpp"
+#include "simd/choice.hpp"
 #include "simd/sign_mask.hpp"
 #include "simd/transform.hpp"
 
@@ -14,11 +17,13 @@ template <class T>
 QelStatusCode ownsThreshold(const T* pSrc, T* pDst, int len, T level, QelRelation relOp) {
   if (const auto status = checkRelation(pSrc, pDst, len, relOp)) return status;
   const auto bound = splat(level);
-  if (relOp == qelRelationLT) {
-    transform([bound](Vec<T> x) { return max(x, bound); }, pDst, len, pSrc);
-  } else {
-    transform([bound](Vec<T> x) { return min(x, bound); }, pDst, len, pSrc);
-  }
+  choosingBy<T>([=](auto by) {
+    if (relOp == qelRelationLT) {
+      transform([bound, by](Vec<T> x) { return by.larger(x, bound); }, pDst, len, pSrc);
+    } else {
+      transform([bound, by](Vec<T> x) { return by.smaller(x, bound); }, pDst, len, pSrc);
+    }
+  });
   return qelStatusOk;
 }
 
@@ -27,7 +32,9 @@ QelStatusCode ownsThreshold_GTAbs(const T* pSrc, T* pDst, int len, T level) {
   if (const auto status = checkLevel(pSrc, pDst, len, level)) return status;
   const auto top = splat(level);
   const auto bottom = Vec<T>{} - top;
-  transform([=](Vec<T> x) { return max(min(x, top), bottom); }, pDst, len, pSrc);
+  choosingBy<T>([=](auto by) {
+    transform([=](Vec<T> x) { return by.larger(by.smaller(x, top), bottom); }, pDst, len, pSrc);
+  });
   return qelStatusOk;
 }
 
@@ -44,10 +51,20 @@ QELS_INLINE Vec<Qel32s> awayFromZero(Vec<Qel32s> x, Vec<Qel32s> level) {
   return select((x < level) & (x > -level), negatedWhere(negativeLanes(x), level), x);
 }
 
-// A level of -0 must not lend its sign.
-template <std::floating_point T>
-QELS_INLINE Vec<T> awayFromZero(Vec<T> x, Vec<T> level) {
-  return max(abs(x), abs(level)) | signOf(x);
+// A level of -0 must not lend its sign. Where denormals are zeros, an element that ties with the
+// level, as a subnormal does with 0, is no nearer to zero, and keeps its bits.
+template <class By, std::floating_point T>
+QELS_INLINE Vec<T> awayFromZero(Vec<T> x, Vec<T> level, By) {
+  if constexpr (std::same_as<By, ByBits>) {
+    return select(abs(x) >= abs(level), x, abs(level) | signOf(x));
+  } else {
+    return max(abs(x), abs(level)) | signOf(x);
+  }
+}
+
+template <class By, std::integral T>
+QELS_INLINE Vec<T> awayFromZero(Vec<T> x, Vec<T> level, By) {
+  return awayFromZero(x, level);
 }
 
 template <class T>
@@ -56,7 +73,10 @@ QelStatusCode ownsThreshold_LTAbs(const T* pSrc, T* pDst, int len, T level) {
   if (std::integral<T> && level == 0) {
     copyElements(pSrc, pDst, len);
   } else {
-    transform([bound = splat(level)](Vec<T> x) { return awayFromZero(x, bound); }, pDst, len, pSrc);
+    choosingBy<T>([=](auto by) {
+      transform([bound = splat(level), by](Vec<T> x) { return awayFromZero(x, bound, by); }, pDst,
+                len, pSrc);
+    });
   }
   return qelStatusOk;
 }

@@ -453,6 +453,35 @@ QELS_INLINE Vec<T, N> max(Vec<T, N> a, Vec<T, N> b) {
   }
 }
 
+// a > b ? a : b and a < b ? a : b, with the chosen operand's own bits. Where denormals are zeros,
+// maxps and minps give a subnormal operand back as a zero, so floating-point lanes choose by a mask
+// and a blend. The mask passes a barrier: seen through it, the compiler would make the blend one of
+// those instructions again.
+template <class T, int N>
+QELS_INLINE Vec<T, N> largerOf(Vec<T, N> a, Vec<T, N> b) {
+  if constexpr (std::floating_point<T>) {
+    return select(keptInPlace(a > b), a, b);
+  } else {
+    return max(a, b);
+  }
+}
+
+template <class T, int N>
+QELS_INLINE Vec<T, N> smallerOf(Vec<T, N> a, Vec<T, N> b) {
+  if constexpr (std::floating_point<T>) {
+    return select(keptInPlace(a < b), a, b);
+  } else {
+    return min(a, b);
+  }
+}
+
+// A truth that the compiler cannot trace back to its comparison, so that `first ? a : b` on it
+// stays a choice of bits and does not become minss or maxss.
+QELS_INLINE bool decided(bool truth) {
+  asm("" : "+r"(truth));
+  return truth;
+}
+
 // Floating-point signs and roots.
 
 template <std::floating_point T, int N>

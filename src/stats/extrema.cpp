@@ -14,8 +14,8 @@ namespace {
 
 using Value = AsItIs;
 
-template <class Keeping>
-using StepsOf = Steps<std::same_as<Keeping, KeepingLargest>>;
+template <class Keeping, class By>
+using StepsOf = Steps<std::same_as<Keeping, KeepingLargest>, By>;
 
 // The extreme key among `len` elements and one more, `seed`.
 template <class Keeping, class Key, class T>
@@ -52,10 +52,15 @@ template <class Keeping, class Key, class T>
 T ownsExtremum(const T* src, Count len) {
   if constexpr (!std::floating_point<T>) {
     return extremeKey<Keeping, Key>(src, len, loadOne(src));
-  } else if constexpr (std::same_as<Key, Value>) {
-    return ordered::ownsExtreme<StepsOf<Keeping>>(src, len);
   } else {
-    return ordered::ownsExtremeMagnitude<StepsOf<Keeping>>(src, len);
+    return ordered::byExtremesOrBits([=](auto by) {
+      using S = StepsOf<Keeping, decltype(by)>;
+      if constexpr (std::same_as<Key, Value>) {
+        return ordered::ownsExtreme<S>(src, len);
+      } else {
+        return ordered::ownsExtremeMagnitude<S>(src, len);
+      }
+    });
   }
 }
 
@@ -70,12 +75,14 @@ constexpr Count kChunkBytes = 8192;
 template <class Keeping, class Key, class T>
 Found<T> ownsExtremumAndIndex(const T* src, Count len) {
   if constexpr (std::floating_point<T>) {
-    using S = StepsOf<Keeping>;
-    if constexpr (std::same_as<Key, Value>) {
-      return ordered::ownsExtremeAndIndex<S>(src, len);
-    } else {
-      return ordered::ownsMagnitudeAndIndex<S>(src, len);
-    }
+    return ordered::byExtremesOrBits([=](auto by) {
+      using S = StepsOf<Keeping, decltype(by)>;
+      if constexpr (std::same_as<Key, Value>) {
+        return ordered::ownsExtremeAndIndex<S>(src, len);
+      } else {
+        return ordered::ownsMagnitudeAndIndex<S>(src, len);
+      }
+    });
   } else {
     constexpr Count kChunk = kChunkBytes / sizeof(T);
     const T first = loadOne(src);
@@ -120,7 +127,8 @@ struct Spanning {
 template <class T>
 Range<T> ownsMinMax(const T* src, Count len) {
   if constexpr (std::floating_point<T>) {
-    const auto [low, high] = ordered::ownsSpan(src, len);
+    const auto [low, high] = ordered::byExtremesOrBits(
+        [=](auto by) { return ordered::ownsSpan<decltype(by)>(src, len); });
     return {low, high};
   } else {
     const auto point = [](Vec<T> x) { return Range<Vec<T>>{x, x}; };

@@ -5,11 +5,18 @@
 //   keeping   r if r is beyond x, else x: a tie or a NaN x gives x, and a NaN r is replaced;
 //   entering  x if x is beyond r, else r: a tie keeps r, a NaN x never enters, and a NaN r stays.
 // So which NaN or which zero comes out follows from the order alone, and each kernel spells it out.
+//
+// Every step compares as the caller's modes say, so that where denormals are zeros a subnormal ties
+// with a zero, and the result has the chosen element's own bits. The processor's minimum and
+// maximum make the same choices, but there give back a zero in place of a subnormal; so a kernel
+// runs with them first, and again by masks and blends where its result is a zero that may stand
+// for a subnormal (`byExtremesOrBits`).
 #pragma once
 
 #include <bit>
 #include <cstdint>
 
+#include "simd/choice.hpp"
 #include "simd/memory.hpp"
 #include "simd/reduce.hpp"
 #include "simd/saturation.hpp"
@@ -24,28 +31,22 @@ struct Found {
   Count index;
 };
 
-template <bool kLargest>
+// By says how a step takes the value it chooses (simd/choice.hpp).
+template <bool kLargest, class By>
 struct Steps {
   template <std::floating_point T>
   QELS_INLINE static bool beyond(T a, T b) {
     return kLargest ? a > b : a < b;
   }
+  QELS_INLINE static bool chooses(bool outcome) { return By::chooses(outcome); }
   template <std::floating_point T>
   QELS_INLINE static T keep(T r, T x) {
-    return beyond(r, x) ? r : x;
+    return chooses(beyond(r, x)) ? r : x;
   }
-  template <std::floating_point T>
-  QELS_INLINE static T enter(T r, T x) {
-    return beyond(x, r) ? x : r;
-  }
-  // maxps and minps give their first operand where it is beyond the second: a keeping step.
+  // r where it is beyond x: the first operand of maxps and minps.
   template <class T>
   QELS_INLINE static Vec<T> keep(Vec<T> r, Vec<T> x) {
-    return kLargest ? max(r, x) : min(r, x);
-  }
-  template <class T>
-  QELS_INLINE static Vec<T> enter(Vec<T> r, Vec<T> x) {
-    return keep(x, r);
+    return kLargest ? By::larger(r, x) : By::smaller(r, x);
   }
   template <class T>
   QELS_INLINE static Vec<T> isBeyond(Vec<T> a, Vec<T> b) {
@@ -214,7 +215,7 @@ struct EnteringLanes {
 
   QELS_INLINE void enter(Vec<T> x, Count at) {
     const auto took = bitCast<SignedOfSize<sizeof(T)>>(S::isBeyond(x, value));
-    value = S::enter(value, x);
+    value = S::keep(x, value);
     index = select(took, indexLanes<T>(at), index);
   }
 };
@@ -224,7 +225,7 @@ template <class S, class Key, class T>
 QELS_INLINE void enterEach(Found<T>& r, const T* src, Count from, Count len) {
   for (Count i = from; i < len; ++i) {
     const T x = Key{}(loadOne(src + i));
-    if (S::beyond(x, r.value)) r = {x, i};
+    if (S::chooses(S::beyond(x, r.value))) r = {x, i};
   }
 }
 
@@ -325,7 +326,7 @@ Found<Qel32f> ownsChunkedExtreme(const Qel32f* src, Count len) {
   for (Count at = lead, end = lead + blocks; at < end;) {
     const Count n = end - at > kChunk32f ? kChunk32f : end - at;
     const Qel32f m = ownsBlockExtreme<S>(src + at, n);
-    if (S::beyond(m, r.value)) r = {m, at + firstWithBits(src + at, n, m)};
+    if (S::chooses(S::beyond(m, r.value))) r = {m, at + firstWithBits(src + at, n, m)};
     at += n;
   }
   enterEach<S, AsItIs>(r, src, lead + blocks, len);
@@ -381,10 +382,10 @@ QELS_INLINE T foldSpan(Vec<T> v) {
   }
 }
 
-template <class T>
+template <class By, class T>
 Span<T> ownsSpan(const T* src, Count len) {
-  using Low = Steps<false>;
-  using High = Steps<true>;
+  using Low = Steps<false, By>;
+  using High = Steps<true, By>;
   Vec<T> low = splat(loadOne(src)), high = low;
   constexpr int kPass = 2 * kLanes<T>;
   Count i = 0;
@@ -402,6 +403,34 @@ Span<T> ownsSpan(const T* src, Count len) {
     low0 = Low::keep(low0, x);
   }
   return {foldSpan<Low>(withLow(low, low0)), foldSpan<High>(withLow(high, high0))};
+}
+
+// Whether a result of the processor's minimum or maximum may hold a zero in place of a subnormal:
+// only a zero can, and only where denormals are zeros.
+template <std::floating_point T>
+QELS_INLINE bool mayStandForSubnormal(T x) {
+  using Bits = UnsignedOfSize<sizeof(T)>;
+  return (std::bit_cast<Bits>(x) << 1) == 0 && denormalsAreZero();
+}
+
+template <class T>
+QELS_INLINE bool mayStandForSubnormal(Found<T> found) {
+  return mayStandForSubnormal(found.value);
+}
+
+template <class T>
+QELS_INLINE bool mayStandForSubnormal(Span<T> span) {
+  return mayStandForSubnormal(span.low) || mayStandForSubnormal(span.high);
+}
+
+// kernel(by) with the processor's minimum and maximum, which compare as the steps do and so make
+// the same choices, and again by the bits where that result may hide a subnormal. An index found
+// on the way is one of a chosen element, and so right where the value is.
+template <class Kernel>
+QELS_INLINE auto byExtremesOrBits(Kernel kernel) {
+  const auto result = kernel(ByExtremes{});
+  if (!mayStandForSubnormal(result)) [[likely]] return result;
+  return kernel(ByBits{});
 }
 
 }  // namespace ordered

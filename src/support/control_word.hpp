@@ -27,6 +27,9 @@ inline Qel32u ownsGetMxcsr() { return _mm_getcsr(); }
 
 inline void ownsRestoreMxcsr(Qel32u word) { _mm_setcsr(word); }
 
+// Whether the caller reads subnormal operands as zeros.
+inline bool denormalsAreZero() { return (ownsGetMxcsr() & mxcsr::kDenormalsAreZero) != 0; }
+
 // Both setters return the word as it was.
 inline Qel32u ownsSetMxcsrBits(Qel32u bits, Qel32u mask) {
   const Qel32u word = ownsGetMxcsr();

@@ -68,6 +68,56 @@ TEST(Threshold, KeepsOnlyWhatIsStrictlyOnItsSide) {
                       {qelsThreshold_GT_64f, qelsThreshold_GT_64f_I});
 }
 
+// Where denormals are zeros a subnormal compares as a zero of its sign, and the element or level
+// chosen keeps its bits.
+template <class T>
+void expectChosenBits(Pair<T, T> lt, Pair<T, T> gt, Pair<T, T> gtAbs, Pair<T, T> ltAbs) {
+  constexpr T kTiny = std::numeric_limits<T>::denorm_min();
+  constexpr T kSubnormal = std::numeric_limits<T>::min() / 2;
+  const auto src = cycled<T>({kTiny, -kTiny, kSubnormal, -kSubnormal, 0.0, -0.0, 1, -1});
+  for (const unsigned modes : kDenormalModes) {
+    const bool daz = (modes & kDenormalsAreZero) != 0;
+    const auto seen = [daz](T x) { return asCompared(x, daz); };
+    const auto raise = formsOf(lt.apart, lt.inPlace);
+    const auto lower = formsOf(gt.apart, gt.inPlace);
+    for (const T level : {kTiny, -kSubnormal, T{0}, T{-0.0}, T{-1}}) {
+      SCOPED_TRACE(testing::Message() << level << " under 0x" << std::hex << modes);
+      raise(level).under(kDefaultModes | modes).expect(src, mapped<T>([=](T x) {
+        return seen(x) > seen(level) ? x : level;
+      }, src));
+      lower(level).under(kDefaultModes | modes).expect(src, mapped<T>([=](T x) {
+        return seen(x) < seen(level) ? x : level;
+      }, src));
+    }
+    // The bounds are exact: -level is no computed subnormal.
+    const auto clamp = formsOf(gtAbs.apart, gtAbs.inPlace);
+    for (const T level : {T{0}, T{1}}) {
+      clamp(level).under(kDefaultModes | modes).expect(src, mapped<T>([=](T x) {
+        const T below = seen(x) < level ? x : level;
+        return seen(below) > -level ? below : T{0} - level;
+      }, src));
+    }
+    // Only what is nearer to zero than the level moves out to it.
+    const auto pushOut = formsOf(ltAbs.apart, ltAbs.inPlace);
+    for (const T level : {T{0}, kTiny, T{1}}) {
+      pushOut(level).under(kDefaultModes | modes).expect(src, mapped<T>([=](T x) {
+        return seen(std::fabs(x)) < seen(level) ? std::copysign(level, x) : x;
+      }, src));
+    }
+  }
+}
+
+TEST(Threshold, KeepsTheChosenBitsWhereDenormalsAreZeros) {
+  expectChosenBits<Qel32f>({qelsThreshold_LT_32f, qelsThreshold_LT_32f_I},
+                           {qelsThreshold_GT_32f, qelsThreshold_GT_32f_I},
+                           {qelsThreshold_GTAbs_32f, qelsThreshold_GTAbs_32f_I},
+                           {qelsThreshold_LTAbs_32f, qelsThreshold_LTAbs_32f_I});
+  expectChosenBits<Qel64f>({qelsThreshold_LT_64f, qelsThreshold_LT_64f_I},
+                           {qelsThreshold_GT_64f, qelsThreshold_GT_64f_I},
+                           {qelsThreshold_GTAbs_64f, qelsThreshold_GTAbs_64f_I},
+                           {qelsThreshold_LTAbs_64f, qelsThreshold_LTAbs_64f_I});
+}
+
 template <class T>
 void expectByRelation(Apart<T, T, T, QelRelation> apart, InPlace<T, T, QelRelation> inPlace) {
   const auto threshold = formsOf(apart, inPlace);

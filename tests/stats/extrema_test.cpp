@@ -144,6 +144,41 @@ void expectEvery(QelStatusCode (*every)(const T*, const T*, T*, Qel32u),
   }
 }
 
+// Where denormals are zeros a subnormal ties with a zero, and the one chosen keeps its bits.
+template <class T, class Len>
+void expectEveryKeepsBits(QelStatusCode (*every)(const T*, const T*, T*, Qel32u),
+                          QelStatusCode (*inPlace)(const T*, T*, Len), Wanted wanted) {
+  constexpr T kTiny = std::numeric_limits<T>::denorm_min();
+  constexpr T kSubnormal = std::numeric_limits<T>::min() / 2;
+  constexpr T kChoices[] = {kTiny, -kTiny, kSubnormal, -kSubnormal, 0.0, -0.0, 1, kNaN};
+  const auto pick = [&](Qel64u seed) {
+    return mapped<T>([&](Qel8u n) { return kChoices[n % 8]; }, randomBits<Qel8u>(kSourceLen, seed));
+  };
+  const auto a = pick(3), b = pick(4);
+  for (const unsigned modes : kDenormalModes) {
+    const bool daz = (modes & kDenormalsAreZero) != 0;
+    const auto expected = mapped<T>(
+        [=](T x, T y) {
+          const T seenX = asCompared(x, daz), seenY = asCompared(y, daz);
+          return (wanted == kMax ? seenX > seenY : seenX < seenY) ? x : y;
+        },
+        a, b);
+    const auto under = [modes](auto function) {
+      return [=](auto... args) { return underModes(modes, [&] { return function(args...); }); };
+    };
+    SCOPED_TRACE(modes);
+    expectElementwiseBits(under(every), expected, a, b);
+    expectInPlaceBits(under(inPlace), expected, b, a);
+  }
+}
+
+TEST(Every, KeepsTheChosenBitsWhereDenormalsAreZeros) {
+  expectEveryKeepsBits(qelsMaxEvery_32f, qelsMaxEvery_32f_I, kMax);
+  expectEveryKeepsBits(qelsMaxEvery_64f, qelsMaxEvery_64f_I, kMax);
+  expectEveryKeepsBits(qelsMinEvery_32f, qelsMinEvery_32f_I, kMin);
+  expectEveryKeepsBits(qelsMinEvery_64f, qelsMinEvery_64f_I, kMin);
+}
+
 TEST(Every, GivesTheSecondOperandUnlessTheFirstIsBeyondIt) {
   expectEvery(qelsMaxEvery_8u, qelsMaxEvery_8u_I, kMax);
   expectEvery(qelsMaxEvery_16u, qelsMaxEvery_16u_I, kMax);

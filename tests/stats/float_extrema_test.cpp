@@ -1,9 +1,11 @@
 // Floating-point extrema against literal models of their fixed orders, on data where the order
-// shows: NaNs of two payloads, zeros of both signs, ties, at every address and length.
+// shows: NaNs of two payloads, zeros and subnormals of both signs, ties, at every address and
+// length, with denormals read as zeros and without.
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "calls.hpp"
 
@@ -31,13 +33,21 @@ T magnitudeOf(T x) {
   return std::bit_cast<T>(std::bit_cast<BitsOf<T>>(x) & ~std::bit_cast<BitsOf<T>>(T{-0.0}));
 }
 
-// r when r is beyond x, else x; and x when x is beyond r, else r.
+// r when r is beyond x, else x; and x when x is beyond r, else r. The comparisons are those of the
+// caller's modes, the values chosen keep their bits.
 struct Model {
   bool largest;
+  bool denormalsAreZero = false;
 
   template <class T>
   bool beyond(T a, T b) const {
+    a = asCompared(a, denormalsAreZero);
+    b = asCompared(b, denormalsAreZero);
     return largest ? a > b : a < b;
+  }
+  template <class T>
+  bool equal(T a, T b) const {
+    return asCompared(a, denormalsAreZero) == asCompared(b, denormalsAreZero);
   }
   template <class T>
   T keep(T r, T x) const {
@@ -165,7 +175,7 @@ struct Model {
       if (m == m && moved) {
         index = len;
         for (int k = 0; k < kLanes; ++k) {
-          if (value[k] == m) index = std::min(index, where[k]);
+          if (equal(value[k], m)) index = std::min(index, where[k]);
         }
       }
       r = m;
@@ -223,8 +233,8 @@ struct Model {
   }
 
   template <class T>
-  static std::pair<T, T> span(const T* p, int len) {
-    const Model low{false}, high{true};
+  std::pair<T, T> span(const T* p, int len) const {
+    const Model low{false, denormalsAreZero}, high{true, denormalsAreZero};
     constexpr int kLanes = 16 / sizeof(T);
     std::array<T, kLanes> lo, hi;
     lo.fill(at(p, 0));
@@ -247,8 +257,9 @@ struct Model {
 
 // A first position found by ordered equality: none for a NaN.
 template <class T>
-int firstEqual(const std::vector<T>& x, T value) {
-  const auto found = std::find(x.begin(), x.end(), value);
+int firstEqual(const Model& model, const std::vector<T>& x, T value) {
+  const auto found =
+      std::find_if(x.begin(), x.end(), [&](T some) { return model.equal(some, value); });
   return found == x.end() ? 0 : static_cast<int>(found - x.begin());
 }
 
@@ -256,14 +267,17 @@ template <class T>
 std::vector<T> orderRevealing(int len, Qel64u seed) {
   const T kNaNs[] = {std::bit_cast<T>(std::numeric_limits<T>::quiet_NaN()),
                      -std::numeric_limits<T>::quiet_NaN()};
-  const T kChoices[] = {1, 2, 2, -1, 0.0, -0.0, 3, -3, -kInf, 1, 2, -2};
+  constexpr T kTiny = std::numeric_limits<T>::denorm_min();
+  constexpr T kSubnormal = std::numeric_limits<T>::min() / 4;
+  const T kChoices[] = {1, 2, 2,     -1,     0.0,        -0.0,       3,    -3,
+                        -kInf, 1, 2, -2, kTiny, -kTiny, kSubnormal, -kSubnormal};
   Random random(seed);
   std::vector<T> x(len);
   // Few NaNs or many, so that both the NaN and the numbers can win.
   const Qel64u nanOdds = seed % 3 == 0 ? 3 : 40;
   for (T& value : x) {
     const Qel64u pick = random.bits();
-    value = pick % nanOdds == 0 ? kNaNs[pick / nanOdds % 2] : kChoices[pick / 7 % 12];
+    value = pick % nanOdds == 0 ? kNaNs[pick / nanOdds % 2] : kChoices[pick / 7 % 16];
   }
   return x;
 }
@@ -271,6 +285,8 @@ std::vector<T> orderRevealing(int len, Qel64u seed) {
 // The byte offsets that reach every rule of alignment: element straddling, 8, 16 and 32 bytes.
 constexpr int kOffsets[] = {0, 1, 3, 4, 8, 12, 16, 20, 24, 28, 36, 44, 56};
 
+// Flush-to-zero cannot touch a choice, and denormals-are-zero changes only its comparisons.
+// check(p, len, x, modes, denormalsAreZero) calls the library with `modes` added to the default word.
 template <class T, class Check>
 void overRevealingData(Check check) {
   std::vector<int> lengths;
@@ -281,10 +297,18 @@ void overRevealingData(Check check) {
     for (const int offset : kOffsets) {
       const auto x = orderRevealing<T>(len, seed++);
       const Guarded<T> src(x, offset);
-      check(src.data(), len, x);
-      if (testing::Test::HasFatalFailure()) return;
+      for (const unsigned modes : kDenormalModes) {
+        check(src.data(), len, x, modes, (modes & kDenormalsAreZero) != 0);
+        if (testing::Test::HasFatalFailure()) return;
+      }
     }
   }
+}
+
+// The modes as a test failure names them.
+std::string modesOf(unsigned modes) {
+  return std::string((modes & kDenormalsAreZero) != 0 ? " DAZ" : "") +
+         ((modes & kFlushToZero) != 0 ? " FTZ" : "");
 }
 
 template <class T>
@@ -292,16 +316,19 @@ void expectExtremaInOrder(QelStatusCode (*max)(const T*, int, T*),
                           QelStatusCode (*min)(const T*, int, T*),
                           QelStatusCode (*maxAbs)(const T*, int, T*),
                           QelStatusCode (*minAbs)(const T*, int, T*)) {
-  overRevealingData<T>([&](const T* p, int len, const std::vector<T>&) {
+  overRevealingData<T>([&](const T* p, int len, const std::vector<T>&, unsigned modes, bool daz) {
     for (const bool largest : {true, false}) {
-      const Model model{largest};
+      const Model model{largest, daz};
       const auto plain = largest ? max : min;
       const auto ofMagnitudes = largest ? maxAbs : minAbs;
-      const T value = resultOf<T>([&](T* r) { return plain(p, len, r); });
-      const T magnitude = resultOf<T>([&](T* r) { return ofMagnitudes(p, len, r); });
+      const auto [value, magnitude] = underModes(modes, [&] {
+        return std::pair{resultOf<T>([&](T* r) { return plain(p, len, r); }),
+                         resultOf<T>([&](T* r) { return ofMagnitudes(p, len, r); })};
+      });
       ASSERT_TRUE(
           sameBits<T>({value, magnitude}, {model.extreme(p, len), model.extremeMagnitude(p, len)}))
-          << (largest ? "largest" : "smallest") << ", length " << len << " at " << address(p) % 64;
+          << (largest ? "largest" : "smallest") << ", length " << len << " at " << address(p) % 64
+          << modesOf(modes);
     }
   });
 }
@@ -316,20 +343,20 @@ using Indexed = QelStatusCode (*)(const T*, int, T*, int*);
 
 template <class T>
 void expectIndicesInOrder(Indexed<T> max, Indexed<T> min, Indexed<T> maxAbs, Indexed<T> minAbs) {
-  overRevealingData<T>([&](const T* p, int len, const std::vector<T>&) {
+  overRevealingData<T>([&](const T* p, int len, const std::vector<T>&, unsigned modes, bool daz) {
     for (const bool largest : {true, false}) {
-      const Model model{largest};
+      const Model model{largest, daz};
       for (const bool ofMagnitudes : {false, true}) {
         const auto form = ofMagnitudes ? (largest ? maxAbs : minAbs) : (largest ? max : min);
         const auto expected =
             ofMagnitudes ? model.entering(p, len, 4, true) : model.withIndex(p, len);
         const Guarded<T> value(1, 1);
         const Guarded<int> index(1, 3);
-        ASSERT_EQ(form(p, len, value, index), qelStatusOk);
+        ASSERT_EQ(underModes(modes, [&] { return form(p, len, value, index); }), qelStatusOk);
         ASSERT_TRUE(sameBits(value.values(), {expected.first}))
             << (largest ? "largest" : "smallest") << (ofMagnitudes ? " magnitude" : "")
-            << ", length " << len << " at " << address(p) % 64;
-        ASSERT_EQ(index.values()[0], expected.second) << "length " << len;
+            << ", length " << len << " at " << address(p) % 64 << modesOf(modes);
+        ASSERT_EQ(index.values()[0], expected.second) << "length " << len << modesOf(modes);
       }
     }
   });
@@ -343,15 +370,22 @@ TEST(FloatExtrema, IndexFormsFollowTheirOwnPaths) {
 template <class T>
 void expectSpanInOrder(QelStatusCode (*plain)(const T*, int, T*, T*),
                        QelStatusCode (*indexed)(const T*, int, T*, int*, T*, int*)) {
-  overRevealingData<T>([&](const T* p, int len, const std::vector<T>& x) {
-    const auto [low, high] = Model::span(p, len);
+  overRevealingData<T>([&](const T* p, int len, const std::vector<T>& x, unsigned modes, bool daz) {
+    const Model model{true, daz};
+    const auto [low, high] = model.span(p, len);
     const Guarded<T> values(4, 1);
     const Guarded<int> indices(2, 1);
-    ASSERT_EQ(plain(p, len, values, values + 1), qelStatusOk);
-    ASSERT_EQ(indexed(p, len, values + 2, indices, values + 3, indices + 1), qelStatusOk);
+    ASSERT_EQ(underModes(modes,
+                         [&] {
+                           EXPECT_EQ(plain(p, len, values, values + 1), qelStatusOk);
+                           return indexed(p, len, values + 2, indices, values + 3, indices + 1);
+                         }),
+              qelStatusOk);
     ASSERT_TRUE(sameBits(values.values(), {low, high, low, high}))
-        << "length " << len << " at " << address(p) % 64;
-    ASSERT_EQ(indices.values(), (std::vector{firstEqual(x, low), firstEqual(x, high)}));
+        << "length " << len << " at " << address(p) % 64 << modesOf(modes);
+    ASSERT_EQ(indices.values(),
+              (std::vector{firstEqual(model, x, low), firstEqual(model, x, high)}))
+        << modesOf(modes);
   });
 }
 

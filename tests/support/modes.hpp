@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <xmmintrin.h>
 
+#include <cmath>
+#include <limits>
+
 namespace qels::test {
 
 inline constexpr unsigned kDefaultModes = 0x1F80;
@@ -34,6 +37,18 @@ auto underModes(unsigned modes, Call call) {
 }
 
 inline constexpr unsigned kEveryRounding[] = {0, kRoundDown, kRoundUp, kRoundTowardZero};
+
+// Flush-to-zero alone, denormals-are-zero alone, and both.
+inline constexpr unsigned kDenormalModes[] = {0, kDenormalsAreZero, kFlushToZero,
+                                              kDenormalsAreZero | kFlushToZero};
+
+// x as a comparison sees it: where denormals are zeros, a subnormal is a zero of its sign. For a
+// model of comparisons, run in the default modes.
+template <class T>
+T asCompared(T x, bool denormalsAreZero) {
+  const bool subnormal = x != 0 && std::fabs(x) < std::numeric_limits<T>::min();
+  return denormalsAreZero && subnormal ? std::copysign(T{0}, x) : x;
+}
 
 // x, which the compiler can neither see through nor move across a write of the control word.
 template <class T>
