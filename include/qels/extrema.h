@@ -6,11 +6,12 @@
  * A floating-point extremum is one of the elements, or its magnitude, bit for bit; without NaNs it
  * is the true extreme. The comparisons are those of the caller's modes: where denormals are zeros
  * a subnormal compares as a zero of its sign, and so ties with zeros, but the one chosen keeps its
- * own bits, in every path (the processor's minimum and maximum would give back a zero instead). Elements meet a running value r in a fixed order, by one of two steps:
- * keeping, which gives r only where r is greater (`Min`: less) than the element, so that a tie or a
- * NaN element replaces r; or entering, which takes the element only where it is greater (less), so
- * that a NaN never enters. Which NaN or which zero comes out follows from that order, which depends
- * on the address and the length:
+ * own bits, in every path (the processor's minimum and maximum would give back a zero instead).
+ * Elements meet a running value r in a fixed order, by one of two steps: keeping, which gives r
+ * only where r is greater (`Min`: less) than the element, so that a tie or a NaN element replaces
+ * r; or entering, which takes the element only where it is greater (less), so that a NaN never
+ * enters. Which NaN or which zero comes out follows from that order, which depends on the address
+ * and the length:
  *
  * - `Max`, `Min` (`32f`): keeping steps in four lanes and four accumulators, with the elements up
  *   to a 16-byte boundary in lane 0, one group of four more at an address that is not a multiple

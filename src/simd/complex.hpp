@@ -135,8 +135,8 @@ QELS_INLINE Vec<T, N> operator*(Vec<T, N> a, Vec<T, N> b) {
 }
 
 // a * conj(b) as it is written: (a.re b.re + a.im b.im, a.im b.re - a.re b.im). The rounded
-// products are negated, which is exact; negating b.im before them, as a * conj(b) would, rounds them
-// the other way when the caller rounds up or down.
+// products are negated, which is exact; negating b.im before them, as a * conj(b) would, rounds
+// them the other way when the caller rounds up or down.
 template <FloatComplex T, int N>
 QELS_INLINE Vec<T, N> timesConj(Vec<T, N> a, Vec<T, N> b) {
   if constexpr (N > kLanes<T>) {

@@ -429,7 +429,8 @@ QELS_INLINE bool mayStandForSubnormal(Span<T> span) {
 template <class Kernel>
 QELS_INLINE auto byExtremesOrBits(Kernel kernel) {
   const auto result = kernel(ByExtremes{});
-  if (!mayStandForSubnormal(result)) [[likely]] return result;
+  if (!mayStandForSubnormal(result)) [[likely]]
+    return result;
   return kernel(ByBits{});
 }
 

@@ -82,27 +82,35 @@ void expectChosenBits(Pair<T, T> lt, Pair<T, T> gt, Pair<T, T> gtAbs, Pair<T, T>
     const auto lower = formsOf(gt.apart, gt.inPlace);
     for (const T level : {kTiny, -kSubnormal, T{0}, T{-0.0}, T{-1}}) {
       SCOPED_TRACE(testing::Message() << level << " under 0x" << std::hex << modes);
-      raise(level).under(kDefaultModes | modes).expect(src, mapped<T>([=](T x) {
-        return seen(x) > seen(level) ? x : level;
-      }, src));
-      lower(level).under(kDefaultModes | modes).expect(src, mapped<T>([=](T x) {
-        return seen(x) < seen(level) ? x : level;
-      }, src));
+      raise(level)
+          .under(kDefaultModes | modes)
+          .expect(src, mapped<T>([=](T x) { return seen(x) > seen(level) ? x : level; }, src));
+      lower(level)
+          .under(kDefaultModes | modes)
+          .expect(src, mapped<T>([=](T x) { return seen(x) < seen(level) ? x : level; }, src));
     }
     // The bounds are exact: -level is no computed subnormal.
     const auto clamp = formsOf(gtAbs.apart, gtAbs.inPlace);
     for (const T level : {T{0}, T{1}}) {
-      clamp(level).under(kDefaultModes | modes).expect(src, mapped<T>([=](T x) {
-        const T below = seen(x) < level ? x : level;
-        return seen(below) > -level ? below : T{0} - level;
-      }, src));
+      clamp(level)
+          .under(kDefaultModes | modes)
+          .expect(src, mapped<T>(
+                           [=](T x) {
+                             const T below = seen(x) < level ? x : level;
+                             return seen(below) > -level ? below : T{0} - level;
+                           },
+                           src));
     }
     // Only what is nearer to zero than the level moves out to it.
     const auto pushOut = formsOf(ltAbs.apart, ltAbs.inPlace);
     for (const T level : {T{0}, kTiny, T{1}}) {
-      pushOut(level).under(kDefaultModes | modes).expect(src, mapped<T>([=](T x) {
-        return seen(std::fabs(x)) < seen(level) ? std::copysign(level, x) : x;
-      }, src));
+      pushOut(level)
+          .under(kDefaultModes | modes)
+          .expect(src, mapped<T>(
+                           [=](T x) {
+                             return seen(std::fabs(x)) < seen(level) ? std::copysign(level, x) : x;
+                           },
+                           src));
     }
   }
 }

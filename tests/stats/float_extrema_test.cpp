@@ -269,7 +269,7 @@ std::vector<T> orderRevealing(int len, Qel64u seed) {
                      -std::numeric_limits<T>::quiet_NaN()};
   constexpr T kTiny = std::numeric_limits<T>::denorm_min();
   constexpr T kSubnormal = std::numeric_limits<T>::min() / 4;
-  const T kChoices[] = {1, 2, 2,     -1,     0.0,        -0.0,       3,    -3,
+  const T kChoices[] = {1,     2, 2, -1, 0.0,   -0.0,   3,          -3,
                         -kInf, 1, 2, -2, kTiny, -kTiny, kSubnormal, -kSubnormal};
   Random random(seed);
   std::vector<T> x(len);
@@ -286,7 +286,8 @@ std::vector<T> orderRevealing(int len, Qel64u seed) {
 constexpr int kOffsets[] = {0, 1, 3, 4, 8, 12, 16, 20, 24, 28, 36, 44, 56};
 
 // Flush-to-zero cannot touch a choice, and denormals-are-zero changes only its comparisons.
-// check(p, len, x, modes, denormalsAreZero) calls the library with `modes` added to the default word.
+// check(p, len, x, modes, denormalsAreZero) calls the library with `modes` added to the default
+// word.
 template <class T, class Check>
 void overRevealingData(Check check) {
   std::vector<int> lengths;

@@ -157,9 +157,9 @@ void expectConjugateProducts(const Kind& kind, Transform<C, Plan> forward,
                              SplitTransform<T, SplitPlan> splitInverse) {
   // (length, radix of the one stage): odd column counts, and counts of 2 mod 4, for radices 3, 5,
   // 7, 11, 13 and 17
-  constexpr std::pair<int, int> kStages[] = {{21, 3},  {35, 5},  {77, 7},  {143, 11}, {221, 13},
-                                             {323, 17}, {18, 3}, {30, 5}, {42, 7},   {66, 11},
-                                             {78, 13},  {102, 17}};
+  constexpr std::pair<int, int> kStages[] = {{21, 3},   {35, 5},   {77, 7},  {143, 11},
+                                             {221, 13}, {323, 17}, {18, 3},  {30, 5},
+                                             {42, 7},   {66, 11},  {78, 13}, {102, 17}};
   const auto points = noise<C>(3, 7);
   for (const auto& [len, r] : kStages) {
     const int m = len / r;
@@ -171,8 +171,8 @@ void expectConjugateProducts(const Kind& kind, Transform<C, Plan> forward,
       for (const C& point : points) {
         x[j] = point;
         for (const unsigned rounding : kEveryRounding) {
-          SCOPED_TRACE(testing::Message() << "length " << len << ", row " << j << ", rounding "
-                                          << rounding);
+          SCOPED_TRACE(testing::Message()
+                       << "length " << len << ", row " << j << ", rounding " << rounding);
           const auto expected = inRounding(rounding, [&] {
             std::vector<C> y(m);
             for (int k = 0; k < m; ++k) {

@@ -299,9 +299,7 @@ void expectOddInverseTwiddles(const Kind& kind, Transform<T, Plan> inverse) {
     const auto cosines = sample(1, 0), sines = sample(0, 1);
     const auto parts = noise<T>(8, static_cast<unsigned>(len));
     for (std::size_t i = 0; i < parts.size(); i += 2) {
-      const struct {
-        T re, im;
-      } bin{parts[i], parts[i + 1]};
+      const struct { T re, im; } bin{parts[i], parts[i + 1]};
       for (const unsigned rounding : kEveryRounding) {
         SCOPED_TRACE(testing::Message() << "length " << len << ", rounding " << rounding);
         const auto x = inRounding(rounding, [&] { return sample(bin.re, bin.im); });

@@ -186,8 +186,8 @@ void expectNinthsAsWritten() {
       x[g] = v;
       for (const unsigned rounding : kEveryRounding) {
         for (const std::optional<double> scale : {std::optional<double>{}, std::optional{1.0}}) {
-          SCOPED_TRACE(testing::Message() << "at " << g << ", rounding " << rounding
-                                          << (scale ? ", scaled" : ""));
+          SCOPED_TRACE(testing::Message()
+                       << "at " << g << ", rounding " << rounding << (scale ? ", scaled" : ""));
           const auto y = inRounding(rounding, [&] {
             return transformed<Data>(x, {Direction::kForward, scale});
           });
