@@ -337,7 +337,9 @@ TEST(Kaiser, SinglePrecisionKernelFollowsItsStepsInEveryMode) {
     float alpha;
   } cases[] = {{5, 18.75F}, {9, 1.1F}, {16, 2.0F}, {16, 0.3F}};
   for (const unsigned rounding : kEveryRounding) {
-    for (const auto [len, alpha] : cases) {
+    for (const auto& kase : cases) {
+      const int len = kase.len;  // bindings that a lambda can take
+      const float alpha = kase.alpha;
       Parts expected;
       for (int k = 0; k < len; ++k) {
         expected.push_back(inRounding(rounding, [&] { return kaiser32f::weight(len, alpha, k); }));

@@ -166,7 +166,8 @@ void expectWordLeft(const char* name,
   SCOPED_TRACE(name);
   constexpr unsigned kPrecisionFlag = 0x20;
   const From inexact = From{2.7}, nan = std::numeric_limits<From>::quiet_NaN();
-  for (const auto& [value, raised] : {std::pair{inexact, kPrecisionFlag}, {nan, kInvalidFlag}}) {
+  for (const auto& [source, raised] : {std::pair{inexact, kPrecisionFlag}, {nan, kInvalidFlag}}) {
+    const From value = source;  // a binding that a lambda can take
     for (const QelRounding mode : {kModes[0], kModes[1], kModes[2], kUnknownMode}) {
       if (sizeof(To) == 8 && mode == kUnknownMode) continue;
       for (const unsigned rounding : kEveryRounding) {

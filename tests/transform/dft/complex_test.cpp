@@ -161,7 +161,8 @@ void expectConjugateProducts(const Kind& kind, Transform<C, Plan> forward,
                                              {221, 13}, {323, 17}, {18, 3},  {30, 5},
                                              {42, 7},   {66, 11},  {78, 13}, {102, 17}};
   const auto points = noise<C>(3, 7);
-  for (const auto& [len, r] : kStages) {
+  for (const auto& [stageLen, r] : kStages) {
+    const int len = stageLen;  // a binding that a lambda can take
     const int m = len / r;
     const Planned planned(kind, len), split(splitKind, len);
     for (int j = 1; j < r; ++j) {

@@ -289,7 +289,8 @@ void expectOddInverseTwiddles(const Kind& kind, Transform<T, Plan> inverse) {
   // (length, radix of the stage): radices 3, 5, 7, 11, 13 and 17
   constexpr std::pair<int, int> kStages[] = {{21, 3},   {35, 5},   {77, 7},
                                              {143, 11}, {221, 13}, {323, 17}};
-  for (const auto& [len, r] : kStages) {
+  for (const auto& [stageLen, r] : kStages) {
+    const int len = stageLen;  // a binding that a lambda can take
     const Planned planned(kind, len);
     const auto sample = [&](T re, T im) {
       std::vector<T> perm(len);
