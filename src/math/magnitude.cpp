@@ -166,7 +166,8 @@ QelStatusCode ownsMagnitude_32f(Split<const Qel32f*> src, Qel32f* pDst, int len)
     transform<kStepsOfSixteen>([](auto z) { return norm(z); }, sums, n,
                                Split{src.re + at, src.im + at});
     ownsSqrt(pDst + at, pDst + at, n);
-    for (Count k = 0; k < rescues.count; ++k) pDst[at + rescues.at[k]] = rescues.magnitude[k];
+    for (Count k = 0; k < rescues.count; ++k)
+      storeOne(pDst + at + rescues.at[k], rescues.magnitude[k]);
   };
   const auto misalignment = static_cast<Count>(reinterpret_cast<std::uintptr_t>(pDst) % 16);
   const Count head = misalignment == 0 ? 0 : std::min<Count>(4 - misalignment / 4, len);
