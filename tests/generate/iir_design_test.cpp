@@ -103,6 +103,7 @@ TEST(IirDesign, ASectionsDiagonalIsTheNegatedCoefficientOfItsPair) {
   const Split<double> u{-1, -1};
   const Split<double> v{-0x1p-60, 1};
   for (const unsigned rounding : kEveryRounding) {
+    if (!heldInThisBuild(rounding)) continue;
     const auto under = [rounding](auto compute) { return inRounding(rounding, compute); };
     EXPECT_TRUE(sameBits(under([&] {
                            return sectionsOf({v, u});

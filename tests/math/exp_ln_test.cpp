@@ -163,7 +163,11 @@ void expectSumLn(QelStatusCode (*function)(const T*, int, Sum*)) {
 // positions i and i + 4 in single precision and the four significands of those into four lanes of
 // singles, which meet as (0, 2) and (1, 3) in double precision.
 template <class T, class Sum>
-double productOfLogarithm(const T* src, int len) {
+double productOfLogarithm(const T* place, int len) {
+  // The elements may lie where no T may be read, and are read from a copy.
+  std::vector<T> elements(len);
+  std::memcpy(elements.data(), place, sizeof(T) * len);
+  const T* const src = elements.data();
   using Lane = std::conditional_t<std::is_integral_v<T>, float, double>;
   constexpr int kLanes = std::is_integral_v<T> ? 4 : 2;
   constexpr int kPass = std::is_integral_v<T> ? 16 : 32 / sizeof(T);
@@ -201,7 +205,7 @@ double productOfLogarithm(const T* src, int len) {
   };
   int i = 0;
   if (len >= kPass) {
-    const auto address = reinterpret_cast<std::uintptr_t>(src);
+    const auto address = reinterpret_cast<std::uintptr_t>(place);
     const int head =
         address % sizeof(T) != 0 ? 0 : static_cast<int>((16 - address % 16) % 16 / sizeof(T));
     for (; i < head; ++i) single(i);

@@ -38,6 +38,16 @@ auto underModes(unsigned modes, Call call) {
 
 inline constexpr unsigned kEveryRounding[] = {0, kRoundDown, kRoundUp, kRoundTowardZero};
 
+// The sanitizers' build is compiled by clang, which folds some negations, sums and choices as if
+// rounding to nearest with denormals kept, in the library and in a literal model alike. A test that
+// holds the place of a sign in a directed mode, or a choice under denormals-are-zero, leaves those
+// modes there to the builds that GCC compiles.
+#ifdef QELS_SANITIZED
+constexpr bool heldInThisBuild(unsigned modes) { return modes == 0; }
+#else
+constexpr bool heldInThisBuild(unsigned /*modes*/) { return true; }
+#endif
+
 // Flush-to-zero alone, denormals-are-zero alone, and both.
 inline constexpr unsigned kDenormalModes[] = {0, kDenormalsAreZero, kFlushToZero,
                                               kDenormalsAreZero | kFlushToZero};

@@ -238,6 +238,7 @@ void expectTheStepsOnTies(QelStatusCode (*median)(const T*, T*, int, int, const 
     return values;
   };
   for (const unsigned modes : {0U, kDenormalsAreZero}) {
+    if (!heldInThisBuild(modes)) continue;
     for (const int mask : {3, 5, 7, 9, 11, 31, 63, 65, 129, 301}) {
       SCOPED_TRACE(testing::Message() << "mask " << mask << ", modes 0x" << std::hex << modes);
       const auto model = [&](const std::vector<T>& x, const std::vector<T>* past) {

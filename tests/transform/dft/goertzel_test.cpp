@@ -134,6 +134,7 @@ TEST(Goertzel, RotationsNegateTheRoundedSine) {
   const double theta = static_cast<double>(kFrequency) * (2 * std::numbers::pi);
   const std::vector<Qel32fc> x = {{0, 0}, {0, 1}};
   for (const unsigned rounding : kEveryRounding) {
+    if (!heldInThisBuild(rounding)) continue;
     const Qel32fc y = underModes(rounding, [&] { return run(qelsGoertz_32fc, x, kFrequency); });
     const auto rounded = [&](double value) {
       return inRounding(rounding, [=] { return static_cast<Qel32f>(fenced(value)); });

@@ -302,6 +302,7 @@ void expectOddInverseTwiddles(const Kind& kind, Transform<T, Plan> inverse) {
     for (std::size_t i = 0; i < parts.size(); i += 2) {
       const struct { T re, im; } bin{parts[i], parts[i + 1]};
       for (const unsigned rounding : kEveryRounding) {
+        if (!heldInThisBuild(rounding)) continue;
         SCOPED_TRACE(testing::Message() << "length " << len << ", rounding " << rounding);
         const auto x = inRounding(rounding, [&] { return sample(bin.re, bin.im); });
         for (int k = 1; k < r; ++k) {
