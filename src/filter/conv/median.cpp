@@ -42,15 +42,15 @@ void loadPast(const T* pDlySrc, const T* src, T* past, Count len) {
 // Slots a and b as lo <= hi: exchanged only where a is greater.
 template <class T>
 QELS_INLINE std::pair<T, T> inOrder(T a, T b) {
-  const bool exchanged = a > b;
-  return {chooseBits(exchanged, b, a), chooseBits(exchanged, a, b)};
+  const bool exchanged = decided(a > b);
+  return {exchanged ? b : a, exchanged ? a : b};
 }
 
 // hi where t >= hi, else the larger of lo and t, which is t only where t is greater.
 template <class T>
 QELS_INLINE T medianOfSlots(T s0, T s1, T t) {
   const auto [lo, hi] = inOrder(s0, s1);
-  return chooseBits(t >= hi, hi, chooseBits(t > lo, t, lo));
+  return decided(t >= hi) ? hi : decided(t > lo) ? t : lo;
 }
 
 // The larger of the pairs' minima and the smaller of their maxima, each the first unless the second
@@ -59,7 +59,7 @@ template <class T>
 QELS_INLINE T medianOfSlots(T s0, T s1, T s2, T s3, T s4) {
   const auto [lo1, hi1] = inOrder(s0, s1);
   const auto [lo2, hi2] = inOrder(s2, s3);
-  return medianOfSlots(chooseBits(lo2 > lo1, lo2, lo1), chooseBits(hi2 < hi1, hi2, hi1), s4);
+  return medianOfSlots(decided(lo2 > lo1) ? lo2 : lo1, decided(hi2 < hi1) ? hi2 : hi1, s4);
 }
 
 // The windows that start at x[0], x[1] ..., the first of them that of output `first`, by their

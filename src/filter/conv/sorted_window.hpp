@@ -7,19 +7,12 @@
 #include <limits>
 
 #include "frame/memory/copy.hpp"
+#include "simd/choice.hpp"
 #include "simd/complex.hpp"
 #include "simd/memory.hpp"
 #include "simd/shuffle.hpp"
 
 namespace qels {
-
-// `first ? a : b`, on the bits. A compiler may make `a < b ? a : b` a minimum instruction, which
-// gives a subnormal back as a zero where denormals are zeros.
-template <class T>
-QELS_INLINE T chooseBits(bool first, T a, T b) {
-  using Bits = UnsignedOfSize<sizeof(T)>;
-  return std::bit_cast<T>(first ? std::bit_cast<Bits>(a) : std::bit_cast<Bits>(b));
-}
 
 template <class T>
 bool ascends(const T* window, Count len) {
@@ -29,11 +22,9 @@ bool ascends(const T* window, Count len) {
   return true;
 }
 
-// How two values trade places: by their minimum and maximum, or by their bits. Where denormals are
-// zeros, a minimum or maximum gives a subnormal back as a zero, so a window that holds one takes
-// the bits, at some cost.
-enum class Exchange { kByExtremes, kByBits };
-
+// Two values trade places by their minimum and maximum (ByExtremes), or, in a window that holds a
+// subnormal, which those give back as a zero where denormals are zeros, by a blend that keeps the
+// bits (ByBits), at some cost.
 // Sorts ascending by exchange passes: a pass compares each neighbour with the one before it and
 // swaps the two only where the first is greater, so equal values keep their order of arrival. It
 // takes up to len - 1 passes, each one shorter; once the window is in order, the passes left would
@@ -42,7 +33,7 @@ enum class Exchange { kByExtremes, kByBits };
 // The greatest value so far travels up with a pass. Four passes go side by side, each a step
 // behind the one before and taking the value that it leaves, so that they wait on one another only
 // through registers.
-template <Exchange kExchange, class T>
+template <class Choice, class T>
 void sortByExchanges(T* window, Count len) {
   constexpr int kSideBySide = 4;
   // Lane 0 of each: the exchanges in registers take no branch that depends on the data.
@@ -52,16 +43,9 @@ void sortByExchanges(T* window, Count len) {
   // Pass k compares its value with the next and leaves the lesser behind: the next where it is
   // less, else its own.
   const auto exchange = [&](int k, Vec<T> next) {
-    if constexpr (kExchange == Exchange::kByExtremes) {
-      const Vec<T> left = min(next, travelling[k]);
-      travelling[k] = max(travelling[k], next);
-      return left;
-    } else {
-      const Vec<T> swapped = (travelling[k] ^ next) & (next < travelling[k]);
-      const Vec<T> left = travelling[k] ^ swapped;
-      travelling[k] = next ^ swapped;
-      return left;
-    }
+    const Vec<T> left = Choice::smaller(next, travelling[k]);
+    travelling[k] = Choice::larger(travelling[k], next);
+    return left;
   };
   Count end = len;
   for (; end > kSideBySide && !ascends(window, end); end -= kSideBySide) {
@@ -125,7 +109,7 @@ void merge(const T* left, Count leftLen, const T* right, Count rightLen, T* dst)
     const T a = loadOne(left + l);
     const T b = loadOne(right + r);
     const bool takesRight = b < a;
-    storeOne(dst++, chooseBits(takesRight, b, a));
+    storeOne(dst++, decided(takesRight) ? b : a);
     r += takesRight ? 1 : 0;
     l += takesRight ? 0 : 1;
   }
@@ -160,8 +144,8 @@ inline constexpr Count kMergedWindow = 96;
 template <class T>
 void ownsMedianSortWindow(T* window, Count len, T* scratch) {
   if (len >= kMergedWindow) return sortByMerging(window, len, scratch);
-  if (holdsSubnormal(window, len)) return sortByExchanges<Exchange::kByBits>(window, len);
-  sortByExchanges<Exchange::kByExtremes>(window, len);
+  if (holdsSubnormal(window, len)) return sortByExchanges<ByBits>(window, len);
+  sortByExchanges<ByExtremes>(window, len);
 }
 
 // The whole window, of an odd length. Each sample leaves where the first entry equal to it lies,
@@ -259,7 +243,7 @@ class SortedWindow {
   }
 
   // A NaN has no place in an order. As +infinity it leaves the window as it came, without a trace.
-  static T comparable(T sample) { return chooseBits(sample < kTop, sample, kTop); }
+  static T comparable(T sample) { return decided(sample < kTop) ? sample : kTop; }
 
   // The end of the leading run of [begin, end) in which `holds` does. The bisection compiles
   // without a branch.
