@@ -2,8 +2,8 @@
 """Writes src/vecmath/tables.hpp and tables.cpp. Needs mpmath; the build does not run it.
 
 Each table is a function from a row's index to the row, with its description as the docstring and a
-few known rows that the result must match. With --turn-bits it prints the digits of 1/(2 pi) for
-src/vecmath/turn_bits.hpp instead.
+few known rows that the result must match. With --turn-bits it prints the digits of 1/(2 pi) instead,
+which src/vecmath/turn_bits.hpp derives from those of 2/pi in src/scalar/tables.hpp.
 """
 
 import re
