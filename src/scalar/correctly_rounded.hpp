@@ -59,8 +59,8 @@ T ldexp(T x, int n) {
   return ownsLdexpOutOfRange(x, n);
 }
 
-// x = m * 2^*exponent with 1/2 <= |m| < 1, exactly; 0, infinities and NaNs are returned with an
-// exponent of 0.
+// x = m * 2^*exponent with 1/2 <= |m| < 1, exactly; 0, infinities and NaNs, quieted, are returned
+// with an exponent of 0.
 template <class T>
 T frexp(T x, int* exponent) {
   using F = Fields<T>;
@@ -69,7 +69,8 @@ T frexp(T x, int* exponent) {
   const Bits magnitude = bits & ~F::kSign;
   int field = F::field(bits);
   *exponent = 0;
-  if (field == F::kTop || magnitude == 0) return x;
+  if (field == F::kTop) return x + x;
+  if (magnitude == 0) return x;
   if (field == 0) {  // subnormal: bring the leading bit to the place of the hidden one
     const int shift = std::countl_zero(magnitude) - (kBitsOf<Bits> - 1 - F::kFraction);
     bits = (bits & F::kSign) | static_cast<Bits>(magnitude << shift);

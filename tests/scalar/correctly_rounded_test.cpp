@@ -324,6 +324,13 @@ TEST(CorrectlyRounded, SplitsIntoFractionAndExponent) {
   int exponent = 0;
   EXPECT_TRUE(std::isnan(scalar::frexp(kNaN, &exponent)));
   EXPECT_EQ(exponent, 0);
+  // A signalling NaN comes back quieted, as from an arithmetic operation.
+  const auto quiet = std::bit_cast<Qel64u>(
+      scalar::frexp(fenced(std::bit_cast<double>(Qel64u{0xFFF0000000000001})), &exponent));
+  EXPECT_EQ(quiet, Qel64u{0xFFF8000000000001});
+  const auto quietF = std::bit_cast<Qel32u>(
+      scalar::frexp(fenced(std::bit_cast<float>(Qel32u{0x7F800001})), &exponent));
+  EXPECT_EQ(quietF, Qel32u{0x7FC00001});
 }
 
 }  // namespace
