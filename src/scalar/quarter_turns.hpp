@@ -17,4 +17,14 @@ struct QuarterTurns {
 // wherever x lies.
 QuarterTurns ownsQuarterTurns(double x);
 
+// The same reduction for |x| > pi/4 before its product with pi/2: x = (k + f) pi/2, f the 256 bits
+// behind the point, the first word the most significant, of sign `negative`.
+struct QuarterTurnFraction {
+  int k;  // modulo 4
+  bool negative;
+  Qel64u fraction[4];
+};
+
+QuarterTurnFraction ownsQuarterTurnFraction(double x);
+
 }  // namespace qels::scalar
