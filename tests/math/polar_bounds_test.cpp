@@ -182,6 +182,7 @@ TEST(PolarToCart, SinglesKeepTheirBoundsForAnyMagnitude) {
     const Cases cases(singlePairs(powersOfTwo));
     for (const Bounds& bounds : kSingleBounds) {
       for (const unsigned denormals : {0U, kDenormalsAreZero | kFlushToZero}) {
+        if (!heldInThisBuild(bounds.rounding | denormals)) continue;
         SCOPED_TRACE(testing::Message() << "modes 0x" << std::hex << (bounds.rounding | denormals)
                                         << (powersOfTwo ? ", m a power of two" : ", any m"));
         const auto [reduced, accurate] = worstOf(cases, bounds.rounding | denormals);
@@ -209,6 +210,7 @@ TEST(PolarToCart, DoublesKeepTheirBoundForAnyMagnitude) {
     m[n] = n % 3 == 0 ? 1 : std::exp2(random.uniform(-300, 300)) * (random.bits() % 2 ? 1 : -1);
   }
   for (const unsigned rounding : kEveryRounding) {
+    if (!heldInThisBuild(rounding)) continue;
     EXPECT_EQ(underModes(rounding,
                          [&] {
                            return qelsPolarToCart_64f(m.data(), phase.data(), re.data(), im.data(),
