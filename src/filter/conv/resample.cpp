@@ -1,5 +1,6 @@
 // Resampling by any factor. An output at time i + f weighs x[i - m] by the prototype at distance
 // m + f, and x[i + 1 + m] by that at m + 1 - f, interpolated in the table, all in double precision.
+#include <bit>
 #include <cmath>
 
 #include "qels/resample.h"
@@ -127,9 +128,101 @@ class StretchedFilter {
   Qel64f advance_, limit_;
 };
 
-// The times of one call. They advance by repeated addition, which decides how many there are.
+// A finite x above 0 as whole * 2^exponent.
+struct Binary {
+  Qel64u whole;
+  int exponent;
+};
+
+Binary binaryOf(Qel64f x) {
+  constexpr Qel64u kImplicitBit = Qel64u{1} << 52;
+  const auto bits = std::bit_cast<Qel64u>(x) & ~(Qel64u{1} << 63);
+  const auto field = static_cast<int>(bits >> 52);
+  const Qel64u fraction = bits & (kImplicitBit - 1);
+  if (field == 0) return {fraction, -1074};
+  return {fraction | kImplicitBit, field - 1075};
+}
+
+__extension__ using Wide = unsigned __int128;
+
+// Rooms beyond this are as good as endless: the outputs are refused before they could number 2^31.
+constexpr Qel64u kEndlessRoom = Qel64u{1} << 40;
+
+// ceil((high * 2^64 + low) / 2^shift), or kEndlessRoom if that is no less.
+Qel64u ceilOfShifted(Wide high, Qel64u low, int shift) {
+  constexpr int kLimbBits = 64;
+  constexpr int kBits = 128;
+  if (shift <= 0) {
+    if (high != 0 || shift <= -kLimbBits || low >= kEndlessRoom >> -shift) return kEndlessRoom;
+    return low << -shift;
+  }
+  Wide quotient = 0;
+  bool rest = false;
+  if (shift < kLimbBits) {
+    if ((high >> shift) != 0) return kEndlessRoom;
+    quotient = (high << (kLimbBits - shift)) | (low >> shift);
+    rest = (low << (kLimbBits - shift)) != 0;
+  } else {
+    const int highShift = shift - kLimbBits;
+    quotient = highShift < kBits ? high >> highShift : 0;
+    const Wide dropped = highShift < kBits ? high & ((Wide{1} << highShift) - 1) : high;
+    rest = low != 0 || dropped != 0;
+  }
+  return std::min<Wide>(quotient + (rest ? 1 : 0), kEndlessRoom);
+}
+
+// The room that the header gives a call's outputs: ceil((trunc(start) + len - start) * factor) + 1.
+// It is found in integers, since the product may lie as near a whole number as one likes, and the
+// caller's rounding mode must not move it across one.
+Qel64u roomFor(Qel64f start, int len, Qel64f factor) {
+  const Binary f = binaryOf(factor);
+  // The span is len - fraction, written as n / 2^fractionBits.
+  const Qel64f fraction = start - std::trunc(start);
+  Qel64u fractionWhole = 0;
+  int fractionBits = 0;
+  if (fraction != 0) {
+    const Binary q = binaryOf(std::abs(fraction));
+    const int zeros = std::countr_zero(q.whole);
+    fractionWhole = q.whole >> zeros;
+    fractionBits = -(q.exponent + zeros);
+    // A fraction whose product with the factor is finer than the factor's last bit moves the span
+    // times the factor off a whole number, or below one that it lies on, by less than that bit. Any
+    // other such fraction, of the same sign, does the same, and one that fits the arithmetic below
+    // is 2^-107.
+    constexpr int kFinest = 107;
+    if (fractionBits > kFinest) {
+      fractionWhole = 1;
+      fractionBits = kFinest;
+    }
+  }
+  constexpr int kLimbBits = 64;
+  const Wide lenScaled =
+      fractionBits < kLimbBits ? Wide(static_cast<Qel64u>(len)) << fractionBits : Wide(0);
+  Wide high = fractionBits < kLimbBits
+                  ? lenScaled >> kLimbBits
+                  : Wide(static_cast<Qel64u>(len)) << (fractionBits - kLimbBits);
+  auto low = static_cast<Qel64u>(lenScaled);
+  if (fraction > 0) {
+    high -= low < fractionWhole ? 1 : 0;
+    low -= fractionWhole;
+  } else {
+    low += fractionWhole;
+    high += low < fractionWhole ? 1 : 0;
+  }
+  // Times the factor's whole number, limb by limb.
+  const Wide lowProduct = Wide(low) * f.whole;
+  const Wide highProduct = high * f.whole + (lowProduct >> kLimbBits);
+  const Qel64u quotient =
+      ceilOfShifted(highProduct, static_cast<Qel64u>(lowProduct), fractionBits - f.exponent);
+  return quotient + 1;
+}
+
+// The times of one call. They advance by repeated addition, which decides how many there are. Where
+// every addition rounds the same way, far from 0, the outputs would pass the room that the header
+// gives them, and they stop there.
 struct Times {
   Qel64f next, end, step;
+  int room;
 
   // False if a step might not move the time, or if the outputs could not be counted.
   bool areCountable() const {
@@ -144,8 +237,9 @@ int writeOutputs(const Filter filter, Qel64f gain, const T* src, T* dst, Times& 
   const Qel64f end = times.end;
   const Qel64f step = times.step;
   Qel64f time = times.next;
+  const int room = times.room;
   int count = 0;
-  for (; time < end; ++count) {
+  for (; time < end && count < room; ++count) {
     const Count i = floorOf(time);
     storeOne(dst + count, roundedTo<T>(filter.sum(src + i, time - static_cast<Qel64f>(i)) * gain));
     time += step;
@@ -173,9 +267,10 @@ QelStatusCode resample(const T* pSrc, int len, T* pDst, Qel64f factor, Qel32f no
   if (const auto status = checkArrays(len, pPlan, pTime, pSrc, pDst, pOutlen)) return status;
   if (!(factor > 0)) return qelStatusBadLength;
   const Qel64f start = loadOne(pTime);
-  Times times{start, std::trunc(start) + len, 1 / factor};
+  Times times{start, std::trunc(start) + len, 1 / factor, 0};
   if (!times.areCountable()) return qelStatusBadLength;
   if (loadAs<QelRecordId>(pPlan) != kResampleTableId) return qelStatusWrongRecord;
+  times.room = static_cast<int>(std::min<Qel64u>(roomFor(start, len, factor), kHighest<int>));
 
   const auto table = loadAs<ResampleTable>(pPlan);
   storeOne(pOutlen, ownsResamplePolyphase(table, factor, norm, pSrc, pDst, times));

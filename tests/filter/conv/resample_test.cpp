@@ -1,3 +1,4 @@
+#include <iomanip>
 #include <numbers>
 #include <numeric>
 
@@ -126,31 +127,55 @@ struct FactorCase {
   double factor, start;
 };
 
+// The literal method: every sample within the filter's reach, weighed by the prototype at its
+// distance, interpolated in a table of it.
+class Model {
+ public:
+  Model(Qel32f window, int nStep, double factor)
+      : table_(prototype(nStep, static_cast<int>(window / 2 * nStep))),
+        points_(static_cast<int>(table_.size())),
+        nStep_(nStep),
+        stretch_(std::min(factor, 1.0)) {
+    table_.push_back(table_.back());
+  }
+
+  int reach() const { return static_cast<int>(std::ceil(points_ / (stretch_ * nStep_))); }
+
+  // The output at time t, with x[0] at `first`.
+  template <class T>
+  double at(const std::vector<T>& x, Qel64s first, double t, double norm) const {
+    double sum = 0;
+    const Qel64s i = static_cast<Qel64s>(std::floor(t));
+    const double fraction = t - static_cast<double>(i);
+    for (Qel64s n = 0; n < std::ssize(x); ++n) {
+      const double position =
+          std::abs(static_cast<double>(n + first - i) - fraction) * stretch_ * nStep_;
+      if (position + 1e-5 >= points_) continue;
+      const int k = static_cast<int>(position);
+      sum += x[n] * std::lerp(table_[k], table_[k + 1], position - k);
+    }
+    return clipped<T>(sum * stretch_ * norm);
+  }
+
+ private:
+  std::vector<double> table_;
+  int points_, nStep_;
+  double stretch_;
+};
+
 template <class T>
 void expectResampling(FactorCase c, QelAccuracyHint hint) {
   constexpr int kLen = 40;
   constexpr Qel32f kNorm = 1.25;
-  auto table = prototype(c.nStep, static_cast<int>(c.window / 2 * c.nStep));
-  const int points = std::ssize(table);
-  table.push_back(table.back());
-  const double stretch = std::min(c.factor, 1.0);
-  const int reach = static_cast<int>(std::ceil(points / (stretch * c.nStep)));
+  const Model model(c.window, c.nStep, c.factor);
+  const int reach = model.reach();
   const int end = static_cast<int>(c.start) + kLen;
   const int lowest = static_cast<int>(std::floor(c.start)) + 1 - reach;
   const auto x = noise<T>(end + reach - lowest, 1, -Doors<T>::kFullScale, Doors<T>::kFullScale);
 
   std::vector<double> expected;
   double t = c.start;
-  for (; t < end; t += 1 / c.factor) {
-    double sum = 0;
-    for (int n = 0; n < std::ssize(x); ++n) {
-      const double position = std::abs(n + lowest - t) * stretch * c.nStep;
-      if (position + 1e-5 >= points) continue;
-      const int k = static_cast<int>(position);
-      sum += x[n] * std::lerp(table[k], table[k + 1], position - k);
-    }
-    expected.push_back(clipped<T>(sum * stretch * kNorm));
-  }
+  for (; t < end; t += 1 / c.factor) expected.push_back(model.at(x, lowest, t, kNorm));
 
   const auto plan = planFor<T>(c.window, c.nStep, hint);
   const Guarded src(x, 1);
@@ -173,6 +198,105 @@ TEST(ResamplePolyphase, InterpolatesTheKaiserSinc) {
     expectResampling<Qel32f>(c, qelPreferDefault);
     expectResampling<Qel16s>(c, qelPreferSpeed);
     expectResampling<Qel16s>(c, qelPreferAccuracy);
+  }
+}
+
+struct FarCase {
+  double start, factor;
+  int len;
+};
+
+// ceil((trunc(t0) + len - t0) * factor) + 1 in integers, for a time whose fraction has at most 21
+// bits, below 2^41 in magnitude, and a factor of at most 4 fractional bits.
+int headersRoom(FarCase c) {
+  const auto scaled = static_cast<Exact>(std::ldexp(c.start, 21));
+  const auto end = static_cast<Exact>(std::trunc(c.start)) + c.len;
+  const Exact product = ((end << 21) - scaled) * static_cast<Exact>(std::ldexp(c.factor, 4));
+  const Exact unit = Exact{1} << 25;
+  return static_cast<int>((product + unit - 1) / unit + 1);
+}
+
+// A call whose times pass the room that the header gives stops there, at the time that it reached,
+// and calls resumed there go on with the outputs of one call, each in no more than its room.
+template <class T>
+void expectRoomKept(FarCase c, unsigned rounding, QelAccuracyHint hint) {
+  constexpr Qel32f kWindow = 3;
+  constexpr int kNStep = 8;
+  constexpr Qel32f kNorm = 0.75;
+  const Model model(kWindow, kNStep, c.factor);
+  const Qel64s whole = static_cast<Qel64s>(std::floor(c.start));
+  const Qel64s end = static_cast<Qel64s>(std::trunc(c.start)) + c.len;
+  const Qel64s first = whole + 1 - model.reach();
+  const auto x = noise<T>(static_cast<int>(end + model.reach() - first), 3, -Doors<T>::kFullScale,
+                          Doors<T>::kFullScale);
+
+  // The times of one call, by repeated addition in the caller's rounding.
+  const std::vector<double> times = inRounding(rounding, [&] {
+    const double step = fenced(1 / fenced(c.factor));
+    std::vector<double> t{c.start};
+    while (t.back() < static_cast<double>(end)) t.push_back(fenced(t.back() + step));
+    return t;
+  });
+  std::vector<double> expected;
+  for (std::size_t k = 0; k + 1 < times.size(); ++k) {
+    expected.push_back(model.at(x, first, times[k], kNorm));
+  }
+
+  const auto plan = planFor<T>(kWindow, kNStep, hint);
+  const Guarded src(x, 1);
+  std::vector<T> outputs;
+  double time = c.start;
+  for (int calls = 0; calls < 20; ++calls) {
+    const int len = static_cast<int>(end - static_cast<Qel64s>(std::trunc(time)));
+    if (len < 1) break;
+    const int room = headersRoom({time, c.factor, len});
+    const Guarded<T> dst(room, 1);
+    int count = -1;
+    ASSERT_EQ(underModes(rounding,
+                         [&] {
+                           return Doors<T>::resample(src.data() - first, len, dst, c.factor, kNorm,
+                                                     &time, &count,
+                                                     plan.template as<typename Doors<T>::Plan>());
+                         }),
+              qelStatusOk);
+    ASSERT_TRUE(count >= 1 && count <= room) << count << " in " << room;
+    const auto written = Guarded<T>::valuesOf(dst.data(), count);
+    outputs.insert(outputs.end(), written.begin(), written.end());
+    ASSERT_LT(outputs.size(), times.size());
+    ASSERT_EQ(time, times[outputs.size()]);
+    if (count < room) break;
+  }
+  // A negative time within a sample of the end is one that only the next block's call reaches.
+  EXPECT_TRUE(time >= static_cast<double>(end) || (time < 0 && std::trunc(time) == end)) << time;
+  expected.resize(outputs.size());
+  EXPECT_TRUE(within(outputs, expected, bound<T>(hint)));
+}
+
+TEST(ResamplePolyphase, GivesNoMoreThanTheHeadersRoomAtFarTimes) {
+  // Far from 0 every addition of the step rounds, and where they all round one way the times fall
+  // short of, or run past, those of exact arithmetic.
+  std::vector<FarCase> cases = {{-9938779737.588, 269.4375, 66},
+                                {0x1p31, 1000.5, 24},
+                                {0x1p31, 697, 24},
+                                {1e12 + 0.3, 1000.5, 24},
+                                {-1e12 - 0.3, 697, 24},
+                                {0x1p36, 269.4375, 24},
+                                // Ten steps of 0.1 fall short of 1, and the eleventh output fills
+                                // the room.
+                                {0, 10, 1},
+                                {-0.75, 3.375, 5}};
+  for (const double start : {0x1p31 + 0.25, 0x1p36, -0x1p33 - 0.75, 0x1p40 - 0.5, -0x1p40}) {
+    for (const double factor : {1000.5, 269.4375, 3.375, 0.6875})
+      cases.push_back({start, factor, 24});
+  }
+  for (const FarCase c : cases) {
+    for (const unsigned rounding : kEveryRounding) {
+      SCOPED_TRACE(testing::Message() << std::setprecision(17) << "time " << c.start << ", factor "
+                                      << c.factor << ", rounding " << rounding);
+      expectRoomKept<Qel32f>(c, rounding, qelPreferDefault);
+      expectRoomKept<Qel16s>(c, rounding, qelPreferSpeed);
+      expectRoomKept<Qel16s>(c, rounding, qelPreferAccuracy);
+    }
   }
 }
 
