@@ -31,7 +31,7 @@ Qel64fc rescaledRootParts(Qel64fc z) {
 // The same parts, or those of the rescaled root in the lanes that the squares have lost.
 template <class T, int N>
 QELS_INLINE Split<Vec<T, N>> keptParts(Split<Vec<T, N>> z, Vec<T, N> lost, Split<Vec<T, N>> parts) {
-  return any(lost) ? redoLanes(lost, z, parts, rescaledRootParts) : parts;
+  return any(lost) ? redoLanesAsRead(lost, z, parts, rescaledRootParts) : parts;
 }
 
 // Whether a part is below zero. The part itself tells, not its half, which may have underflowed to

@@ -87,6 +87,46 @@ TEST(Magnitude, OfFloatsSurvivesSquaresBeyondTheRange) {
       .expect({{{3e-25F, 4e-25F}, 5e-25F}, {{1e-40F, 0}, 0}, {{3e30F, 4e30F}, 5e30F}});
 }
 
+// The elements whose squares leave the range are done again, and where denormals are zeros those
+// too read a subnormal part as a zero of its sign: each form gives what it gives, denormals kept,
+// for the element whose subnormal parts are zeros. So do the magnitudes, the complex roots and the
+// inverses, in both precisions; an element in range among them shows the rule of the formula.
+template <class Z, class Dst>
+void expectSubnormalPartsRead(const Forms<Z, Dst>& forms, const std::vector<Z>& src) {
+  const auto zeroed = mapped<Z>(
+      [](Z z) {
+        return Z{asCompared(z.re, true), asCompared(z.im, true)};
+      },
+      src);
+  for (const unsigned rounding : kEveryRounding) {
+    const auto expected = forms.under(kDefaultModes | rounding)(cycled(zeroed));
+    for (const unsigned denormals : {kDenormalsAreZero, kDenormalsAreZero | kFlushToZero}) {
+      SCOPED_TRACE(testing::Message() << "modes 0x" << std::hex << (rounding | denormals));
+      forms.under(kDefaultModes | rounding | denormals).expect(cycled(src), expected);
+    }
+  }
+}
+
+TEST(LostToSquares, SubnormalPartsAreZerosWhereDenormalsAreZeros) {
+  const std::vector<Qel32fc> singles{{0x1.8p-120F, 0x1.8p-127F}, {-0x1.8p-70F, -0x1.8p-127F},
+                                     {0x1p-149F, 0x1p-100F},     {-0x1p-130F, 0x1p-75F},
+                                     {0x1p-140F, -0x1p-64F},     {1, 1e-40F}};
+  const std::vector<Qel64fc> doubles{{0x1.8p-1004, 0x1p-1024}, {0x1.8p-540, 0x1.8p-1023},
+                                     {-0x1p-1074, 0x1p-600},   {0x1p-1030, -0x1p-520},
+                                     {-0x1p-1040, -0x1p-530},  {1, 1e-310}};
+  expectSubnormalPartsRead(formsOf(qelsMagnitude_32fc, qelsMagnitude_32f)(), singles);
+  expectSubnormalPartsRead(splitFormOf<Qel64fc>(qelsMagnitude_64f)(), doubles);
+  expectSubnormalPartsRead(formsOf(qelsSqrt_32fc, qelsSqrt_32fc_I)(), singles);
+  expectSubnormalPartsRead(formsOf(qelsSqrt_64fc, qelsSqrt_64fc_I)(), doubles);
+  for (const double level : {0.0, 1e-300}) {
+    const auto singleLevel = static_cast<float>(level == 0 ? 0 : 1e-30);
+    expectSubnormalPartsRead(
+        formsOf(qelsThreshold_LTInv_32fc, qelsThreshold_LTInv_32fc_I)(singleLevel), singles);
+    expectSubnormalPartsRead(formsOf(qelsThreshold_LTInv_64fc, qelsThreshold_LTInv_64fc_I)(level),
+                             doubles);
+  }
+}
+
 // The sums of squares go to the square root in a head up to pDst's 16-byte boundary, blocks of at
 // most 1,024 and the last few, whose blocks of 16 then decide which roots are exact. The elements
 // that the squares lose come after, and change no other.
