@@ -9,10 +9,23 @@
 namespace qels {
 namespace {
 
-// I0(beta) must fit the type. A 16-bit window with a beta beyond single precision takes double.
+// I0(beta) must fit the type.
 template <class T>
 constexpr Qel64f kLargestBeta = std::same_as<PartOf<T>, Qel32f> ? 38 : 308;
-constexpr Qel64f kLargestBetaInSingle = 80;
+
+// The single-precision pass builds the 2^j of its exponential in the exponent field, which holds
+// j + 127 up to 254. The largest argument at which j stays at 127 in every rounding mode, so that
+// every step of the pass stays in range, is the one whose product with log2(e), rounded up, is 127.
+// Its normalising factor stays normal up to a beta of about 90.5.
+constexpr Qel32f kLargestArgumentInSingle = 0x1.601e66p+6F;  // 88.029686
+
+// The largest argument that the single-precision pass meets, as it forms it: at the centre, where
+// k (N - 1 - k) is largest, and in the caller's rounding. Rounding may take it an ulp beyond beta.
+Qel32f largestArgument(Count len, Qel32f alpha) {
+  const Qel32f last = static_cast<Qel32f>(len) - 1;
+  const auto k = static_cast<Qel32f>(static_cast<Qel32s>((len - 1) / 2));
+  return std::abs(std::sqrt((last - k) * k) * alpha);
+}
 
 template <class T, class Real>
 using PairFor =
@@ -106,11 +119,14 @@ QelStatusCode kaiser(const T* src, T* dst, Count len, Real alpha) {
 
   const Qel64f beta = std::abs(static_cast<Real>(span) * alpha * 0.5);
   const Qel64f norm = 1 / besselI0<PairFor<T, Qel64f>>(beta);
-  if (std::integral<PartOf<T>> && beta > kLargestBetaInSingle) {
-    ownsWinKaiser<Qel64f>(window, alpha, norm);
-  } else {
-    ownsWinKaiser<Real>(window, alpha, norm);
+  if constexpr (std::integral<PartOf<T>>) {
+    // A 16-bit window whose pass would leave the range of single precision takes double.
+    if (largestArgument(len, alpha) > kLargestArgumentInSingle) {
+      ownsWinKaiser<Qel64f>(window, alpha, norm);
+      return qelStatusOk;
+    }
   }
+  ownsWinKaiser<Real>(window, alpha, norm);
   return qelStatusOk;
 }
 
