@@ -344,6 +344,47 @@ TEST(Phase, Integers) {
   phase(-29).expect({{{32767, 1}, 16385}});
 }
 
+// From -29 on, nearly every phase saturates. A literal model of the scalar way, run in the caller's
+// rounding: atan2(im, re) in double precision, rounded to single, times 2^-sf in single precision,
+// rounded half away from zero and saturated; a factor beyond the single range saturates every phase
+// but 0 by its sign. The elements: those along the real axis and next to it, where phases are
+// smallest, with re on either side of 16384, where |im| = 1 stops saturating at -29; and any
+// others.
+TEST(Phase, IntegersBeyondTheLanesSaturateAsTheirScalarPhasesDo) {
+  std::vector<Qel16sc> src;
+  for (int im = -3; im <= 3; ++im) {
+    for (int re = -32768; re <= 32767; re += re > 16000 && re < 16800 ? 1 : 97) {
+      src.push_back({static_cast<Qel16s>(re), static_cast<Qel16s>(im)});
+    }
+  }
+  for (const Qel16s re : {-32768, -1, 0, 1, 16383, 16384, 16385, 32767}) {
+    for (const Qel16s im : {-32768, -16385, -2, 2, 5, 16384, 32767}) src.push_back({re, im});
+  }
+  for (const Qel16sc z : edgyIntegers<Qel16sc>(3000, 5)) src.push_back(z);
+  const auto phase = formsOf(qelsPhase_16sc_Sfs, qelsPhase_16s_Sfs);
+  for (const int sf : {-29, -30, -31, -32, -1000, INT32_MIN}) {
+    const auto factor = static_cast<float>(std::ldexp(1.0, -std::max(sf, -200)));
+    for (const unsigned rounding : kEveryRounding) {
+      const auto expected = inRounding(rounding, [&] {
+        return mapped<Qel16s>(
+            [factor](Qel16sc z) {
+              const float angle = fenced(static_cast<float>(
+                  std::atan2(static_cast<double>(z.im), static_cast<double>(z.re))));
+              const float scaled = fenced(angle * factor);
+              if (std::isinf(factor)) return Qel16s(angle > 0 ? 32767 : angle < 0 ? -32768 : 0);
+              if (scaled > 32767) return Qel16s{32767};
+              if (scaled < -32768) return Qel16s{-32768};
+              return static_cast<Qel16s>(std::trunc(fenced(scaled + (scaled < 0 ? -0.5F : 0.5F))));
+            },
+            src);
+      });
+      SCOPED_TRACE(testing::Message()
+                   << "scale factor " << sf << ", rounding 0x" << std::hex << rounding);
+      phase(sf).under(kDefaultModes | rounding).expect(src, expected);
+    }
+  }
+}
+
 template <class Z, class T = Part<Z>>
 void expectCartToPolar(QelStatusCode (*fromPairs)(const Z*, T*, T*, int),
                        QelStatusCode (*fromParts)(const T*, const T*, T*, T*, int)) {
