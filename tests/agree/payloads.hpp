@@ -22,11 +22,11 @@ struct PayloadRule {
 };
 
 inline constexpr PayloadRule kPayloadRules[] = {
-    // docs/guide.md, "Floating-point state": "Where two NaNs meet in a product or a sum, the first
-    // operand's comes out, quieted, with its sign and payload, whatever the length and alignment"
-    // in the element-wise arithmetic and quotients, the products of spectrum.h, the conversions to
-    // Cartesian form and the LMS filter (the other functions of that list are reached here
-    // through exports that may also take a path it leaves out).
+    // docs/numerics.md, "Floating-point state": "Where two NaNs meet in a product or a sum, the
+    // first operand's comes out, quieted, with its sign and payload, whatever the length and
+    // alignment" in the element-wise arithmetic and quotients, the products of spectrum.h, the
+    // conversions to Cartesian form and the LMS filter (the other functions of that list are
+    // reached here through exports that may also take a path it leaves out).
     {"Add_*|AddC_*|AddProduct*|Sub_*|SubC_*|SubCRev_*|Mul_*|MulC_*|Div_*|DivC_*|DivCRev_*|"
      "MulPack*|MulPerm*|PolarToCart*|FIRLMS*",
      Payload::kCompared},
