@@ -150,6 +150,10 @@ QelStatusCode qelsWinBlackmanOpt_64fc_I(Qel64fc* pSrcDst, int len);
  * zero, and a NaN product gives 0). For `_16sc` and `_32fc` those lengths differ between working in
  * place and out of place.
  *
+ * `_16s` and `_16sc` switch to double precision for the whole window where the largest argument of
+ * I0, at the centre, exceeds 88.029686 (beta about as large): there the single-precision
+ * exponential would no longer fit its power of two in the exponent field when rounding up.
+ *
  * - `alpha` (in): the shape; its sign does not matter, and 0 gives weights of 1. It is not beta:
  *   for a given beta pass 2 beta / (N - 1).
  *
