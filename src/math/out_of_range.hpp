@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cmath>
+#include <optional>
 
 #include "arith/complex_range.hpp"
 #include "math/complex_parts.hpp"
@@ -122,7 +123,9 @@ struct Bearing {
 // z is not zero. A NaN in either part fills the direction and the length.
 Bearing bearingOf(Qel64fc z);
 
-// `results`, with redo(z) in the lanes of the mask. Singles pass through double precision.
+// `results`, with redo(z) in the lanes of the mask. Singles pass through double precision. A redo
+// that gives an optional result gives nothing for an element that keeps its bits, which its way
+// through double precision may not keep where denormals are zeros.
 template <class T, int N, class Redo>
 QELS_COLD Split<Vec<T, N>> redoLanes(Vec<T, N> mask, Split<Vec<T, N>> z, Split<Vec<T, N>> results,
                                      Redo redo) {
@@ -133,7 +136,17 @@ QELS_COLD Split<Vec<T, N>> redoLanes(Vec<T, N> mask, Split<Vec<T, N>> z, Split<V
   store(outIm, results.im);
   for (unsigned pending = signBits(mask); pending != 0; pending &= pending - 1) {
     const int k = std::countr_zero(pending);
-    const Qel64fc result = redo(Qel64fc{re[k], im[k]});
+    const auto redone = redo(Qel64fc{re[k], im[k]});
+    Qel64fc result;
+    if constexpr (std::same_as<decltype(redone), const Qel64fc>) {
+      result = redone;
+    } else if (redone) {
+      result = *redone;
+    } else {
+      outRe[k] = re[k];
+      outIm[k] = im[k];
+      continue;
+    }
     outRe[k] = static_cast<T>(result.re);
     outIm[k] = static_cast<T>(result.im);
   }
