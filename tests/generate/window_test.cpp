@@ -396,8 +396,9 @@ Parts weighed(const Parts& samples, int parts, float alpha) {
                  : p > 32767 ? 32767
                              : std::trunc(fenced(p + (p < 0 ? -0.5 : 0.5)));
       } else {
+        // Converted by the processor in the current mode, as a library's lrint need not do.
         const float p = fenced(fenced(static_cast<float>(samples[i])) * weight);
-        out[i] = std::clamp<double>(std::lrint(p), -32768, 32767);
+        out[i] = std::clamp(_mm_cvtss_si32(_mm_set_ss(p)), -32768, 32767);
       }
     }
   }

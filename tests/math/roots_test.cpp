@@ -1,10 +1,13 @@
 // Square and cube roots.
+#include <emmintrin.h>
+
 #include <bit>
 #include <functional>
 #include <optional>
 
 #include "math/exact_roots.hpp"
 #include "math/forms.hpp"
+#include "support/nans.hpp"
 
 namespace qels::test {
 namespace {
@@ -123,6 +126,11 @@ TEST(Sqrt, ComplexFloatsOfAnySize) {
   expectComplexRoots(qelsSqrt_64fc, qelsSqrt_64fc_I);
 }
 
+// The processor's own root, which keeps a NaN's bits as the library's does.
+double processorRoot(double x) {
+  return fenced(_mm_cvtsd_f64(_mm_sqrt_sd(_mm_set_sd(x), _mm_set_sd(x))));
+}
+
 // The double-precision root of an element whose squares are in range, a literal model run in the
 // caller's modes: a = re·0.5, b = im·0.5, m = sqrt(a·a + b·b), t = sqrt(m + |a|), w = |b|·(1/d)
 // with d = t, or 1 where t is zero; (w, t) for re < 0, else (t, w); and the imaginary part
@@ -130,14 +138,14 @@ TEST(Sqrt, ComplexFloatsOfAnySize) {
 // where denormals are zeros. Nothing, where the squares lose the root.
 std::optional<Qel64fc> modelledDoubleRoot(Qel64fc z) {
   const double a = fenced(z.re * 0.5), b = fenced(z.im * 0.5);
-  const double s = fenced(fenced(a * a) + fenced(b * b));
+  const double s = fenced(sumInOrder(fenced(a * a), fenced(b * b)));
   const bool zero = fenced(z.re) == 0 && fenced(z.im) == 0;
   const bool inRange =
       std::fabs(s) >= std::numeric_limits<double>::min() && std::fabs(s) < kMax<double>;
   if (std::isfinite(z.re) && std::isfinite(z.im) && !zero && !inRange) return std::nullopt;
-  const double t = fenced(std::sqrt(fenced(fenced(std::sqrt(s)) + std::fabs(a))));
+  const double t = processorRoot(fenced(sumInOrder(processorRoot(s), std::fabs(a))));
   const double d = t == 0 ? 1.0 : t;
-  const double w = fenced(std::fabs(b) * fenced(1 / d));
+  const double w = fenced(productInOrder(std::fabs(b), fenced(1 / d)));
   Qel64fc root = fenced(z.re) < 0 ? Qel64fc{w, t} : Qel64fc{t, w};
   root.im = fenced(fenced(root.im) * (fenced(z.im) < 0 ? -1.0 : 1.0));
   return root;
