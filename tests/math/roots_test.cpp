@@ -153,12 +153,12 @@ std::optional<Qel64fc> modelledDoubleRoot(Qel64fc z) {
 
 TEST(Sqrt, ComplexDoublesTakeTheSignOfImByAProduct) {
   const double nan = std::bit_cast<double>(Qel64u{0x7FF8000000000123});
-  const double negativeNaN = std::bit_cast<double>(Qel64u{0xFFF8000000000456});
   std::vector<Qel64fc> z = ofEverySize<Qel64fc>(7);
-  // A NaN of either sign in either part, zeros of either sign, and imaginary parts of the root that
-  // are subnormal (from 2e-235 / 1e75) and not.
+  // A NaN in either part, zeros of either sign, and imaginary parts of the root that are subnormal
+  // (from 2e-235 / 1e75) and not. A NaN without its sign bit meets only its own bits on the way:
+  // with the sign bit, |a| or |b| would meet it, and either may come out.
   const Qel64fc special[] = {
-      {nan, -1},         {nan, 1},         {-1, nan},         {2, negativeNaN},  {negativeNaN, -3},
+      {nan, -1},         {nan, 1},         {-1, nan},         {-2, nan},         {nan, -0.0},
       {-4, -0.0},        {4, -0.0},        {-0.0, -0.0},      {1e150, 2e-235},   {1e150, -2e-235},
       {-1e150, -2e-235}, {1e150, -3e-300}, {1e-300, -1e-310}, {-5e-310, 1e-300}, {3, -4}};
   for (std::size_t i = 0; i < z.size(); i += 3) z[i] = special[i / 3 % std::size(special)];
