@@ -151,8 +151,9 @@ QelStatusCode qelsWinBlackmanOpt_64fc_I(Qel64fc* pSrcDst, int len);
  * place and out of place.
  *
  * `_16s` and `_16sc` switch to double precision for the whole window where the largest argument of
- * I0, at the centre, exceeds 88.029686 (beta about as large): there the single-precision
- * exponential would no longer fit its power of two in the exponent field when rounding up.
+ * I0, at the centre, would take the power of two of the single-precision exponential out of the
+ * exponent field: beyond 88.376259 when rounding to nearest, 88.029686 up, and 88.722839 down or
+ * toward zero (beta about as large).
  *
  * - `alpha` (in): the shape; its sign does not matter, and 0 gives weights of 1. It is not beta:
  *   for a given beta pass 2 beta / (N - 1).

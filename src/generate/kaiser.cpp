@@ -5,6 +5,7 @@
 #include "generate/sequence.hpp"
 #include "generate/window.hpp"
 #include "qels/window.h"
+#include "support/control_word.hpp"
 
 namespace qels {
 namespace {
@@ -14,10 +15,17 @@ template <class T>
 constexpr Qel64f kLargestBeta = std::same_as<PartOf<T>, Qel32f> ? 38 : 308;
 
 // The single-precision pass builds the 2^j of its exponential in the exponent field, which holds
-// j + 127 up to 254. The largest argument at which j stays at 127 in every rounding mode, so that
-// every step of the pass stays in range, is the one whose product with log2(e), rounded up, is 127.
-// Its normalising factor stays normal up to a beta of about 90.5.
-constexpr Qel32f kLargestArgumentInSingle = 0x1.601e66p+6F;  // 88.029686
+// j + 127 up to 254. So every step of the pass stays in range while j, x log2(e) rounded to a whole
+// number in the caller's mode, is at most 127; its normalising factor stays normal up to a beta of
+// about 90.5. The largest such x in each rounding mode, by the rounding field, as a search of every
+// single from 80 on finds; e^x itself stays finite up to there, since rounding down keeps the
+// reciprocal in its Pade quotient below the true one.
+constexpr Qel32f kLargestArgumentInSingle[] = {
+    0x1.61814ap+6F,  // 88.376259, to nearest: x log2(e) below 127.5
+    0x1.62e43p+6F,   // 88.722839, down: below 128
+    0x1.601e66p+6F,  // 88.029686, up: at most 127
+    0x1.62e43p+6F,   // toward zero, as down
+};
 
 // The largest argument that the single-precision pass meets, as it forms it: at the centre, where
 // k (N - 1 - k) is largest, and in the caller's rounding. Rounding may take it an ulp beyond beta.
@@ -121,7 +129,8 @@ QelStatusCode kaiser(const T* src, T* dst, Count len, Real alpha) {
   const Qel64f norm = 1 / besselI0<PairFor<T, Qel64f>>(beta);
   if constexpr (std::integral<PartOf<T>>) {
     // A 16-bit window whose pass would leave the range of single precision takes double.
-    if (largestArgument(len, alpha) > kLargestArgumentInSingle) {
+    const Qel32u rounding = (ownsGetMxcsr() & mxcsr::kRounding) >> 13;
+    if (largestArgument(len, alpha) > kLargestArgumentInSingle[rounding]) {
       ownsWinKaiser<Qel64f>(window, alpha, norm);
       return qelStatusOk;
     }

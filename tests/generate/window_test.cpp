@@ -356,15 +356,17 @@ TEST(Kaiser, SinglePrecisionKernelFollowsItsStepsInEveryMode) {
 }
 
 // The 16-bit windows keep the single-precision pass wherever its every step stays in range: while
-// its largest argument x, at the centre, gives an exponential whose 2^j, rounded up, still fits the
-// exponent field (j + 127 at most 254), that is up to x = 0x1.601e66p+6. A literal model: the
+// its largest argument x, at the centre, gives an exponential whose 2^j still fits the exponent
+// field (j + 127 at most 254), j being x log2(e) rounded in the caller's mode. A literal model: the
 // pass's weights as above, each sample times its weight in single precision and converted in the
 // caller's mode; for N mod 8 = 2 or 3 the positions M/2 and N - 1 - M/2 (M = N - N mod 4) in
 // double precision, rounded half away; for N mod 8 = 1 or 3 the centre copied. The same positions
 // serve 16sc, out of place, at these lengths.
 namespace kaiser16s {
 
-constexpr float kLargestArgument = 0x1.601e66p+6F;
+// By the rounding field: below 127.5 to nearest, at most 127 up, and below 128 down and toward
+// zero.
+constexpr float kLargestArgument[] = {0x1.61814ap+6F, 0x1.62e43p+6F, 0x1.601e66p+6F, 0x1.62e43p+6F};
 
 double doubleWeight(int len, float alpha, int k) {
   const auto i0 = [](double x) {
@@ -409,17 +411,20 @@ Parts weighed(const Parts& samples, int parts, float alpha) {
 
 TEST(Kaiser, SixteenBitsKeepTheSinglePrecisionPassWhileItsStepsStayInRange) {
   // Betas of 81 (every sample -20991 gives -11164 at positions 7 and 9), 84 and 87.5, and the
-  // largest argument itself.
-  const struct {
+  // largest argument itself, in the mode of each and every mode.
+  struct Case {
     int len;
     float alpha;
-  } cases[] = {{17, 10.125F},
-               {20, 168.0F / 19},
-               {25, 175.0F / 24},
-               {26, 7.0F},
-               {17, kaiser16s::kLargestArgument / 8},
-               {18, 2 * kaiser16s::kLargestArgument / 17}};
+  };
   for (const unsigned rounding : kEveryRounding) {
+    const float largest = kaiser16s::kLargestArgument[rounding >> 13];
+    const Case cases[] = {{17, 10.125F},
+                          {20, 168.0F / 19},
+                          {25, 175.0F / 24},
+                          {26, 7.0F},
+                          {17, largest / 8},
+                          {18, 2 * largest / 17},
+                          {17, kaiser16s::kLargestArgument[2] / 8}};
     for (const auto& kase : cases) {
       const int len = kase.len;  // bindings that a lambda can take
       const float alpha = kase.alpha;
@@ -439,17 +444,20 @@ TEST(Kaiser, SixteenBitsKeepTheSinglePrecisionPassWhileItsStepsStayInRange) {
           EXPECT_EQ(expected[7 * parts], -11164);
           EXPECT_EQ(expected[9 * parts], -11164);
         }
-        samples = flattened(noise<Qel16s>(len * parts, len, -32768, 32767));
-        EXPECT_EQ(underModes(rounding, [&] { return kKaiser[k](samples, alpha); }),
-                  inRounding(rounding, [&] { return kaiser16s::weighed(samples, parts, alpha); }))
-            << kKinds[k].name << ", length " << len << ", alpha " << alpha << ", rounding 0x"
-            << std::hex << rounding;
+        // Weights that differ in their last bits show in few products: many samples meet them.
+        for (int seed = 0; seed < 40; ++seed) {
+          samples = flattened(noise<Qel16s>(len * parts, seed, -32768, 32767));
+          ASSERT_EQ(underModes(rounding, [&] { return kKaiser[k](samples, alpha); }),
+                    inRounding(rounding, [&] { return kaiser16s::weighed(samples, parts, alpha); }))
+              << kKinds[k].name << ", length " << len << ", alpha " << alpha << ", rounding 0x"
+              << std::hex << rounding;
+        }
       }
     }
   }
   // One step beyond, the window is weighed in double precision, near the Bessel function still.
   for (const unsigned rounding : kEveryRounding) {
-    const float alpha = std::nextafter(kaiser16s::kLargestArgument / 8, 100.0F);
+    const float alpha = std::nextafter(kaiser16s::kLargestArgument[rounding >> 13] / 8, 100.0F);
     const Parts weighed =
         underModes(rounding, [&] { return kKaiser[k16s](Parts(17, 30000), alpha); });
     const auto exact = kaiser(8.0 * alpha);
