@@ -135,7 +135,8 @@ double processorRoot(double x) {
 // caller's modes: a = re·0.5, b = im·0.5, m = sqrt(a·a + b·b), t = sqrt(m + |a|), w = |b|·(1/d)
 // with d = t, or 1 where t is zero; (w, t) for re < 0, else (t, w); and the imaginary part
 // multiplied by -1 where im < 0, else by 1, which keeps a NaN's sign and reads a subnormal as zero
-// where denormals are zeros. Nothing, where the squares lose the root.
+// where denormals are zeros; the factor is hidden from the compiler, which may negate instead.
+// Nothing, where the squares lose the root.
 std::optional<Qel64fc> modelledDoubleRoot(Qel64fc z) {
   const double a = fenced(z.re * 0.5), b = fenced(z.im * 0.5);
   const double s = fenced(sumInOrder(fenced(a * a), fenced(b * b)));
@@ -147,7 +148,7 @@ std::optional<Qel64fc> modelledDoubleRoot(Qel64fc z) {
   const double d = t == 0 ? 1.0 : t;
   const double w = fenced(productInOrder(std::fabs(b), fenced(1 / d)));
   Qel64fc root = fenced(z.re) < 0 ? Qel64fc{w, t} : Qel64fc{t, w};
-  root.im = fenced(fenced(root.im) * (fenced(z.im) < 0 ? -1.0 : 1.0));
+  root.im = fenced(fenced(root.im) * fenced(fenced(z.im) < 0 ? -1.0 : 1.0));
   return root;
 }
 
