@@ -29,6 +29,16 @@ def rounded(x, kind, mode, format=DOUBLE):
     digits, least, overflow = format
     if x == 0:
         return 0.0
+    result = rounded_on_grid(x, mode, digits, least)
+    if abs(result) >= ldexp(1, overflow):
+        largest = ldexp(ldexp(1, digits) - 1, overflow - digits)
+        infinite = mode == "nearest" or (mode == "up" and x > 0) or (mode == "down" and x < 0)
+        return math.copysign(math.inf if infinite else float(largest), x)
+    return math.copysign(float(result), x)  # a zero keeps the sign of what it stands for
+
+
+def rounded_on_grid(x, mode, digits, least):
+    """x rounded to `digits` digits, and to a multiple of 2^least, exactly."""
     exponent = int(frexp(x)[1]) - 1
     quantum = max(exponent - digits + 1, least)
     scaled = ldexp(x, -quantum)
@@ -42,12 +52,7 @@ def rounded(x, kind, mode, format=DOUBLE):
     else:
         rest = scaled - low
         whole = low + (rest > 0.5 or (rest == 0.5 and int(low) % 2 == 1))
-    result = ldexp(whole, quantum)
-    if abs(result) >= ldexp(1, overflow):
-        largest = ldexp(ldexp(1, digits) - 1, overflow - digits)
-        infinite = mode == "nearest" or (mode == "up" and x > 0) or (mode == "down" and x < 0)
-        return math.copysign(math.inf if infinite else float(largest), x)
-    return math.copysign(float(result), x)  # a zero keeps the sign of what it stands for
+    return ldexp(whole, quantum)
 
 
 def head_and_tail(x):
@@ -73,6 +78,12 @@ def digits_of(x, bits):
     """x with only its first `bits` significant bits, the rest dropped toward zero."""
     exponent = int(frexp(x)[1])
     return ldexp(floor(ldexp(x, bits - exponent)), exponent - bits)
+
+
+def limbs_of(x, scale):
+    """floor(x 2^scale) as four words of 64 bits, the least significant first."""
+    whole = int(floor(ldexp(x, scale)))
+    return [f"0x{(whole >> (64 * i)) & (2**64 - 1):016X}" for i in range(4)]
 
 
 def wrapped(items, indent="    "):
@@ -182,6 +193,10 @@ def constants():
         f"    {literal(rounded(ln2 - ln2_head - ln2_middle, None, 'nearest'))}}};",
         f"inline constexpr DoubleDouble kHalfPi = {pair_text(pi / 2)};",
         f"inline constexpr DoubleDouble kPi = {pair_text(pi)};",
+        "// ln 2 and pi/2 to 256 bits, truncated, as the integers of four words, the least\n"
+        "// significant first, times 2^-256 and 2^-255.\n"
+        "inline constexpr Qel64u kLn2Limbs[] = {\n" + wrapped(limbs_of(ln2, 256)) + "};\n"
+        "inline constexpr Qel64u kHalfPiLimbs[] = {\n" + wrapped(limbs_of(pi / 2, 255)) + "};",
         "// The first 1,280 binary digits of 2/pi behind the point, 64 to a word.\n"
         "inline constexpr Qel64u kTwoOverPiBits[] = {\n" + wrapped(words) + "};",
         "}  // namespace qels::scalar\n",
@@ -337,6 +352,157 @@ def arguments():
         add("atan2f", atan2, y, x, format=SINGLE)
         add("atan2f", atan2, float(rng.randint(-32768, 32767)), float(rng.randint(-32768, 32767)),
             format=SINGLE)
+    rows += hard_cases()
+    return rows
+
+
+# The hard cases: arguments whose exact result lies within 2^-100 of itself of a rounding boundary
+# in at least one mode, drawn from the classes where such results are easy to build and meet.
+CLOSE = mpf(2) ** -100
+MODES = ("nearest", "down", "up", "zero")
+FUNCTIONS = {"cos": cos, "sin": sin, "tan": tan, "exp": exp, "expm1": expm1, "log": log}
+hard_counts = {}
+
+
+def closeness(x, mode, format=DOUBLE):
+    """The distance of x from the nearest rounding boundary of the mode, relative to x."""
+    digits, least, overflow = format
+    if x == 0:
+        return mpf(0)
+    exponent = int(frexp(x)[1]) - 1
+    quantum = max(exponent - digits + 1, least)
+    scaled = abs(ldexp(x, -quantum))
+    rest = scaled - floor(scaled)
+    distance = abs(rest - mpf(1) / 2) if mode == "nearest" else min(rest, 1 - rest)
+    return ldexp(distance, quantum) / abs(x)
+
+
+def tiny_after_rounding(x, mode, format=DOUBLE):
+    """Whether x, rounded to the format's digits with no bound on the exponent, is below the least
+    normal number: an instruction then flushes it to zero."""
+    digits, least, overflow = format
+    if x == 0:
+        return True
+    return abs(rounded_on_grid(x, mode, digits, -100000)) < ldexp(1, least + digits - 1)
+
+
+def exact_power(x, y):
+    """x^y exactly where it is a dyadic rational with y a multiple of 1/8, else None."""
+    from fractions import Fraction
+    fx, fy = Fraction(x), Fraction(y)
+    if fx <= 0 or fy.denominator > 8:
+        return None
+    power = fx ** fy.numerator
+    root = [power.numerator, power.denominator]
+    for _ in range(fy.denominator.bit_length() - 1):
+        for i in range(2):
+            r = math.isqrt(root[i])
+            if r * r != root[i]:
+                return None
+            root[i] = r
+    return mpf(root[0]) / root[1]
+
+
+def hard_cases():
+    rows = []
+
+    def consider(kind, name, *args, value=None):
+        if name == "pow":
+            value = exact_power(*args)
+        tiny = any(0 < abs(a) < 2.0**-200 for a in args)
+        with mp.workprec(4000 if tiny else mp.prec):
+            if value is None:
+                if name == "pow":
+                    value = mpf(args[0]) ** mpf(args[1])
+                elif name == "ldexp":
+                    value = ldexp(mpf(args[0]), int(args[1]))
+                else:
+                    value = FUNCTIONS[name](mpf(args[0]))
+            close = [mode for mode in MODES if closeness(value, mode) <= CLOSE]
+        if not close or (name, args) in seen:
+            return
+        seen.add((name, args))
+        rows.append((name, args, value, DOUBLE))
+        count = hard_counts.setdefault(kind, [0, 0])
+        count[0] += 1
+        count[1] += len(close)
+
+    seen = set()
+    after = lambda x, steps: double_of_bits(bits_of_double(x) + steps) if x > 0 else \
+        -double_of_bits(bits_of_double(-x) + steps)
+
+    # The cases that a review built.
+    issue = [("exp", 2.0**-53), ("expm1", 2.0**-52), ("expm1", h("0x1.6a09e667f3bccp-51")),
+             ("tan", h("0x1.7137449123ef6p-26")), ("tan", h("0x1.81c5052d649ecp-23")),
+             ("tan", h("0x1.dffffffffff1fp-22")), ("pow", h("0x1.fffffffffffffp-1"), 0.5),
+             ("pow", h("0x1.fffffffffffffp-1"), -1.0), ("pow", h("0x1.0000000000001p+52"), 0.5),
+             ("sin", 2.0**-1000), ("ldexp", h("0x1.fffffffffffffp-1"), -1022.0),
+             ("expm1", h("0x0.fffffffffffffp-1022")), ("tan", h("0x0.fffffffffffffp-1022"))]
+    for name, *args in issue:
+        consider("listed", name, *args)
+    for k in range(-1021, -960):
+        consider("listed", "sin", -(2.0**k))
+        consider("listed", "expm1", -(2.0**k))
+
+    # The series near 0, c 2^-k (1 + j 2^-52), and near 1, 1 +- c 2^-53.
+    for name, deepest in (("exp", 110), ("expm1", 110), ("sin", 60), ("cos", 60), ("tan", 60)):
+        for k in range(1, deepest + 1):
+            for c in (1.0, 1.25, 1.5, 1.75, math.sqrt(2), math.pi / 2):
+                for j in (-2, -1, 0, 1, 2):
+                    x = after(c * 2.0**-k, j)
+                    consider("series near 0", name, x)
+                    consider("series near 0", name, -x)
+    for c in list(range(1, 65)) + [2**k for k in range(7, 52)] + [3 * 2**k for k in range(7, 50)]:
+        for sign in (1, -1):
+            x = 1 + sign * c * 2.0**-53
+            if x > 0:
+                consider("series near 1", "log", x)
+                for name in ("exp", "expm1", "sin", "cos", "tan"):
+                    consider("series near 1", name, x)
+
+    # The neighbours of exact results of pow.
+    power_rng = random.Random(20261231)
+    exponents = [s * y for y in (1.0, 0.5, 0.25, 0.75, 1.5, 2.0) for s in (1, -1)]
+    for y in exponents:
+        bases = [2.0**k for k in range(-40, 41, 3)]
+        for _ in range(60):
+            t = power_rng.randint(2, 2**13) | 1
+            bases.append(float(t**4) * 2.0 ** power_rng.choice([-8, 0, 8]))
+            bases.append(float(t**2) * 2.0 ** power_rng.choice([-16, 0, 16]))
+            t = power_rng.randint(2**20, 2**26) | 1
+            bases.append(float(t) if abs(y) != 0.25 else float(t) ** 1)
+            bases.append(float(t) ** 2)
+        for base in bases:
+            for j in (-2, -1, 1, 2):
+                consider("pow near exact", "pow", after(base, j), y)
+
+    # Powers of two down to the subnormal edge, and their neighbours.
+    for k in range(-1074, -26):
+        for sign in (1, -1):
+            x = sign * 2.0**k
+            for name in ("sin", "tan", "expm1", "cos"):
+                consider("powers of two", name, x)
+            if k > -1074:
+                consider("powers of two", "sin", after(x, 1))
+                consider("powers of two", "expm1", after(x, 1))
+            if k <= -54:
+                consider("powers of two", "exp", x)
+
+    # The largest finite and least normal results.
+    for j in range(-40, 41):
+        consider("range ends", "exp", after(709.782712893384, j))
+        consider("range ends", "expm1", after(709.782712893384, j))
+        consider("range ends", "exp", after(-708.3964185322641, j))
+        consider("range ends", "pow", after(2.0, j), 1024.0)
+        consider("range ends", "pow", 2.0, -1022.0 + j * 2.0**-40)
+        consider("range ends", "pow", after(0.5, j), 1022.0)
+        x = after(2.0**-1022, j)
+        for name in ("sin", "tan", "expm1"):
+            consider("range ends", name, x)
+            consider("range ends", name, -x)
+        consider("range ends", "ldexp", after(1.0, j), -1022.0)
+        consider("range ends", "ldexp", after(2.0, j), -1023.0)
+        consider("range ends", "ldexp", after(1.0, j), 1023.0)
     return rows
 
 
@@ -346,10 +512,15 @@ def reference():
     rows = arguments()
     for name, args, value, format in rows:
         args = list(args) + [0.0] * (2 - len(args))
-        results = [rounded(value, None, mode, format) for mode in ("nearest", "down", "up", "zero")]
+        results = [rounded(value, None, mode, format) for mode in MODES]
+        # The modes in which the result is tiny, and yet rounds to the least normal number.
+        tiny = sum(1 << i for i, mode in enumerate(MODES)
+                   if tiny_after_rounding(value, mode, format)
+                   and abs(results[i]) == 2.0 ** (format[1] + format[0] - 1))
         lines.append("{" + ", ".join([f"Function::k{name[0].upper()}{name[1:]}"]
                                       + [literal(a) for a in args])
-                     + ", {" + ", ".join(literal(r) for r in results) + "}},")
+                     + ", {" + ", ".join(literal(r) for r in results) + "}"
+                     + (f", {tiny}" if tiny else "") + "},")
     (ROOT / "tests" / "scalar" / "reference.inc").write_text("\n".join(lines) + "\n")
     lines = ["// Generated by tools/scalar_math_tables.py: do not edit.", "// clang-format off",
              "// {x, ln x in three parts}"]
@@ -360,6 +531,8 @@ def reference():
                 parts.append(rounded(value - sum(map(mpf, parts)), None, "nearest"))
             lines.append(f"{{{literal(args[0])}, {{{', '.join(literal(v) for v in parts)}}}}},")
     (ROOT / "tests" / "scalar" / "logarithms.inc").write_text("\n".join(lines) + "\n")
+    for kind, (count, combinations) in hard_counts.items():
+        print(f"{kind}: {count} arguments, {combinations} of argument and mode within 2^-100")
 
 
 if __name__ == "__main__":

@@ -1,9 +1,14 @@
 // Every single-precision phase, octave by octave, through the reduction by pi that the polar
-// conversion runs, and through qelsPolarToCart_32f itself. Each part is measured against the
-// double-precision cosine and sine, in units of 2^-23, the spacing of singles above a magnitude of
-// 1; the bound is the largest power of two below which every phase gives both parts within 4 of
-// them. Near a zero of the cosine the rounding of x/pi may flip the cosine's sign; that is set
-// aside, and only the magnitude of such a cosine counts.
+// conversion runs, and through qelsPolarToCart_32f itself with a magnitude of 1. Each part is
+// measured against the double-precision cosine and sine, in units of 2^-24; the bound is the
+// largest power of two below which every phase gives both parts within 4 of them. Near a zero of
+// the cosine the rounding of x/pi may flip the cosine's sign; that is set aside, and only the
+// magnitude of such a cosine counts.
+//
+// With any other magnitude m the product rounds too, by at most half a unit in the last place of
+// m times the part, or a whole one rounding otherwise than to nearest: |part| or 2 |part| units of
+// 2^-24 |m|. The last column adds that to each part's error, and so bounds the parts for every m
+// whose products are normal.
 //
 // usage: qels_polar_sweep [highest octave, 33 unless given] [rounding: 0 nearest (the default),
 //                          1 down, 2 up, 3 toward zero]
@@ -44,7 +49,7 @@ struct Worst {
 // The octave [2^e, 2^(e+1)) and its negation; e = -127 stands for 0 and the subnormals.
 struct Octave {
   int exponent;
-  Worst reduced, exported;
+  Worst reduced, exported, anyMagnitude;
 };
 
 unsigned roundingBits(int rounding) { return static_cast<unsigned>(rounding) << 13; }
@@ -85,6 +90,10 @@ void sweep(Octave& octave, unsigned rounding) {
         };
         octave.reduced.take(error(cosines[i], sines[i]), phases[i]);
         octave.exported.take(error(re[i], im[i]), phases[i]);
+        const double product = rounding == 0 ? 1 : 2;
+        octave.anyMagnitude.take(std::max(error(re[i], s) + product * std::abs(re[i]),
+                                          error(c, im[i]) + product * std::abs(im[i])),
+                                 phases[i]);
       }
     }
   }
@@ -96,7 +105,7 @@ int main(int argc, char** argv) {
   const int highest = argc > 1 ? std::atoi(argv[1]) : 33;
   const int rounding = argc > 2 ? std::atoi(argv[2]) & 3 : 0;
   std::vector<Octave> octaves;
-  for (int e = -127; e < highest; ++e) octaves.push_back({e, {}, {}});
+  for (int e = -127; e < highest; ++e) octaves.push_back({e, {}, {}, {}});
 
   std::atomic<std::size_t> next{0};
   std::vector<std::thread> threads;
@@ -111,17 +120,19 @@ int main(int argc, char** argv) {
   }
   for (std::thread& thread : threads) thread.join();
 
-  std::printf("| phases | reduced, worst | at | qelsPolarToCart_32f, worst | at |\n");
-  std::printf("|---|--:|--:|--:|--:|\n");
+  std::printf(
+      "| phases | reduced, worst | at | qelsPolarToCart_32f, worst | at | any m, bound | at |\n");
+  std::printf("|---|--:|--:|--:|--:|--:|--:|\n");
   int bound = -127;
   bool sound = true;
   for (const Octave& octave : octaves) {
     sound = sound && octave.reduced.error <= kBound;
     if (sound) bound = octave.exponent + 1;
     if (octave.exponent < -30) continue;  // tiny phases, all printed in the summary below
-    std::printf("| 2^%d to 2^%d | %.3g | %.9g | %.3g | %.9g |\n", octave.exponent,
+    std::printf("| 2^%d to 2^%d | %.3g | %.9g | %.3g | %.9g | %.4g | %.9g |\n", octave.exponent,
                 octave.exponent + 1, octave.reduced.error, octave.reduced.phase,
-                octave.exported.error, octave.exported.phase);
+                octave.exported.error, octave.exported.phase, octave.anyMagnitude.error,
+                octave.anyMagnitude.phase);
   }
   double tiny = 0;
   for (const Octave& octave : octaves) {
@@ -130,5 +141,12 @@ int main(int argc, char** argv) {
   std::printf("\nBelow 2^-30 the reduced parts are within %.3g.\n", tiny);
   std::printf("Every phase below 2^%d gives both parts within %g units: the bound.\n", bound,
               kBound);
+  double reduced = 0, accurate = 0;
+  for (const Octave& octave : octaves) {
+    double& worst = std::ldexp(1.0, octave.exponent) < qels::kReducedBelow ? reduced : accurate;
+    worst = std::max(worst, octave.anyMagnitude.error);
+  }
+  std::printf("With any magnitude the parts keep within %.4g units below %g, and %.4g beyond.\n",
+              reduced, double{qels::kReducedBelow}, accurate);
   return 0;
 }

@@ -97,7 +97,13 @@ QelStatusCode qelsIIRGenGetBufferSize(int order, int* pBufferSize);
  * Returns ::qelStatusOk or, in this order, ::qelStatusNullPointer, ::qelStatusBadDesignFreq,
  * ::qelStatusBadDesignOrder, ::qelStatusBadPassbandDecibels, and ::qelStatusBadArgument for an
  * unknown `designType` or for arguments so extreme that the poles cannot be computed. A NaN is out
- * of every range, and an error leaves `pTaps` unwritten.
+ * of every range, and an error leaves `pTaps` unwritten. So no design passes for a success that
+ * wrote nothing (an unknown prototype) or taps that mean nothing (a NaN, a failed inversion or
+ * eigenvalue iteration).
+ *
+ * The Chebyshev ripple enters as epsilon^2 = expm1(ripple ln(10) / 10): 10^(ripple / 10) - 1
+ * would keep few digits of a small ripple, and give 0 below about 5e-16 dB. A ripple so small that
+ * even expm1 gives 0 is refused with ::qelStatusBadPassbandDecibels.
  * @{ */
 QelStatusCode qelsIIRGenLowpass_64f(Qel64f rFreq, Qel64f ripple, int order, Qel64f* pTaps,
                                     QelIIRDesign designType, Qel8u* pBuffer);

@@ -203,6 +203,11 @@ QelStatusCode qelsDFTInv_PermToR_64f(const Qel64f* pSrc, Qel64f* pDst,
  * - `pSrc` (in), `pDst` (out): N elements each; they may be the same array.
  * - `pPlan` (in): the block that Init was given.
  * - `pBuffer` (scratch): a block of the reported work size, which is never 0.
+ *
+ * The Init clears the kind word before it builds the single-precision plan and writes it once that
+ * stands, so that after a failure a transform gives ::qelStatusWrongRecord rather than follow a
+ * half-built plan. A transform that the single-precision plan refuses writes nothing to `pDst`: the
+ * work buffer then holds no result, and would overwrite the destination, in place the source.
  * @{ */
 QelStatusCode qelsDFTFwd_CToC_16fc(const Qel16fc* pSrc, Qel16fc* pDst,
                                    const QelsDFTPlan_C_16fc* pPlan, Qel8u* pBuffer);

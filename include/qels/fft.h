@@ -254,7 +254,9 @@ QelStatusCode qelsFFTGetSize_C_16fc(int order, QelScaleFlag flag, QelAccuracyHin
  * Returns ::qelStatusOk or, in this order: ::qelStatusNullPointer for `ppPlan` or `pPlanMem`,
  * ::qelStatusBadOrder outside 0 to 30, ::qelStatusBadScaleFlag, ::qelStatusBadOrder from 28 to 30,
  * ::qelStatusNullPointer for `pInitBuf`. The first four leave the block and `*ppPlan` as they were;
- * after the fifth the block holds no plan.
+ * after the fifth the block holds no plan. Its kind word is cleared before the single-precision
+ * plan is built and written once that stands, so that a transform gives ::qelStatusWrongRecord
+ * rather than follow a half-built plan.
  */
 QelStatusCode qelsFFTInit_C_16fc(QelsFFTPlan_C_16fc** ppPlan, int order, QelScaleFlag flag,
                                  QelAccuracyHint hint, Qel8u* pPlanMem, Qel8u* pInitBuf);
@@ -266,6 +268,9 @@ QelStatusCode qelsFFTInit_C_16fc(QelsFFTPlan_C_16fc** ppPlan, int order, QelScal
  * - `pSrc` (in), `pDst` (out): N points each; they may be the same array.
  * - `pPlan` (in): the plan.
  * - `pBuffer` (scratch): the work buffer, which every order needs.
+ *
+ * A transform that the single-precision plan refuses writes nothing to `pDst`: the work buffer
+ * then holds no result, and would overwrite the destination, in place the source.
  * @{ */
 QelStatusCode qelsFFTFwd_CToC_16fc(const Qel16fc* pSrc, Qel16fc* pDst,
                                    const QelsFFTPlan_C_16fc* pPlan, Qel8u* pBuffer);

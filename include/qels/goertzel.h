@@ -11,7 +11,9 @@
  * - `rFreq` (in): f in cycles per sample, 0 <= f < 1.
  *
  * They return ::qelStatusOk, ::qelStatusNullPointer, ::qelStatusBadLength if `len` < 1, or
- * ::qelStatusBadRelFreq for any other frequency, a NaN included. Nothing is written on an error.
+ * ::qelStatusBadRelFreq for any other frequency, a NaN included. Nothing is written on an error. A
+ * NaN let through would give NaN parts, or 32767 in both parts of a 16-bit result, with
+ * ::qelStatusOk.
  */
 #ifndef QELS_GOERTZEL_H
 #define QELS_GOERTZEL_H

@@ -5,8 +5,10 @@
  * way. The `_I` forms work in place: `pSrcDst` is both a source and the destination.
  *
  * Floating-point results are those of IEEE arithmetic in the caller's rounding and flush modes.
- * Overflow and NaNs are not reported. A complex product is `(a.re * b.re - a.im * b.im,
- * a.im * b.re + a.re * b.im)` with each operation rounded; infinities are not recovered.
+ * Overflow and NaNs are not reported. The operands stand in the order written below: with `a` the
+ * element of the first array (`pSrc1`, or `pSrc` in place) and `b` that of the second (`pSrc2`, or
+ * `pSrcDst`), a complex product is `((a.re * b.re) - (a.im * b.im), (a.im * b.re) + (a.re * b.im))`
+ * with each operation rounded; infinities are not recovered.
  *
  * A scaled integer result is the exact result times 2^-scaleFactor, rounded to nearest with ties to
  * even and then saturated. The parts of a complex result are scaled each on its own.
@@ -19,8 +21,9 @@
 QELS_BEGIN_DECLS
 
 /** @name Mul, floating point
- * `pDst[n] = pSrc1[n] * pSrc2[n]`; in place, `pSrcDst[n] *= pSrc[n]`.
- * The `32f32fc` forms multiply both parts of a complex element by a real one.
+ * `pDst[n] = pSrc1[n] * pSrc2[n]`; in place, `pSrcDst[n] = pSrc[n] * pSrcDst[n]`, so that of two
+ * NaNs the one of `pSrc` comes out. The `32f32fc` forms multiply both parts of a complex element by
+ * a real one: `(pSrc1[n] * pSrc2[n].re, pSrc1[n] * pSrc2[n].im)`.
  *
  * - `pSrc1`, `pSrc2`, `pSrc` (in), `pDst` (out), `pSrcDst` (in, out): `len` elements each.
  *

@@ -138,16 +138,24 @@ QelStatusCode qelsCartToPolar_16sc_Sfs(const Qel16sc* pSrc, Qel16s* pDstMagn, Qe
 /** @name PolarToCart, floating point
  * `(re, im) = (m * cos(phase), m * sin(phase))`.
  *
- * - Double precision: within 1e-15 of `m` for every finite phase. A phase of 0 gives `m` exactly.
+ * Each part is a cosine or a sine times `m`, rounded once in the caller's mode: its error is that
+ * of the cosine or the sine, times |m|, plus that of the product. The bounds below are in units of
+ * 2^-24 |m| (double precision: of |m|) and hold wherever `m` and the part are normal numbers. For a
+ * power of two the product is exact, and they are those of the cosine and the sine.
+ *
+ * - Double precision: within 1e-15 for every finite phase, in every mode. A phase of 0 gives `m`
+ *   exactly.
  * - Single precision, phases within 2^13 of 0: the phase is reduced by pi, taken in five parts, to
  *   within pi/2 of 0, and the sine and the cosine come from one odd polynomial, each step rounded
- *   in the caller's mode; only the multiple of pi is rounded to nearest in any mode. Both parts are
- *   then within 4 units of 2^-24 `m`, or 4.5 when rounding up or down, except that near a zero of
- *   the cosine the cosine may take the other sign. A phase of 0 gives `0.99999994 * m`.
+ *   in the caller's mode; only the multiple of pi is rounded to nearest in any mode. The parts are
+ *   then within 3.6 units rounding to nearest, 6.2 rounding up or down and 5.7 toward zero, or for
+ *   a power of two within 2.6, 4.5 and 4. Where the cosine is no more than 3 units in the last
+ *   place of the phase, it may take the other sign. A phase of 0 gives `0.99999994 * m`.
  * - Single precision, from 2^13 on, and for an infinite phase: the sine and the cosine of the
- *   accurate routine, within 3 units of 2^-24 `m`. There the reduction would no longer be exact:
- *   from 4,096 pi on its products round, and its error grows with the phase until the parts leave
- *   the circle (3,743 `m` at a phase of 99,569,984).
+ *   accurate routine, the same in every mode, within 2.9 units; so the parts are within 3.9 units
+ *   rounding to nearest and 4.9 otherwise. There the reduction would no longer be exact: from
+ *   4,096 pi on its products round, and its error grows with the phase until the parts leave the
+ *   circle (3,743 `m` at a phase of 99,569,984).
  * - A NaN gives NaNs, and so does an infinite phase. A NaN phase goes through the reduction, whose
  *   absolute value makes the cosine's NaN positive.
  *

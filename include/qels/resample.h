@@ -9,8 +9,10 @@
  * ::qelStatusWrongRecord; a plan of the other data type is not told apart.
  *
  * The filter is a sinc under a Kaiser window. `rollf`, above 0 and at most 1, is its cut-off as a
- * fraction of the lower rate's Nyquist frequency. `alpha`, from 1 to 713, is the window's shape:
- * greater values give a deeper stop band and a wider transition.
+ * fraction of the lower rate's Nyquist frequency. `alpha`, from 1 to 713, is the window's beta, the
+ * argument of I0 at its centre: the weight at a fraction u of the filter's half-length is
+ * I0(alpha sqrt(1 - u^2)) / I0(alpha). Greater values give a deeper stop band and a wider
+ * transition. The `alpha` of qelsWinKaiser_32f() is another measure, beta 2 / (N - 1).
  *
  * Time counts input samples from `pSrc[0]`. A call gives the outputs from `*pTime` up to, but not
  * including, trunc(`*pTime`) + `len`, and reads the filter's reach on **both sides** of that span.

@@ -64,6 +64,8 @@ QelStatusCode qelsSortIndexDescend_64f_I(Qel64f* pSrcDst, int* pDstIndx, int len
  *
  * Returns ::qelStatusOk, ::qelStatusNullPointer, ::qelStatusBadLength if `len` < 1,
  * ::qelStatusBadDataKind with a size of 0, or ::qelStatusBufferTooLarge if the size does not fit.
+ * The `_L` queries form the size exactly and refuse one beyond 2^63 - 1: reckoned in double
+ * precision, the sizes next to 2^63 would round to it and come out as -2^63.
  * @{ */
 QelStatusCode qelsSortRadixGetBufferSize(int len, QelDataKind dataKind, int* pBufferSize);
 QelStatusCode qelsSortRadixGetBufferSize_L(QelSizeL len, QelDataKind dataKind,
@@ -204,6 +206,10 @@ QelStatusCode qelsTopKInit_32f(Qel32f* pDstValue, Qel64s* pDstIndex, Qel64s dstL
 
 /** @name Top K: adding a chunk
  * Merges a chunk of a stream, of any length, into the list of the `dstLen` largest values so far.
+ *
+ * Every entry of the list takes part, however short the chunk. Merged into only as many entries as
+ * the chunk holds, the list would drop values of the stream: (7, 5, 5) and then the chunk (6, 6)
+ * would give (7, 6, 5), where the three largest are (7, 6, 6).
  *
  * The list is in descending order, and of equal values the one that came first stands first. So a
  * value no greater than that of an empty entry never enters, and -Inf neither.

@@ -155,8 +155,9 @@ QelStatusCode qelsWinBlackmanOpt_64fc_I(Qel64fc* pSrcDst, int len);
  * exponent field: beyond 88.376259 when rounding to nearest, 88.029686 up, and 88.722839 down or
  * toward zero (beta about as large).
  *
- * - `alpha` (in): the shape; its sign does not matter, and 0 gives weights of 1. It is not beta:
- *   for a given beta pass 2 beta / (N - 1).
+ * - `alpha` (in): the shape per sample, beta 2 / (N - 1), where beta is the Kaiser window's usual
+ *   parameter, the argument of I0 at the centre. Its sign does not matter, and 0 gives weights of
+ *   1. The `alpha` of the resamplers in resample.h is beta itself.
  *
  * Returns ::qelStatusOk, ::qelStatusNullPointer, ::qelStatusBadLength, or
  * ::qelStatusKaiserAlphaTooLarge if beta exceeds 308 (38 for `_32f` and `_32fc`).

@@ -1,13 +1,20 @@
 // The scalar functions that the library's tables and designs are built with: the standard library's
 // functions as a standard library at its best gives them, correctly rounded in the caller's
-// rounding mode and the same bits from every build. Each evaluates its result to within a stated
-// relative error (`scalar/one_rounding.hpp` says how it then rounds once); an argument whose result
-// lies closer than that to a rounding boundary is one that it cannot decide. The bounds below leave
-// a margin: on random arguments the worst errors measured were 2^-104 for cos, sin, tan and exp,
-// and 2^-105 for log. cos and sin first try an evaluation of about 2^-66, bracketed by 2^-60, and
-// log one within 2^-66, bracketed by 2^-63; they evaluate again only where that leaves the rounding
-// open. Special values are as the C standard's annex on IEEE arithmetic gives them; under the
-// caller's flush-to-zero a subnormal result becomes a zero of its sign.
+// rounding mode and the same bits from every build. Each rounds in stages
+// (`scalar/one_rounding.hpp` says how): it brackets an evaluation by the bound given below and
+// rounds both ends; where they round apart, it evaluates again in 256 bits, bracketed by 2^-230 of
+// the result (2^-132 for the cosine, sine and tangent of an x beyond pi/4, whose reduction bounds
+// them), and where even those ends round apart, it rounds that evaluation. So a result could round
+// wrongly only where it lies within that last bound of a rounding boundary and not on one; no such
+// argument is known. The bounds below leave a margin: on random arguments the worst errors measured
+// were 2^-104 for cos, sin, tan and exp, and 2^-105 for log. cos and sin first try an evaluation of
+// about 2^-66, bracketed by 2^-60, and log one within 2^-66, bracketed by 2^-63. Near 0, where the
+// first term of the series outweighs the rest by more than 2^53, sin, tan, cos, exp and expm1 round
+// by the side of it that the rest lies on. Special values are as the C standard's annex on IEEE
+// arithmetic gives them; under the caller's flush-to-zero a result that an instruction would find
+// tiny, a subnormal or one below 2^-1022 that rounds up to it only on the subnormals' grid, becomes
+// a zero of its sign. The exception flags that these functions raise are not defined, and no
+// export that states what its flags hold calls them.
 #pragma once
 
 #include <bit>
@@ -59,8 +66,8 @@ T ldexp(T x, int n) {
   return ownsLdexpOutOfRange(x, n);
 }
 
-// x = m * 2^*exponent with 1/2 <= |m| < 1, exactly; 0, infinities and NaNs are returned with an
-// exponent of 0.
+// x = m * 2^*exponent with 1/2 <= |m| < 1, exactly; 0, infinities and NaNs, quieted, are returned
+// with an exponent of 0.
 template <class T>
 T frexp(T x, int* exponent) {
   using F = Fields<T>;
@@ -69,7 +76,8 @@ T frexp(T x, int* exponent) {
   const Bits magnitude = bits & ~F::kSign;
   int field = F::field(bits);
   *exponent = 0;
-  if (field == F::kTop || magnitude == 0) return x;
+  if (field == F::kTop) return x + x;
+  if (magnitude == 0) return x;
   if (field == 0) {  // subnormal: bring the leading bit to the place of the hidden one
     const int shift = std::countl_zero(magnitude) - (kBitsOf<Bits> - 1 - F::kFraction);
     bits = (bits & F::kSign) | static_cast<Bits>(magnitude << shift);

@@ -6,6 +6,7 @@
 #include "scalar/exp_log.hpp"
 #include "scalar/one_rounding.hpp"
 #include "scalar/tables.hpp"
+#include "scalar/wide.hpp"
 
 namespace qels::scalar {
 
@@ -23,44 +24,59 @@ namespace {
 
 constexpr double kOverflows = 709.79;   // e^x is beyond the largest double above
 constexpr double kUnderflows = -745.2;  // and below half the least subnormal beneath
-constexpr double kTiny = 0x1p-500;      // x^2 is lost to the range here
+// Below this e^x - 1 - x, under x^2, is less than half a unit of x and of 1 - x: e^x lies on the
+// side of 1 that x does, within half a unit of 1 either way, and e^x - 1 above x, within half a
+// unit of it.
+constexpr double kTiny = 0x1p-54;
 
 }  // namespace
 
 double exp(double x) {
-  return roundedOnce([=](Qel32u rounding) {
-    if (std::isnan(x)) return exactly(x + x);
-    if (x == 0) return exactly(1.0);
-    if (x == -kInfinity || x == kInfinity) return exactly(x == kInfinity ? x : 0.0);
-    if (x > kOverflows) return ownsRoundOnce({1.0, 0}, 1100, rounding);
-    if (x < kUnderflows) return ownsRoundOnce({1.0, 0}, -1100, rounding);
-    const Scaled e = ownsExponential({x, 0});
-    return ownsRoundOnce(e.value, e.exponent, rounding);
-  });
+  return roundedInStages(
+      [=](Qel32u modes) {
+        if (std::isnan(x)) return surely(exactly(x + x));
+        if (x == 0) return surely(exactly(1.0));
+        if (x == -kInfinity || x == kInfinity) return surely(exactly(x == kInfinity ? x : 0.0));
+        if (x > kOverflows) return surely(ownsRoundOnce({1.0, 0}, 1100, modes));
+        if (x < kUnderflows) return surely(ownsRoundOnce({1.0, 0}, -1100, modes));
+        if (std::abs(x) < kTiny) {
+          return surely(ownsRoundOnce({1.0, std::copysign(0x1p-200, x)}, 0, modes));
+        }
+        const Scaled e = ownsExponential({x, 0});
+        return ownsRoundBetween(e.value, e.exponent, 0x1p-100, modes);
+      },
+      [=](Qel32u modes) { return ownsRoundWide(wideExp(wideOf(x)), 0x1p-230, modes); });
 }
 
 // Near 0, the Taylor series of (e^x - 1)/x; elsewhere e^x less 1, which loses no more than a factor
 // 3.4 of its relative error where |x| >= 0.35. Below -40, e^x is under half an ulp of -1.
 double expm1(double x) {
-  return roundedOnce([=](Qel32u rounding) {
-    if (std::isnan(x) || x == 0) return exactly(x + x);
-    if (x == -kInfinity || x == kInfinity) return exactly(x == kInfinity ? x : -1.0);
-    if (x > kOverflows) return ownsRoundOnce({1.0, 0}, 1100, rounding);
-    if (x < -40) return ownsRoundOnce({-1.0, 0x1p-200}, 0, rounding);
-    if (std::abs(x) < kTiny) {
-      const double scaled = x * 0x1p600;
-      return ownsRoundOnce({scaled, std::abs(scaled) * 0x1p-200}, -600, rounding);
-    }
-    if (std::abs(x) < 0.35) {
-      const DoubleDouble series = polynomial(kInverseFactorials + 1, 13, 23, {x, 0});
-      return ownsRoundOnce(series * x, 0, rounding);
-    }
-    const Scaled e = ownsExponential({x, 0});
-    if (e.exponent > 1000) return ownsRoundOnce(e.value, e.exponent, rounding);
-    const DoubleDouble whole{timesPowerOfTwo(e.value.hi, e.exponent),
-                             timesPowerOfTwo(e.value.lo, e.exponent)};
-    return ownsRoundOnce(whole - DoubleDouble{1.0, 0}, 0, rounding);
-  });
+  return roundedInStages(
+      [=](Qel32u modes) {
+        if (std::isnan(x) || x == 0) return surely(exactly(x + x));
+        if (x == -kInfinity || x == kInfinity) return surely(exactly(x == kInfinity ? x : -1.0));
+        if (x > kOverflows) return surely(ownsRoundOnce({1.0, 0}, 1100, modes));
+        if (x < -40) return surely(ownsRoundOnce({-1.0, 0x1p-200}, 0, modes));
+        if (std::abs(x) < kTiny) {
+          const double scaled = x * 0x1p600;
+          return surely(ownsRoundOnce({scaled, std::abs(scaled) * 0x1p-200}, -600, modes));
+        }
+        if (std::abs(x) < 0.35) {
+          const DoubleDouble series = polynomial(kInverseFactorials + 1, 13, 23, {x, 0});
+          return ownsRoundBetween(series * x, 0, 0x1p-98, modes);
+        }
+        const Scaled e = ownsExponential({x, 0});
+        if (e.exponent > 1000) return ownsRoundBetween(e.value, e.exponent, 0x1p-98, modes);
+        const DoubleDouble whole{timesPowerOfTwo(e.value.hi, e.exponent),
+                                 timesPowerOfTwo(e.value.lo, e.exponent)};
+        return ownsRoundBetween(whole - DoubleDouble{1.0, 0}, 0, 0x1p-98, modes);
+      },
+      [=](Qel32u modes) { return ownsRoundWide(wideExpm1(x), 0x1p-230, modes); });
+}
+
+Wide wideExpm1(double x) {
+  const Wide wide = wideOf(x);
+  return std::abs(x) <= 1 ? wideExpMinusOne(wide) : wideExp(wide) - wideOf(1.0);
 }
 
 }  // namespace qels::scalar

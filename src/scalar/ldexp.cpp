@@ -9,9 +9,9 @@ namespace qels::scalar {
 
 double ownsLdexpOutOfRange(double x, int n) {
   const int exponent = std::clamp(n, -3000, 3000);
-  return roundedOnce([=](Qel32u rounding) {
+  return roundedOnce([=](Qel32u modes) {
     const int lift = std::abs(x) < 0x1p-1022 ? 600 : 0;  // a subnormal x made normal
-    return ownsRoundOnce({x * powerOfTwo(lift), 0}, exponent - lift, rounding);
+    return ownsRoundOnce({x * powerOfTwo(lift), 0}, exponent - lift, modes);
   });
 }
 

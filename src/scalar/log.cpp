@@ -12,6 +12,7 @@
 #include "scalar/exp_log.hpp"
 #include "scalar/one_rounding.hpp"
 #include "scalar/tables.hpp"
+#include "scalar/wide.hpp"
 
 namespace qels::scalar {
 
@@ -134,15 +135,18 @@ constexpr Qel64u kWithoutExponent = (Qel64u{1} << 52) - 1;
 DoubleDouble ownsFirstLogarithm(double x) { return firstLogarithm(std::bit_cast<Qel64u>(x)); }
 
 double log(double x) {
-  return roundedOnce(
+  return roundedInStages(
       [x] { return firstLog(x); },
-      [x](Qel32u rounding) {
-        if (std::isnan(x)) return exactly(x + x);
-        if (x < 0) return exactly(std::bit_cast<double>(0xFFF8000000000000));  // the default NaN
-        if (x == 0) return exactly(-kInfinity);
-        if (x == kInfinity || x == 1) return exactly(x == 1 ? 0.0 : x);
-        return ownsRoundOnce(ownsLogarithm(x), 0, rounding);
-      });
+      [x](Qel32u modes) {
+        if (std::isnan(x)) return surely(exactly(x + x));
+        if (x < 0) {
+          return surely(exactly(std::bit_cast<double>(0xFFF8000000000000)));  // the default NaN
+        }
+        if (x == 0) return surely(exactly(-kInfinity));
+        if (x == kInfinity || x == 1) return surely(exactly(x == 1 ? 0.0 : x));
+        return ownsRoundBetween(ownsLogarithm(x), 0, 0x1p-100, modes);
+      },
+      [x](Qel32u modes) { return ownsRoundWide(wideLog(x), 0x1p-230, modes); });
 }
 
 void log(const double* x, double* ln, Count n) {

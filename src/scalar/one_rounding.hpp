@@ -14,9 +14,16 @@
 //   with the caller's rounding mode read beforehand, and hands back the rounded value times 2^100
 //   with a tail of 0 and the factor 2^-100. The product is exact, and no operation follows that a
 //   caller's denormals-are-zero could spoil; a subnormal product is flushed to a zero of its sign
-//   when the caller flushes to zero, as an instruction's result would be.
+//   when the caller flushes to zero, as an instruction's result would be. An instruction decides
+//   tininess after rounding, so a value that reaches 2^-1022 only on the subnormals' grid, and not
+//   rounded to 53 bits, is flushed too.
 // Arguments are taken as they are: the caller's denormals-are-zero does not make a subnormal
 // argument zero, as it would not for a standard library's function.
+//
+// An evaluation is known only to within its bound, so a function rounds in stages: it brackets
+// each evaluation by its bound and rounds both ends of the bracket; where they round alike, so does
+// the exact value, and where they do not, it evaluates again more closely. Exception flags are not
+// part of what these functions give: what they raise or leave clear is not defined.
 #pragma once
 
 #include <algorithm>
@@ -60,8 +67,12 @@ inline double timesPowerOfTwo(double x, int n) {
   return x * powerOfTwo(n);
 }
 
-// The rounding of (hi + lo) * 2^exponent in the caller's `rounding` mode, for hi finite and not 0.
-Pending ownsRoundOnce(DoubleDouble value, int exponent, Qel32u rounding);
+// The caller's rounding and flush-to-zero bits, which a rounding needs to know beforehand.
+inline constexpr Qel32u kRoundingModes = mxcsr::kRounding | mxcsr::kFlushToZero;
+
+// The rounding of (hi + lo) * 2^exponent in the caller's `modes` (of `kRoundingModes`), for hi
+// finite and not 0.
+Pending ownsRoundOnce(DoubleDouble value, int exponent, Qel32u modes);
 
 // The caller's part of the rounding. The fences keep its two operations after the control word is
 // back to the caller's.
@@ -71,12 +82,12 @@ inline double settle(Pending pending) {
   return (head + tail) * factor;
 }
 
-// Runs `evaluate(rounding)`, which gives a `Pending` result, out of line under the evaluation
-// modes, and settles its result in the caller's.
+// Runs `evaluate(modes)`, which gives a `Pending` result, out of line under the evaluation modes,
+// and settles its result in the caller's.
 template <class Evaluate>
 double roundedOnce(Evaluate evaluate) {
-  const Qel32u rounding = ownsGetMxcsr() & mxcsr::kRounding;
-  return settle(withModes(kEvaluation, [&] { return evaluate(rounding); }));
+  const Qel32u modes = ownsGetMxcsr() & kRoundingModes;
+  return settle(withModes(kEvaluation, [&] { return evaluate(modes); }));
 }
 
 // A first, cheaper evaluation, which puts the exact result strictly between hi + below and
@@ -105,13 +116,41 @@ inline bool settled(Bracket bracket, double& result) {
   return std::bit_cast<Qel64u>(low) == std::bit_cast<Qel64u>(high);
 }
 
-// Runs `first()`, which gives a `Bracket`, under the evaluation modes; and where that does not
-// decide the result, `evaluate` as the other `roundedOnce` does.
-template <class First, class Evaluate>
-double roundedOnce(First first, Evaluate evaluate) {
+// An evaluation's result, pending its rounding at both ends of the bracket that its bound puts
+// around it; the exact value lies strictly between them.
+struct Between {
+  Pending low, high;
+};
+
+// A result known exactly, or one whose bracket decides its rounding whatever its end.
+inline Between surely(Pending pending) { return {pending, pending}; }
+
+// (hi + lo) * 2^exponent with a margin of `share` of it either way, each end rounded as
+// `ownsRoundOnce` rounds.
+Between ownsRoundBetween(DoubleDouble value, int exponent, double share, Qel32u modes);
+
+// Settles both ends in the caller's modes: where they agree, sets `result` and returns true.
+inline bool agreed(Between between, double& result) {
+  result = settle(between.low);
+  return std::bit_cast<Qel64u>(result) == std::bit_cast<Qel64u>(settle(between.high));
+}
+
+// Runs `evaluate(modes)`, which gives a `Between`, under the evaluation modes; where its ends round
+// apart, `again(modes)`, a closer evaluation that gives a `Pending`, as `roundedOnce` does.
+template <class Evaluate, class Again>
+double roundedInStages(Evaluate evaluate, Again again) {
+  const Qel32u modes = ownsGetMxcsr() & kRoundingModes;
+  double result;
+  if (agreed(withModes(kEvaluation, [&] { return evaluate(modes); }), result)) return result;
+  return settle(withModes(kEvaluation, [&] { return again(modes); }));
+}
+
+// The same after `first()`, a cheaper evaluation that gives a `Bracket`, has left the result open.
+template <class First, class Evaluate, class Again>
+double roundedInStages(First first, Evaluate evaluate, Again again) {
   double result;
   if (settled(withModes(kEvaluation, first), result)) return result;
-  return roundedOnce(evaluate);
+  return roundedInStages(evaluate, again);
 }
 
 }  // namespace qels::scalar

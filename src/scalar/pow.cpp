@@ -7,6 +7,7 @@
 #include "scalar/correctly_rounded.hpp"
 #include "scalar/exp_log.hpp"
 #include "scalar/one_rounding.hpp"
+#include "scalar/wide.hpp"
 
 namespace qels::scalar {
 namespace {
@@ -69,42 +70,51 @@ ExactPower exactPower(double magnitude, double y) {
 }  // namespace
 
 double pow(double x, double y) {
-  return roundedOnce([=](Qel32u rounding) {
-    if (y == 0 || x == 1) return exactly(1.0);
-    if (std::isnan(x) || std::isnan(y)) return exactly(x + y);
+  const auto evaluate = [=](Qel32u modes) {
+    if (y == 0 || x == 1) return surely(exactly(1.0));
+    if (std::isnan(x) || std::isnan(y)) return surely(exactly(x + y));
     const bool oddY = isOddInteger(y);
     const double magnitude = std::abs(x);
     if (x == 0) {
-      if (y < 0) return exactly(oddY ? 1 / x : kInfinity);
-      return exactly(oddY ? x : 0.0);
+      if (y < 0) return surely(exactly(oddY ? 1 / x : kInfinity));
+      return surely(exactly(oddY ? x : 0.0));
     }
     if (std::isinf(y)) {
-      if (magnitude == 1) return exactly(1.0);
-      return exactly((magnitude > 1) == (y > 0) ? kInfinity : 0.0);
+      if (magnitude == 1) return surely(exactly(1.0));
+      return surely(exactly((magnitude > 1) == (y > 0) ? kInfinity : 0.0));
     }
     if (std::isinf(x)) {
       const double sign = x < 0 && oddY ? -1.0 : 1.0;
-      return exactly(y < 0 ? sign * 0.0 : sign * kInfinity);
+      return surely(exactly(y < 0 ? sign * 0.0 : sign * kInfinity));
     }
-    if (x < 0 && !isInteger(y))
-      return exactly(std::bit_cast<double>(0xFFF8000000000000));  // the default NaN
+    if (x < 0 && !isInteger(y)) {
+      return surely(exactly(std::bit_cast<double>(0xFFF8000000000000)));  // the default NaN
+    }
     const double sign = x < 0 && oddY ? -1.0 : 1.0;
     const ExactPower exact = exactPower(magnitude, y);
     if (exact.found) {
       const double head = static_cast<double>(exact.whole);
       const auto rest = static_cast<Qel64s>(exact.whole - static_cast<Qel64u>(head));
-      return ownsRoundOnce({sign * head, sign * static_cast<double>(rest)}, exact.exponent,
-                           rounding);
+      return surely(
+          ownsRoundOnce({sign * head, sign * static_cast<double>(rest)}, exact.exponent, modes));
     }
     const DoubleDouble ln = ownsLogarithm(magnitude);
     const double product = y * ln.hi;
-    if (product > 746) return ownsRoundOnce({sign, 0}, 1100, rounding);
-    if (product < -746) return ownsRoundOnce({sign, 0}, -1100, rounding);
+    if (product > 746) return surely(ownsRoundOnce({sign, 0}, 1100, modes));
+    if (product < -746) return surely(ownsRoundOnce({sign, 0}, -1100, modes));
     const DoubleDouble p = twoProduct(y, ln.hi);
     const DoubleDouble t = fastTwoSum(p.hi, p.lo + y * ln.lo);
     const Scaled e = ownsExponential(t);
-    return ownsRoundOnce({sign * e.value.hi, sign * e.value.lo}, e.exponent, rounding);
-  });
+    return ownsRoundBetween({sign * e.value.hi, sign * e.value.lo}, e.exponent, 0x1p-92, modes);
+  };
+  const auto again = [=](Qel32u modes) { return ownsRoundWide(widePow(x, y), 0x1p-230, modes); };
+  return roundedInStages(evaluate, again);
+}
+
+// |y ln |x|| <= 746 takes the error of the logarithm to 2^-238 of the result.
+Wide widePow(double x, double y) {
+  const Wide power = wideExp(wideOf(y) * wideLog(std::abs(x)));
+  return x < 0 && isOddInteger(y) ? -power : power;
 }
 
 }  // namespace qels::scalar

@@ -9,15 +9,15 @@
 namespace qels::scalar {
 namespace {
 
-__extension__ using Wide = unsigned __int128;
+__extension__ using Wide128 = unsigned __int128;
 
 // A fixed-point number of six 64-bit limbs, the least significant first.
 struct Limbs {
   Qel64u limb[6]{};
 
-  void add(Wide value, int at) {
+  void add(Wide128 value, int at) {
     for (int i = at; i < 6 && value != 0; ++i) {
-      const Wide sum = Wide{limb[i]} + static_cast<Qel64u>(value);
+      const Wide128 sum = Wide128{limb[i]} + static_cast<Qel64u>(value);
       limb[i] = static_cast<Qel64u>(sum);
       value = (value >> 64) + (sum >> 64);
     }
@@ -43,11 +43,9 @@ DoubleDouble fractionWord(Qel64u word, int offset) {
 
 }  // namespace
 
-QuarterTurns ownsQuarterTurns(double x) {
-  const double magnitude = std::abs(x);
-  if (magnitude <= 0x1.921fb54442d18p-1) return {0, {x, 0}};
+QuarterTurnFraction ownsQuarterTurnFraction(double x) {
   // |x| = m 2^e, m an integer of 53 bits.
-  const Qel64u bits = std::bit_cast<Qel64u>(magnitude);
+  const Qel64u bits = std::bit_cast<Qel64u>(std::abs(x));
   const Qel64u m = (bits & ((Qel64u{1} << 52) - 1)) | Qel64u{1} << 52;
   const int e = static_cast<int>(bits >> 52) - 1075;
   // Word j of the digits is worth 2^(-64 (j + 1)) a unit; its product with m is 0 modulo 4 while
@@ -55,29 +53,34 @@ QuarterTurns ownsQuarterTurns(double x) {
   const int first = e < 66 ? 0 : (e - 66) / 64 + 1;
   Limbs product;
   for (int j = 0; j < 5; ++j) {
-    product.add(Wide{m} * kTwoOverPiBits[first + j], 4 - j);
+    product.add(Wide128{m} * kTwoOverPiBits[first + j], 4 - j);
   }
   // Bit 0 of the limbs is worth 2^(e - 64 (first + 5)); so many of them lie behind the point.
   const int point = 64 * (first + 5) - e;
-  int k = static_cast<int>(product.bitsFrom(point) & 3);
-  Qel64u f0 = product.bitsFrom(point - 64);
-  Qel64u f1 = product.bitsFrom(point - 128);
-  Qel64u f2 = product.bitsFrom(point - 192);
-  Qel64u f3 = product.bitsFrom(point - 256);
-  const bool beyondHalf = (f0 >> 63) != 0;
-  if (beyondHalf) {  // r is negative: take 1 - f, the 256-bit two's complement
-    ++k;
-    f0 = ~f0, f1 = ~f1, f2 = ~f2, f3 = ~f3;
-    if (++f3 == 0 && ++f2 == 0 && ++f1 == 0) ++f0;
+  QuarterTurnFraction turns{static_cast<int>(product.bitsFrom(point) & 3), false, {}};
+  Qel64u* f = turns.fraction;
+  for (int i = 0; i < 4; ++i) f[i] = product.bitsFrom(point - 64 * (i + 1));
+  if ((f[0] >> 63) != 0) {  // beyond a half: take 1 - f, the 256-bit two's complement
+    ++turns.k;
+    turns.negative = true;
+    f[0] = ~f[0], f[1] = ~f[1], f[2] = ~f[2], f[3] = ~f[3];
+    if (++f[3] == 0 && ++f[2] == 0 && ++f[1] == 0) ++f[0];
   }
-  DoubleDouble f = fractionWord(f3, 192);
-  f = f + fractionWord(f2, 128);
-  f = f + fractionWord(f1, 64);
-  f = f + fractionWord(f0, 0);
-  DoubleDouble r = f * kHalfPi;
-  if (beyondHalf) r = -r;
-  if (x < 0) return {-k & 3, -r};
-  return {k & 3, r};
+  if (x < 0) turns.k = -turns.k, turns.negative = !turns.negative;
+  turns.k &= 3;
+  return turns;
+}
+
+QuarterTurns ownsQuarterTurns(double x) {
+  if (std::abs(x) <= 0x1.921fb54442d18p-1) return {0, {x, 0}};
+  const QuarterTurnFraction turns = ownsQuarterTurnFraction(x);
+  const Qel64u* f = turns.fraction;
+  DoubleDouble sum = fractionWord(f[3], 192);
+  sum = sum + fractionWord(f[2], 128);
+  sum = sum + fractionWord(f[1], 64);
+  sum = sum + fractionWord(f[0], 0);
+  const DoubleDouble r = sum * kHalfPi;
+  return {turns.k, turns.negative ? -r : r};
 }
 
 }  // namespace qels::scalar

@@ -1,19 +1,21 @@
 // Sine, cosine and tangent: x = k pi/2 + r, then the Taylor series of sin r and cos r in
-// double-double, |r| <= pi/4, to the terms below 2^-106 of their sums.
+// double-double, |r| <= pi/4, to the terms below 2^-106 of their sums; where that leaves the
+// rounding open, the same in 256 bits.
 #include <cmath>
 
 #include "scalar/correctly_rounded.hpp"
 #include "scalar/one_rounding.hpp"
 #include "scalar/quarter_turns.hpp"
 #include "scalar/tables.hpp"
+#include "scalar/wide.hpp"
 
 namespace qels::scalar {
 namespace {
 
-// Below this x^3/6 is no longer a normal number; what is left of sin x = x - x^3/6 and
-// tan x = x + x^3/3 is the side of x that they lie on, and of cos x = 1 - x^2/2 that it lies
-// below 1.
-constexpr double kTiny = 0x1p-330;
+// Below this x^3/6 and x^3/3 are less than half a unit of x, and x^2/2 less than half a unit of 1
+// below it: what is left of sin x = x - x^3/6 and tan x = x + x^3/3 is the side of x that they lie
+// on, and of cos x = 1 - x^2/2 that it lies below 1.
+constexpr double kTiny = 0x1p-27;
 
 struct SineCosine {
   DoubleDouble sine, cosine;
@@ -67,18 +69,20 @@ Bracket firstEvaluation(Wanted wanted, double x) {
   return bracketOf(result);
 }
 
-Pending evaluate(Wanted wanted, double x, Qel32u rounding) {
-  if (!std::isfinite(x)) return exactly(x - x);  // NaN, quieted, or the default NaN for infinity
-  if (x == 0) return exactly(wanted == Wanted::kCosine ? 1.0 : x);
+Between evaluate(Wanted wanted, double x, Qel32u modes) {
+  if (!std::isfinite(x)) {
+    return surely(exactly(x - x));  // NaN, quieted, or the default NaN for infinity
+  }
+  if (x == 0) return surely(exactly(wanted == Wanted::kCosine ? 1.0 : x));
   if (std::abs(x) < kTiny) {
     const double scaled = x * 0x1p600;
     switch (wanted) {
       case Wanted::kCosine:
-        return ownsRoundOnce({1.0, -0x1p-200}, 0, rounding);
+        return surely(ownsRoundOnce({1.0, -0x1p-200}, 0, modes));
       case Wanted::kSine:
-        return ownsRoundOnce({scaled, -scaled * 0x1p-200}, -600, rounding);
+        return surely(ownsRoundOnce({scaled, -scaled * 0x1p-200}, -600, modes));
       case Wanted::kTangent:
-        return ownsRoundOnce({scaled, scaled * 0x1p-200}, -600, rounding);
+        return surely(ownsRoundOnce({scaled, scaled * 0x1p-200}, -600, modes));
     }
   }
   const QuarterTurns turns = ownsQuarterTurns(x);
@@ -95,16 +99,53 @@ Pending evaluate(Wanted wanted, double x, Qel32u rounding) {
       result = turns.k % 2 == 0 ? s / c : -(c / s);
       break;
   }
-  return ownsRoundOnce(result, 0, rounding);
+  return ownsRoundBetween(result, 0, wanted == Wanted::kTangent ? 0x1p-99 : 0x1p-100, modes);
+}
+
+// The last evaluation, in 256 bits: r is x itself up to pi/4, and beyond that the reduction's,
+// whose error is below 2^-201 of a quarter turn and so 2^-139 of r.
+WideBound lastEvaluation(Wanted wanted, double x) {
+  Wide r = wideOf(x);
+  int k = 0;
+  const bool reduced = std::abs(x) > 0x1.921fb54442d18p-1;
+  if (reduced) {
+    const QuarterTurnFraction turns = ownsQuarterTurnFraction(x);
+    const Qel64u(&f)[4] = turns.fraction;
+    r = wideFrom({f[3], f[2], f[1], f[0]}, -256) * wideHalfPi();
+    if (turns.negative) r = -r;
+    k = turns.k;
+  }
+  const Wide s = wideSin(r), c = wideCos(r);
+  Wide result;
+  switch (wanted) {
+    case Wanted::kSine:
+      result = k == 0 ? s : k == 1 ? c : k == 2 ? -s : -c;
+      break;
+    case Wanted::kCosine:
+      result = k == 0 ? c : k == 1 ? -s : k == 2 ? -c : s;
+      break;
+    case Wanted::kTangent:
+      result = k % 2 == 0 ? s / c : -(c / s);
+      break;
+  }
+  return {result, reduced ? 0x1p-132 : 0x1p-230};
 }
 
 double evaluated(Wanted wanted, double x) {
-  const auto evaluation = [=](Qel32u rounding) { return evaluate(wanted, x, rounding); };
-  if (wanted == Wanted::kTangent) return roundedOnce(evaluation);
-  return roundedOnce([=] { return firstEvaluation(wanted, x); }, evaluation);
+  const auto evaluation = [=](Qel32u modes) { return evaluate(wanted, x, modes); };
+  const auto last = [=](Qel32u modes) {
+    const WideBound result = lastEvaluation(wanted, x);
+    return ownsRoundWide(result.value, result.share, modes);
+  };
+  if (wanted == Wanted::kTangent) return roundedInStages(evaluation, last);
+  return roundedInStages([=] { return firstEvaluation(wanted, x); }, evaluation, last);
 }
 
 }  // namespace
+
+WideBound wideSine(double x) { return lastEvaluation(Wanted::kSine, x); }
+WideBound wideCosine(double x) { return lastEvaluation(Wanted::kCosine, x); }
+WideBound wideTangent(double x) { return lastEvaluation(Wanted::kTangent, x); }
 
 double sin(double x) { return evaluated(Wanted::kSine, x); }
 double cos(double x) { return evaluated(Wanted::kCosine, x); }

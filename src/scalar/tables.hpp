@@ -389,6 +389,13 @@ inline constexpr DoubleDouble kHalfPi = {0x1.921fb54442d18p0, 0x1.1a62633145c07p
 
 inline constexpr DoubleDouble kPi = {0x1.921fb54442d18p1, 0x1.1a62633145c07p-53};
 
+// ln 2 and pi/2 to 256 bits, truncated, as the integers of four words, the least
+// significant first, times 2^-256 and 2^-255.
+inline constexpr Qel64u kLn2Limbs[] = {
+    0x8A0D175B8BAAFA2B, 0x40F343267298B62D, 0xC9E3B39803F2F6AF, 0xB17217F7D1CF79AB};
+inline constexpr Qel64u kHalfPiLimbs[] = {
+    0x020BBEA63B139B22, 0x29024E088A67CC74, 0xC4C6628B80DC1CD1, 0xC90FDAA22168C234};
+
 // The first 1,280 binary digits of 2/pi behind the point, 64 to a word.
 inline constexpr Qel64u kTwoOverPiBits[] = {
     0xA2F9836E4E441529, 0xFC2757D1F534DDC0, 0xDB6295993C439041, 0xFE5163ABDEBBC561,

@@ -6,11 +6,14 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "scalar/correctly_rounded.hpp"
 #include "scalar/exp_log.hpp"
+#include "scalar/one_rounding.hpp"
+#include "scalar/wide.hpp"
 #include "support/guarded.hpp"
 #include "support/modes.hpp"
 
@@ -25,6 +28,10 @@ struct Row {
   Function function;
   double x, y;
   double expected[4];  // to nearest, down, up, toward zero
+  // The modes, bit i for expected[i], in which the result rounds to the least normal number and
+  // is yet tiny: it lies below that, and rounded to as many digits with no bound on the exponent
+  // would still. An instruction decides tininess so, and flushes such a result to zero.
+  unsigned tiny = 0;
 };
 
 constexpr Row kReference[] = {
@@ -74,10 +81,11 @@ const char* nameOf(Function function) {
   return kNames[static_cast<int>(function)];
 }
 
-// What flush-to-zero makes of a result: a subnormal becomes a zero of its sign.
-double flushed(double value, Function function) {
+// What flush-to-zero makes of a result: a subnormal becomes a zero of its sign, and so does a tiny
+// one.
+double flushed(double value, Function function, bool tiny) {
   const double least = function == Function::kAtan2f ? 0x1p-126 : 0x1p-1022;
-  return std::abs(value) < least ? std::copysign(0.0, value) : value;
+  return std::abs(value) < least || tiny ? std::copysign(0.0, value) : value;
 }
 
 std::string hex(double x) {
@@ -96,9 +104,10 @@ TEST(CorrectlyRounded, GivesTheReferenceInEveryMode) {
         const Qel64u got = underModes(kEveryRounding[mode] | extra, [&] {
           return call(row.function, fenced(row.x), fenced(row.y));
         });
-        const double expected = (extra & kFlushToZero) != 0
-                                    ? flushed(row.expected[mode], row.function)
-                                    : row.expected[mode];
+        const double expected =
+            (extra & kFlushToZero) != 0
+                ? flushed(row.expected[mode], row.function, (row.tiny >> mode & 1) != 0)
+                : row.expected[mode];
         if (got != bitsOf(row.function, expected) && ++failures <= 40) {
           ADD_FAILURE() << nameOf(row.function) << "(" << hex(row.x) << ", " << hex(row.y)
                         << ") in rounding " << mode << " with modes " << extra << ": " << std::hex
@@ -110,6 +119,74 @@ TEST(CorrectlyRounded, GivesTheReferenceInEveryMode) {
   EXPECT_EQ(failures, 0);
 }
 
+// The last evaluation of a function, in 256 bits, with its bound, where the earlier ones can hand
+// the row over to it: outside the ranges that they decide by the sign of a small term, the results
+// that over- or underflow beyond doubt, and the exact results of pow, which never reach it.
+std::optional<scalar::WideBound> lastEvaluation(const Row& row) {
+  const double x = row.x, y = row.y, magnitude = std::abs(x);
+  constexpr double kShare = 0x1p-230;
+  switch (row.function) {
+    case Function::kCos:
+    case Function::kSin:
+    case Function::kTan:
+      if (!(magnitude >= 0x1p-27) || !std::isfinite(x)) return {};
+      return row.function == Function::kCos   ? scalar::wideCosine(x)
+             : row.function == Function::kSin ? scalar::wideSine(x)
+                                              : scalar::wideTangent(x);
+    case Function::kExp:
+      if (!(magnitude >= 0x1p-54 && x >= -745.2 && x <= 709.79)) return {};
+      return scalar::WideBound{scalar::wideExp(scalar::wideOf(x)), kShare};
+    case Function::kExpm1:
+      if (!(magnitude >= 0x1p-54 && x >= -40 && x <= 709.79)) return {};
+      return scalar::WideBound{scalar::wideExpm1(x), kShare};
+    case Function::kLog:
+      if (!(x > 0 && x != 1 && std::isfinite(x))) return {};
+      return scalar::WideBound{scalar::wideLog(x), kShare};
+    case Function::kPow: {
+      // A result that is a double, or the integer power of an integer, which may lie halfway
+      // between two.
+      bool exact = row.expected[1] == row.expected[2];
+      if (std::nearbyint(x) == x && std::nearbyint(y) == y && y > 0 && magnitude < 0x1p32) {
+        __extension__ unsigned __int128 power = 1;
+        for (int i = 0; i < y && power < (static_cast<Qel64u>(1) << 63); ++i) {
+          power *= static_cast<Qel64u>(magnitude);
+        }
+        exact = exact || power < (static_cast<Qel64u>(1) << 63);
+      }
+      if (exact || x == 0 || !std::isfinite(x) || !std::isfinite(y) || y == 0 ||
+          (x < 0 && std::nearbyint(y) != y) || !(std::abs(y * std::log(magnitude)) < 745)) {
+        return {};
+      }
+      return scalar::WideBound{scalar::widePow(x, y), kShare};
+    }
+    default:
+      return {};
+  }
+}
+
+TEST(CorrectlyRounded, LastEvaluationGivesTheReference) {
+  int failures = 0, rows = 0;
+  for (const Row& row : kReference) {
+    const auto last = lastEvaluation(row);
+    if (!last) continue;
+    ++rows;
+    for (int mode = 0; mode < 4; ++mode) {
+      const double got = underModes(kEveryRounding[mode], [&] {
+        return scalar::roundedOnce(
+            [&](Qel32u modes) { return scalar::ownsRoundWide(last->value, last->share, modes); });
+      });
+      if (std::bit_cast<Qel64u>(got) != std::bit_cast<Qel64u>(row.expected[mode]) &&
+          ++failures <= 40) {
+        ADD_FAILURE() << nameOf(row.function) << "(" << hex(row.x) << ", " << hex(row.y)
+                      << ") in rounding " << mode << ": " << hex(got) << ", not "
+                      << hex(row.expected[mode]);
+      }
+    }
+  }
+  EXPECT_EQ(failures, 0);
+  EXPECT_GT(rows, 13000);
+}
+
 // The block form gives what the scalar one does, in every mode: the reference's logarithms, with
 // arguments that the first evaluation leaves to the full one among them, in several chunks and an
 // odd count, into a guarded array of exactly their length.
@@ -119,6 +196,7 @@ TEST(CorrectlyRounded, TakesLogarithmsInBlocksInEveryMode) {
   for (const Row& row : kReference) {
     if (row.function == Function::kLog) x.push_back(row.x), rows.push_back(&row);
   }
+  if (x.size() % 2 == 1) x.pop_back(), rows.pop_back();  // an odd count once the three join
   x.insert(x.begin() + 70, {1.0, 0.0, kInfinity});
   constexpr double kSpecials[] = {1.0, 0.0, kInfinity};
   constexpr double kSpecialLogs[] = {0.0, -kInfinity, kInfinity};
@@ -324,6 +402,13 @@ TEST(CorrectlyRounded, SplitsIntoFractionAndExponent) {
   int exponent = 0;
   EXPECT_TRUE(std::isnan(scalar::frexp(kNaN, &exponent)));
   EXPECT_EQ(exponent, 0);
+  // A signalling NaN comes back quieted, as from an arithmetic operation.
+  const auto quiet = std::bit_cast<Qel64u>(
+      scalar::frexp(fenced(std::bit_cast<double>(Qel64u{0xFFF0000000000001})), &exponent));
+  EXPECT_EQ(quiet, Qel64u{0xFFF8000000000001});
+  const auto quietF = std::bit_cast<Qel32u>(
+      scalar::frexp(fenced(std::bit_cast<float>(Qel32u{0x7F800001})), &exponent));
+  EXPECT_EQ(quietF, Qel32u{0x7FC00001});
 }
 
 }  // namespace
