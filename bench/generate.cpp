@@ -110,6 +110,27 @@ const Comparison kKaiserDouble{
     "qelsWinKaiser_64f, 1024", onNoise<Qel64f>(-1, 1, ourKaiserDouble, kKaiserLen),
     "liquid_kaiser loop", onNoise<Qel64f>(-1, 1, liquidKaiserDouble, kKaiserLen), 1};
 
+// The 16-bit window at a beta of 8, and at 84, where the largest weights' exponentials near the top
+// of single precision.
+template <int kBetaOf16s>
+void ourKaiser16s(const Qel16s* src, Qel16s* dst, int len) {
+  qelsWinKaiser_16s(src, dst, len, 2.0F * kBetaOf16s / (len - 1));
+}
+
+template <int kBetaOf16s>
+void liquidKaiser16s(const Qel16s* src, Qel16s* dst, int len) {
+  for (int n = 0; n < len; ++n) {
+    dst[n] = static_cast<Qel16s>(std::lrint(src[n] * liquid_kaiser(n, len, kBetaOf16s)));
+  }
+}
+
+const Comparison kKaisers16s[] = {
+    {"qelsWinKaiser_16s, beta 8, 1024", onNoise<Qel16s>(-20000, 20000, ourKaiser16s<8>, kKaiserLen),
+     "liquid_kaiser loop", onNoise<Qel16s>(-20000, 20000, liquidKaiser16s<8>, kKaiserLen), 1},
+    {"qelsWinKaiser_16s, beta 84, 1024",
+     onNoise<Qel16s>(-20000, 20000, ourKaiser16s<84>, kKaiserLen), "liquid_kaiser loop",
+     onNoise<Qel16s>(-20000, 20000, liquidKaiser16s<84>, kKaiserLen), 1}};
+
 // A Chebyshev design of order 8, which prewarps, places poles and rounds a gain.
 constexpr int kDesignOrder = 8;
 

@@ -2,6 +2,9 @@
 #include <sleef.h>
 #include <volk/volk.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "support/comparison.hpp"
 
 namespace qels::bench {
@@ -179,6 +182,31 @@ void polarBySleef(const Qel32f* src, Qel32fc* dst, int len) {
     _mm_storeu_ps(&dst[i + 2].re, _mm_unpackhi_ps(re, im));
   }
 }
+
+// The integer phase at the scale factors where every phase but the smallest saturates (from -29
+// on, only those below 2^-14 in magnitude do) and just before them, against a loop of atan2f.
+template <int kScaleFactor>
+void plainIntegerPhases(const Qel16sc* src, Qel16s* dst, int len) {
+  const float factor = std::ldexp(1.0F, -kScaleFactor);
+  for (int i = 0; i < len; ++i) {
+    const float scaled =
+        std::atan2(static_cast<float>(src[i].im), static_cast<float>(src[i].re)) * factor;
+    dst[i] = static_cast<Qel16s>(std::lrint(std::clamp(scaled, -32768.0F, 32767.0F)));
+  }
+}
+
+template <int kScaleFactor>
+Comparison integerPhase(const char* name) {
+  return {
+      name,
+      onNoise<Qel16sc, Qel16s>(
+          -32768, 32767,
+          [](auto* src, auto* dst, int len) { qelsPhase_16sc_Sfs(src, dst, len, kScaleFactor); }),
+      "atan2f loop", onNoise<Qel16sc, Qel16s>(-32768, 32767, plainIntegerPhases<kScaleFactor>), 1};
+}
+
+const Comparison kIntegerPhases[] = {integerPhase<-28>("qelsPhase_16sc_Sfs, -28, 4096"),
+                                     integerPhase<-29>("qelsPhase_16sc_Sfs, -29, 4096")};
 
 const Comparison kPolar{
     "qelsPolarToCart_32fc, 4096",

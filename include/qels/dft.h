@@ -196,8 +196,9 @@ QelStatusCode qelsDFTInv_PermToR_64f(const Qel64f* pSrc, Qel64f* pDst,
 /** @} */
 
 /** @name DFT in half precision
- * Transforms in single precision and rounds the result to nearest. One beyond the range of half
- * precision becomes infinite, with ::qelStatusOk.
+ * Widens the elements exactly, subnormals included whatever the caller's modes, transforms in
+ * single precision and rounds the result to nearest. One beyond the range of half precision becomes
+ * infinite, with ::qelStatusOk.
  *
  * - `pSrc` (in), `pDst` (out): N elements each; they may be the same array.
  * - `pPlan` (in): the block that Init was given.
@@ -215,8 +216,9 @@ QelStatusCode qelsDFTInv_CToC_16fc(const Qel16fc* pSrc, Qel16fc* pDst,
 /** @} */
 
 /** @name DFT in half precision, without a plan
- * The defining sum, never scaled, in N^2 steps. Its angles are held in single precision, so the
- * relative error grows from 2.2e-4 for short lengths to 3.1e-4 for the longest.
+ * The defining sum, never scaled, in N^2 steps, of the elements widened exactly as the planned
+ * transform widens them. Its angles are held in single precision, so the relative error grows from
+ * 2.2e-4 for short lengths to 3.1e-4 for the longest.
  *
  * - `pSrc` (in), `pDst` (out): `len` elements each, in arrays that do not overlap.
  * - `len` (in): one of 4, 8, 12, 16, 24, 32, 36, 48, 60, 64, 72, 96, 108, 120, 128, 144, 180, 192,

@@ -93,7 +93,8 @@ QelStatusCode qelsSqrt_64f_I(Qel64f* pSrcDst, int len);
  * Where `a * a + b * b` of finite parts, not both zero, is below the smallest normal number or
  * reaches the largest, where rounding down holds an overflow, the squares have lost the root: it
  * comes from the element's direction and length instead, so (1e20, 0) gives (1e10, 0) and not
- * (+infinity, 0). The parts themselves, not their halves, decide the signs.
+ * (+infinity, 0). The parts themselves, not their halves, decide the signs. Where denormals are
+ * zeros, a subnormal part reads as zero there too.
  *
  * On the cut, (-4, -0) gives (0, -2) in the blocks of single precision, and (0, 2) alone and in
  * double precision. With a finite `im`, a real part of +infinity gives (+infinity, 0) and one of

@@ -54,7 +54,8 @@ QelStatusCode qelsPowerSpectr_16sc_Sfs(const Qel16sc* pSrc, Qel16s* pDst, int le
  * short of digits: there the magnitude is taken without the squares, within an ulp, so (3e30, 4e30)
  * gives 5e30 and (3e-25, 4e-25) gives 5e-25 in single precision. Every other element, neighbours
  * included, keeps the formula's value. qelsMagnitude_32f() takes its roots, and all these forms
- * take the magnitudes done again, with every exception masked.
+ * take the magnitudes done again, with every exception masked. Where denormals are zeros, those
+ * read a subnormal part as zero too, as the squares do.
  *
  * qelsMagnitude_64fc() forms no squares. In that form an infinite part beats a NaN, and `len` is
  * checked before the pointers.

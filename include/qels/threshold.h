@@ -274,7 +274,8 @@ QelStatusCode qelsThreshold_LTInv_64f_I(Qel64f* pSrcDst, int len, Qel64f level);
 /** @name Threshold_LTInv, complex
  * `pDst[n] = 1 / z`, where `z` is `pSrc[n]` lengthened to the level if its magnitude is below it.
  * The error is below 1e-6 (single) or 2e-15 (double) of the result's magnitude, for elements and
- * levels of any size. An infinite element gives zeros, and one with a NaN gives NaNs.
+ * levels of any size. An infinite element gives zeros, and one with a NaN gives NaNs. Where
+ * denormals are zeros, a subnormal part reads as zero, in elements of any size.
  *
  * A zero element gives `(1 / level, +0)`, with the sign of its real part in single precision. At
  * level 0 it gives an infinity of that sign in either precision and, once all elements are written,

@@ -150,6 +150,11 @@ QelStatusCode qelsWinBlackmanOpt_64fc_I(Qel64fc* pSrcDst, int len);
  * zero, and a NaN product gives 0). For `_16sc` and `_32fc` those lengths differ between working in
  * place and out of place.
  *
+ * `_16s` and `_16sc` switch to double precision for the whole window where the largest argument of
+ * I0, at the centre, would take the power of two of the single-precision exponential out of the
+ * exponent field: beyond 88.376259 when rounding to nearest, 88.029686 up, and 88.722839 down or
+ * toward zero (beta about as large).
+ *
  * - `alpha` (in): the shape per sample, beta 2 / (N - 1), where beta is the Kaiser window's usual
  *   parameter, the argument of I0 at the centre. Its sign does not matter, and 0 gives weights of
  *   1. The `alpha` of the resamplers in resample.h is beta itself.

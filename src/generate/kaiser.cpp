@@ -5,14 +5,35 @@
 #include "generate/sequence.hpp"
 #include "generate/window.hpp"
 #include "qels/window.h"
+#include "support/control_word.hpp"
 
 namespace qels {
 namespace {
 
-// I0(beta) must fit the type. A 16-bit window with a beta beyond single precision takes double.
+// I0(beta) must fit the type.
 template <class T>
 constexpr Qel64f kLargestBeta = std::same_as<PartOf<T>, Qel32f> ? 38 : 308;
-constexpr Qel64f kLargestBetaInSingle = 80;
+
+// The single-precision pass builds the 2^j of its exponential in the exponent field, which holds
+// j + 127 up to 254. So every step of the pass stays in range while j, x log2(e) rounded to a whole
+// number in the caller's mode, is at most 127; its normalising factor stays normal up to a beta of
+// about 90.5. The largest such x in each rounding mode, by the rounding field, as a search of every
+// single from 80 on finds; e^x itself stays finite up to there, since rounding down keeps the
+// reciprocal in its Pade quotient below the true one.
+constexpr Qel32f kLargestArgumentInSingle[] = {
+    0x1.61814ap+6F,  // 88.376259, to nearest: x log2(e) below 127.5
+    0x1.62e43p+6F,   // 88.722839, down: below 128
+    0x1.601e66p+6F,  // 88.029686, up: at most 127
+    0x1.62e43p+6F,   // toward zero, as down
+};
+
+// The largest argument that the single-precision pass meets, as it forms it: at the centre, where
+// k (N - 1 - k) is largest, and in the caller's rounding. Rounding may take it an ulp beyond beta.
+Qel32f largestArgument(Count len, Qel32f alpha) {
+  const Qel32f last = static_cast<Qel32f>(len) - 1;
+  const auto k = static_cast<Qel32f>(static_cast<Qel32s>((len - 1) / 2));
+  return std::abs(std::sqrt((last - k) * k) * alpha);
+}
 
 template <class T, class Real>
 using PairFor =
@@ -106,11 +127,15 @@ QelStatusCode kaiser(const T* src, T* dst, Count len, Real alpha) {
 
   const Qel64f beta = std::abs(static_cast<Real>(span) * alpha * 0.5);
   const Qel64f norm = 1 / besselI0<PairFor<T, Qel64f>>(beta);
-  if (std::integral<PartOf<T>> && beta > kLargestBetaInSingle) {
-    ownsWinKaiser<Qel64f>(window, alpha, norm);
-  } else {
-    ownsWinKaiser<Real>(window, alpha, norm);
+  if constexpr (std::integral<PartOf<T>>) {
+    // A 16-bit window whose pass would leave the range of single precision takes double.
+    const Qel32u rounding = (ownsGetMxcsr() & mxcsr::kRounding) >> 13;
+    if (largestArgument(len, alpha) > kLargestArgumentInSingle[rounding]) {
+      ownsWinKaiser<Qel64f>(window, alpha, norm);
+      return qelStatusOk;
+    }
   }
+  ownsWinKaiser<Real>(window, alpha, norm);
   return qelStatusOk;
 }
 

@@ -3,7 +3,9 @@
 // direction and length.
 #pragma once
 
+#include <bit>
 #include <cmath>
+#include <optional>
 
 #include "arith/complex_range.hpp"
 #include "math/complex_parts.hpp"
@@ -74,6 +76,22 @@ QELS_INLINE Vec<T, N> isLostToSquares(Split<Vec<T, N>> z, Vec<T, N> s) {
 // |z| of finite parts, without their squares, in double precision.
 Qel64f magnitudeOf(Qel64fc z);
 
+// x as the caller's arithmetic reads an operand: where denormals are zeros, a subnormal is a zero
+// of its sign. The elements done again read their parts so too, as the squares did; a single has
+// been read so on its way to double precision already. Told by the bits, since a comparison would
+// read x the same way.
+QELS_INLINE Qel64f asRead(Qel64f x, bool denormalsAreZero) {
+  constexpr Qel64u kSignBit = Qel64u{1} << 63;
+  constexpr Qel64u kExponentBits = Qel64u{0x7FF} << 52;
+  const auto bits = std::bit_cast<Qel64u>(x);
+  const bool subnormal = (bits & kExponentBits) == 0 && (bits & ~kSignBit) != 0;
+  return denormalsAreZero && subnormal ? std::bit_cast<Qel64f>(bits & kSignBit) : x;
+}
+
+QELS_INLINE Qel64fc asRead(Qel64fc z, bool denormalsAreZero) {
+  return {asRead(z.re, denormalsAreZero), asRead(z.im, denormalsAreZero)};
+}
+
 // `results`, with |z| in the lanes of the mask. Nothing traps meanwhile.
 template <class T, int N>
 QELS_COLD Vec<T, N> redoMagnitudes(Vec<T, N> mask, Split<Vec<T, N>> z, Vec<T, N> results) {
@@ -81,10 +99,11 @@ QELS_COLD Vec<T, N> redoMagnitudes(Vec<T, N> mask, Split<Vec<T, N>> z, Vec<T, N>
   store(re, z.re);
   store(im, z.im);
   store(outputs, results);
+  const bool zeros = denormalsAreZero();
   withoutTraps([&] {
     for (unsigned pending = signBits(mask); pending != 0; pending &= pending - 1) {
       const int k = std::countr_zero(pending);
-      outputs[k] = static_cast<T>(magnitudeOf({re[k], im[k]}));
+      outputs[k] = static_cast<T>(magnitudeOf(asRead({re[k], im[k]}, zeros)));
     }
   });
   return load<N>(outputs);
@@ -104,7 +123,9 @@ struct Bearing {
 // z is not zero. A NaN in either part fills the direction and the length.
 Bearing bearingOf(Qel64fc z);
 
-// `results`, with redo(z) in the lanes of the mask. Singles pass through double precision.
+// `results`, with redo(z) in the lanes of the mask. Singles pass through double precision. A redo
+// that gives an optional result gives nothing for an element that keeps its bits, which its way
+// through double precision may not keep where denormals are zeros.
 template <class T, int N, class Redo>
 QELS_COLD Split<Vec<T, N>> redoLanes(Vec<T, N> mask, Split<Vec<T, N>> z, Split<Vec<T, N>> results,
                                      Redo redo) {
@@ -115,11 +136,29 @@ QELS_COLD Split<Vec<T, N>> redoLanes(Vec<T, N> mask, Split<Vec<T, N>> z, Split<V
   store(outIm, results.im);
   for (unsigned pending = signBits(mask); pending != 0; pending &= pending - 1) {
     const int k = std::countr_zero(pending);
-    const Qel64fc result = redo(Qel64fc{re[k], im[k]});
+    const auto redone = redo(Qel64fc{re[k], im[k]});
+    Qel64fc result;
+    if constexpr (std::same_as<decltype(redone), const Qel64fc>) {
+      result = redone;
+    } else if (redone) {
+      result = *redone;
+    } else {
+      outRe[k] = re[k];
+      outIm[k] = im[k];
+      continue;
+    }
     outRe[k] = static_cast<T>(result.re);
     outIm[k] = static_cast<T>(result.im);
   }
   return {load<N>(outRe), load<N>(outIm)};
+}
+
+// The same, with the parts of each element read as the caller's arithmetic reads them.
+template <class T, int N, class Redo>
+QELS_COLD Split<Vec<T, N>> redoLanesAsRead(Vec<T, N> mask, Split<Vec<T, N>> z,
+                                           Split<Vec<T, N>> results, Redo redo) {
+  const bool zeros = denormalsAreZero();
+  return redoLanes(mask, z, results, [zeros, redo](Qel64fc x) { return redo(asRead(x, zeros)); });
 }
 
 }  // namespace qels

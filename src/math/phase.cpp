@@ -1,5 +1,6 @@
 // atan2(im, re): the arctangent of the smaller part over the larger, unfolded from the first
 // octant.
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -11,6 +12,7 @@
 #include "simd/elementwise.hpp"
 #include "simd/float_to_int.hpp"
 #include "simd/polynomial.hpp"
+#include "simd/sign_mask.hpp"
 #include "support/blocks.hpp"
 #include "support/scaling.hpp"
 #include "vecmath/vecmath.hpp"
@@ -128,15 +130,30 @@ QelStatusCode ownsPhase_16s32f(Src src, Qel32f* pDst, int len) {
   return elementwise<kOneRegister>([](auto z) { return inSingles(kFine, z); }, pDst, len, src);
 }
 
-// Where phases no longer fit a 32-bit lane, the few that do not saturate get the standard function.
+// Where phases no longer fit a 32-bit lane, nearly every one saturates, and the element says which
+// without its phase. With im not 0 and re <= 2^14 |im|, |phase| is at least arctan 2^-14, less than
+// 2^-42 below 2^-14: rounded to single precision in any mode and times a factor of 2^29 or more it
+// is beyond 32767.99, and saturates by the sign of im. With im = 0 the phase is 0, or pi where re
+// is negative. Only the rest, |im| = 1 with re beyond 16384, get the standard function.
 Vec<Qel16s> magnifiedPhases(Vec<Qel16sc, 8> z, Qel32f factor) {
+  using Words = Vec<Qel32s, 8>;
+  const auto [re, im] = widenedParts(z);
+  const auto flat = im == Words{};
+  const auto decided = flat | (re <= negatedWhere(negativeLanes(im), im) << 14);
+  const auto top = select(flat & (re >= Words{}), Words{}, splat<8>(Qel32s{32767}));
+  const auto sure = narrow<Qel16s>(select(im < Words{}, splat<8>(Qel32s{-32768}), top));
+  if (all(decided)) [[likely]] {
+    return sure;
+  }
   Qel16sc elements[8];
-  Qel32f phases[8];
+  Qel32f phases[8] = {};
   store(elements, z);
-  std::transform(elements, elements + z.lanes, phases, [](Qel16sc element) {
-    return static_cast<Qel32f>(scalar::atan2(element.im, element.re));
-  });
-  return roundSaturated<Qel16s, qelRoundHalfAway>(load<8>(phases) * factor);
+  for (unsigned pending = signBits(~decided); pending != 0; pending &= pending - 1) {
+    const int k = std::countr_zero(pending);
+    phases[k] = static_cast<Qel32f>(scalar::atan2(elements[k].im, elements[k].re));
+  }
+  const auto rounded = roundSaturated<Qel16s, qelRoundHalfAway>(load<8>(phases) * factor);
+  return select(narrow<Qel16s>(decided), sure, rounded);
 }
 
 template <class Src>

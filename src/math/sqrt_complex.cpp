@@ -31,7 +31,7 @@ Qel64fc rescaledRootParts(Qel64fc z) {
 // The same parts, or those of the rescaled root in the lanes that the squares have lost.
 template <class T, int N>
 QELS_INLINE Split<Vec<T, N>> keptParts(Split<Vec<T, N>> z, Vec<T, N> lost, Split<Vec<T, N>> parts) {
-  return any(lost) ? redoLanes(lost, z, parts, rescaledRootParts) : parts;
+  return any(lost) ? redoLanesAsRead(lost, z, parts, rescaledRootParts) : parts;
 }
 
 // Whether a part is below zero. The part itself tells, not its half, which may have underflowed to
@@ -130,8 +130,9 @@ QelStatusCode ownsSqrt_32fc(const Qel32fc* pSrc, Qel32fc* pDst, int len) {
 }
 
 // Double precision: exact roots throughout, w = |b|·(1/d) with d = t, or 1 where t is zero. A
-// negative re exchanges the parts, and a negative im negates the imaginary one; -0 counts as
-// positive.
+// negative re exchanges the parts, and the imaginary one is multiplied by -1 where im is negative,
+// else by 1; -0 counts as positive. A product, not a sign flip: it keeps a NaN's sign, and reads a
+// subnormal part as zero where denormals are zeros.
 QelStatusCode ownsSqrt_64fc(const Qel64fc* pSrc, Qel64fc* pDst, int len) {
   const auto roots = [](Split<Vec<Qel64f>> z) {
     using V = Vec<Qel64f>;
@@ -141,7 +142,7 @@ QelStatusCode ownsSqrt_64fc(const Qel64fc* pSrc, Qel64fc* pDst, int len) {
     const auto d = select(t == V{}, splat(1.0), t);
     const auto parts = keptParts(z, isLostToSquares(z, s), Split{t, abs(half.im) * (1 / d)});
     const auto root = select(isNegative(z.re), Split{parts.im, parts.re}, parts);
-    return Split{root.re, root.im ^ signOf(isNegative(z.im))};
+    return Split{root.re, root.im * select(isNegative(z.im), splat(-1.0), splat(1.0))};
   };
   return elementwise<kOneRegister>(roots, inParts(pDst), len, inParts(pSrc));
 }

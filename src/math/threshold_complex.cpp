@@ -1,6 +1,7 @@
 // Thresholds on the magnitude of complex elements. The norm m = re^2 + im^2 is compared with the
 // square of the level, and an element on the wrong side is multiplied by level / |z|.
 #include <cmath>
+#include <optional>
 
 #include "frame/memory/copy.hpp"
 #include "frame/memory/fill.hpp"
@@ -54,21 +55,24 @@ QELS_INLINE Vec<Qel32f> factorFor(Vec<Qel32f> m, Qel32f level) {
 
 QELS_INLINE Vec<Qel64f> factorFor(Vec<Qel64f> m, Qel64f level) { return sqrt(level * level / m); }
 
-// The whole rule for one element of any size, and for any level.
+// The whole rule for one element of any size, and for any level, with its parts as the caller's
+// arithmetic reads them; nothing for an element that keeps its bits.
 template <QelRelation relation>
-Qel64fc heldToLevel(Qel64fc z, Qel64f level) {
+std::optional<Qel64fc> heldToLevel(Qel64fc z, Qel64f level) {
   if (z.re == 0 && z.im == 0) {
-    if (relation == qelRelationGT) return z;
-    return {level, std::isnan(level) ? level : z.im};
+    if (relation == qelRelationGT) return std::nullopt;
+    return Qel64fc{level, std::isnan(level) ? level : z.im};
   }
   const Bearing bearing = bearingOf(z);
   const Qel64f bound = bearing.onScale(level);
-  if (relation == qelRelationGT ? !(bearing.length > bound) : bearing.length >= bound) return z;
+  if (relation == qelRelationGT ? !(bearing.length > bound) : bearing.length >= bound) {
+    return std::nullopt;
+  }
   // Even an infinite level leaves an element on its axis.
   const auto lengthened = [level](Qel64f part) {
     return part == 0 && std::isinf(level) ? part : part * level;
   };
-  return {lengthened(bearing.direction.re), lengthened(bearing.direction.im)};
+  return Qel64fc{lengthened(bearing.direction.re), lengthened(bearing.direction.im)};
 }
 
 // For a level whose square is in range, so that the comparison is right whatever m is.
@@ -89,8 +93,8 @@ QELS_INLINE Split<Vec<T>> ownsThresholdScale(Split<Vec<T>> z, T level) {
   results.re = select(silent, splat(level), results.re);
   lost = without(lost, silent);
   if (!any(lost)) return results;
-  return redoLanes(lost, z, results,
-                   [level](Qel64fc x) { return heldToLevel<relation>(x, level); });
+  return redoLanesAsRead(lost, z, results,
+                         [level](Qel64fc x) { return heldToLevel<relation>(x, level); });
 }
 
 // For the other levels. Only an element whose m is in range is sure to compare rightly.
@@ -99,7 +103,8 @@ QELS_INLINE Split<Vec<T>> holdToExtremeLevel(Split<Vec<T>> z, T level) {
   const auto m = norm(z);
   const auto doubtful = isBeyond<relation>(m, splat(level * level)) | ~(isInRange(m) | isNaN(m));
   if (!any(doubtful)) return z;
-  return redoLanes(doubtful, z, z, [level](Qel64fc x) { return heldToLevel<relation>(x, level); });
+  return redoLanesAsRead(doubtful, z, z,
+                         [level](Qel64fc x) { return heldToLevel<relation>(x, level); });
 }
 
 template <QelRelation relation, FloatComplex T>

@@ -149,7 +149,8 @@ template <class T>
                               conjugateOver(z, select(usual, divisor, splat(T{1}))));
   const auto lost = ~(usual | zero);
   if (!any(lost)) return results;
-  return redoLanes(lost, z, results, [level](Qel64fc x) { return rescaledInverse(x, level); });
+  return redoLanesAsRead(lost, z, results,
+                         [level](Qel64fc x) { return rescaledInverse(x, level); });
 }
 
 template <FloatComplex T>

@@ -355,6 +355,119 @@ TEST(Kaiser, SinglePrecisionKernelFollowsItsStepsInEveryMode) {
   }
 }
 
+// The 16-bit windows keep the single-precision pass wherever its every step stays in range: while
+// its largest argument x, at the centre, gives an exponential whose 2^j still fits the exponent
+// field (j + 127 at most 254), j being x log2(e) rounded in the caller's mode. A literal model: the
+// pass's weights as above, each sample times its weight in single precision and converted in the
+// caller's mode; for N mod 8 = 2 or 3 the positions M/2 and N - 1 - M/2 (M = N - N mod 4) in
+// double precision, rounded half away; for N mod 8 = 1 or 3 the centre copied. The same positions
+// serve 16sc, out of place, at these lengths.
+namespace kaiser16s {
+
+// By the rounding field: below 127.5 to nearest, at most 127 up, and below 128 down and toward
+// zero.
+constexpr float kLargestArgument[] = {0x1.61814ap+6F, 0x1.62e43p+6F, 0x1.601e66p+6F, 0x1.62e43p+6F};
+
+double doubleWeight(int len, float alpha, int k) {
+  const auto i0 = [](double x) {
+    const double t = x * 0.26666666666666666;
+    return x < 3.75 ? kaiser32f::horner(t * t, kaiser32f::kSmall<double>)
+                    : kaiser32f::horner(3.75 / x, kaiser32f::kLarge<double>) * std::exp(x) /
+                          std::sqrt(x);
+  };
+  const double beta =
+      std::abs(static_cast<double>(fenced(static_cast<float>(len - 1)) * alpha) * 0.5);
+  const double x = std::abs(double{alpha} * std::sqrt(double(k) * double(len - 1 - k)));
+  return 1.0 / i0(beta) * i0(x);
+}
+
+Parts weighed(const Parts& samples, int parts, float alpha) {
+  const int len = static_cast<int>(samples.size()) / parts;
+  const int m = len - len % 4;
+  Parts out(samples.size());
+  for (int k = 0; k < len; ++k) {
+    const bool inDouble = (len % 8 == 2 || len % 8 == 3) && (k == m / 2 || k == len - 1 - m / 2);
+    const bool copied = (len % 8 == 1 || len % 8 == 3) && k == len / 2;
+    const float weight = kaiser32f::weight(len, alpha, k);
+    for (int i = k * parts; i < (k + 1) * parts; ++i) {
+      if (copied) {
+        out[i] = samples[i];
+      } else if (inDouble) {
+        const double p = fenced(samples[i] * doubleWeight(len, alpha, k));
+        out[i] = p < -32768  ? -32768
+                 : p > 32767 ? 32767
+                             : std::trunc(fenced(p + (p < 0 ? -0.5 : 0.5)));
+      } else {
+        // Converted by the processor in the current mode, as a library's lrint need not do.
+        const float p = fenced(fenced(static_cast<float>(samples[i])) * weight);
+        out[i] = std::clamp(_mm_cvtss_si32(_mm_set_ss(p)), -32768, 32767);
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace kaiser16s
+
+TEST(Kaiser, SixteenBitsKeepTheSinglePrecisionPassWhileItsStepsStayInRange) {
+  // Betas of 81 (every sample -20991 gives -11164 at positions 7 and 9), 84 and 87.5, and the
+  // largest argument itself, in the mode of each and every mode.
+  struct Case {
+    int len;
+    float alpha;
+  };
+  for (const unsigned rounding : kEveryRounding) {
+    const float largest = kaiser16s::kLargestArgument[rounding >> 13];
+    const Case cases[] = {{17, 10.125F},
+                          {20, 168.0F / 19},
+                          {25, 175.0F / 24},
+                          {26, 7.0F},
+                          {17, largest / 8},
+                          {18, 2 * largest / 17},
+                          {17, kaiser16s::kLargestArgument[2] / 8}};
+    for (const auto& kase : cases) {
+      const int len = kase.len;  // bindings that a lambda can take
+      const float alpha = kase.alpha;
+      for (const int k : {k16s, k16sc}) {
+        const int parts = kKinds[k].parts;
+        Parts samples(len * parts, -20991);
+        const Parts expected =
+            inRounding(rounding, [&] { return kaiser16s::weighed(samples, parts, alpha); });
+        for (const Place place : {Place::apart, Place::inPlaceForm}) {
+          if (k == k16sc && place != Place::apart) continue;
+          const auto weighed =
+              underModes(rounding, [&] { return kKaiser[k](samples, alpha, place); });
+          EXPECT_EQ(weighed, expected) << kKinds[k].name << ", length " << len << ", alpha "
+                                       << alpha << ", rounding 0x" << std::hex << rounding;
+        }
+        if (len == 17 && alpha == 10.125F && rounding == 0) {
+          EXPECT_EQ(expected[7 * parts], -11164);
+          EXPECT_EQ(expected[9 * parts], -11164);
+        }
+        // Weights that differ in their last bits show in few products: many samples meet them.
+        for (int seed = 0; seed < 40; ++seed) {
+          samples = flattened(noise<Qel16s>(len * parts, seed, -32768, 32767));
+          ASSERT_EQ(underModes(rounding, [&] { return kKaiser[k](samples, alpha); }),
+                    inRounding(rounding, [&] { return kaiser16s::weighed(samples, parts, alpha); }))
+              << kKinds[k].name << ", length " << len << ", alpha " << alpha << ", rounding 0x"
+              << std::hex << rounding;
+        }
+      }
+    }
+  }
+  // One step beyond, the window is weighed in double precision, near the Bessel function still.
+  for (const unsigned rounding : kEveryRounding) {
+    const float alpha = std::nextafter(kaiser16s::kLargestArgument[rounding >> 13] / 8, 100.0F);
+    const Parts weighed =
+        underModes(rounding, [&] { return kKaiser[k16s](Parts(17, 30000), alpha); });
+    const auto exact = kaiser(8.0 * alpha);
+    for (int k = 0; k < 17; ++k) {
+      EXPECT_NEAR(weighed[k], 30000 * exact(k / 16.0), 1.01)
+          << k << ", rounding 0x" << std::hex << rounding;
+    }
+  }
+}
+
 // Every weight of a NaN alpha is that NaN without its sign, and so is every product with it. An odd
 // window's centre may be copied.
 TEST(Kaiser, ANaNAlphaComesOutInEveryWeightedElement) {

@@ -87,6 +87,46 @@ TEST(Magnitude, OfFloatsSurvivesSquaresBeyondTheRange) {
       .expect({{{3e-25F, 4e-25F}, 5e-25F}, {{1e-40F, 0}, 0}, {{3e30F, 4e30F}, 5e30F}});
 }
 
+// The elements whose squares leave the range are done again, and where denormals are zeros those
+// too read a subnormal part as a zero of its sign: each form gives what it gives, denormals kept,
+// for the element whose subnormal parts are zeros. So do the magnitudes, the complex roots and the
+// inverses, in both precisions; an element in range among them shows the rule of the formula.
+template <class Z, class Dst>
+void expectSubnormalPartsRead(const Forms<Z, Dst>& forms, const std::vector<Z>& src) {
+  const auto zeroed = mapped<Z>(
+      [](Z z) {
+        return Z{asCompared(z.re, true), asCompared(z.im, true)};
+      },
+      src);
+  for (const unsigned rounding : kEveryRounding) {
+    const auto expected = forms.under(kDefaultModes | rounding)(cycled(zeroed));
+    for (const unsigned denormals : {kDenormalsAreZero, kDenormalsAreZero | kFlushToZero}) {
+      SCOPED_TRACE(testing::Message() << "modes 0x" << std::hex << (rounding | denormals));
+      forms.under(kDefaultModes | rounding | denormals).expect(cycled(src), expected);
+    }
+  }
+}
+
+TEST(LostToSquares, SubnormalPartsAreZerosWhereDenormalsAreZeros) {
+  const std::vector<Qel32fc> singles{{0x1.8p-120F, 0x1.8p-127F}, {-0x1.8p-70F, -0x1.8p-127F},
+                                     {0x1p-149F, 0x1p-100F},     {-0x1p-130F, 0x1p-75F},
+                                     {0x1p-140F, -0x1p-64F},     {1, 1e-40F}};
+  const std::vector<Qel64fc> doubles{{0x1.8p-1004, 0x1p-1024}, {0x1.8p-540, 0x1.8p-1023},
+                                     {-0x1p-1074, 0x1p-600},   {0x1p-1030, -0x1p-520},
+                                     {-0x1p-1040, -0x1p-530},  {1, 1e-310}};
+  expectSubnormalPartsRead(formsOf(qelsMagnitude_32fc, qelsMagnitude_32f)(), singles);
+  expectSubnormalPartsRead(splitFormOf<Qel64fc>(qelsMagnitude_64f)(), doubles);
+  expectSubnormalPartsRead(formsOf(qelsSqrt_32fc, qelsSqrt_32fc_I)(), singles);
+  expectSubnormalPartsRead(formsOf(qelsSqrt_64fc, qelsSqrt_64fc_I)(), doubles);
+  for (const double level : {0.0, 1e-300}) {
+    const auto singleLevel = static_cast<float>(level == 0 ? 0 : 1e-30);
+    expectSubnormalPartsRead(
+        formsOf(qelsThreshold_LTInv_32fc, qelsThreshold_LTInv_32fc_I)(singleLevel), singles);
+    expectSubnormalPartsRead(formsOf(qelsThreshold_LTInv_64fc, qelsThreshold_LTInv_64fc_I)(level),
+                             doubles);
+  }
+}
+
 // The sums of squares go to the square root in a head up to pDst's 16-byte boundary, blocks of at
 // most 1,024 and the last few, whose blocks of 16 then decide which roots are exact. The elements
 // that the squares lose come after, and change no other.
@@ -302,6 +342,47 @@ TEST(Phase, Integers) {
   phase(0).expect({{{100, 52}, 1}, {{-1, 0}, 3}, {{0, -5}, -2}, {{0, 0}, 0}});
   phase(0).under(kDefaultModes | kRoundTowardZero).expect({{{0, 5}, 2}, {{1, 1}, 0}});
   phase(-29).expect({{{32767, 1}, 16385}});
+}
+
+// From -29 on, nearly every phase saturates. A literal model of the scalar way, run in the caller's
+// rounding: atan2(im, re) in double precision, rounded to single, times 2^-sf in single precision,
+// rounded half away from zero and saturated; a factor beyond the single range saturates every phase
+// but 0 by its sign. The elements: those along the real axis and next to it, where phases are
+// smallest, with re on either side of 16384, where |im| = 1 stops saturating at -29; and any
+// others.
+TEST(Phase, IntegersBeyondTheLanesSaturateAsTheirScalarPhasesDo) {
+  std::vector<Qel16sc> src;
+  for (int im = -3; im <= 3; ++im) {
+    for (int re = -32768; re <= 32767; re += re > 16000 && re < 16800 ? 1 : 97) {
+      src.push_back({static_cast<Qel16s>(re), static_cast<Qel16s>(im)});
+    }
+  }
+  for (const Qel16s re : {-32768, -1, 0, 1, 16383, 16384, 16385, 32767}) {
+    for (const Qel16s im : {-32768, -16385, -2, 2, 5, 16384, 32767}) src.push_back({re, im});
+  }
+  for (const Qel16sc z : edgyIntegers<Qel16sc>(3000, 5)) src.push_back(z);
+  const auto phase = formsOf(qelsPhase_16sc_Sfs, qelsPhase_16s_Sfs);
+  for (const int sf : {-29, -30, -31, -32, -1000, INT32_MIN}) {
+    const auto factor = static_cast<float>(std::ldexp(1.0, -std::max(sf, -200)));
+    for (const unsigned rounding : kEveryRounding) {
+      const auto expected = inRounding(rounding, [&] {
+        return mapped<Qel16s>(
+            [factor](Qel16sc z) {
+              const float angle = fenced(static_cast<float>(
+                  std::atan2(static_cast<double>(z.im), static_cast<double>(z.re))));
+              const float scaled = fenced(angle * factor);
+              if (std::isinf(factor)) return Qel16s(angle > 0 ? 32767 : angle < 0 ? -32768 : 0);
+              if (scaled > 32767) return Qel16s{32767};
+              if (scaled < -32768) return Qel16s{-32768};
+              return static_cast<Qel16s>(std::trunc(fenced(scaled + (scaled < 0 ? -0.5F : 0.5F))));
+            },
+            src);
+      });
+      SCOPED_TRACE(testing::Message()
+                   << "scale factor " << sf << ", rounding 0x" << std::hex << rounding);
+      phase(sf).under(kDefaultModes | rounding).expect(src, expected);
+    }
+  }
 }
 
 template <class Z, class T = Part<Z>>

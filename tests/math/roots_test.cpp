@@ -1,8 +1,13 @@
 // Square and cube roots.
+#include <emmintrin.h>
+
+#include <bit>
 #include <functional>
+#include <optional>
 
 #include "math/exact_roots.hpp"
 #include "math/forms.hpp"
+#include "support/nans.hpp"
 
 namespace qels::test {
 namespace {
@@ -119,6 +124,61 @@ void expectComplexRoots(Apart<Z, Z> apart, InPlace<Z> inPlace) {
 TEST(Sqrt, ComplexFloatsOfAnySize) {
   expectComplexRoots(qelsSqrt_32fc, qelsSqrt_32fc_I);
   expectComplexRoots(qelsSqrt_64fc, qelsSqrt_64fc_I);
+}
+
+// The processor's own root, which keeps a NaN's bits as the library's does.
+double processorRoot(double x) {
+  return fenced(_mm_cvtsd_f64(_mm_sqrt_sd(_mm_set_sd(x), _mm_set_sd(x))));
+}
+
+// The double-precision root of an element whose squares are in range, a literal model run in the
+// caller's modes: a = re·0.5, b = im·0.5, m = sqrt(a·a + b·b), t = sqrt(m + |a|), w = |b|·(1/d)
+// with d = t, or 1 where t is zero; (w, t) for re < 0, else (t, w); and the imaginary part
+// multiplied by -1 where im < 0, else by 1, which keeps a NaN's sign and reads a subnormal as zero
+// where denormals are zeros; the factor is hidden from the compiler, which may negate instead.
+// Nothing, where the squares lose the root.
+std::optional<Qel64fc> modelledDoubleRoot(Qel64fc z) {
+  const double a = fenced(z.re * 0.5), b = fenced(z.im * 0.5);
+  const double s = fenced(sumInOrder(fenced(a * a), fenced(b * b)));
+  const bool zero = fenced(z.re) == 0 && fenced(z.im) == 0;
+  const bool inRange =
+      std::fabs(s) >= std::numeric_limits<double>::min() && std::fabs(s) < kMax<double>;
+  if (std::isfinite(z.re) && std::isfinite(z.im) && !zero && !inRange) return std::nullopt;
+  const double t = processorRoot(fenced(sumInOrder(processorRoot(s), std::fabs(a))));
+  const double d = t == 0 ? 1.0 : t;
+  const double w = fenced(productInOrder(std::fabs(b), fenced(1 / d)));
+  Qel64fc root = fenced(z.re) < 0 ? Qel64fc{w, t} : Qel64fc{t, w};
+  root.im = fenced(fenced(root.im) * fenced(fenced(z.im) < 0 ? -1.0 : 1.0));
+  return root;
+}
+
+TEST(Sqrt, ComplexDoublesTakeTheSignOfImByAProduct) {
+  const double nan = std::bit_cast<double>(Qel64u{0x7FF8000000000123});
+  std::vector<Qel64fc> z = ofEverySize<Qel64fc>(7);
+  // A NaN in either part, zeros of either sign, and imaginary parts of the root that are subnormal
+  // (from 2e-235 / 1e75) and not. A NaN without its sign bit meets only its own bits on the way:
+  // with the sign bit, |a| or |b| would meet it, and either may come out.
+  const Qel64fc special[] = {
+      {nan, -1},         {nan, 1},         {-1, nan},         {-2, nan},         {nan, -0.0},
+      {-4, -0.0},        {4, -0.0},        {-0.0, -0.0},      {1e150, 2e-235},   {1e150, -2e-235},
+      {-1e150, -2e-235}, {1e150, -3e-300}, {1e-300, -1e-310}, {-5e-310, 1e-300}, {3, -4}};
+  for (std::size_t i = 0; i < z.size(); i += 3) z[i] = special[i / 3 % std::size(special)];
+  for (const unsigned rounding : kEveryRounding) {
+    for (const unsigned denormals : kDenormalModes) {
+      const unsigned modes = rounding | denormals;
+      if (!heldInThisBuild(modes)) continue;
+      const auto roots = formsOf(qelsSqrt_64fc, qelsSqrt_64fc_I)().under(kDefaultModes | modes);
+      std::vector<Qel64fc> src, expected;
+      for (const Qel64fc x : z) {
+        if (const auto root = inRounding(modes, [&] { return modelledDoubleRoot(x); })) {
+          src.push_back(x);
+          expected.push_back(*root);
+        }
+      }
+      SCOPED_TRACE(testing::Message() << "modes 0x" << std::hex << modes);
+      for (const auto& call : roots.calls) expectElementwiseBits(call, expected, src);
+    }
+  }
 }
 
 // The root of one element whose squares are in range, as the estimate path takes it: a = re/2 and

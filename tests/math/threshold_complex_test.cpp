@@ -106,6 +106,37 @@ TEST(ThresholdComplex, FloatsOfAnySizeKeepTheirDirectionOrTheirBits) {
                               qelsThreshold_GT_64fc_I});
 }
 
+// Where denormals are zeros, an element that a threshold leaves alone keeps its bits, subnormal
+// parts and all, also where the squares of a level beyond the range make the rule run again one
+// element at a time; and one that it selects reads a subnormal part as zero, as the element with
+// that part zero gives where denormals are kept.
+TEST(ThresholdComplex, FloatsKeepOrReadSubnormalPartsAsDenormalsAreZerosSays) {
+  const auto singles = [](QelRelation relation, float level) {
+    return formsOf(qelsThreshold_32fc, qelsThreshold_32fc_I)(level, relation);
+  };
+  const auto doubles = [](QelRelation relation, double level) {
+    return formsOf(qelsThreshold_64fc, qelsThreshold_64fc_I)(level, relation);
+  };
+  const std::vector<Qel32fc> tinySingle{{1e-30F, 1e-40F}, {-1e-30F, -1e-40F}, {1e-40F, 1e-30F}};
+  const std::vector<Qel64fc> tinyDouble{{1e-300, 1e-310}, {-1e-300, -1e-310}, {1e-310, 1e-300}};
+  const auto expectRule = []<class Z>(const Forms<Z>& forms, const std::vector<Z>& src, bool kept) {
+    const auto zeroed = [](Z z) { return Z{asCompared(z.re, true), asCompared(z.im, true)}; };
+    const auto expected = kept ? src : forms.under(kDefaultModes)(mapped<Z>(zeroed, src));
+    for (const unsigned denormals : {kDenormalsAreZero, kDenormalsAreZero | kFlushToZero}) {
+      forms.under(kDefaultModes | denormals).expect(cycled(src), cycled(expected));
+    }
+  };
+  // Levels whose squares underflow, and some in range.
+  expectRule(singles(qelRelationGT, 1e-25F), tinySingle, true);
+  expectRule(singles(qelRelationLT, 1e-35F), tinySingle, true);
+  expectRule(singles(qelRelationLT, 1e-20F), tinySingle, false);
+  expectRule(singles(qelRelationGT, 1e-36F), tinySingle, false);
+  expectRule(doubles(qelRelationGT, 1e-160), tinyDouble, true);
+  expectRule(doubles(qelRelationLT, 1e-305), tinyDouble, true);
+  expectRule(doubles(qelRelationLT, 1e-200), tinyDouble, false);
+  expectRule(doubles(qelRelationGT, 1e-305), tinyDouble, false);
+}
+
 template <class Z, class T>
 void expectValues(Apart<Z, Z, T, Z> lt, InPlace<Z, T, Z> ltInPlace, Apart<Z, Z, T, Z> gt,
                   InPlace<Z, T, Z> gtInPlace) {

@@ -34,6 +34,13 @@ template <class From, class To>
 constexpr bool kHalfToMagnitude = sizeof(From) == 8 &&
                                   (std::same_as<To, Qel32s> || std::same_as<To, Qel16s>);
 
+// Singles to 8u are clamped at the top alone, as those to 8s and 16s are: a value below the 32-bit
+// range meets the conversion, raises the invalid flag there, and so gives the caller its word back.
+// Only a NaN is sent to zero first.
+template <QelRounding mode, class From, class To>
+constexpr bool kClampedAtTopAlone = sizeof(From) == 4 && std::same_as<To, Qel8u>&& mode
+                                                             != qelRoundHalfAway;
+
 template <QelRounding mode, class From, class To, class Scale>
 void convertScaled(const From* src, To* dst, Count len, Scale scale) {
   const auto toIntegers = [scale](auto x) {
@@ -42,6 +49,12 @@ void convertScaled(const From* src, To* dst, Count len, Scale scale) {
       const auto y = scale(x);
       const auto away = (abs(y) + splat<decltype(y)::lanes>(From{0.5})) | signOf(y);
       return roundSaturated<To, qelRoundTowardZero, kNaN>(away);
+    } else if constexpr (kClampedAtTopAlone<mode, From, To>) {
+      const auto y = scale(x);
+      // The comparison raises the invalid flag for a NaN, as the clamp would.
+      const auto numbers =
+          y & (y <= splat<decltype(y)::lanes>(std::numeric_limits<From>::infinity()));
+      return roundSaturated<To, mode, NaNGives::kHighest>(numbers);
     } else {
       return roundSaturated<To, mode, kNaN>(scale(x));
     }

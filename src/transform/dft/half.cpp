@@ -72,7 +72,7 @@ QelStatusCode transformHalf(decltype(qelsDFTFwd_CToC_32fc)& innerTransform, cons
   auto* const source = reinterpret_cast<Qel32fc*>(pBuffer + plan.srcAreaOffset);
   auto* const result = reinterpret_cast<Qel32fc*>(pBuffer + plan.dstAreaOffset);
   const Count parts = Count{2} * plan.len;
-  ownsCvt_16f32f(partsOf(pSrc), partsOf(source), parts);
+  ownsCvtExact_16f32f(partsOf(pSrc), partsOf(source), parts);
   if (const auto status = innerTransform(source, result, plan.innerPlan, pBuffer)) return status;
   ownsConvert_32f16f(partsOf(result), partsOf(pDst), parts, qelRoundNearestEven);
   return qelStatusOk;

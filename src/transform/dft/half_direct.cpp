@@ -34,7 +34,7 @@ Planar<Qel32f> addTerms(Planar<Qel32f> sums, const Qel16fc* src, int first, int 
   Qel32f angles[kBlockSamples * kBins];
   Qel32f sines[kBlockSamples * kBins];
   Qel32f cosines[kBlockSamples * kBins];
-  ownsCvt_16f32f(partsOf(src + first), partsOf(samples), 2 * count);
+  ownsCvtExact_16f32f(partsOf(src + first), partsOf(samples), 2 * count);
   for (int n = 0; n < count; ++n) {
     const auto angle = splat<kBins, Qel64f>(first + n) * turns / splat<kBins, Qel64f>(len);
     store(angles + n * kBins, convert<Qel32f>(angle));

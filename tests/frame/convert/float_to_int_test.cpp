@@ -157,26 +157,38 @@ bool reloads(WordRule rule, QelRounding mode, unsigned callers, unsigned raised)
          !rule.keepsFlagsAfterSet;
 }
 
-// 2.7 raises the precision flag and a NaN the invalid one; the lanes beyond a short array may raise
-// others.
+// Which side of the 32-bit range reaches the conversion, where it raises the invalid flag: a clamp
+// at the top sends what lies above it there in silence, and one at the bottom what lies below.
+enum class Beyond { kNeither, kBelow, kAbove, kBoth };
+
+// 2.7 raises the precision flag; beside it, a NaN raises the invalid one, and so do -3e9 and 3e9
+// where they reach the conversion. The lanes beyond a short array may raise others.
 template <class From, class To, class Length>
 void expectWordLeft(const char* name,
                     QelStatusCode (*convert)(const From*, To*, Length, QelRounding, int),
-                    WordRule rule) {
+                    WordRule rule, Beyond beyond) {
   SCOPED_TRACE(name);
   constexpr unsigned kPrecisionFlag = 0x20;
   const From inexact = From{2.7}, nan = std::numeric_limits<From>::quiet_NaN();
-  for (const auto& [source, raised] : {std::pair{inexact, kPrecisionFlag}, {nan, kInvalidFlag}}) {
-    const From value = source;  // a binding that a lambda can take
+  const bool below = beyond == Beyond::kBelow || beyond == Beyond::kBoth;
+  const bool above = beyond == Beyond::kAbove || beyond == Beyond::kBoth;
+  const std::pair<From, unsigned> cases[] = {{inexact, 0},
+                                             {nan, kInvalidFlag},
+                                             {From{-3e9}, below ? kInvalidFlag : 0},
+                                             {From{3e9}, above ? kInvalidFlag : 0}};
+  for (const auto& [second, itsFlag] : cases) {
+    const From values[] = {inexact, second};
+    const unsigned raised = kPrecisionFlag | itsFlag;
     for (const QelRounding mode : {kModes[0], kModes[1], kModes[2], kUnknownMode}) {
       if (sizeof(To) == 8 && mode == kUnknownMode) continue;
       for (const unsigned rounding : kEveryRounding) {
         for (const unsigned callersFlags : {0U, kInvalidFlag}) {
           const unsigned callers = kDefaultModes | rounding | callersFlags;
-          To dst[1];
-          const unsigned after = wordAfter(callers, [&] { convert(&value, dst, 1, mode, 0); });
-          SCOPED_TRACE(testing::Message() << std::hex << "0x" << after << " for a caller at 0x"
-                                          << callers << ", mode " << mode << ", value " << value);
+          To dst[2];
+          const unsigned after = wordAfter(callers, [&] { convert(values, dst, 2, mode, 0); });
+          SCOPED_TRACE(testing::Message()
+                       << std::hex << "0x" << after << " for a caller at 0x" << callers << ", mode "
+                       << mode << ", values 2.7 and " << values[1]);
           if (reloads(rule, mode, callers, raised & ~callersFlags)) {
             EXPECT_EQ(after, callers);
           } else {
@@ -189,18 +201,25 @@ void expectWordLeft(const char* name,
   }
 }
 
+// Singles to 8s, 8u and 16s, and doubles to 32s, are clamped at the top only; singles to 16u at the
+// bottom only, and to 32s not at all. The other doubles compare with both bounds first.
 TEST(FloatToInt, LeavesTheFlagsThatEachConversionKeeps) {
-  expectWordLeft("qelsConvert_32f8s_Sfs", qelsConvert_32f8s_Sfs, kOfSinglesToNarrow);
-  expectWordLeft("qelsConvert_32f8u_Sfs", qelsConvert_32f8u_Sfs, kOfSinglesToNarrow);
-  expectWordLeft("qelsConvert_32f16s_Sfs", qelsConvert_32f16s_Sfs, kOfSinglesToNarrow);
-  expectWordLeft("qelsConvert_32f16u_Sfs", qelsConvert_32f16u_Sfs, kOfSinglesToNarrow);
-  expectWordLeft("qelsConvert_32f32s_Sfs", qelsConvert_32f32s_Sfs, kOfSingles);
-  expectWordLeft("qelsConvert_64f32s_Sfs", qelsConvert_64f32s_Sfs, kOfDoublesTo32s);
-  expectWordLeft("qelsConvert_64f16s_Sfs", qelsConvert_64f16s_Sfs, kOfDoublesTo16s);
-  expectWordLeft("qelsConvert_64f8s_Sfs", qelsConvert_64f8s_Sfs, kUntouched);
-  expectWordLeft("qelsConvert_64f8u_Sfs", qelsConvert_64f8u_Sfs, kUntouched);
-  expectWordLeft("qelsConvert_64f16u_Sfs", qelsConvert_64f16u_Sfs, kUntouched);
-  expectWordLeft("qelsConvert_64f64s_Sfs", qelsConvert_64f64s_Sfs, kUntouched);
+  expectWordLeft("qelsConvert_32f8s_Sfs", qelsConvert_32f8s_Sfs, kOfSinglesToNarrow,
+                 Beyond::kBelow);
+  expectWordLeft("qelsConvert_32f8u_Sfs", qelsConvert_32f8u_Sfs, kOfSinglesToNarrow,
+                 Beyond::kBelow);
+  expectWordLeft("qelsConvert_32f16s_Sfs", qelsConvert_32f16s_Sfs, kOfSinglesToNarrow,
+                 Beyond::kBelow);
+  expectWordLeft("qelsConvert_32f16u_Sfs", qelsConvert_32f16u_Sfs, kOfSinglesToNarrow,
+                 Beyond::kAbove);
+  expectWordLeft("qelsConvert_32f32s_Sfs", qelsConvert_32f32s_Sfs, kOfSingles, Beyond::kBoth);
+  expectWordLeft("qelsConvert_64f32s_Sfs", qelsConvert_64f32s_Sfs, kOfDoublesTo32s, Beyond::kBelow);
+  expectWordLeft("qelsConvert_64f16s_Sfs", qelsConvert_64f16s_Sfs, kOfDoublesTo16s,
+                 Beyond::kNeither);
+  expectWordLeft("qelsConvert_64f8s_Sfs", qelsConvert_64f8s_Sfs, kUntouched, Beyond::kNeither);
+  expectWordLeft("qelsConvert_64f8u_Sfs", qelsConvert_64f8u_Sfs, kUntouched, Beyond::kNeither);
+  expectWordLeft("qelsConvert_64f16u_Sfs", qelsConvert_64f16u_Sfs, kUntouched, Beyond::kNeither);
+  expectWordLeft("qelsConvert_64f64s_Sfs", qelsConvert_64f64s_Sfs, kUntouched, Beyond::kNeither);
 }
 
 TEST(FloatToInt, InPlaceResultsAreNotTakenForNaNs) {

@@ -12,6 +12,20 @@ std::vector<Qel16fc> halfNoise(int len) {
   return halves;
 }
 
+// The same with a subnormal half, of either sign, in one part in five.
+std::vector<Qel16fc> halfNoiseWithSubnormals(int len) {
+  auto halves = halfNoise(len);
+  Random random(len);
+  for (Qel16fc& z : halves) {
+    for (Qel16f* part : {&z.re, &z.im}) {
+      const Qel64u bits = random.bits();
+      if (bits % 5 == 0) *part = static_cast<Qel16f>((bits >> 8 & 0x83FF) | 1);
+    }
+  }
+  return halves;
+}
+
+// Widened exactly, as the test's own modes keep subnormals.
 std::vector<Qel32fc> widened(const std::vector<Qel16fc>& halves) {
   std::vector<Qel32fc> x(halves.size());
   qelsConvert_16f32f(&halves[0].re, &x[0].re, static_cast<int>(2 * x.size()));
@@ -49,6 +63,31 @@ TEST(HalfDft, OverflowsQuietlyAndAlwaysNeedsItsBuffer) {
   EXPECT_EQ(run(qelsDFTFwd_CToC_16fc, planned, x, 2)[0].re, kInfinity);
   EXPECT_EQ(qelsDFTInv_CToC_16fc(x.data(), x.data(), planned.as<QelsDFTPlan_C_16fc>(), nullptr),
             qelStatusNullPointer);
+}
+
+// A subnormal half is a normal single, so the transform of one, in single precision, is the same
+// whether or not denormals are zeros: as a caller finds it who has planned a half-precision FFT.
+TEST(HalfDft, WidensSubnormalsExactlyWhereDenormalsAreZeros) {
+  const Planned one(kHalf, 1);
+  const std::vector<Qel16fc> tiny{{0x0001, 0x83FF}};
+  EXPECT_TRUE(sameBits(underModes(kDenormalsAreZero | kFlushToZero,
+                                  [&] { return run(qelsDFTFwd_CToC_16fc, one, tiny, 1); }),
+                       tiny));
+  for (const int len : {2, 7, 16, 45, 64}) {
+    const Planned planned(kHalf, len);
+    const auto x = halfNoiseWithSubnormals(len);
+    for (const auto transform : {qelsDFTFwd_CToC_16fc, qelsDFTInv_CToC_16fc}) {
+      for (const unsigned rounding : kEveryRounding) {
+        const auto expected = underModes(rounding, [&] { return run(transform, planned, x, len); });
+        for (const unsigned denormals : {kDenormalsAreZero, kDenormalsAreZero | kFlushToZero}) {
+          const auto y =
+              underModes(rounding | denormals, [&] { return run(transform, planned, x, len); });
+          EXPECT_TRUE(sameBits(y, expected))
+              << "length " << len << ", modes 0x" << std::hex << (rounding | denormals);
+        }
+      }
+    }
+  }
 }
 
 TEST(HalfDft, DirectSumsMatchTheDefinition) {
@@ -92,24 +131,32 @@ Qel32fc directBin(const std::vector<Qel32fc>& x, int k, int sign) {
   return sum;
 }
 
-TEST(HalfDft, DirectSumsFollowTheirStepsInEveryRounding) {
+// Subnormal halves among them widen exactly where denormals are zeros too.
+TEST(HalfDft, DirectSumsFollowTheirStepsInEveryMode) {
+  std::vector<unsigned> everyMode;
   for (const unsigned rounding : kEveryRounding) {
+    for (const unsigned denormals : {0U, kDenormalsAreZero, kDenormalsAreZero | kFlushToZero}) {
+      if (heldInThisBuild(rounding | denormals)) everyMode.push_back(rounding | denormals);
+    }
+  }
+  for (const unsigned rounding : everyMode) {
     for (const int len : {4, 12, 60, 540}) {
-      const auto x = halfNoise(len);
+      const auto x = halfNoiseWithSubnormals(len);
       for (const int sign : {kForwardSign, kInverseSign}) {
         const auto transform =
             sign == kForwardSign ? qelsDFTFwd_Direct_CToC_16fc : qelsDFTInv_Direct_CToC_16fc;
         const Guarded<Qel16fc> src(x, 1), dst(len, 3);
         underModes(rounding, [&] { return transform(src, dst, len); });
+        const auto exactly = widened(x);
         const auto sums = inRounding(rounding, [&] {
           std::vector<Qel32fc> bins(len);
-          for (int k = 0; k < len; ++k) bins[k] = directBin(widened(x), k, sign);
+          for (int k = 0; k < len; ++k) bins[k] = directBin(exactly, k, sign);
           return bins;
         });
         std::vector<Qel16fc> expected(len);
         qelsConvert_32f16f(&sums[0].re, &expected[0].re, 2 * len, qelRoundNearestEven);
         EXPECT_TRUE(sameBits(dst.values(), expected))
-            << "length " << len << ", sign " << sign << ", rounding 0x" << std::hex << rounding;
+            << "length " << len << ", sign " << sign << ", modes 0x" << std::hex << rounding;
       }
     }
   }
