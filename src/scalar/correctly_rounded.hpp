@@ -1,20 +1,23 @@
 // The scalar functions that the library's tables and designs are built with: the standard library's
 // functions as a standard library at its best gives them, correctly rounded in the caller's
-// rounding mode and the same bits from every build. Each rounds in stages
-// (`scalar/one_rounding.hpp` says how): it brackets an evaluation by the bound given below and
-// rounds both ends; where they round apart, it evaluates again in 256 bits, bracketed by 2^-230 of
-// the result (2^-132 for the cosine, sine and tangent of an x beyond pi/4, whose reduction bounds
-// them), and where even those ends round apart, it rounds that evaluation. So a result could round
-// wrongly only where it lies within that last bound of a rounding boundary and not on one; no such
-// argument is known. The bounds below leave a margin: on random arguments the worst errors measured
-// were 2^-104 for cos, sin, tan and exp, and 2^-105 for log. cos and sin first try an evaluation of
-// about 2^-66, bracketed by 2^-60, and log one within 2^-66, bracketed by 2^-63. Near 0, where the
-// first term of the series outweighs the rest by more than 2^53, sin, tan, cos, exp and expm1 round
-// by the side of it that the rest lies on. Special values are as the C standard's annex on IEEE
-// arithmetic gives them; under the caller's flush-to-zero a result that an instruction would find
-// tiny, a subnormal or one below 2^-1022 that rounds up to it only on the subnormals' grid, becomes
-// a zero of its sign. The exception flags that these functions raise are not defined, and no
-// export that states what its flags hold calls them.
+// rounding mode and the same bits from every build. cos, sin, tan, exp, expm1, log and pow round in
+// stages (`scalar/one_rounding.hpp` says how): each brackets an evaluation by the bound given below
+// and rounds both ends; where they round apart, it evaluates again in 256 bits, bracketed by 2^-230
+// of the result (2^-132 for the cosine, sine and tangent of an x beyond pi/4, whose reduction
+// bounds them), and where even those ends round apart, it rounds that evaluation. So a result could
+// round wrongly only where it lies within that last bound of a rounding boundary and not on one; no
+// such argument is known. atan2 rounds its evaluation to odd in double precision, which then rounds
+// to single precision as the exact angle would; it could round wrongly only where the angle lies
+// within 2^-100 of a single-precision boundary, and none is known. The bounds below leave a margin:
+// on random arguments the worst errors measured were 2^-104 for cos, sin, tan and exp, and 2^-105
+// for log. cos and sin first try an evaluation of about 2^-66, bracketed by 2^-60, and log one
+// within 2^-66, bracketed by 2^-63. Near 0, where the first term of the series outweighs the rest
+// by more than 2^53, sin, tan, cos, exp and expm1 round by the side of it that the rest lies on.
+// Special values are as the C standard's annex on IEEE arithmetic gives them; under the caller's
+// flush-to-zero a result that an instruction would find tiny, a subnormal or one below 2^-1022 that
+// rounds up to it only on the subnormals' grid, becomes a zero of its sign. The exception flags
+// that these functions raise are not defined, and no export that states what its flags hold calls
+// them.
 #pragma once
 
 #include <bit>
