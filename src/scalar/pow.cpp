@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "scalar/correctly_rounded.hpp"
+#include "scalar/exact_bits.hpp"
 #include "scalar/exp_log.hpp"
 #include "scalar/one_rounding.hpp"
 #include "scalar/wide.hpp"
@@ -34,10 +35,9 @@ struct ExactPower {
 // is 1 and e y an integer, or where y > 0, t is a 2^k-th power u^(2^k), u^n fits in 54 bits and
 // e y = e n 2^-k is an integer. Beyond 2^4000 either way it over- or underflows, exact or not.
 ExactPower exactPower(double magnitude, double y) {
-  const auto bits = std::bit_cast<Qel64u>(magnitude);
-  const Qel64u field = bits >> 52;
-  Qel64u t = (bits & ((Qel64u{1} << 52) - 1)) | (field != 0 ? Qel64u{1} << 52 : 0);
-  int e = field != 0 ? static_cast<int>(field) - 1075 : -1074;
+  const Binary binary = binaryOf(magnitude);
+  Qel64u t = binary.whole;
+  int e = binary.exponent;
   const int zeros = std::countr_zero(t);
   t >>= zeros, e += zeros;
   if (t == 1) {

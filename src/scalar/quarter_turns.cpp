@@ -3,34 +3,27 @@
 #include <bit>
 #include <cmath>
 
+#include "scalar/exact_bits.hpp"
 #include "scalar/tables.hpp"
 #include "support/scaling.hpp"
 
 namespace qels::scalar {
 namespace {
 
-__extension__ using Wide128 = unsigned __int128;
-
 // A fixed-point number of six 64-bit limbs, the least significant first.
 struct Limbs {
   Qel64u limb[6]{};
 
-  void add(Wide128 value, int at) {
+  void add(Unsigned128 value, int at) {
     for (int i = at; i < 6 && value != 0; ++i) {
-      const Wide128 sum = Wide128{limb[i]} + static_cast<Qel64u>(value);
+      const Unsigned128 sum = Unsigned128{limb[i]} + static_cast<Qel64u>(value);
       limb[i] = static_cast<Qel64u>(sum);
       value = (value >> 64) + (sum >> 64);
     }
   }
 
-  // The 64 bits from bit `place` up; bits below bit 0 read as 0.
-  Qel64u bitsFrom(int place) const {
-    if (place <= -64) return 0;
-    if (place < 0) return limb[0] << -place;
-    const int word = place / 64, shift = place % 64;
-    const Qel64u low = limb[word] >> shift;
-    return shift == 0 || word == 5 ? low : low | limb[word + 1] << (64 - shift);
-  }
+  // The 64 bits from bit `place` up.
+  Qel64u bitsFrom(int place) const { return scalar::bitsFrom(limb, 6, place); }
 };
 
 // 64 bits of a fraction, whose first is worth 2^-1-offset, as a double-double: exact in two halves
@@ -45,15 +38,15 @@ DoubleDouble fractionWord(Qel64u word, int offset) {
 
 QuarterTurnFraction ownsQuarterTurnFraction(double x) {
   // |x| = m 2^e, m an integer of 53 bits.
-  const Qel64u bits = std::bit_cast<Qel64u>(std::abs(x));
-  const Qel64u m = (bits & ((Qel64u{1} << 52) - 1)) | Qel64u{1} << 52;
-  const int e = static_cast<int>(bits >> 52) - 1075;
+  const Binary binary = binaryOf(x);
+  const Qel64u m = binary.whole;
+  const int e = binary.exponent;
   // Word j of the digits is worth 2^(-64 (j + 1)) a unit; its product with m is 0 modulo 4 while
   // e - 64 (j + 1) >= 2. Five words from the first that is not.
   const int first = e < 66 ? 0 : (e - 66) / 64 + 1;
   Limbs product;
   for (int j = 0; j < 5; ++j) {
-    product.add(Wide128{m} * kTwoOverPiBits[first + j], 4 - j);
+    product.add(Unsigned128{m} * kTwoOverPiBits[first + j], 4 - j);
   }
   // Bit 0 of the limbs is worth 2^(e - 64 (first + 5)); so many of them lie behind the point.
   const int point = 64 * (first + 5) - e;

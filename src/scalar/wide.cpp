@@ -5,24 +5,13 @@
 #include <utility>
 
 #include "scalar/correctly_rounded.hpp"
+#include "scalar/exact_bits.hpp"
 #include "scalar/tables.hpp"
 
 namespace qels::scalar {
 namespace {
 
 constexpr int kLimbs = Wide::kLimbs;
-__extension__ using Wide128 = unsigned __int128;
-
-// The 64 bits of the integer of `count` limbs from bit `place` up; bits beyond either end read as
-// 0.
-Qel64u bitsFrom(const Qel64u* limbs, int count, int place) {
-  if (place <= -64 || place >= 64 * count) return 0;
-  if (place < 0) return limbs[0] << -place;
-  const int word = place / 64, shift = place % 64;
-  const Qel64u low = limbs[word] >> shift;
-  if (shift == 0 || word + 1 >= count) return low;
-  return low | limbs[word + 1] << (64 - shift);
-}
 
 // The place of the leading bit, or -1 where there is none.
 int leadingBit(const Qel64u* limbs, int count) {
@@ -64,11 +53,11 @@ Wide sumOfMagnitudes(const Wide& a, const Wide& b, bool subtract, bool negative)
   Qel64u carry = 0;
   for (int i = 0; i < kWorking; ++i) {
     if (subtract) {
-      const Wide128 difference = Wide128{x[i]} - y[i] - carry;
+      const Unsigned128 difference = Unsigned128{x[i]} - y[i] - carry;
       x[i] = static_cast<Qel64u>(difference);
       carry = static_cast<Qel64u>(difference >> 64) & 1;
     } else {
-      const Wide128 sum = Wide128{x[i]} + y[i] + carry;
+      const Unsigned128 sum = Unsigned128{x[i]} + y[i] + carry;
       x[i] = static_cast<Qel64u>(sum);
       carry = static_cast<Qel64u>(sum >> 64);
     }
@@ -90,11 +79,9 @@ double near(const Wide& a) {
 }  // namespace
 
 Wide wideOf(double x) {
-  const auto bits = std::bit_cast<Qel64u>(x);
-  const int field = static_cast<int>(bits >> 52 & 0x7FF);
-  const Qel64u fraction = bits & ((Qel64u{1} << 52) - 1);
-  const Qel64u m[1] = {field != 0 ? fraction | Qel64u{1} << 52 : fraction};
-  return normalized(m, 1, field != 0 ? field - 1075 : -1074, (bits >> 63) != 0);
+  const Binary b = binaryOf(x);
+  const Qel64u m[1] = {b.whole};
+  return normalized(m, 1, b.exponent, b.negative);
 }
 
 Wide wideFrom(const Qel64u (&limbs)[Wide::kLimbs], int exponent) {
@@ -126,7 +113,7 @@ Wide operator*(const Wide& a, const Wide& b) {
   for (int i = 0; i < kLimbs; ++i) {
     Qel64u carry = 0;
     for (int j = 0; j < kLimbs; ++j) {
-      const Wide128 sum = Wide128{a.limb[i]} * b.limb[j] + product[i + j] + carry;
+      const Unsigned128 sum = Unsigned128{a.limb[i]} * b.limb[j] + product[i + j] + carry;
       product[i + j] = static_cast<Qel64u>(sum);
       carry = static_cast<Qel64u>(sum >> 64);
     }
@@ -139,7 +126,7 @@ Wide times(const Wide& a, Qel64u k) {
   Qel64u product[kLimbs + 1]{};
   Qel64u carry = 0;
   for (int i = 0; i < kLimbs; ++i) {
-    const Wide128 sum = Wide128{a.limb[i]} * k + carry;
+    const Unsigned128 sum = Unsigned128{a.limb[i]} * k + carry;
     product[i] = static_cast<Qel64u>(sum);
     carry = static_cast<Qel64u>(sum >> 64);
   }
@@ -153,7 +140,7 @@ Wide dividedBy(const Wide& a, Qel64u k) {
   Qel64u rest = 0;
   for (int i = kWorking - 1; i >= 0; --i) {
     const Qel64u digit = i >= 2 ? a.limb[i - 2] : 0;
-    const Wide128 current = (Wide128{rest} << 64) | digit;
+    const Unsigned128 current = (Unsigned128{rest} << 64) | digit;
     quotient[i] = static_cast<Qel64u>(current / k);
     rest = static_cast<Qel64u>(current % k);
   }

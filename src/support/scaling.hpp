@@ -9,6 +9,7 @@
 namespace qels {
 
 __extension__ using Int128 = __int128;
+__extension__ using Unsigned128 = unsigned __int128;
 
 template <class T, class Wide>
 constexpr T saturate(Wide x) {

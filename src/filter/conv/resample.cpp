@@ -7,6 +7,7 @@
 
 #include "filter/conv/resample_design.hpp"
 #include "filter/conv/resample_table.hpp"
+#include "scalar/exact_bits.hpp"
 #include "simd/complex.hpp"
 #include "simd/convert.hpp"
 #include "simd/memory.hpp"
@@ -128,35 +129,18 @@ class StretchedFilter {
   Qel64f advance_, limit_;
 };
 
-// A finite x above 0 as whole * 2^exponent.
-struct Binary {
-  Qel64u whole;
-  int exponent;
-};
-
-Binary binaryOf(Qel64f x) {
-  constexpr Qel64u kImplicitBit = Qel64u{1} << 52;
-  const auto bits = std::bit_cast<Qel64u>(x) & ~(Qel64u{1} << 63);
-  const auto field = static_cast<int>(bits >> 52);
-  const Qel64u fraction = bits & (kImplicitBit - 1);
-  if (field == 0) return {fraction, -1074};
-  return {fraction | kImplicitBit, field - 1075};
-}
-
-__extension__ using Wide = unsigned __int128;
-
 // Rooms beyond this are as good as endless: the outputs are refused before they could number 2^31.
 constexpr Qel64u kEndlessRoom = Qel64u{1} << 40;
 
 // ceil((high * 2^64 + low) / 2^shift), or kEndlessRoom if that is no less.
-Qel64u ceilOfShifted(Wide high, Qel64u low, int shift) {
+Qel64u ceilOfShifted(Unsigned128 high, Qel64u low, int shift) {
   constexpr int kLimbBits = 64;
   constexpr int kBits = 128;
   if (shift <= 0) {
     if (high != 0 || shift <= -kLimbBits || low >= kEndlessRoom >> -shift) return kEndlessRoom;
     return low << -shift;
   }
-  Wide quotient = 0;
+  Unsigned128 quotient = 0;
   bool rest = false;
   if (shift < kLimbBits) {
     if ((high >> shift) != 0) return kEndlessRoom;
@@ -165,23 +149,24 @@ Qel64u ceilOfShifted(Wide high, Qel64u low, int shift) {
   } else {
     const int highShift = shift - kLimbBits;
     quotient = highShift < kBits ? high >> highShift : 0;
-    const Wide dropped = highShift < kBits ? high & ((Wide{1} << highShift) - 1) : high;
+    const Unsigned128 dropped =
+        highShift < kBits ? high & ((Unsigned128{1} << highShift) - 1) : high;
     rest = low != 0 || dropped != 0;
   }
-  return std::min<Wide>(quotient + (rest ? 1 : 0), kEndlessRoom);
+  return std::min<Unsigned128>(quotient + (rest ? 1 : 0), kEndlessRoom);
 }
 
 // The room that the header gives a call's outputs: ceil((trunc(start) + len - start) * factor) + 1.
 // It is found in integers, since the product may lie as near a whole number as one likes, and the
 // caller's rounding mode must not move it across one.
 Qel64u roomFor(Qel64f start, int len, Qel64f factor) {
-  const Binary f = binaryOf(factor);
+  const auto f = scalar::binaryOf(factor);
   // The span is len - fraction, written as n / 2^fractionBits.
   const Qel64f fraction = start - std::trunc(start);
   Qel64u fractionWhole = 0;
   int fractionBits = 0;
   if (fraction != 0) {
-    const Binary q = binaryOf(std::abs(fraction));
+    const auto q = scalar::binaryOf(std::abs(fraction));
     const int zeros = std::countr_zero(q.whole);
     fractionWhole = q.whole >> zeros;
     fractionBits = -(q.exponent + zeros);
@@ -196,11 +181,12 @@ Qel64u roomFor(Qel64f start, int len, Qel64f factor) {
     }
   }
   constexpr int kLimbBits = 64;
-  const Wide lenScaled =
-      fractionBits < kLimbBits ? Wide(static_cast<Qel64u>(len)) << fractionBits : Wide(0);
-  Wide high = fractionBits < kLimbBits
-                  ? lenScaled >> kLimbBits
-                  : Wide(static_cast<Qel64u>(len)) << (fractionBits - kLimbBits);
+  const Unsigned128 lenScaled = fractionBits < kLimbBits
+                                    ? Unsigned128(static_cast<Qel64u>(len)) << fractionBits
+                                    : Unsigned128(0);
+  Unsigned128 high = fractionBits < kLimbBits
+                         ? lenScaled >> kLimbBits
+                         : Unsigned128(static_cast<Qel64u>(len)) << (fractionBits - kLimbBits);
   auto low = static_cast<Qel64u>(lenScaled);
   if (fraction > 0) {
     high -= low < fractionWhole ? 1 : 0;
@@ -210,8 +196,8 @@ Qel64u roomFor(Qel64f start, int len, Qel64f factor) {
     high += low < fractionWhole ? 1 : 0;
   }
   // Times the factor's whole number, limb by limb.
-  const Wide lowProduct = Wide(low) * f.whole;
-  const Wide highProduct = high * f.whole + (lowProduct >> kLimbBits);
+  const Unsigned128 lowProduct = Unsigned128(low) * f.whole;
+  const Unsigned128 highProduct = high * f.whole + (lowProduct >> kLimbBits);
   const Qel64u quotient =
       ceilOfShifted(highProduct, static_cast<Qel64u>(lowProduct), fractionBits - f.exponent);
   return quotient + 1;
