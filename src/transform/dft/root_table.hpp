@@ -34,7 +34,7 @@ struct Mirror {
   bool eighth, quarter, half;
 };
 
-constexpr Mirror mirrorOf(Count len, Count k) {
+QELS_INLINE constexpr Mirror mirrorOf(Count len, Count k) {
   const Count last = lastEvaluatedRoot(len);
   Mirror mirror{};
   mirror.half = k > len / 2;
@@ -49,7 +49,7 @@ constexpr Mirror mirrorOf(Count len, Count k) {
 // The same bits as the whole table, without writing it. The mirrors are applied by masks rather
 // than branches, so that scattered reads can overlap.
 template <class C>
-C mirroredRoot(const C* evaluated, Count len, Count k) {
+QELS_INLINE C mirroredRoot(const C* evaluated, Count len, Count k) {
   using Bits = std::conditional_t<sizeof(PartOf<C>) == 8, Qel64u, Qel32u>;
   const Mirror mirror = mirrorOf(len, k);
   const auto mask = [](bool set) { return Bits{0} - Bits{set}; };
