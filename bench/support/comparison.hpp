@@ -19,6 +19,13 @@ using Side = std::function<void(State&)>;
 struct Comparison {
   Comparison(const std::string& name, const Side& ours, const std::string& peerName,
              const Side& peer, double floor);
+
+  // Sides that time themselves, each turn in a process of its own, by the clock on the wall.
+  struct InFreshProcesses {
+    int turns;
+  };
+  Comparison(const std::string& name, const Side& ours, const std::string& peerName,
+             const Side& peer, double floor, InFreshProcesses fresh);
 };
 
 // Times `work`, which must leave its result in memory or return it.

@@ -28,7 +28,8 @@ class RatioReporter : public benchmark::BenchmarkReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type != Run::RT_Iteration) continue;
-      const double time = run.GetAdjustedCPUTime();
+      const double time =
+          run.run_name.time_type.empty() ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
       double& best = best_.try_emplace(run.run_name.function_name, time).first->second;
       best = std::min(best, time);
     }
@@ -58,6 +59,17 @@ Comparison::Comparison(const std::string& name, const Side& ours, const std::str
   const Row& row = rows().emplace_back(Row{name, peerName, floor});
   benchmark::RegisterBenchmark(row.ours().c_str(), ours);
   benchmark::RegisterBenchmark(row.peer().c_str(), peer);
+}
+
+Comparison::Comparison(const std::string& name, const Side& ours, const std::string& peerName,
+                       const Side& peer, double floor, InFreshProcesses fresh) {
+  const Row& row = rows().emplace_back(Row{name, peerName, floor});
+  for (const auto& [side, run] : {std::pair{row.ours(), ours}, std::pair{row.peer(), peer}}) {
+    benchmark::RegisterBenchmark(side.c_str(), run)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Repetitions(fresh.turns);
+  }
 }
 
 }  // namespace qels::bench

@@ -56,10 +56,11 @@ int bluesteinLength(int len) {
 
 // The inner Init cannot fail: its size query has accepted the length, and it has its buffer.
 template <class T>
-void ownsDFTInitBluestein(const DftPlan<T>& plan, Qel8u* initBuf) {
+void ownsDFTInitBluestein(const DftPlan<T>& plan, const ComplexOf<T>* roots, Qel8u* initBuf) {
   initDft<ComplexOf<T>>(plan.bluestein.convolutionLen, qelScaleNone, qelPreferDefault,
                         plan.bluesteinPlan, initBuf);
-  plan.bluestein.build(InnerDft<T>{plan.bluesteinPlan, alignUp<Qel8u>(initBuf, kDftAlignment)});
+  plan.bluestein.build(InnerDft<T>{plan.bluesteinPlan, alignUp<Qel8u>(initBuf, kDftAlignment)},
+                       roots);
 }
 
 template <class Data>
@@ -118,7 +119,7 @@ void ownsDFTBluesteinInv_R(const DftPlan<T>& plan, const T* src, T* dst, void* w
   transform(realPart, dst, len, points, chirp);
 }
 
-template void ownsDFTInitBluestein(const DftPlan<Qel32f>&, Qel8u*);
+template void ownsDFTInitBluestein(const DftPlan<Qel32f>&, const Qel32fc*, Qel8u*);
 template void ownsDFTBluestein<Qel32fc>(const DftPlan<Qel32f>&, const Qel32fc*, Qel32fc*, Direction,
                                         void*);
 template void ownsDFTBluestein<Split<Qel32f>>(const DftPlan<Qel32f>&, Split<const Qel32f*>,
@@ -126,7 +127,7 @@ template void ownsDFTBluestein<Split<Qel32f>>(const DftPlan<Qel32f>&, Split<cons
 template void ownsDFTBluesteinFwd_R(const DftPlan<Qel32f>&, const Qel32f*, Qel32f*, void*);
 template void ownsDFTBluesteinInv_R(const DftPlan<Qel32f>&, const Qel32f*, Qel32f*, void*);
 
-template void ownsDFTInitBluestein(const DftPlan<Qel64f>&, Qel8u*);
+template void ownsDFTInitBluestein(const DftPlan<Qel64f>&, const Qel64fc*, Qel8u*);
 template void ownsDFTBluestein<Qel64fc>(const DftPlan<Qel64f>&, const Qel64fc*, Qel64fc*, Direction,
                                         void*);
 template void ownsDFTBluestein<Split<Qel64f>>(const DftPlan<Qel64f>&, Split<const Qel64f*>,

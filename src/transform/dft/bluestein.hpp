@@ -11,9 +11,10 @@ namespace qels {
 // The length of the convolution: at least 2 len - 1, and with no prime factor above 5.
 int bluesteinLength(int len);
 
-// Builds the inner plan and the tables that the plan has placed.
+// Builds the inner plan and the tables that the plan has placed. `roots` is a table of twice the
+// plan's length, or null.
 template <class T>
-void ownsDFTInitBluestein(const DftPlan<T>& plan, Qel8u* initBuf);
+void ownsDFTInitBluestein(const DftPlan<T>& plan, const ComplexOf<T>* roots, Qel8u* initBuf);
 
 // Data is interleaved or split.
 template <class Data>

@@ -22,9 +22,10 @@ struct Chirp {
   C* chirp;          // len values
   C* chirpSpectrum;  // of the wrapped conjugate chirp, divided by M
 
+  // `roots` is a table of the 2 len roots, or null when the chirp is to evaluate its own.
   template <class Inner>
-  void build(Inner inner) const {
-    fillTables();
+  void build(Inner inner, const C* roots) const {
+    fillTables(roots);
     inner.forward(chirpSpectrum);
     ownsMulC_I(1 / static_cast<T>(convolutionLen), partsOf(chirpSpectrum),
                Count{2} * convolutionLen);
@@ -40,7 +41,7 @@ struct Chirp {
   }
 
  private:
-  void fillTables() const;
+  void fillTables(const C* roots) const;
 };
 
 }  // namespace qels

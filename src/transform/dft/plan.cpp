@@ -134,8 +134,11 @@ void fillOwnTables(const DftPlan<PartOf<Data>>& plan, Qel8u* initBuf) {
     ownsDFTPlanMixed(plan.mixed, roots, RealData<Data> && !halved);
   } else if (plan.method == DftMethod::kDirect) {
     ownsDFTDirectTable(len, roots, plan.directTable);
+  } else if (plan.method == DftMethod::kBluestein && halved) {
+    // The chirp is picked from the table of the whole length, behind which the Init buffer is free.
+    ownsDFTInitBluestein(plan, table, reinterpret_cast<Qel8u*>(table + plan.len));
   } else if (plan.method == DftMethod::kBluestein) {
-    ownsDFTInitBluestein(plan, initBuf);
+    ownsDFTInitBluestein(plan, nullptr, initBuf);
   }
 }
 

@@ -6,23 +6,30 @@
 
 namespace qels {
 
-// Evaluates the first eighth, quarter or half of the circle, as far as the length's parity lets the
-// rest be mirrored.
+// The first eighth, quarter or half of the circle, as far as the length's parity lets the rest be
+// mirrored.
 template <class C>
-void ownsDFTRootTable(Count len, C* roots) {
+Count ownsDFTRootsEvaluated(Count len, C* roots) {
   using T = PartOf<C>;
   const double theta = kTwoPi / static_cast<double>(len);
-  const Count evaluated = len % 4 == 0 ? len / 8 : len % 2 == 0 ? len / 4 : len / 2;
-  Count k = 0;
-  for (; k <= evaluated; ++k) {
+  const Count evaluated = lastEvaluatedRoot(len);
+  for (Count k = 0; k <= evaluated; ++k) {
     const double angle = static_cast<double>(k) * theta;
     roots[k] = {static_cast<T>(scalar::cos(angle)), static_cast<T>(-scalar::sin(angle))};
   }
+  return evaluated + 1;
+}
+
+template <class C>
+void ownsDFTRootTable(Count len, C* roots) {
+  Count k = ownsDFTRootsEvaluated(len, roots);
   for (; k <= len / 4; ++k) roots[k] = {-roots[len / 4 - k].im, -roots[len / 4 - k].re};
   for (; k <= len / 2; ++k) roots[k] = {-roots[len / 2 - k].re, roots[len / 2 - k].im};
   for (; k < len; ++k) roots[k] = {roots[len - k].re, -roots[len - k].im};
 }
 
+template Count ownsDFTRootsEvaluated(Count, Qel32fc*);
+template Count ownsDFTRootsEvaluated(Count, Qel64fc*);
 template void ownsDFTRootTable(Count, Qel32fc*);
 template void ownsDFTRootTable(Count, Qel64fc*);
 

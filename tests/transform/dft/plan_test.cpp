@@ -80,6 +80,46 @@ TEST(DftPlan, ReportsTheSizesOfEachMethod) {
   }
 }
 
+// The table of roots as it is specified: an eighth, a quarter or a half of the circle evaluated,
+// and the rest by sign changes and exchanges, step after step.
+template <class T>
+std::vector<ComplexOf<T>> rootTable(Count len) {
+  std::vector<ComplexOf<T>> w(len);
+  const double theta = 6.283185307179586 / static_cast<double>(len);
+  const Count evaluated = len % 4 == 0 ? len / 8 : len % 2 == 0 ? len / 4 : len / 2;
+  Count k = 0;
+  for (; k <= evaluated; ++k) {
+    const double angle = static_cast<double>(k) * theta;
+    w[k] = {static_cast<T>(scalar::cos(angle)), static_cast<T>(-scalar::sin(angle))};
+  }
+  for (; len % 4 == 0 && k <= len / 4; ++k) w[k] = {-w[len / 4 - k].im, -w[len / 4 - k].re};
+  for (; len % 2 == 0 && k <= len / 2; ++k) w[k] = {-w[len / 2 - k].re, w[len / 2 - k].im};
+  for (k = len / 2 + 1; k < len; ++k) w[k] = {w[len - k].re, -w[len - k].im};
+  return w;
+}
+
+// c[k] = w[k^2 mod 2n] as stored, signed zeros too: odd squares such as 53^2 and 97^2 reach the
+// roots 1 and -1 from both ends of the chirp. Even real plans take it from their own table.
+template <class T>
+void expectChirpOf(const Kind& kind, int len) {
+  SCOPED_TRACE(testing::Message() << kind.name << " " << len);
+  const Planned planned(kind, len);
+  const Chirp<T>& chirp = planIn<T>(planned.as<Qel8u>()).bluestein;
+  ASSERT_EQ(chirp.len, kind.name[0] == 'R' && len % 2 == 0 ? len / 2 : len);
+  const Count order = Count{2} * chirp.len;
+  const auto w = rootTable<T>(order);
+  std::vector<ComplexOf<T>> expected(chirp.len);
+  for (Count k = 0; k < chirp.len; ++k) expected[k] = w[k * k % order];
+  EXPECT_TRUE(sameBits(std::vector(chirp.chirp, chirp.chirp + chirp.len), expected));
+}
+
+TEST(DftPlan, PicksTheChirpFromTheRootsOfTwiceItsLength) {
+  for (const int len : {53, 2809, 4093, 604, 1208}) expectChirpOf<Qel32f>(kInterleaved32, len);
+  for (const int len : {106, 2 * 2809, 1208}) expectChirpOf<Qel32f>(kReal32, len);
+  for (const int len : {97, 9409, 604, 65537}) expectChirpOf<Qel64f>(kInterleaved64, len);
+  for (const int len : {194, 2 * 9409}) expectChirpOf<Qel64f>(kReal64, len);
+}
+
 // A refusal comes before any table is written, so a block for the record alone must do.
 TEST(DftPlan, RefusesLengthsWhoseSizesWouldWrap) {
   const struct {

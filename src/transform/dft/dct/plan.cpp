@@ -126,7 +126,7 @@ QelStatusCode ownsDCTInitChirp(DctPlan<T>& plan, Direction dir, Layout& layout, 
   }
   buildPostTwiddle(plan, dir, count, layout);
   if (const auto status = buildFft<C>(plan, points, layout, initBuf)) return status;
-  plan.chirp.build(InnerFft<C>{plan.fftPlan, initBuf});
+  plan.chirp.build(InnerFft<C>{plan.fftPlan, initBuf}, nullptr);
   return qelStatusOk;
 }
 
