@@ -426,13 +426,12 @@ std::vector<Comparison> samplesDown(const std::string& type) {
   return rows;
 }
 
-const std::vector<Comparison> kSamplesDown[] = {
-    samplesDown<Qel32f, qelsSampleDown_32f>("32f"),
-    samplesDown<Qel16s, qelsSampleDown_16s>("16s"),
-    samplesDown<Qel16sc, qelsSampleDown_16sc>("16sc"),
-    samplesDown<Qel32fc, qelsSampleDown_32fc>("32fc"),
-    samplesDown<Qel64f, qelsSampleDown_64f>("64f"),
-    samplesDown<Qel64fc, qelsSampleDown_64fc>("64fc")};
+const std::vector<Comparison> kSamplesDown[] = {samplesDown<Qel32f, qelsSampleDown_32f>("32f"),
+                                                samplesDown<Qel16s, qelsSampleDown_16s>("16s"),
+                                                samplesDown<Qel16sc, qelsSampleDown_16sc>("16sc"),
+                                                samplesDown<Qel32fc, qelsSampleDown_32fc>("32fc"),
+                                                samplesDown<Qel64f, qelsSampleDown_64f>("64f"),
+                                                samplesDown<Qel64fc, qelsSampleDown_64fc>("64fc")};
 
 // A tenth of a second, from 44,100 to 48,000 Hz.
 constexpr int kInRate = 147;
