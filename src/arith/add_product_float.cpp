@@ -13,8 +13,8 @@ constexpr auto kAccumulateFirst = [](auto x, auto y, auto z) { return addProduct
 template <class T>
 constexpr Walk kRealWalk{.blockBytes = 8 * sizeof(T)};
 
-// The accumulators of a turn are read before any of its sums is written back.
-constexpr Walk kComplexWalk{.blockBytes = 2 * kRegisterBytes, .loadsFirst = true};
+// The complex sums run faster a register a turn than unrolled.
+constexpr Walk kComplexWalk = kOneRegister;
 
 template <class T>
 [[gnu::noinline]] void accumulateFirst(const T* x, const T* y, T* z, Count len) {
