@@ -78,6 +78,97 @@ const Comparison kComplexProduct = compare<Qel32fc>(
     },
     1.0);
 
+// Complex products at the lengths of a short frame, a block in the first cache levels, and one
+// that leaves them.
+constexpr std::array kComplexLengths = {256, 4096, 65536};
+
+template <class T>
+T complexProduct(T x, T y) {
+  return {x.re * y.re - x.im * y.im, x.re * y.im + x.im * y.re};
+}
+
+template <class T>
+void addComplexProducts(const T* a, const T* b, T* dst, int len) {
+  for (int i = 0; i < len; ++i) {
+    const T p = complexProduct(a[i], b[i]);
+    dst[i] = {dst[i].re + p.re, dst[i].im + p.im};
+  }
+}
+
+template <class T, QelStatusCode (*ours)(const T*, const T*, T*, int)>
+std::array<Comparison, 3> addingComplexProducts(const std::string& name, double floor) {
+  const auto at = [&](int len) {
+    return compare<T>(name, len, ours, "plain loop", addComplexProducts<T>, floor);
+  };
+  return {at(kComplexLengths[0]), at(kComplexLengths[1]), at(kComplexLengths[2])};
+}
+
+const auto kComplexAccumulations =
+    addingComplexProducts<Qel32fc, qelsAddProduct_32fc>("qelsAddProduct_32fc", 1.1);
+const auto kDoubleComplexAccumulations =
+    addingComplexProducts<Qel64fc, qelsAddProduct_64fc>("qelsAddProduct_64fc", 1.1);
+
+// A constant of modulus 1, so that repeated calls in place neither grow nor fade.
+template <class T>
+T unitConstant() {
+  using Part = decltype(T{}.re);
+  return {opaque<Part>(0.6), opaque<Part>(-0.8)};
+}
+
+lv_32fc_t* volkComplex(Qel32fc* p) { return reinterpret_cast<lv_32fc_t*>(p); }
+
+std::vector<Comparison> complexProductsByConstant(int len) {
+  const auto volk = [](Qel32fc* src, Qel32fc* dst, int n) {
+    const Qel32fc val = unitConstant<Qel32fc>();
+    volk_32fc_s32fc_multiply_32fc_manual(volkComplex(dst), volkComplex(src),
+                                         lv_32fc_t{val.re, val.im}, n, "u_sse3");
+  };
+  const auto loop = [](const Qel64fc* src, Qel64fc* dst, int n) {
+    const Qel64fc val = unitConstant<Qel64fc>();
+    for (int i = 0; i < n; ++i) dst[i] = complexProduct(src[i], val);
+  };
+  return {
+      compare<Qel32fc>(
+          "qelsMulC_32fc", len,
+          [](auto* a, auto*, auto* dst, int n) {
+            qelsMulC_32fc(a, unitConstant<Qel32fc>(), dst, n);
+          },
+          "VOLK 32fc_s32fc_multiply_32fc",
+          [=](auto* a, auto*, auto* dst, int n) { volk(a, dst, n); }, 1.1),
+      compare<Qel32fc>(
+          "qelsMulC_32fc_I", len,
+          [](auto*, auto*, auto* dst, int n) { qelsMulC_32fc_I(unitConstant<Qel32fc>(), dst, n); },
+          "VOLK 32fc_s32fc_multiply_32fc",
+          [=](auto*, auto*, auto* dst, int n) { volk(dst, dst, n); }, 1.1),
+      compare<Qel32fc>(
+          "qelsMulC_32fc_L", len,
+          [](auto* a, auto*, auto* dst, int n) {
+            qelsMulC_32fc_L(a, unitConstant<Qel32fc>(), dst, n);
+          },
+          "VOLK 32fc_s32fc_multiply_32fc",
+          [=](auto* a, auto*, auto* dst, int n) { volk(a, dst, n); }, 1.1),
+      compare<Qel64fc>(
+          "qelsMulC_64fc", len,
+          [](auto* a, auto*, auto* dst, int n) {
+            qelsMulC_64fc(a, unitConstant<Qel64fc>(), dst, n);
+          },
+          "plain loop", [=](auto* a, auto*, auto* dst, int n) { loop(a, dst, n); }, 1.1),
+      compare<Qel64fc>(
+          "qelsMulC_64fc_I", len,
+          [](auto*, auto*, auto* dst, int n) { qelsMulC_64fc_I(unitConstant<Qel64fc>(), dst, n); },
+          "plain loop", [=](auto*, auto*, auto* dst, int n) { loop(dst, dst, n); }, 1.1),
+      compare<Qel64fc>(
+          "qelsMulC_64fc_L", len,
+          [](auto* a, auto*, auto* dst, int n) {
+            qelsMulC_64fc_L(a, unitConstant<Qel64fc>(), dst, n);
+          },
+          "plain loop", [=](auto* a, auto*, auto* dst, int n) { loop(a, dst, n); }, 1.1)};
+}
+
+const std::vector<Comparison> kComplexByConstant[] = {
+    complexProductsByConstant(kComplexLengths[0]), complexProductsByConstant(kComplexLengths[1]),
+    complexProductsByConstant(kComplexLengths[2])};
+
 const Comparison kQuotient = compare<Qel32f>(
     "qelsDiv_32f", 4096, qelsDiv_32f, "plain loop",
     [](auto* a, auto* b, auto* dst, int len) {

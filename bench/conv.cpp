@@ -375,6 +375,64 @@ Comparison firstMedian(int mask, double floor) {
 
 const Comparison kFirstMedians[] = {firstMedian(65, 6), firstMedian(1025, 8)};
 
+// Down-sampling without a filter, from sources of a short frame, a block in the first cache levels,
+// and one that leaves them.
+template <class T>
+using SampleDown = QelStatusCode (*)(const T*, int, T*, int*, int, int*);
+
+template <class T>
+Side samplingDown(int len, int factor, void (*work)(const T*, int, T*, int*, int, int*)) {
+  return [=](State& state) {
+    const Buffer<T> src(test::randomBits<T>(len, 1));
+    const Buffer<T> dst(len / factor + 1);
+    repeat(state, [&] {
+      int count = 0, phase = 0;
+      work(src, opaque(len), dst, &count, opaque(factor), &phase);
+      return count + phase;
+    });
+  };
+}
+
+// The peer knows the factor when it is compiled, as a caller's own loop for one rate would.
+template <class T, int kFactor>
+void keepEveryFactorth(const T* src, int len, T* dst, int* count, int, int* phase) {
+  const int first = *phase;
+  const int kept = first < len ? (len - first - 1) / kFactor + 1 : 0;
+  for (int k = 0; k < kept; ++k) dst[k] = src[first + k * kFactor];
+  *count = kept;
+  *phase = first + kept * kFactor - len;
+}
+
+template <class T, SampleDown<T> ours, int kFactor>
+void samplesDownBy(const std::string& type, std::vector<Comparison>& rows) {
+  for (const int len : {256, 4096, 65536}) {
+    rows.push_back({"qelsSampleDown_" + type + ", factor " + std::to_string(kFactor) + ", " +
+                        std::to_string(len),
+                    samplingDown<T>(len, kFactor,
+                                    [](const T* src, int n, T* dst, int* count, int f, int* p) {
+                                      ours(src, n, dst, count, f, p);
+                                    }),
+                    "plain loop", samplingDown<T>(len, kFactor, keepEveryFactorth<T, kFactor>),
+                    1.1});
+  }
+}
+
+template <class T, SampleDown<T> ours>
+std::vector<Comparison> samplesDown(const std::string& type) {
+  std::vector<Comparison> rows;
+  samplesDownBy<T, ours, 3>(type, rows);
+  samplesDownBy<T, ours, 4>(type, rows);
+  samplesDownBy<T, ours, 8>(type, rows);
+  return rows;
+}
+
+const std::vector<Comparison> kSamplesDown[] = {samplesDown<Qel32f, qelsSampleDown_32f>("32f"),
+                                                samplesDown<Qel16s, qelsSampleDown_16s>("16s"),
+                                                samplesDown<Qel16sc, qelsSampleDown_16sc>("16sc"),
+                                                samplesDown<Qel32fc, qelsSampleDown_32fc>("32fc"),
+                                                samplesDown<Qel64f, qelsSampleDown_64f>("64f"),
+                                                samplesDown<Qel64fc, qelsSampleDown_64fc>("64fc")};
+
 // A tenth of a second, from 44,100 to 48,000 Hz.
 constexpr int kInRate = 147;
 constexpr int kOutRate = 160;

@@ -107,6 +107,72 @@ const Comparison kExactDot{
         [](auto* a, auto* b, int len) { return std::inner_product(a, a + len, b, Qel64s{0}); }),
     2.5};
 
+// Complex dot products, at the lengths of a short frame, a block in the first cache levels, and one
+// that leaves them. The plain loops keep one running sum, in element order.
+constexpr std::array kComplexLengths = {256, 4096, 65536};
+
+template <class Sum, class A, class B>
+Sum plainDotProduct(const A* a, const B* b, int len) {
+  using Part = decltype(Sum{}.re);
+  Sum sum{0, 0};
+  for (int i = 0; i < len; ++i) {
+    const B y = b[i];
+    if constexpr (requires { a[i].re; }) {
+      const Part xr = a[i].re, xi = a[i].im;
+      sum = {sum.re + (xr * Part{y.re} - xi * Part{y.im}),
+             sum.im + (xr * Part{y.im} + xi * Part{y.re})};
+    } else {
+      const Part x = a[i];
+      sum = {sum.re + x * Part{y.re}, sum.im + x * Part{y.im}};
+    }
+  }
+  return sum;
+}
+
+template <class Sum, class A, class B>
+using ComplexDot = QelStatusCode (*)(const A*, const B*, int, Sum*);
+
+template <class Sum, class A, class B, class Peer>
+Comparison complexDot(const std::string& name, ComplexDot<Sum, A, B> ours, int len,
+                      const std::string& peerName, Peer peer) {
+  const auto on = [len](auto work) {
+    return [=](State& state) {
+      const Buffer<A> a(noise<A>(len, 1));
+      const Buffer<B> b(noise<B>(len, 2));
+      repeat(state, [&] { return work(a.data(), b.data(), opaque(len)); });
+    };
+  };
+  return {name + ", " + std::to_string(len), on([=](const A* a, const B* b, int n) {
+            return resultOf<Sum>([=](Sum* dot) { ours(a, b, n, dot); });
+          }),
+          peerName, on(peer), 1.1};
+}
+
+template <class Sum, class A, class B>
+Comparison againstPlainDot(const std::string& name, ComplexDot<Sum, A, B> ours, int len) {
+  return complexDot(name, ours, len, "plain loop", plainDotProduct<Sum, A, B>);
+}
+
+std::vector<Comparison> complexDotsOf(int len) {
+  return {complexDot("qelsDotProd_32fc", qelsDotProd_32fc, len, "VOLK 32fc_x2_dot_prod_32fc",
+                     [](const Qel32fc* a, const Qel32fc* b, int n) {
+                       lv_32fc_t dot;
+                       volk_32fc_x2_dot_prod_32fc_manual(
+                           &dot, reinterpret_cast<const lv_32fc_t*>(a),
+                           reinterpret_cast<const lv_32fc_t*>(b), n, "u_sse3");
+                       return dot;
+                     }),
+          againstPlainDot("qelsDotProd_64fc", qelsDotProd_64fc, len),
+          againstPlainDot("qelsDotProd_32fc64fc", qelsDotProd_32fc64fc, len),
+          againstPlainDot("qelsDotProd_32f32fc", qelsDotProd_32f32fc, len),
+          againstPlainDot("qelsDotProd_32f32fc64fc", qelsDotProd_32f32fc64fc, len),
+          againstPlainDot("qelsDotProd_64f64fc", qelsDotProd_64f64fc, len)};
+}
+
+const std::vector<Comparison> kComplexDots[] = {complexDotsOf(kComplexLengths[0]),
+                                                complexDotsOf(kComplexLengths[1]),
+                                                complexDotsOf(kComplexLengths[2])};
+
 // Frames of the lengths that have a path of their own.
 Comparison squaresOf(int len) {
   return {"qelsNorm_L2Sqr_16s64s_Sfs, " + std::to_string(len),

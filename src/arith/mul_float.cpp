@@ -36,21 +36,28 @@ constexpr Walk kMulWalk<Qel64f>{
     .blockBytes = kBlockBytes,
     .streamFrom = longCallLimit<Qel64f>(3),
     .prefetch = {.bytesAhead = kLineBytes, .from = longCallLimit<Qel64f>(3), .sources = 2}};
-// The complex single-precision product runs faster a register a turn than unrolled.
-constexpr Walk turningOneRegister(Walk walk) {
-  walk.turnBytes = kRegisterBytes;
+// A turn of the main loop of `bytes`, where that is not a block.
+constexpr Walk turning(int bytes, Walk walk) {
+  walk.turnBytes = bytes;
   return walk;
 }
 
+// Loads a turn's operands before it stores, for a destination that is a source.
+constexpr Walk loadingFirst(Walk walk) {
+  walk.loadsFirst = true;
+  return walk;
+}
+
+// The complex single-precision product runs faster a register a turn than unrolled.
 template <>
-constexpr Walk kMulWalk<Qel32fc> = turningOneRegister(streamingWalk<Qel32fc>(3, 2));
+constexpr Walk kMulWalk<Qel32fc> = turning(kRegisterBytes, streamingWalk<Qel32fc>(3, 2));
 template <>
 constexpr Walk kMulWalk<Qel64fc> = streamingWalk<Qel64fc>(3, 1);
 
 template <class T>
 constexpr Walk kMulInPlaceWalk{.blockBytes = kBlockBytes, .prefetch = {.bytesAhead = kLineBytes}};
 template <>
-constexpr Walk kMulInPlaceWalk<Qel32fc> = turningOneRegister(kTwoRegisters);
+constexpr Walk kMulInPlaceWalk<Qel32fc> = turning(kRegisterBytes, kTwoRegisters);
 // The double complex product in place streams only from a source of whole parts. The other source
 // is the destination, aligned wherever it streams.
 constexpr Walk fromWholeParts(Walk walk) {
@@ -69,11 +76,15 @@ template <class T>
 constexpr Walk kMulCInPlaceWalk = updatingWalk<T>();
 template <>
 constexpr Walk kMulCInPlaceWalk<Qel32f> = updatingWalk<Qel32f>(kLineBytes);
+// Counted a register a block, but a cache line a turn: a register a turn ran at two thirds of the
+// speed.
 template <>
-constexpr Walk kMulCInPlaceWalk<Qel32fc> = streamingWalk<Qel32fc>(1, 0, kRegisterBytes);
+constexpr Walk kMulCInPlaceWalk<Qel32fc> =
+    loadingFirst(turning(kLineBytes, streamingWalk<Qel32fc>(1, 0, kRegisterBytes)));
 // Counted element by element.
 template <>
-constexpr Walk kMulCInPlaceWalk<Qel64fc> = updatingWalk<Qel64fc>(kBlockBytes, kRegisterBytes);
+constexpr Walk kMulCInPlaceWalk<Qel64fc> = loadingFirst(updatingWalk<Qel64fc>(kBlockBytes,
+                                                                              kRegisterBytes));
 
 template <Walk walk, class T>
 QELS_INLINE void scaleElements(const T* src, T val, T* dst, Count len) {

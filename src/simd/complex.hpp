@@ -122,7 +122,7 @@ QELS_INLINE Vec<T, N> conj(Vec<T, N> z) {
 QELS_INLINE Vec<Qel32fc> swappedForProduct(Vec<Qel32fc> a) {
   return shuffle<1, 0, 3, 2>(asParts(a), asParts(a)).raw;
 }
-QELS_INLINE Vec<Qel64fc> swappedForProduct(Vec<Qel64fc> a) { return swapParts(a); }
+QELS_INLINE Vec<Qel64fc> swappedForProduct(Vec<Qel64fc> a) { return _mm_shuffle_pd(a, a, 1); }
 
 // Let b be the constant, if there is one: its two shuffles then leave the loop.
 template <FloatComplex T, int N>
@@ -151,7 +151,7 @@ QELS_INLINE Vec<T, N> timesConj(Vec<T, N> a, Vec<T, N> b) {
 // (a.re b.re + sum.re) - a.im b.im and (a.im b.re + sum.im) + a.re b.im.
 template <FloatComplex T>
 QELS_INLINE Vec<T> addProductMidway(Vec<T> a, Vec<T> b, Vec<T> sum) {
-  return subAdd(mulParts(a, realTwice(b)) + sum, mulParts(swapParts(a), imagTwice(b)));
+  return subAdd(mulParts(a, realTwice(b)) + sum, mulParts(swappedForProduct(a), imagTwice(b)));
 }
 
 }  // namespace qels

@@ -39,6 +39,9 @@ struct Walk {
   // Bytes in one turn of the main loop, a whole block when 0: some blocks run faster a register a
   // turn than unrolled.
   int turnBytes = 0;
+  // Whether a turn loads all it needs before it stores, for a destination that is a source too:
+  // a load that follows a store to the same array waits longer to start.
+  bool loadsFirst = false;
 };
 
 // A streaming threshold of more than `blocks` blocks of `elements` each.
@@ -65,10 +68,18 @@ QELS_INLINE void prefetchAhead(Count i, Src src, More... more) {
   if constexpr (Position + 1 < walk.prefetch.sources) prefetchAhead<walk, Position + 1>(i, more...);
 }
 
-template <int Block, int Step, class Op, class Dst, class... Src>
+template <int Block, int Step, bool LoadsFirst = false, class Op, class Dst, class... Src>
 QELS_INLINE void transformBlock(Op& op, Dst dst, Count i, Src... src) {
+  if constexpr (LoadsFirst) {
+    decltype(op(src.template load<Step>(i)...)) results[Block / Step];
 #pragma GCC unroll 16
-  for (int k = 0; k < Block; k += Step) dst.store(i + k, op(src.template load<Step>(i + k)...));
+    for (int k = 0; k < Block; k += Step) results[k / Step] = op(src.template load<Step>(i + k)...);
+#pragma GCC unroll 16
+    for (int k = 0; k < Block; k += Step) dst.store(i + k, results[k / Step]);
+  } else {
+#pragma GCC unroll 16
+    for (int k = 0; k < Block; k += Step) dst.store(i + k, op(src.template load<Step>(i + k)...));
+  }
 }
 
 template <Walk walk, class Op, class Dst, class... Src>
@@ -107,7 +118,9 @@ QELS_INLINE void transformOperands(Op& op, Dst dst, Count len, Src... src) {
     }
   }
   if constexpr (kUnroll > 1) {
-    for (; i <= len - kBlock; i += kBlock) transformBlock<kBlock, kStep>(op, dst, i, src...);
+    for (; i <= len - kBlock; i += kBlock) {
+      transformBlock<kBlock, kStep, walk.loadsFirst>(op, dst, i, src...);
+    }
   }
 #pragma GCC unroll 1
   for (; i <= len - kStep; i += kStep) dst.store(i, op(src.template load<kStep>(i)...));

@@ -103,7 +103,7 @@ struct FourSums {
 };
 
 constexpr auto kFourProducts = []<class T>(Vec<T> a, Vec<T> b) {
-  return FourSums<T>{mulParts(a, b), mulParts(a, swapParts(b))};
+  return FourSums<T>{mulParts(a, b), mulParts(a, swappedForProduct(b))};
 };
 
 Qel32fc ownsDotProd_32fc(const Qel32fc* a, const Qel32fc* b, Count len) {

@@ -28,13 +28,24 @@ QelStatusCode checkSampling(const void* pSrc, int srcLen, const void* pDst, cons
   return phase >= 0 && phase < factor ? qelStatusOk : qelStatusBadSamplePhase;
 }
 
-// p[0], p[stride], p[2 * stride], ...
+// The samples p[0], p[stride], ... of one 64-bit half, packed in a general register. Eight 16-bit
+// samples reach a vector register faster that way than one by one.
 template <class T, std::size_t... I>
-QELS_INLINE Vec<T> strided(const T* p, Count stride, std::index_sequence<I...> /*lanes*/) {
+QELS_INLINE Qel64u packed(const T* p, Count stride, std::index_sequence<I...> /*lanes*/) {
+  using Bits = UnsignedOfSize<sizeof(T)>;
+  return (... | (Qel64u{static_cast<Bits>(loadOne(p + Count{I} * stride))} << (8 * sizeof(T) * I)));
+}
+
+// p[0], p[stride], p[2 * stride], ...
+template <class T>
+QELS_INLINE Vec<T> strided(const T* p, Count stride) {
   if constexpr (sizeof(T) == 2) {
-    return _mm_setr_epi16(loadOne(p + Count{I} * stride)...);
+    constexpr auto kQuarter = std::make_index_sequence<4>{};
+    return _mm_set_epi64x(static_cast<Qel64s>(packed(p + 4 * stride, stride, kQuarter)),
+                          static_cast<Qel64s>(packed(p, stride, kQuarter)));
   } else if constexpr (sizeof(T) == 4) {
-    return _mm_setr_epi32(loadOne(p + Count{I} * stride)...);
+    return _mm_setr_epi32(loadOne(p), loadOne(p + stride), loadOne(p + 2 * stride),
+                          loadOne(p + 3 * stride));
   } else if constexpr (sizeof(T) == 8) {
     return _mm_set_epi64x(loadOne(p + stride), loadOne(p));
   } else {
@@ -42,24 +53,55 @@ QELS_INLINE Vec<T> strided(const T* p, Count stride, std::index_sequence<I...> /
   }
 }
 
-// dst[k] = src[k * factor]
+// Down-sampling keeps src[0], src[factor], src[2 * factor], ... below src[span] and tells how many
+// it kept. The walk counts in source positions, so that no division gives it its length.
+
+// Gathered from single samples, a register a turn; two for samples of a whole register, where the
+// loop would cost as much as the samples.
 template <class T>
-void ownsSampleDown(const T* src, T* dst, Count count, Count factor) {
+Count ownsSampleDown(const T* src, Count span, T* dst, Count factor) {
   constexpr int kN = kLanes<T>;
-  Count k = 0;
-  for (; k + kN <= count; k += kN) {
-    store(dst + k, strided(src + k * factor, factor, std::make_index_sequence<kN>{}));
+  constexpr int kTurn = kN == 1 ? 2 : kN;
+  Count i = 0;
+  T* out = dst;
+  for (; i < span - (kTurn - 1) * factor; i += kTurn * factor, out += kTurn) {
+#pragma GCC unroll 2
+    for (int k = 0; k < kTurn; k += kN) store(out + k, strided(src + i + k * factor, factor));
   }
-  for (; k < count; ++k) storeOne(dst + k, loadOne(src + k * factor));
+  for (; i < span; i += factor) storeOne(out++, loadOne(src + i));
+  return out - dst;
 }
 
-// The source may end with its last kept sample, so whole registers stop short of that.
+// Whole registers stop short of the last kept sample, which may end the source.
 template <class T>
-void ownsSampleDownBy2(const T* src, T* dst, Count count) {
+Count ownsSampleDownBy2(const T* src, Count span, T* dst) {
   constexpr int kN = kLanes<T>;
   Count k = 0;
-  for (; k + kN < count; k += kN) store(dst + k, everySecond<0, T>(load<2 * kN>(src + 2 * k)));
-  ownsSampleDown(src + 2 * k, dst + k, count - k, 2);
+  for (; 2 * (k + kN) < span; k += kN) {
+    store(dst + k, everySecond<0, T>(load<2 * kN>(src + 2 * k)));
+  }
+  return k + ownsSampleDown(src + 2 * k, span - 2 * k, dst + k, 2);
+}
+
+// Four samples of four bytes out of three registers: lanes 0 and 3 of the first, 2 of the second
+// and 1 of the third.
+template <OfSize<4> T>
+Count ownsSampleDownBy3(const T* src, Count span, T* dst) {
+  Count k = 0;
+  for (; 3 * (k + 4) < span; k += 4) {
+    const T* p = src + 3 * k;
+    store(dst + k, shuffle<0, 3, 0, 2>(load(p), shuffle<2, 2, 1, 1>(load(p + 4), load(p + 8))));
+  }
+  return k + ownsSampleDown(src + 3 * k, span - 3 * k, dst + k, 3);
+}
+
+// Factors of 3 and more.
+template <class T>
+Count ownsSampleDownBy(const T* src, Count span, T* dst, Count factor) {
+  if constexpr (sizeof(T) == 4) {
+    if (factor == 3) return ownsSampleDownBy3(src, span, dst);
+  }
+  return ownsSampleDown(src, span, dst, factor);
 }
 
 template <class T>
@@ -87,13 +129,13 @@ QelStatusCode sampleDown(const T* pSrc, int srcLen, T* pDst, int* pDstLen, int f
                          int* pPhase) {
   if (const auto status = checkSampling(pSrc, srcLen, pDst, pDstLen, factor, pPhase)) return status;
   const Count phase = loadOne(pPhase);
-  const Count count = (srcLen - phase - 1 + factor) / factor;
+  Count count = srcLen;
   if (factor == 1) {
     copyElements(pSrc, pDst, count);
   } else if (factor == 2) {
-    ownsSampleDownBy2(pSrc + phase, pDst, count);
-  } else if (count > 0) {
-    ownsSampleDown(pSrc + phase, pDst, count, factor);
+    count = ownsSampleDownBy2(pSrc + phase, srcLen - phase, pDst);
+  } else {
+    count = ownsSampleDownBy(pSrc + phase, srcLen - phase, pDst, factor);
   }
   storeInt(pDstLen, count);
   storeInt(pPhase, phase + count * factor - srcLen);

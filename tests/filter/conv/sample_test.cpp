@@ -11,7 +11,7 @@ template <class T>
 void expectDownSampling(Sampler<T> down, int factor, int firstPhase) {
   Qel64s next = firstPhase;
   int phase = firstPhase;
-  for (const int len : {1, 3, 33, 47, 48, 2, 131}) {
+  for (const int len : {1, 3, 33, 47, 48, 2, 131, 1000}) {
     const auto x = randomBits<T>(len, len);
     std::vector<T> expected;
     for (; next < len; next += factor) expected.push_back(x[next]);
@@ -42,7 +42,8 @@ void expectUpSampling(Sampler<T> up, int factor, const int phase) {
 
 template <class T>
 void expectSampling(Sampler<T> down, Sampler<T> up) {
-  for (const auto& [factor, phase] : {std::pair{1, 0}, {2, 0}, {2, 1}, {3, 1}, {5, 4}}) {
+  for (const auto& [factor, phase] :
+       {std::pair{1, 0}, {2, 0}, {2, 1}, {3, 1}, {4, 3}, {5, 4}, {8, 0}}) {
     expectDownSampling(down, factor, phase);
     expectUpSampling(up, factor, phase);
   }
