@@ -70,6 +70,31 @@ TEST(IirDesign, EveryOrderHasThePolesOfItsPrototype) {
   }
 }
 
+// The exact design's numerator is K C(n, k), with K = the product over the poles q of
+// -q / (1 - q), which keeps its digits. The design's is the rounded denominator's sum over 2^n,
+// which loses them where that sum is small beside the taps.
+TEST(IirDesign, NumeratorLeavesTheExactDesignAtHighOrdersAndLowCutOffs) {
+  constexpr Real kLongPi = std::numbers::pi_v<Real>;
+  const auto departure = [&](int order, double rFreq) {
+    const Guarded<double> taps(2 * order + 2, 3);
+    EXPECT_EQ(design({false, kButterworth, order, rFreq, -1}, taps,
+                     Guarded<Qel8u>(kBufferSize, 1)),
+              qelStatusOk);
+    ComplexReal gain = 1;
+    for (int j = 0; j < order; ++j) {
+      const Real angle = (2 * j + 1 - order) * kLongPi / (2 * order);
+      const ComplexReal q = std::tan(kLongPi * rFreq) * ComplexReal(-std::cos(angle), std::sin(angle));
+      gain *= -q / (1.0L - q);
+    }
+    return taps.values()[0] / gain.real() - 1;
+  };
+  for (int order = 1; order <= 7; ++order) EXPECT_LT(std::abs(departure(order, 0.01)), 1e-6L);
+  EXPECT_NEAR(departure(8, 0.01), 3.2e-5, 0.1e-5);
+  EXPECT_NEAR(departure(10, 0.01), -0.049, 0.001);
+  EXPECT_NEAR(departure(12, 0.01), 28.4, 0.1);  // 29.4 times the exact numerator
+  for (int order = 1; order <= 12; ++order) EXPECT_LT(std::abs(departure(order, 0.1)), 1e-10L);
+}
+
 TEST(IirDesign, RipplesTooSmallToShowBesideOne) {
   for (const double ripple : {1e-17, 1e-60, 1e-310}) {
     for (const int order : {1, 2, 5, 12}) {
