@@ -77,13 +77,13 @@ TEST(IirDesign, NumeratorLeavesTheExactDesignAtHighOrdersAndLowCutOffs) {
   constexpr Real kLongPi = std::numbers::pi_v<Real>;
   const auto departure = [&](int order, double rFreq) {
     const Guarded<double> taps(2 * order + 2, 3);
-    EXPECT_EQ(design({false, kButterworth, order, rFreq, -1}, taps,
-                     Guarded<Qel8u>(kBufferSize, 1)),
+    EXPECT_EQ(design({false, kButterworth, order, rFreq, -1}, taps, Guarded<Qel8u>(kBufferSize, 1)),
               qelStatusOk);
     ComplexReal gain = 1;
     for (int j = 0; j < order; ++j) {
       const Real angle = (2 * j + 1 - order) * kLongPi / (2 * order);
-      const ComplexReal q = std::tan(kLongPi * rFreq) * ComplexReal(-std::cos(angle), std::sin(angle));
+      const ComplexReal q =
+          std::tan(kLongPi * rFreq) * ComplexReal(-std::cos(angle), std::sin(angle));
       gain *= -q / (1.0L - q);
     }
     return taps.values()[0] / gain.real() - 1;

@@ -46,10 +46,11 @@ void expectBoundFromLevel(Threshold<Z> threshold, int lowestExponent, Real bound
     // A direction whose smaller part at that level lies just below the least normal number.
     const Real small = std::ldexp(Real(random.uniform(0.25, 1)), kLeastNormal) / level;
     const bool lengthen = trial % 2 == 0;
-    const Real size = lengthen ? level / 4.0L : level * 64.0L;
+    const int apart = 1 + static_cast<int>(random.bits() % 40);
+    const Real size = std::ldexp(Real(level), lengthen ? -apart : apart);
     const Z z{static_cast<T>(size * std::sqrt(1 - small * small)), static_cast<T>(size * small)};
-    const Z result = thresholded(threshold, z, level, lengthen ? qelRelationLT : qelRelationGT,
-                                 kFlushToZero);
+    const Z result =
+        thresholded(threshold, z, level, lengthen ? qelRelationLT : qelRelationGT, kFlushToZero);
     ASSERT_LT(std::abs(shortfall(result, level)), bound) << trial;
   }
 }

@@ -72,7 +72,8 @@ TEST(StdDev, KeepsWithinTheFirstOrderBoundOfItsSums) {
   Random random(11);
   for (const int n : {2, 3, 9, 100, 1000}) {
     for (int trial = 0; trial < 400; ++trial) {
-      const double mean = std::ldexp(random.uniform(1, 2), static_cast<int>(random.bits() % 60) - 30);
+      const double mean =
+          std::ldexp(random.uniform(1, 2), static_cast<int>(random.bits() % 60) - 30);
       const double spread = mean / std::ldexp(random.uniform(1, 2), 3 + trial % 20);
       std::vector<double> x(n);
       std::vector<float> singles(n);

@@ -55,8 +55,8 @@ TEST(IirZeroPhase, RunsForwardAndBackwardFromRestAfterAFirstCallFromTheGivenDela
 // A forward-backward filter that extends by 3 (order + 1) samples gives another result.
 TEST(IirZeroPhase, ExtendsByThreeTimesTheOrder) {
   const auto all = zeroPhaseTypes();
-  const Types& types = *std::find_if(all.begin(), all.end(),
-                                     [](const Types& t) { return t.name == std::string_view("64f"); });
+  const Types& types = *std::find_if(
+      all.begin(), all.end(), [](const Types& t) { return t.name == std::string_view("64f"); });
   const Kind kind{types, kArbitrary};
   const Signal taps = {0.02, 0.04, 0.02, 1, -1.56, 0.64};  // a low-pass with poles at 0.8
   const Signal resting = restingDelay(taps);
