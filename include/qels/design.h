@@ -81,11 +81,12 @@ QelStatusCode qelsIIRGenGetBufferSize(int order, int* pBufferSize);
  * 7e-12 in a Chebyshev design of 0.1, 1 and 29 dB.
  *
  * The numerator is the binomial one, (1 + 1/z)^n or (1 - 1/z)^n, times the sum of the denominator
- * **as rounded** (with alternating signs for a highpass) over 2^n: the taps as they are have the
- * stated gain at 0 or 0.5. Where that sum is small beside the taps, at a high order and a low
- * cut-off, it keeps few digits, and the numerator leaves the exact design's, while the denominators
- * agree: a Butterworth lowpass at 0.01 is 3e-5 off at order 8, 5% at order 10, and 29 times the
- * exact numerator at order 12. At 0.1 every order is within 1e-10.
+ * **as rounded** (with alternating signs for a highpass) over 2^n, so that the taps as they are
+ * keep near the stated gain at 0 or 0.5. Where that sum is small beside the taps, at a high order
+ * and a low cut-off, it keeps few digits, and the numerator leaves the exact design's, while the
+ * denominators agree: a Butterworth lowpass at 0.01 is 3e-5 off at order 8, 5% at order 10, and 29
+ * times the exact numerator at order 12, where the taps' gain at 0 is 1.02 and the exact numerator
+ * over the same denominator would give 0.035. At 0.1 every order is within 1e-10.
  *
  * Rounded to double precision, the taps of a high order at an extreme cut-off describe an unstable
  * filter: a Butterworth lowpass at 0.01 from order 10. Rounded to single precision they are

@@ -92,6 +92,18 @@ TEST(IirDesign, NumeratorLeavesTheExactDesignAtHighOrdersAndLowCutOffs) {
   EXPECT_NEAR(departure(8, 0.01), 3.2e-5, 0.1e-5);
   EXPECT_NEAR(departure(10, 0.01), -0.049, 0.001);
   EXPECT_NEAR(departure(12, 0.01), 28.4, 0.1);  // 29.4 times the exact numerator
+  // Yet the taps as rounded keep their gain at 0 near 1, where the exact numerator would not.
+  const Guarded<double> taps(26, 3);
+  ASSERT_EQ(design({false, kButterworth, 12, 0.01, -1}, taps, Guarded<Qel8u>(kBufferSize, 1)),
+            qelStatusOk);
+  const auto t = taps.values();
+  Real numerator = 0, denominator = 0;
+  for (int k = 0; k <= 12; ++k) {
+    numerator += t[k];
+    denominator += t[13 + k];
+  }
+  EXPECT_NEAR(numerator / denominator, 1.021, 0.001);
+  EXPECT_NEAR(numerator / (departure(12, 0.01) + 1) / denominator, 0.035, 0.001);
   for (int order = 1; order <= 12; ++order) EXPECT_LT(std::abs(departure(order, 0.1)), 1e-10L);
 }
 
