@@ -90,6 +90,10 @@ QelStatusCode qelsCrossCorrNormGetBufferSize(int src1Len, int src2Len, int dstLe
  * `pDst[i]` = the sum of `conj(pSrc1[k]) * pSrc2[k + lowLag + i]` over every `k` for which both
  * exist. Only the lags from `1 - src1Len` to `src2Len - 1` have any; the others are exactly 0.
  *
+ * The **first** source is the one conjugated. So the common `correlate(a, b)`, the sums of
+ * `a[n + k] * conj(b[n])` from `k = 1 - len(b)` to `len(a) - 1`, is `pSrc1` = b, `pSrc2` = a,
+ * `lowLag` = 1 - len(b) and `dstLen` = len(a) + len(b) - 1.
+ *
  * ::qelCorrBiased divides every lag by the **shorter** length, and ::qelCorrUnbiased each by its
  * number of terms. ::qelMethodAuto takes the FFT when the number of lags with terms, times the
  * shorter length over the longer, reaches 384 (32f), 256 (32fc) or 512 (64f, 64fc).

@@ -74,13 +74,24 @@ QelStatusCode qelsIIRGenGetBufferSize(int order, int* pBufferSize);
 /** @name IIR design
  * The taps of H(z) = (b0 + b1 / z + ... + bn / z^n) / (1 + a1 / z + ... + an / z^n). The gain at
  * frequency 0 (lowpass) or 0.5 (highpass) is 1, or `ripple` dB less for an even Chebyshev order.
+ * Only low-pass and high-pass filters are designed; a cascade of the two is not a band-pass design.
  *
  * The error of the denominator, as a fraction of its largest tap, grows with order and ripple. For
  * cut-offs from 0.001 to 0.499 it reaches about 4e-14 in a Butterworth design, and 3e-13, 1e-12 and
  * 7e-12 in a Chebyshev design of 0.1, 1 and 29 dB.
  *
- * Rounded to double precision, the taps of a high order at an extreme cut-off (12 at 0.01) describe
- * an unstable filter. No status tells of this.
+ * The numerator is the binomial one, (1 + 1/z)^n or (1 - 1/z)^n, times the sum of the denominator
+ * **as rounded** (with alternating signs for a highpass) over 2^n, so that the taps as they are
+ * keep near the stated gain at 0 or 0.5. Where that sum is small beside the taps, at a high order
+ * and a low cut-off, it keeps few digits, and the numerator leaves the exact design's, while the
+ * denominators agree: a Butterworth lowpass at 0.01 is 3e-5 off at order 8, 5% at order 10, and 29
+ * times the exact numerator at order 12, where the taps' gain at 0 is 1.02 and the exact numerator
+ * over the same denominator would give 0.035. At 0.1 every order is within 1e-10.
+ *
+ * Rounded to double precision, the taps of a high order at an extreme cut-off describe an unstable
+ * filter: a Butterworth lowpass at 0.01 from order 10. Rounded to single precision they are
+ * unstable far sooner, at 0.01 from order 5, at 0.02 from order 6 and at 0.05 from order 9. No
+ * status tells of this: keep the taps in double precision, as qelsIIRInit64f_32f() does.
  *
  * The design inverts its state matrices by cofactors. A cofactor whose elimination in order meets a
  * negligible pivot, such as a zero on the diagonal of a permutation, is taken again with column

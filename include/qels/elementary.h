@@ -96,6 +96,10 @@ QelStatusCode qelsSqrt_64f_I(Qel64f* pSrcDst, int len);
  * (+infinity, 0). The parts themselves, not their halves, decide the signs. Where denormals are
  * zeros, a subnormal part reads as zero there too.
  *
+ * Double precision takes the sign of `im` from the part itself everywhere, so (4, -2^-1074) gives
+ * (2, -0). Single precision takes it from the half: (4, -2^-149), whose half rounds to -0, gives
+ * (2, +0) when rounding to nearest.
+ *
  * On the cut, (-4, -0) gives (0, -2) in the blocks of single precision, and (0, 2) alone and in
  * double precision. With a finite `im`, a real part of +infinity gives (+infinity, 0) and one of
  * -infinity gives 0 and an infinity. An infinite `im` gives an infinity and a NaN, and a NaN gives

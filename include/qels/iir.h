@@ -122,7 +122,8 @@ QelStatusCode qelsIIRInit64fc_16sc(QelsIIRState** ppState, const Qel64fc* pTaps,
  * - `pDlyLine` (in): two values for each section; null for zeros.
  *
  * Returns what qelsIIRInit_32f() does; ::qelStatusZeroDivisor stands for a section whose a0 **or
- * b0** is zero.
+ * b0** is zero. A section that begins with a delay, b0 = 0, runs as an arbitrary-order filter of
+ * order 2, or in the single-precision direct form I.
  * @{ */
 QelStatusCode qelsIIRInit_BiQuad_32f(QelsIIRState** ppState, const Qel32f* pTaps, int numBq,
                                      const Qel32f* pDlyLine, Qel8u* pBuf);
@@ -341,7 +342,9 @@ QelStatusCode qelsIIRIIRSetDlyLine64f_32f(QelsIIRState* pState, const Qel64f* pD
  * Filters a whole signal forward and then backward, which squares the magnitude response and
  * cancels the phase. Against transients the signal is extended at each end by 3 `order` samples
  * reflected through the end sample, `2 x[0] - x[j]`, and each pass starts from the initial
- * conditions times its first sample. Nothing carries over from one call to the next.
+ * conditions times its first sample. Nothing carries over from one call to the next. A
+ * forward-backward filter that extends by 3 (`order` + 1) samples, three times the number of taps
+ * of each polynomial, gives other values near the ends.
  *
  * - `pSrc` (in), `pDst` (out), or `pSrcDst` (in, out): `len` elements each. The arrays are the
  *   same or do not overlap.

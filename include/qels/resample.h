@@ -78,11 +78,14 @@ QelStatusCode qelsResamplePolyphaseInit_16s(Qel32f window, int nStep, Qel32f rol
  *
  * - `pSrc` (in): the span, and on each side of it (`window` / 2 + 1 / `nStep`) / min(`factor`, 1)
  *   samples, rounded up.
- * - `pDst` (out): room for `len * factor`, rounded up, and one more; it does not overlap the
- *   source. The times advance by repeated addition of 1 / `factor`, and far from 0, where every
- *   addition rounds, more of them may lie below the span's end than (trunc(`*pTime`) + `len` -
- *   `*pTime`) * `factor`, rounded up, and one more. The call then stops at that many, and `*pTime`
- *   is the time of the first output that it did not give, where the next call resumes the stream.
+ * - `pDst` (out): room for (trunc(`*pTime`) + `len` - `*pTime`) * `factor` outputs, rounded up,
+ *   and one more; it does not overlap the source. From a time of 0 or more that is at most
+ *   `len * factor`, rounded up, and one more; a negative time adds its fraction to the span, so
+ *   from -0.9, 10 samples at a factor of 2 give 22 outputs, and need a room of 23. The times
+ *   advance by repeated addition of 1 / `factor`, and far from 0, where every addition rounds,
+ *   more of them may lie below the span's end than that room. The call then stops when it is
+ *   full, and `*pTime` is the time of the first output that it did not give, where the next call
+ *   resumes the stream.
  * - `factor` (in): the output rate over the input rate.
  * - `norm` (in): a gain.
  * - `pTime` (in, out): the time of the first output; then that of the next one. A negative time

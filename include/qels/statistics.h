@@ -94,9 +94,17 @@ QelStatusCode qelsMean_64fc(const Qel64fc* pSrc, int len, Qel64fc* pMean);
  * `*pStdDev` = sqrt((n S2 - S1^2) / (n (n - 1))) in double precision, where n is `len`, S1 the sum
  * of the elements and S2 the sum of their squares.
  *
- * The difference cancels: the relative error is about eps (mean / deviation)^2, which for `64f` is
- * 1e-4 at a ratio of 10^6. Take a large mean out first. A negative difference gives 0; data with a
- * NaN or an infinity, or whose squares overflow, give a result that is not finite.
+ * The sums come from one pass, and their difference cancels where the mean is large against the
+ * deviation. With r = mean / deviation and u = 2^-53, the relative error of the deviation is about
+ * u r^2, and at most 3 n u (1 + r^2) to first order: 1e-4 at r = 10^6, and nothing is left near
+ * r = 10^8. This holds for `64f`, and for `32f` before its result is rounded to single precision;
+ * under ::qelPreferSpeed, whose sums are in single precision, u is 2^-24. The 16-bit forms sum
+ * exactly. Nine values from 99,999,991 to 99,999,999 (r = 3.7e7, u r^2 = 0.15) give a deviation
+ * 2.6% low; nine from 0.99999991 to 0.99999999, 2.6% high from a 16-byte boundary and 49% low from
+ * 8 bytes past one. Where u r^2 is not small, take the mean out first: qelsMean_64f(), then
+ * qelsSubC_64f_I(), whose differences of values near the mean are exact. A negative difference
+ * gives 0; data with a NaN or an infinity, or whose squares overflow, give a result that is not
+ * finite.
  *
  * - `pSrc` (in): `len` elements.
  * - `pStdDev` (out): one value.

@@ -74,8 +74,12 @@ QelStatusCode qelsThreshold_GT_64f_I(Qel64f* pSrcDst, int len, Qel64f level);
  * - 16-bit parts are rounded away from zero under LT and toward zero under GT, so that the result
  *   lies on the right side of the level.
  * - Floating-point results are within 1e-6 (single) or 2e-15 (double) of the level, for elements
- *   and levels of any size; an infinite element points along its infinite parts. With a NaN in an
- *   element or as the level, GT keeps the element and LT writes two NaNs.
+ *   and levels of any size where flush-to-zero is off, and for levels from 2^-115 (single) or
+ *   2^-996 (double) up where it is on. Below those levels a part that the scaling takes below the
+ *   least normal number becomes 0, and the result falls short: (2^-120, 2^-127) at level 2^-119,
+ *   under LT, gives (0x1.fffcp-120, 0), 3.05e-5 short of the level. An infinite element points
+ *   along its infinite parts. With a NaN in an element or as the level, GT keeps the element and
+ *   LT writes two NaNs.
  *
  * Returns ::qelStatusBadArgument if `relOp` is neither relation, then ::qelStatusNegativeLevel if
  * `level` < 0.
@@ -274,8 +278,11 @@ QelStatusCode qelsThreshold_LTInv_64f_I(Qel64f* pSrcDst, int len, Qel64f level);
 /** @name Threshold_LTInv, complex
  * `pDst[n] = 1 / z`, where `z` is `pSrc[n]` lengthened to the level if its magnitude is below it.
  * The error is below 1e-6 (single) or 2e-15 (double) of the result's magnitude, for elements and
- * levels of any size. An infinite element gives zeros, and one with a NaN gives NaNs. Where
- * denormals are zeros, a subnormal part reads as zero, in elements of any size.
+ * levels of any size where flush-to-zero is off, and for elements up to 2^105 (single) or 2^971
+ * (double) in magnitude where it is on. Beyond them a part of the result below the least normal
+ * number becomes 0: 1 / (2^110, 2^93) loses its -2^-127, 7.6e-6 of the result. An infinite element
+ * gives zeros, and one with a NaN gives NaNs. Where denormals are zeros, a subnormal part reads as
+ * zero, in elements of any size.
  *
  * A zero element gives `(1 / level, +0)`, with the sign of its real part in single precision. At
  * level 0 it gives an infinity of that sign in either precision and, once all elements are written,

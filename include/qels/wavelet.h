@@ -199,6 +199,10 @@ QelStatusCode qelsWTInvSetDlyLine_32f16s(QelsWTInvContext_32f16s* pState, const 
  * goes to the end of the low band. In floating point the difference may overflow, and then takes
  * `low` with it. The 16-bit form scales the exact values, the odd sample too.
  *
+ * The bands are the means and half-differences, not the orthonormal transform's: its
+ * `cA = (x0 + x1) / sqrt(2)` is `low * sqrt(2)`, and its `cD = (x0 - x1) / sqrt(2)` is
+ * `-high * sqrt(2)`, of the opposite sign.
+ *
  * - `pSrc` (in): `len` samples.
  * - `pDstLow` (out): `(len + 1) / 2` values.
  * - `pDstHigh` (out): `len / 2` values; needed even if `len` is 1.
@@ -217,7 +221,8 @@ QelStatusCode qelsWTHaarFwd_64f(const Qel64f* pSrc, int len, Qel64f* pDstLow, Qe
 
 /** @name Inverse Haar transform
  * `pDst[2n] = low[n] - high[n]` and `pDst[2n + 1] = low[n] + high[n]`; an odd last sample comes
- * from the end of the low band. The 16-bit form scales the exact values, the odd sample too.
+ * from the end of the low band. The 16-bit form scales the exact values, the odd sample too. Bands
+ * of the orthonormal transform come back as `low = cA / sqrt(2)` and `high = -cD / sqrt(2)`.
  *
  * - `pSrcLow` (in): `(len + 1) / 2` values.
  * - `pSrcHigh` (in): `len / 2` values; needed even if `len` is 1.

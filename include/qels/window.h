@@ -143,7 +143,9 @@ QelStatusCode qelsWinBlackmanOpt_64fc_I(Qel64fc* pSrcDst, int len);
 
 /** @name Kaiser window
  * w(n) = I0(alpha sqrt(n (N - 1 - n))) / I0(beta), where beta = |alpha| (N - 1) / 2 and I0 is the
- * modified Bessel function of order zero. Weights are good to 2e-5 in every type. N may be 1.
+ * modified Bessel function of order zero. Weights are good to 2e-5 in every type, and in `_64f`
+ * and `_64fc` to 6e-6 relative (5.5e-6 the largest error found): I0 is a pair of polynomial
+ * approximations, not a series, in double precision too. N may be 1.
  *
  * Outside `_64f` and `_64fc`, at some lengths the centre is multiplied by a computed weight near 1,
  * and the pair next to it is computed in double precision (integers then round half away from

@@ -70,6 +70,80 @@ TEST(IirDesign, EveryOrderHasThePolesOfItsPrototype) {
   }
 }
 
+// The exact design's numerator is K C(n, k), with K = the product over the poles q of
+// -q / (1 - q), which keeps its digits. The design's is the rounded denominator's sum over 2^n,
+// which loses them where that sum is small beside the taps.
+TEST(IirDesign, NumeratorLeavesTheExactDesignAtHighOrdersAndLowCutOffs) {
+  constexpr Real kLongPi = std::numbers::pi_v<Real>;
+  const auto departure = [&](int order, double rFreq) {
+    const Guarded<double> taps(2 * order + 2, 3);
+    EXPECT_EQ(design({false, kButterworth, order, rFreq, -1}, taps, Guarded<Qel8u>(kBufferSize, 1)),
+              qelStatusOk);
+    ComplexReal gain = 1;
+    for (int j = 0; j < order; ++j) {
+      const Real angle = (2 * j + 1 - order) * kLongPi / (2 * order);
+      const ComplexReal q =
+          std::tan(kLongPi * rFreq) * ComplexReal(-std::cos(angle), std::sin(angle));
+      gain *= -q / (1.0L - q);
+    }
+    return taps.values()[0] / gain.real() - 1;
+  };
+  for (int order = 1; order <= 7; ++order) EXPECT_LT(std::abs(departure(order, 0.01)), 1e-6L);
+  EXPECT_NEAR(departure(8, 0.01), 3.2e-5, 0.1e-5);
+  EXPECT_NEAR(departure(10, 0.01), -0.049, 0.001);
+  EXPECT_NEAR(departure(12, 0.01), 28.4, 0.1);  // 29.4 times the exact numerator
+  // Yet the taps as rounded keep their gain at 0 near 1, where the exact numerator would not.
+  const Guarded<double> taps(26, 3);
+  ASSERT_EQ(design({false, kButterworth, 12, 0.01, -1}, taps, Guarded<Qel8u>(kBufferSize, 1)),
+            qelStatusOk);
+  const auto t = taps.values();
+  Real numerator = 0, denominator = 0;
+  for (int k = 0; k <= 12; ++k) {
+    numerator += t[k];
+    denominator += t[13 + k];
+  }
+  EXPECT_NEAR(numerator / denominator, 1.021, 0.001);
+  EXPECT_NEAR(numerator / (departure(12, 0.01) + 1) / denominator, 0.035, 0.001);
+  for (int order = 1; order <= 12; ++order) EXPECT_LT(std::abs(departure(order, 0.1)), 1e-10L);
+}
+
+// Whether the taps as rounded are stable: the impulse response of 20,000 samples dies away, or
+// it grows without bound. No status tells the two apart.
+TEST(IirDesign, TapsRoundedToSinglePrecisionBecomeUnstableSooner) {
+  const auto lateResponse = [](int order, double rFreq, bool single) {
+    const Guarded<double> taps(2 * order + 2, 3);
+    EXPECT_EQ(design({false, kButterworth, order, rFreq, -1}, taps, Guarded<Qel8u>(kBufferSize, 1)),
+              qelStatusOk);
+    constexpr int kLen = 20000;
+    std::vector<double> x(kLen), y(kLen);
+    x[0] = 1;
+    int size = 0;
+    QelsIIRState* state = nullptr;
+    const auto values = taps.values();
+    if (single) {
+      const std::vector<float> rounded(values.begin(), values.end());
+      EXPECT_EQ(qelsIIRGetStateSize_32f(order, &size), qelStatusOk);
+      const Guarded<Qel8u> block(size, 1);
+      EXPECT_EQ(qelsIIRInit_32f(&state, rounded.data(), order, nullptr, block), qelStatusOk);
+      std::vector<float> in(x.begin(), x.end()), out(kLen);
+      EXPECT_EQ(qelsIIR_32f(in.data(), out.data(), kLen, state), qelStatusOk);
+      y.assign(out.begin(), out.end());
+    } else {
+      EXPECT_EQ(qelsIIRGetStateSize_64f(order, &size), qelStatusOk);
+      const Guarded<Qel8u> block(size, 1);
+      EXPECT_EQ(qelsIIRInit_64f(&state, values.data(), order, nullptr, block), qelStatusOk);
+      EXPECT_EQ(qelsIIR_64f(x.data(), y.data(), kLen, state), qelStatusOk);
+    }
+    return std::abs(y.back()) < 1e-20 ? 0.0 : std::numeric_limits<double>::infinity();
+  };
+  for (const auto& [rFreq, firstUnstable] : {std::pair{0.01, 5}, {0.02, 6}, {0.05, 9}}) {
+    EXPECT_EQ(lateResponse(firstUnstable - 1, rFreq, true), 0) << rFreq;
+    EXPECT_NE(lateResponse(firstUnstable, rFreq, true), 0) << rFreq;
+  }
+  EXPECT_EQ(lateResponse(9, 0.01, false), 0);
+  EXPECT_NE(lateResponse(10, 0.01, false), 0);
+}
+
 TEST(IirDesign, RipplesTooSmallToShowBesideOne) {
   for (const double ripple : {1e-17, 1e-60, 1e-310}) {
     for (const int order : {1, 2, 5, 12}) {

@@ -300,6 +300,23 @@ TEST(ResamplePolyphase, GivesNoMoreThanTheHeadersRoomAtFarTimes) {
   }
 }
 
+// A negative time lengthens the span by its fraction: from -0.9, ten samples at a factor of 2 give
+// outputs up to 9.6, 22 of them, one more than ten times 2 and one.
+TEST(ResamplePolyphase, NeedsTheRoomOfTheLengthenedSpanAtANegativeTime) {
+  const auto plan = planFor<Qel32f>(4, 16, qelPreferDefault);
+  const Guarded<Qel32f> src(std::vector<Qel32f>(20, 1), 2);
+  const int room = static_cast<int>(std::ceil((std::trunc(-0.9) + 10 + 0.9) * 2)) + 1;
+  EXPECT_EQ(room, 23);
+  const Guarded<Qel32f> dst(room, 1);
+  double time = -0.9;
+  int count = -1;
+  ASSERT_EQ(qelsResamplePolyphase_32f(src.data() + 5, 10, dst, 2, 1, &time, &count,
+                                      plan.as<QelsResamplePolyphasePlan_32f>()),
+            qelStatusOk);
+  EXPECT_EQ(count, 22);
+  EXPECT_NEAR(time, 10.1, 1e-12);
+}
+
 TEST(ResamplePolyphase, RoundsHalfAwayFromZeroAndSaturates) {
   // A window narrower than a sample passes each sample as it is.
   const auto plan = planFor<Qel16s>(0.5, 4, qelPreferAccuracy, 1, 713);

@@ -11,9 +11,10 @@ Signal restingDelay(const Signal& taps) {
   return reference.delay();
 }
 
+// The signal is extended by 3 order samples at each end, and `extra` more.
 Signal forwardAndBackward(const Signal& taps, const Signal& forwardDelay, const Signal& resting,
-                          Signal x) {
-  const int margin = 3 * static_cast<int>(resting.size());
+                          Signal x, int extra = 0) {
+  const int margin = 3 * static_cast<int>(resting.size()) + extra;
   const Signal given = x;
   for (int j = 1; j <= margin; ++j) {
     x.insert(x.begin(), 2.0L * given.front() - given[j]);
@@ -49,6 +50,21 @@ TEST(IirZeroPhase, RunsForwardAndBackwardFromRestAfterAFirstCallFromTheGivenDela
       }
     }
   }
+}
+
+// A forward-backward filter that extends by 3 (order + 1) samples gives another result.
+TEST(IirZeroPhase, ExtendsByThreeTimesTheOrder) {
+  const auto all = zeroPhaseTypes();
+  const Types& types = *std::find_if(
+      all.begin(), all.end(), [](const Types& t) { return t.name == std::string_view("64f"); });
+  const Kind kind{types, kArbitrary};
+  const Signal taps = {0.02, 0.04, 0.02, 1, -1.56, 0.64};  // a low-pass with poles at 0.8
+  const Signal resting = restingDelay(taps);
+  Signal x = types.data.noise(40);
+  for (std::size_t n = 0; n < x.size(); ++n) x[n] += 0.1L * static_cast<Real>(n);
+  const Signal y = Filter(kind, taps).run(x);
+  EXPECT_TRUE(near(y, forwardAndBackward(taps, resting, resting, x), 1e-13L));
+  EXPECT_FALSE(near(y, forwardAndBackward(taps, resting, resting, x, 3), 1e-4L));
 }
 
 TEST(IirZeroPhase, SetsTheInitialConditionsForNullAndZerosInAnOrdinaryState) {
