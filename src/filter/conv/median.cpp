@@ -105,16 +105,41 @@ QELS_INLINE Vec<T> mediansByNetwork(const T* x) {
   }
 }
 
+// Where a window holds a value that may tie apart, the slots decide.
+template <int Mask, class T>
+QELS_COLD Vec<T> mediansWithTies(const T* x, Count first) {
+  Vec<T> apart = mayTieApart(load(x + Mask - 1));
+  for (int d = 0; d < Mask - 1; d += kLanes<T>) apart |= mayTieApart(load(x + d));
+  return any(apart) ? mediansBySlots<Mask>(x, first) : mediansByNetwork<Mask>(x);
+}
+
+template <class T>
+QELS_INLINE Vec<T> eitherIsNaN(Vec<T> a, Vec<T> b) {
+  if constexpr (sizeof(T) == 4) {
+    return _mm_cmpunord_ps(a, b);
+  } else {
+    return _mm_cmpunord_pd(a, b);
+  }
+}
+
 // Of the windows that start at x[0], x[1] ..., the first of them that of output `first`. Integers
-// have no ties to tell apart.
+// have no ties to tell apart. Two values that compare equal have the same bits unless both are
+// zeros or subnormals, so the slots and the network can differ only where the median is one of
+// those, or where a NaN upsets the order: only such windows are looked at again.
 template <int Mask, class T>
 QELS_INLINE Vec<T> medians(const T* x, Count first) {
+  const Vec<T> median = mediansByNetwork<Mask>(x);
   if constexpr (std::floating_point<T>) {
-    Vec<T> apart = mayTieApart(load(x + Mask - 1));
-    for (int d = 0; d < Mask - 1; d += kLanes<T>) apart |= mayTieApart(load(x + d));
-    if (any(apart)) return mediansBySlots<Mask>(x, first);
+    constexpr int kN = kLanes<T>;
+    Vec<T> unsure = abs(median) < splat(std::numeric_limits<T>::min());
+    unsure |= eitherIsNaN(load(x), load(x + Mask - 1));
+    for (int d = kN; d < Mask - 1; d += 2 * kN) {
+      unsure |= eitherIsNaN(load(x + d), load(x + std::min(d + kN, Mask - 1)));
+    }
+    if (any(unsure)) [[unlikely]]
+      return mediansWithTies<Mask>(x, first);
   }
-  return mediansByNetwork<Mask>(x);
+  return median;
 }
 
 // An output depends on no later sample, so going from the end to the start works in place.
