@@ -1,4 +1,5 @@
 // Conversions, rearrangement and logic.
+#include <emmintrin.h>
 #include <volk/volk.h>
 
 #include <array>
@@ -105,6 +106,40 @@ Comparison toSingles(int len) {
 }
 
 const Comparison kToSingles[] = {toSingles(256), toSingles(4096), toSingles(65536)};
+
+// Doubles to 16s and 32s have no VOLK kernel: a plain loop rounds each value by the caller's
+// mode, which is to nearest here, after the clamp.
+template <class To, QelStatusCode (*convert)(const Qel64f*, To*, int, QelRounding, int)>
+std::array<Comparison, 3> doublesTo(const std::string& type, int scaleFactor) {
+  const auto row = [=](int len) {
+    const double scale = std::ldexp(1.0, -scaleFactor);
+    return Comparison{
+        "qelsConvert_64f" + type + "_Sfs, nearest, scale " + std::to_string(scaleFactor) + ", " +
+            std::to_string(len),
+        onNoise<Qel64f, To>(-1, 1,
+                            [=](const Qel64f* src, To* dst, int n) {
+                              convert(src, dst, n, qelRoundNearestEven, scaleFactor);
+                            },
+                            len),
+        "plain loop",
+        onNoise<Qel64f, To>(-1, 1,
+                            [=](const Qel64f* src, To* dst, int n) {
+                              const double low = std::numeric_limits<To>::min();
+                              const double high = std::numeric_limits<To>::max();
+                              for (int i = 0; i < n; ++i) {
+                                dst[i] = static_cast<To>(
+                                    _mm_cvtsd_si32(_mm_set_sd(std::clamp(src[i] * scale, low, high))));
+                              }
+                            },
+                            len),
+        1.1};
+  };
+  return {row(256), row(4096), row(65536)};
+}
+
+const std::array<Comparison, 3> kDoublesToIntegers[] = {
+    doublesTo<Qel16s, qelsConvert_64f16s_Sfs>("16s", -15),
+    doublesTo<Qel32s, qelsConvert_64f32s_Sfs>("32s", -24)};
 
 const Comparison kSplit{"qelsCplxToReal_32fc, 4096",
                         onSamples<Qel32fc, Qel32f>([](auto* src, auto* dst, int len) {
