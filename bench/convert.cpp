@@ -113,26 +113,27 @@ template <class To, QelStatusCode (*convert)(const Qel64f*, To*, int, QelRoundin
 std::array<Comparison, 3> doublesTo(const std::string& type, int scaleFactor) {
   const auto row = [=](int len) {
     const double scale = std::ldexp(1.0, -scaleFactor);
-    return Comparison{
-        "qelsConvert_64f" + type + "_Sfs, nearest, scale " + std::to_string(scaleFactor) + ", " +
-            std::to_string(len),
-        onNoise<Qel64f, To>(-1, 1,
-                            [=](const Qel64f* src, To* dst, int n) {
-                              convert(src, dst, n, qelRoundNearestEven, scaleFactor);
-                            },
-                            len),
-        "plain loop",
-        onNoise<Qel64f, To>(-1, 1,
-                            [=](const Qel64f* src, To* dst, int n) {
-                              const double low = std::numeric_limits<To>::min();
-                              const double high = std::numeric_limits<To>::max();
-                              for (int i = 0; i < n; ++i) {
-                                dst[i] = static_cast<To>(
-                                    _mm_cvtsd_si32(_mm_set_sd(std::clamp(src[i] * scale, low, high))));
-                              }
-                            },
-                            len),
-        1.1};
+    return Comparison{"qelsConvert_64f" + type + "_Sfs, nearest, scale " +
+                          std::to_string(scaleFactor) + ", " + std::to_string(len),
+                      onNoise<Qel64f, To>(
+                          -1, 1,
+                          [=](const Qel64f* src, To* dst, int n) {
+                            convert(src, dst, n, qelRoundNearestEven, scaleFactor);
+                          },
+                          len),
+                      "plain loop",
+                      onNoise<Qel64f, To>(
+                          -1, 1,
+                          [=](const Qel64f* src, To* dst, int n) {
+                            const double low = std::numeric_limits<To>::min();
+                            const double high = std::numeric_limits<To>::max();
+                            for (int i = 0; i < n; ++i) {
+                              dst[i] = static_cast<To>(_mm_cvtsd_si32(
+                                  _mm_set_sd(std::clamp(src[i] * scale, low, high))));
+                            }
+                          },
+                          len),
+                      1.1};
   };
   return {row(256), row(4096), row(65536)};
 }

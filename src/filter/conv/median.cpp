@@ -142,6 +142,30 @@ QELS_INLINE Vec<T> medians(const T* x, Count first) {
   return median;
 }
 
+// Mask 5 on two lanes, down to `head` outputs: a step of two samples orders the pairs at x[2] and
+// x[3] that the step before ordered at its x[0] and x[1], so each step orders one pair of its own.
+// The medians are those of mediansByNetwork, operand for operand. Returns the outputs left.
+template <class T>
+Count filterByPairs(const T* src, T* dst, Count left, Count head) {
+  constexpr int kPast = 4;
+  const T* x = src + left - kPast;
+  Vec<T> lo = min(load(x), load(x + 1)), hi = max(load(x), load(x + 1));
+  for (; left > head; left -= 2) {
+    x = src + left - 2 - kPast;
+    const Vec<T> a = load(x), b = load(x + 1), e = load(x + 4);
+    const Vec<T> ownLo = min(a, b), ownHi = max(a, b);
+    Vec<T> median = middleOf(max(ownLo, lo), min(ownHi, hi), e);
+    const Vec<T> unsure = (abs(median) < splat(std::numeric_limits<T>::min())) | eitherIsNaN(a, e) |
+                          eitherIsNaN(load(x + 2), e);
+    if (any(unsure)) [[unlikely]]
+      median = mediansWithTies<5>(x, left - 2);
+    store(dst + left - 2, median);
+    lo = ownLo;
+    hi = ownHi;
+  }
+  return left;
+}
+
 // An output depends on no later sample, so going from the end to the start works in place.
 template <int Mask, class T>
 void filterByNetwork(const T* src, T* dst, Count len, const T* pDlySrc, T* pDlyDst) {
@@ -157,6 +181,9 @@ void filterByNetwork(const T* src, T* dst, Count len, const T* pDlySrc, T* pDlyD
   copyElements(len < kPast ? start.data() + len : src + len - kPast, outgoing.data(), kPast);
 
   Count left = len;
+  if constexpr (Mask == 5 && kN == 2) {
+    if (left > kHead) left = filterByPairs(src, dst, left, kHead);
+  }
   for (; left > kHead; left -= kN) {
     store(dst + left - kN, medians<Mask>(src + left - kN - kPast, left - kN));
   }
