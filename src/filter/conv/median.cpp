@@ -166,6 +166,44 @@ Count filterByPairs(const T* src, T* dst, Count left, Count head) {
   return left;
 }
 
+// Mask 5 on four lanes, eight outputs a step, down to `head` outputs. The windows that start at an
+// odd sample j and at j - 1 share the four samples x[j] ... x[j + 3]: with s1 <= s2 the middle two
+// of them, the medians are max(s1, min(s2, x[j + 4])) and max(s1, min(s2, x[j - 1])), so one
+// ordering of those four serves two outputs. On floating point that is another order of
+// comparisons than the network's, which can show only where a window holds a NaN or its median is
+// zero or subnormal, and those steps are done again by the network and the slots. Returns the
+// outputs left.
+template <class T>
+Count filterByStrides(const T* src, T* dst, Count left, Count head) {
+  constexpr int kPast = 4;
+  for (; left >= head + 8; left -= 8) {
+    const T* x = src + left - 8 - kPast;  // the window of output left - 8
+    const Vec<T, 8> samples = load<8>(x);
+    const Vec<T> even = everySecond<0>(samples), odd = everySecond<1>(samples);
+    const Vec<T> second = everySecond<0>(load<8>(x + 2)), third = everySecond<1>(load<8>(x + 2));
+    const Vec<T, 8> later = load<8>(x + 4);
+    const Vec<T> fourth = everySecond<0>(later), fifth = everySecond<1>(later);
+    const Vec<T> low = max(min(odd, second), min(third, fourth));
+    const Vec<T> high = min(max(odd, second), max(third, fourth));
+    const Vec<T> s1 = min(low, high), s2 = max(low, high);
+    const Vec<T> ofEven = max(s1, min(s2, even)), ofOdd = max(s1, min(s2, fifth));
+    if constexpr (std::floating_point<T>) {
+      const Vec<T> nearest = min(abs(ofEven), abs(ofOdd));
+      const Vec<T> unsure = (nearest < splat(std::numeric_limits<T>::min())) |
+                            eitherIsNaN(samples.lo, samples.hi) | eitherIsNaN(load(x + 8), nearest);
+      if (any(unsure)) [[unlikely]] {
+        // In place, the first four outputs would overwrite samples of the last four windows.
+        const Vec<T> first = mediansWithTies<5>(x, left - 8);
+        store(dst + left - 4, mediansWithTies<5>(x + 4, left - 4));
+        store(dst + left - 8, first);
+        continue;
+      }
+    }
+    store(dst + left - 8, zip(ofEven, ofOdd));
+  }
+  return left;
+}
+
 // An output depends on no later sample, so going from the end to the start works in place.
 template <int Mask, class T>
 void filterByNetwork(const T* src, T* dst, Count len, const T* pDlySrc, T* pDlyDst) {
@@ -183,6 +221,8 @@ void filterByNetwork(const T* src, T* dst, Count len, const T* pDlySrc, T* pDlyD
   Count left = len;
   if constexpr (Mask == 5 && kN == 2) {
     if (left > kHead) left = filterByPairs(src, dst, left, kHead);
+  } else if constexpr (Mask == 5 && kN == 4) {
+    left = filterByStrides(src, dst, left, kHead);
   }
   for (; left > kHead; left -= kN) {
     store(dst + left - kN, medians<Mask>(src + left - kN - kPast, left - kN));
