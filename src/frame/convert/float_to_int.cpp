@@ -80,13 +80,15 @@ void convertScaled(const From* src, To* dst, Count len, Scale scale) {
   transform<kFourSourceRegisters>(toIntegers, dst, len, src);
 }
 
+// Out of line, as runOutOfLine runs a body, but with the arguments in registers: a closure of
+// them, built on the stack and copied whole, stalls a short call.
 template <bool masked, class From, class To>
-void convertOutOfLine(const From* src, To* dst, Count len, QelRounding mode, int scaleFactor) {
-  runOutOfLine([=] {
-    forMode(mode, [&](auto fixed) {
-      forScaling<From, kLimits<From, To>>(scaleFactor, [&](auto scale) {
-        convertScaled<decltype(fixed)::value, masked>(src, dst, len, scale);
-      });
+[[gnu::noinline]] void convertOutOfLine(const From* src, To* dst, Count len, QelRounding mode,
+                                        int scaleFactor) {
+  asm volatile("" ::: "memory");
+  forMode(mode, [&](auto fixed) {
+    forScaling<From, kLimits<From, To>>(scaleFactor, [&](auto scale) {
+      convertScaled<decltype(fixed)::value, masked>(src, dst, len, scale);
     });
   });
 }
