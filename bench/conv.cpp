@@ -2,6 +2,7 @@
 #include <pmmintrin.h>
 #include <volk/volk.h>
 
+#include <array>
 #include <bit>
 
 #include "support/comparison.hpp"
@@ -346,6 +347,139 @@ Comparison median(int mask, double floor) {
 }
 
 const Comparison kMedians[] = {median(5, 20), median(31, 3)};
+
+// Masks 3 and 5 against a network of minima and maxima, a register of windows at a time. Each call
+// takes the next signal of a pool, so that neither side's branches learn one input.
+template <class T>
+struct Lanes;
+template <>
+struct Lanes<Qel32f> {
+  using V = __m128;
+  static V load(const Qel32f* p) { return _mm_loadu_ps(p); }
+  static void store(Qel32f* p, V v) { _mm_storeu_ps(p, v); }
+  static V min(V a, V b) { return _mm_min_ps(a, b); }
+  static V max(V a, V b) { return _mm_max_ps(a, b); }
+};
+template <>
+struct Lanes<Qel64f> {
+  using V = __m128d;
+  static V load(const Qel64f* p) { return _mm_loadu_pd(p); }
+  static void store(Qel64f* p, V v) { _mm_storeu_pd(p, v); }
+  static V min(V a, V b) { return _mm_min_pd(a, b); }
+  static V max(V a, V b) { return _mm_max_pd(a, b); }
+};
+template <>
+struct Lanes<Qel16s> {
+  using V = __m128i;
+  static V load(const Qel16s* p) { return _mm_loadu_si128(reinterpret_cast<const V*>(p)); }
+  static void store(Qel16s* p, V v) { _mm_storeu_si128(reinterpret_cast<V*>(p), v); }
+  static V min(V a, V b) { return _mm_min_epi16(a, b); }
+  static V max(V a, V b) { return _mm_max_epi16(a, b); }
+};
+template <>
+struct Lanes<Qel8u> {
+  using V = __m128i;
+  static V load(const Qel8u* p) { return _mm_loadu_si128(reinterpret_cast<const V*>(p)); }
+  static void store(Qel8u* p, V v) { _mm_storeu_si128(reinterpret_cast<V*>(p), v); }
+  static V min(V a, V b) { return _mm_min_epu8(a, b); }
+  static V max(V a, V b) { return _mm_max_epu8(a, b); }
+};
+// SSE3 has no 32-bit minimum: a comparison picks.
+template <>
+struct Lanes<Qel32s> {
+  using V = __m128i;
+  static V load(const Qel32s* p) { return _mm_loadu_si128(reinterpret_cast<const V*>(p)); }
+  static void store(Qel32s* p, V v) { _mm_storeu_si128(reinterpret_cast<V*>(p), v); }
+  static V min(V a, V b) {
+    const V greater = _mm_cmpgt_epi32(a, b);
+    return _mm_or_si128(_mm_and_si128(greater, b), _mm_andnot_si128(greater, a));
+  }
+  static V max(V a, V b) {
+    const V greater = _mm_cmpgt_epi32(a, b);
+    return _mm_or_si128(_mm_and_si128(greater, a), _mm_andnot_si128(greater, b));
+  }
+};
+
+// out[n] = the median of x[n] ... x[n + mask - 1].
+template <class T, int mask>
+void medianNetwork(const T* x, T* out, int len) {
+  using L = Lanes<T>;
+  constexpr int kN = 16 / sizeof(T);
+  const auto middle = [](auto a, auto b, auto c) {
+    return L::max(L::min(a, b), L::min(L::max(a, b), c));
+  };
+  int n = 0;
+  for (; n + kN <= len; n += kN) {
+    const auto a = L::load(x + n), b = L::load(x + n + 1), c = L::load(x + n + 2);
+    if constexpr (mask == 3) {
+      L::store(out + n, middle(a, b, c));
+    } else {
+      const auto d = L::load(x + n + 3);
+      L::store(out + n, middle(L::max(L::min(a, b), L::min(c, d)),
+                               L::min(L::max(a, b), L::max(c, d)), L::load(x + n + 4)));
+    }
+  }
+  for (; n < len; ++n) {
+    T w[mask];
+    std::copy_n(x + n, mask, w);
+    std::nth_element(w, w + mask / 2, w + mask);
+    out[n] = w[mask / 2];
+  }
+}
+
+template <class T>
+std::string typeName() {
+  if constexpr (std::same_as<T, Qel8u>) return "8u";
+  if constexpr (std::same_as<T, Qel16s>) return "16s";
+  if constexpr (std::same_as<T, Qel32s>) return "32s";
+  if constexpr (std::same_as<T, Qel32f>) return "32f";
+  return "64f";
+}
+
+template <class T, int mask, QelStatusCode (*filter)(const T*, T*, int, int, const T*, T*, Qel8u*)>
+Comparison smallMedian(int len, double floor) {
+  static constexpr int kPool = 16;
+  static constexpr int kApart = 64;  // elements between the pool's signals, so alignment holds
+  const auto pool = [=] {
+    return std::is_floating_point_v<T> ? noise<T>(len + kPool * kApart + mask, 3)
+                                       : noise<T>(len + kPool * kApart + mask, 3, 0, 200);
+  };
+  const auto ours = [=](State& state) {
+    const Buffer<T> x(pool()), dst(len), past(mask);
+    const Buffer<Qel8u> buffer(16 * mask);
+    int turn = 0;
+    repeat(state, [&] {
+      const T* signal = x + (turn++ % kPool) * kApart;
+      filter(signal + mask - 1, dst, len, mask, signal, past, buffer);
+    });
+  };
+  const auto peer = [=](State& state) {
+    const Buffer<T> x(pool()), dst(len);
+    int turn = 0;
+    repeat(state, [&] { medianNetwork<T, mask>(x + (turn++ % kPool) * kApart, dst, opaque(len)); });
+  };
+  return {"qelsFilterMedian_" + typeName<T>() + ", mask " + std::to_string(mask) + ", pooled, " +
+              std::to_string(len),
+          ours, "SSE min/max network", peer, floor};
+}
+
+template <class T, int mask, QelStatusCode (*filter)(const T*, T*, int, int, const T*, T*, Qel8u*)>
+std::array<Comparison, 3> smallMedians(double floor) {
+  return {smallMedian<T, mask, filter>(256, floor), smallMedian<T, mask, filter>(4096, floor),
+          smallMedian<T, mask, filter>(65536, floor)};
+}
+
+const std::array<Comparison, 3> kSmallMedians[] = {
+    smallMedians<Qel32f, 5, qelsFilterMedian_32f>(1.3),
+    smallMedians<Qel32f, 3, qelsFilterMedian_32f>(1.1),
+    smallMedians<Qel64f, 5, qelsFilterMedian_64f>(1.3),
+    smallMedians<Qel64f, 3, qelsFilterMedian_64f>(1.1),
+    smallMedians<Qel32s, 5, qelsFilterMedian_32s>(1.3),
+    smallMedians<Qel32s, 3, qelsFilterMedian_32s>(1.1),
+    smallMedians<Qel16s, 5, qelsFilterMedian_16s>(1.3),
+    smallMedians<Qel16s, 3, qelsFilterMedian_16s>(1.1),
+    smallMedians<Qel8u, 5, qelsFilterMedian_8u>(1.3),
+    smallMedians<Qel8u, 3, qelsFilterMedian_8u>(1.1)};
 
 // One sample after a delay line of noise: the sort of the first window is nearly all the work.
 Comparison firstMedian(int mask, double floor) {

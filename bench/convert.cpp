@@ -1,5 +1,9 @@
 // Conversions, rearrangement and logic.
+#include <emmintrin.h>
 #include <volk/volk.h>
+
+#include <array>
+#include <cmath>
 
 #include "support/comparison.hpp"
 
@@ -27,6 +31,116 @@ const Comparison kNarrow{"qelsConvert_32f16s_Sfs, nearest, 4096",
                            volk_32f_s32f_convert_16i_manual(dst, src, 0.5F, len, "u_sse2");
                          }),
                          0.8};
+
+// The narrowing conversions at three lengths, on signals in [-1, 1] scaled to the destination's
+// range, against VOLK's kernel of the same width. Singles to 8u and 16u have none of their own and
+// meet those to 8s and 16s, which do the same work.
+template <class From, class To, class Work>
+Side onUnitSignal(Work work, int len) {
+  return onNoise<From, To>(-1, 1, work, len);
+}
+
+void toIntegers(const Qel32f* src, Qel8s* dst, int len, int sf) {
+  qelsConvert_32f8s_Sfs(src, dst, len, qelRoundNearestEven, sf);
+}
+void toIntegers(const Qel32f* src, Qel8u* dst, int len, int sf) {
+  qelsConvert_32f8u_Sfs(src, dst, len, qelRoundNearestEven, sf);
+}
+void toIntegers(const Qel32f* src, Qel16s* dst, int len, int sf) {
+  qelsConvert_32f16s_Sfs(src, dst, len, qelRoundNearestEven, sf);
+}
+void toIntegers(const Qel32f* src, Qel16u* dst, int len, int sf) {
+  qelsConvert_32f16u_Sfs(src, dst, len, qelRoundNearestEven, sf);
+}
+void toIntegers(const Qel32f* src, Qel32s* dst, int len, int sf) {
+  qelsConvert_32f32s_Sfs(src, dst, len, qelRoundNearestEven, sf);
+}
+
+template <class To, class PeerTo, class Peer>
+std::array<Comparison, 3> singlesTo(const std::string& type, int scaleFactor,
+                                    const std::string& peerName, Peer peer) {
+  const auto row = [=](int len) {
+    return Comparison{
+        "qelsConvert_32f" + type + "_Sfs, nearest, scale " + std::to_string(scaleFactor) + ", " +
+            std::to_string(len),
+        onUnitSignal<Qel32f, To>(
+            [=](const Qel32f* src, To* dst, int n) { toIntegers(src, dst, n, scaleFactor); }, len),
+        peerName,
+        onUnitSignal<Qel32f, PeerTo>(
+            [=](const Qel32f* src, PeerTo* dst, int n) {
+              peer(dst, src, std::ldexp(1.0F, -scaleFactor), static_cast<unsigned>(n));
+            },
+            len),
+        1.1};
+  };
+  return {row(256), row(4096), row(65536)};
+}
+
+const auto kVolk16 = [](Qel16s* dst, const Qel32f* src, float scalar, unsigned len) {
+  volk_32f_s32f_convert_16i_manual(dst, src, scalar, len, "u_sse2");
+};
+const auto kVolk8 = [](Qel8s* dst, const Qel32f* src, float scalar, unsigned len) {
+  volk_32f_s32f_convert_8i_manual(dst, src, scalar, len, "u_sse2");
+};
+const auto kVolk32 = [](Qel32s* dst, const Qel32f* src, float scalar, unsigned len) {
+  volk_32f_s32f_convert_32i_manual(dst, src, scalar, len, "u_sse2");
+};
+
+const std::array<Comparison, 3> kSinglesToIntegers[] = {
+    singlesTo<Qel16s, Qel16s>("16s", -15, "VOLK", kVolk16),
+    singlesTo<Qel16u, Qel16s>("16u", -15, "VOLK, to 16s", kVolk16),
+    singlesTo<Qel8s, Qel8s>("8s", -7, "VOLK", kVolk8),
+    singlesTo<Qel8u, Qel8s>("8u", -7, "VOLK, to 8s", kVolk8),
+    singlesTo<Qel32s, Qel32s>("32s", -24, "VOLK", kVolk32)};
+
+Comparison toSingles(int len) {
+  return {"qelsConvert_64f32f, " + std::to_string(len),
+          onNoise<Qel64f, Qel32f>(-1e3, 1e3, qelsConvert_64f32f, len), "VOLK",
+          onNoise<Qel64f, Qel32f>(
+              -1e3, 1e3,
+              [](const Qel64f* src, Qel32f* dst, int n) {
+                volk_64f_convert_32f_manual(dst, src, n, "u_sse2");
+              },
+              len),
+          1.1};
+}
+
+const Comparison kToSingles[] = {toSingles(256), toSingles(4096), toSingles(65536)};
+
+// Doubles to 16s and 32s have no VOLK kernel: a plain loop rounds each value by the caller's
+// mode, which is to nearest here, after the clamp.
+template <class To, QelStatusCode (*convert)(const Qel64f*, To*, int, QelRounding, int)>
+std::array<Comparison, 3> doublesTo(const std::string& type, int scaleFactor) {
+  const auto row = [=](int len) {
+    const double scale = std::ldexp(1.0, -scaleFactor);
+    return Comparison{"qelsConvert_64f" + type + "_Sfs, nearest, scale " +
+                          std::to_string(scaleFactor) + ", " + std::to_string(len),
+                      onNoise<Qel64f, To>(
+                          -1, 1,
+                          [=](const Qel64f* src, To* dst, int n) {
+                            convert(src, dst, n, qelRoundNearestEven, scaleFactor);
+                          },
+                          len),
+                      "plain loop",
+                      onNoise<Qel64f, To>(
+                          -1, 1,
+                          [=](const Qel64f* src, To* dst, int n) {
+                            const double low = std::numeric_limits<To>::min();
+                            const double high = std::numeric_limits<To>::max();
+                            for (int i = 0; i < n; ++i) {
+                              dst[i] = static_cast<To>(_mm_cvtsd_si32(
+                                  _mm_set_sd(std::clamp(src[i] * scale, low, high))));
+                            }
+                          },
+                          len),
+                      1.1};
+  };
+  return {row(256), row(4096), row(65536)};
+}
+
+const std::array<Comparison, 3> kDoublesToIntegers[] = {
+    doublesTo<Qel16s, qelsConvert_64f16s_Sfs>("16s", -15),
+    doublesTo<Qel32s, qelsConvert_64f32s_Sfs>("32s", -24)};
 
 const Comparison kSplit{"qelsCplxToReal_32fc, 4096",
                         onSamples<Qel32fc, Qel32f>([](auto* src, auto* dst, int len) {

@@ -128,4 +128,50 @@ void keepingInvalidFlag(Body body) {
   if ((ownsGetMxcsr() ^ callers) & mxcsr::kInvalidFlag) ownsRestoreMxcsr(callers);
 }
 
+// Conversions from floating point to integers. They set a rounding field of their own only where
+// their method needs one, and give the caller's word back by what their work changed in it, so
+// that a caller in the wanted rounding who raised nothing pays for two reads of the word.
+
+// The rounding field that a conversion sets for its call: nearest-even conversions need it at
+// nearest, and half-away rounding of singles adds its half toward zero; truncation needs none.
+enum class ConversionRounding { kCallers, kNearest, kTowardZero };
+
+// Sets the field where it is not so already; returns the word as it was.
+inline Qel32u setConversionRounding(ConversionRounding rounding) {
+  if (rounding == ConversionRounding::kCallers) return ownsGetMxcsr();
+  return ownsSetMxcsrRounding(rounding == ConversionRounding::kNearest ? mxcsr::kNearest
+                                                                       : mxcsr::kTowardZero);
+}
+
+// What a conversion gives back, from the caller's word and the word `now` after its work. The
+// rounding field always comes back; the flags that the work raised stay raised, except:
+//  - kWholeWordIfInvalid: where the work raised the invalid flag, the caller's whole word comes
+//    back, so that saturation is silent (half away from singles to 8 and 16 bits);
+//  - kWholeWordIfInvalidOrRounded: the same, and also where the conversion set its own rounding
+//    (the other conversions from singles, and doubles to 32s);
+//  - kWholeWordIfRounded: only where it set its own rounding (doubles to 16s).
+// Conversions that round in software by their formulas keep every flag (kFlagsRaised).
+enum class ConversionGivesBack {
+  kFlagsRaised,
+  kWholeWordIfInvalid,
+  kWholeWordIfInvalidOrRounded,
+  kWholeWordIfRounded
+};
+
+inline void giveConversionWordBack(ConversionGivesBack policy, Qel32u callers, Qel32u now) {
+  using enum ConversionGivesBack;
+  const Qel32u changed = now ^ callers;
+  const bool invalid = (changed & mxcsr::kInvalidFlag) != 0;
+  const bool rounded = (changed & mxcsr::kRounding) != 0;
+  const Qel32u flagsKept = (callers & mxcsr::kRounding) | (now & ~mxcsr::kRounding);
+  Qel32u back = now;
+  if ((invalid && (policy == kWholeWordIfInvalid || policy == kWholeWordIfInvalidOrRounded)) ||
+      (rounded && (policy == kWholeWordIfInvalidOrRounded || policy == kWholeWordIfRounded))) {
+    back = callers;
+  } else if (rounded) {
+    back = flagsKept;
+  }
+  if (back != now) ownsRestoreMxcsr(back);
+}
+
 }  // namespace qels

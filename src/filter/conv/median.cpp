@@ -105,16 +105,103 @@ QELS_INLINE Vec<T> mediansByNetwork(const T* x) {
   }
 }
 
+// Where a window holds a value that may tie apart, the slots decide.
+template <int Mask, class T>
+QELS_COLD Vec<T> mediansWithTies(const T* x, Count first) {
+  Vec<T> apart = mayTieApart(load(x + Mask - 1));
+  for (int d = 0; d < Mask - 1; d += kLanes<T>) apart |= mayTieApart(load(x + d));
+  return any(apart) ? mediansBySlots<Mask>(x, first) : mediansByNetwork<Mask>(x);
+}
+
+template <class T>
+QELS_INLINE Vec<T> eitherIsNaN(Vec<T> a, Vec<T> b) {
+  if constexpr (sizeof(T) == 4) {
+    return _mm_cmpunord_ps(a, b);
+  } else {
+    return _mm_cmpunord_pd(a, b);
+  }
+}
+
 // Of the windows that start at x[0], x[1] ..., the first of them that of output `first`. Integers
-// have no ties to tell apart.
+// have no ties to tell apart. Two values that compare equal have the same bits unless both are
+// zeros or subnormals, so the slots and the network can differ only where the median is one of
+// those, or where a NaN upsets the order: only such windows are looked at again.
 template <int Mask, class T>
 QELS_INLINE Vec<T> medians(const T* x, Count first) {
+  const Vec<T> median = mediansByNetwork<Mask>(x);
   if constexpr (std::floating_point<T>) {
-    Vec<T> apart = mayTieApart(load(x + Mask - 1));
-    for (int d = 0; d < Mask - 1; d += kLanes<T>) apart |= mayTieApart(load(x + d));
-    if (any(apart)) return mediansBySlots<Mask>(x, first);
+    constexpr int kN = kLanes<T>;
+    Vec<T> unsure = abs(median) < splat(std::numeric_limits<T>::min());
+    unsure |= eitherIsNaN(load(x), load(x + Mask - 1));
+    for (int d = kN; d < Mask - 1; d += 2 * kN) {
+      unsure |= eitherIsNaN(load(x + d), load(x + std::min(d + kN, Mask - 1)));
+    }
+    if (any(unsure)) [[unlikely]]
+      return mediansWithTies<Mask>(x, first);
   }
-  return mediansByNetwork<Mask>(x);
+  return median;
+}
+
+// Mask 5 on two lanes, down to `head` outputs: a step of two samples orders the pairs at x[2] and
+// x[3] that the step before ordered at its x[0] and x[1], so each step orders one pair of its own.
+// The medians are those of mediansByNetwork, operand for operand. Returns the outputs left.
+template <class T>
+Count filterByPairs(const T* src, T* dst, Count left, Count head) {
+  constexpr int kPast = 4;
+  const T* x = src + left - kPast;
+  Vec<T> lo = min(load(x), load(x + 1)), hi = max(load(x), load(x + 1));
+  for (; left > head; left -= 2) {
+    x = src + left - 2 - kPast;
+    const Vec<T> a = load(x), b = load(x + 1), e = load(x + 4);
+    const Vec<T> ownLo = min(a, b), ownHi = max(a, b);
+    Vec<T> median = middleOf(max(ownLo, lo), min(ownHi, hi), e);
+    const Vec<T> unsure = (abs(median) < splat(std::numeric_limits<T>::min())) | eitherIsNaN(a, e) |
+                          eitherIsNaN(load(x + 2), e);
+    if (any(unsure)) [[unlikely]]
+      median = mediansWithTies<5>(x, left - 2);
+    store(dst + left - 2, median);
+    lo = ownLo;
+    hi = ownHi;
+  }
+  return left;
+}
+
+// Mask 5 on four lanes, eight outputs a step, down to `head` outputs. The windows that start at an
+// odd sample j and at j - 1 share the four samples x[j] ... x[j + 3]: with s1 <= s2 the middle two
+// of them, the medians are max(s1, min(s2, x[j + 4])) and max(s1, min(s2, x[j - 1])), so one
+// ordering of those four serves two outputs. On floating point that is another order of
+// comparisons than the network's, which can show only where a window holds a NaN or its median is
+// zero or subnormal, and those steps are done again by the network and the slots. Returns the
+// outputs left.
+template <class T>
+Count filterByStrides(const T* src, T* dst, Count left, Count head) {
+  constexpr int kPast = 4;
+  for (; left >= head + 8; left -= 8) {
+    const T* x = src + left - 8 - kPast;  // the window of output left - 8
+    const Vec<T, 8> samples = load<8>(x);
+    const Vec<T> even = everySecond<0>(samples), odd = everySecond<1>(samples);
+    const Vec<T> second = everySecond<0>(load<8>(x + 2)), third = everySecond<1>(load<8>(x + 2));
+    const Vec<T, 8> later = load<8>(x + 4);
+    const Vec<T> fourth = everySecond<0>(later), fifth = everySecond<1>(later);
+    const Vec<T> low = max(min(odd, second), min(third, fourth));
+    const Vec<T> high = min(max(odd, second), max(third, fourth));
+    const Vec<T> s1 = min(low, high), s2 = max(low, high);
+    const Vec<T> ofEven = max(s1, min(s2, even)), ofOdd = max(s1, min(s2, fifth));
+    if constexpr (std::floating_point<T>) {
+      const Vec<T> nearest = min(abs(ofEven), abs(ofOdd));
+      const Vec<T> unsure = (nearest < splat(std::numeric_limits<T>::min())) |
+                            eitherIsNaN(samples.lo, samples.hi) | eitherIsNaN(load(x + 8), nearest);
+      if (any(unsure)) [[unlikely]] {
+        // In place, the first four outputs would overwrite samples of the last four windows.
+        const Vec<T> first = mediansWithTies<5>(x, left - 8);
+        store(dst + left - 4, mediansWithTies<5>(x + 4, left - 4));
+        store(dst + left - 8, first);
+        continue;
+      }
+    }
+    store(dst + left - 8, zip(ofEven, ofOdd));
+  }
+  return left;
 }
 
 // An output depends on no later sample, so going from the end to the start works in place.
@@ -132,6 +219,11 @@ void filterByNetwork(const T* src, T* dst, Count len, const T* pDlySrc, T* pDlyD
   copyElements(len < kPast ? start.data() + len : src + len - kPast, outgoing.data(), kPast);
 
   Count left = len;
+  if constexpr (Mask == 5 && kN == 2) {
+    if (left > kHead) left = filterByPairs(src, dst, left, kHead);
+  } else if constexpr (Mask == 5 && kN == 4) {
+    left = filterByStrides(src, dst, left, kHead);
+  }
   for (; left > kHead; left -= kN) {
     store(dst + left - kN, medians<Mask>(src + left - kN - kPast, left - kN));
   }

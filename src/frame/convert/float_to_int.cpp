@@ -7,6 +7,7 @@
 #include "simd/transform.hpp"
 #include "support/checks.hpp"
 #include "support/control_word.hpp"
+#include "support/overlap.hpp"
 
 namespace qels {
 namespace {
@@ -41,14 +42,30 @@ template <QelRounding mode, class From, class To>
 constexpr bool kClampedAtTopAlone = sizeof(From) == 4 && std::same_as<To, Qel8u>&& mode
                                                              != qelRoundHalfAway;
 
-template <QelRounding mode, class From, class To, class Scale>
+// Signed integers from modes 0 and 1, and singles to 8u, give a NaN 0 by masking every register.
+// Without the mask the same flags are raised, the invalid one where there is a NaN, and a NaN gives
+// what the clamp or the conversion makes of it: so a caller whose invalid flag is clear can have
+// the conversion run bare, and run again masked if the flag comes back set.
+template <class From, class To>
+constexpr bool kMayRunBare = (std::is_signed_v<To> &&
+                              nanResult<From, To>(qelRoundNearestEven, false) == NaNGives::kZero) ||
+                             kClampedAtTopAlone<qelRoundNearestEven, From, To>;
+
+// What a NaN becomes without the mask: the lowest integer of the same width, or the clamp's top.
+template <class From, class To>
+constexpr NaNGives kBareNaN = sizeof(From) == sizeof(To) ? NaNGives::kLowest : NaNGives::kHighest;
+
+template <QelRounding mode, bool masked, class From, class To, class Scale>
 void convertScaled(const From* src, To* dst, Count len, Scale scale) {
   const auto toIntegers = [scale](auto x) {
     constexpr NaNGives kNaN = nanResult<From, To>(mode, Scale::scales);
+    constexpr bool kBare = !masked && mode != qelRoundHalfAway && kMayRunBare<From, To>;
     if constexpr (mode == qelRoundHalfAway && kHalfToMagnitude<From, To>) {
       const auto y = scale(x);
       const auto away = (abs(y) + splat<decltype(y)::lanes>(From{0.5})) | signOf(y);
       return roundSaturated<To, qelRoundTowardZero, kNaN>(away);
+    } else if constexpr (kBare) {
+      return roundSaturated<To, mode, kBareNaN<From, To>>(scale(x));
     } else if constexpr (kClampedAtTopAlone<mode, From, To>) {
       const auto y = scale(x);
       // The comparison raises the invalid flag for a NaN, as the clamp would.
@@ -63,13 +80,42 @@ void convertScaled(const From* src, To* dst, Count len, Scale scale) {
   transform<kFourSourceRegisters>(toIntegers, dst, len, src);
 }
 
-// Returns the control word as it was. Truncation ignores the rounding field, and doubles take
-// their half in the caller's mode.
+// Out of line, as runOutOfLine runs a body, but with the arguments in registers: a closure of
+// them, built on the stack and copied whole, stalls a short call.
+template <bool masked, class From, class To>
+[[gnu::noinline]] void convertOutOfLine(const From* src, To* dst, Count len, QelRounding mode,
+                                        int scaleFactor) {
+  asm volatile("" ::: "memory");
+  forMode(mode, [&](auto fixed) {
+    forScaling<From, kLimits<From, To>>(scaleFactor, [&](auto scale) {
+      convertScaled<decltype(fixed)::value, masked>(src, dst, len, scale);
+    });
+  });
+}
+
+// Truncation ignores the rounding field, and doubles take their half in the caller's mode.
 template <class From>
-Qel32u setRoundingFor(QelRounding mode) {
-  if (mode == qelRoundNearestEven) return ownsSetMxcsrRounding(mxcsr::kNearest);
-  if (mode == qelRoundTowardZero || sizeof(From) == 8) return ownsGetMxcsr();
-  return ownsSetMxcsrRounding(mxcsr::kTowardZero);
+constexpr ConversionRounding roundingFor(QelRounding mode) {
+  if (mode == qelRoundNearestEven) return ConversionRounding::kNearest;
+  if (mode == qelRoundTowardZero || sizeof(From) == 8) return ConversionRounding::kCallers;
+  return ConversionRounding::kTowardZero;
+}
+
+// What the caller finds in its word afterwards: singles, and doubles to 32s, give the caller's
+// whole word back where the work raised the invalid flag or ran in a rounding field of its own,
+// but half away from singles to 8 and 16 bits keeps the flags raised under its toward-zero
+// rounding; doubles to 16s give it back where nearest-even rounding had to be set; doubles to 8s,
+// 8u, 16u and 64s, which round in software by their formulas, keep every flag raised.
+template <class From, class To>
+constexpr ConversionGivesBack givesBack(QelRounding mode) {
+  if (sizeof(From) == 4 || std::same_as<To, Qel32s>) {
+    const bool halfAwayToNarrow = sizeof(From) == 4 && sizeof(To) <= 2 &&
+                                  mode != qelRoundNearestEven && mode != qelRoundTowardZero;
+    return halfAwayToNarrow ? ConversionGivesBack::kWholeWordIfInvalid
+                            : ConversionGivesBack::kWholeWordIfInvalidOrRounded;
+  }
+  if (std::same_as<To, Qel16s>) return ConversionGivesBack::kWholeWordIfRounded;
+  return ConversionGivesBack::kFlagsRaised;
 }
 
 template <class From, class To>
@@ -84,48 +130,20 @@ QelStatusCode toInteger(const From* pSrc, To* pDst, Count len, QelRounding mode,
 
 }  // namespace
 
-// What the caller finds in its word afterwards: its rounding field and its modes, always, and the
-// flags that the work raised as follows.
-//  - Singles, and doubles to 32s: the caller's whole word where the work raised the invalid flag
-//    (saturation is silent) or ran in a rounding field of its own, else every flag raised. Half
-//    away from singles to 8 and 16 bits keeps the flags raised under its toward-zero rounding, but
-//    for the invalid one.
-//  - Doubles to 16s: the caller's whole word where nearest-even rounding had to be set, else every
-//    flag raised, the invalid one included.
-//  - Doubles to 8s, 8u, 16u and 64s, which round in software by their formulas: every flag raised.
-template <class From, class To>
-void giveWordBack(QelRounding mode, Qel32u callers) {
-  const Qel32u now = ownsGetMxcsr();
-  const Qel32u changed = now ^ callers;
-  const Qel32u flagsKept = (callers & mxcsr::kRounding) | (now & ~mxcsr::kRounding);
-  Qel32u back = now;
-  if constexpr (sizeof(From) == 4 || std::same_as<To, Qel32s>) {
-    const bool halfAwayToNarrow = sizeof(From) == 4 && sizeof(To) <= 2 &&
-                                  mode != qelRoundNearestEven && mode != qelRoundTowardZero;
-    if (changed & mxcsr::kInvalidFlag) {
-      back = callers;
-    } else if (changed & mxcsr::kRounding) {
-      back = halfAwayToNarrow ? flagsKept : callers;
-    }
-  } else if constexpr (std::same_as<To, Qel16s>) {
-    if (changed & mxcsr::kRounding) back = callers;
-  } else {
-    back = flagsKept;
-  }
-  if (back != now) ownsRestoreMxcsr(back);
-}
-
 template <class From, class To>
 void ownsConvert(const From* src, To* dst, Count len, QelRounding mode, int scaleFactor) {
-  const Qel32u callers = setRoundingFor<From>(mode);
-  runOutOfLine([=] {
-    forMode(mode, [&](auto fixed) {
-      forScaling<From, kLimits<From, To>>(scaleFactor, [&](auto scale) {
-        convertScaled<decltype(fixed)::value>(src, dst, len, scale);
-      });
-    });
-  });
-  giveWordBack<From, To>(mode, callers);
+  const Qel32u callers = setConversionRounding(roundingFor<From>(mode));
+  // A destination over the source leaves nothing to convert again.
+  if (kMayRunBare<From, To> && (mode == qelRoundNearestEven || mode == qelRoundTowardZero) &&
+      (callers & mxcsr::kInvalidFlag) == 0 && !overlap(src, len, dst, len)) {
+    convertOutOfLine<false>(src, dst, len, mode, scaleFactor);
+    const Qel32u now = ownsGetMxcsr();
+    if ((now & mxcsr::kInvalidFlag) == 0) [[likely]] {
+      return giveConversionWordBack(givesBack<From, To>(mode), callers, now);
+    }
+  }
+  convertOutOfLine<true>(src, dst, len, mode, scaleFactor);
+  giveConversionWordBack(givesBack<From, To>(mode), callers, ownsGetMxcsr());
 }
 
 template void ownsConvert(const Qel32f*, Qel8s*, Count, QelRounding, int);
