@@ -41,10 +41,7 @@ using LaneBits = Qel64u __attribute__((vector_size(16)));
 
 constexpr Qel64u kLast27Bits = (Qel64u{1} << 27) - 1;
 
-// x with its last 27 bits cleared, without leaving the register.
-double head26(double x) {
-  return _mm_cvtsd_f64(_mm_and_pd(_mm_set_sd(x), _mm_castsi128_pd(_mm_set1_epi64x(~kLast27Bits))));
-}
+using scalar::head26;
 
 Lanes head26(Lanes x) { return std::bit_cast<Lanes>(std::bit_cast<LaneBits>(x) & ~kLast27Bits); }
 
@@ -95,11 +92,36 @@ constexpr Qel64u kWithoutExponent = (Qel64u{1} << 52) - 1;
   return logarithmOnStep<double>(m, e, step.reciprocal, step.lnHead, step.lnTail);
 }
 
-// Positive finite numbers other than 1 are left to the first evaluation.
-[[gnu::always_inline]] inline Bracket firstLog(double x) {
+// Positive normal numbers other than 1 are left to the first evaluation, which runs in whatever
+// modes the caller's are. Each rounding then errs by less than a unit of 2^-52, not half of one,
+// which at most doubles the parts of the bound above that roundings make: 2^-66.6 from the
+// polynomial and 2^-67.4 from the small parts. A Fast2Sum, and a 2Sum whose first operand
+// outweighs its second or is 0, still gives the sum rounded and an error that is exact but for
+// its own rounding: within 2^-104 of the result, three times. So z is exact where r mHigh - 1 is 0
+// or outweighs r (m - mHigh); elsewhere, where r mHigh is within 2^-24 of 1, the argument is left
+// to the closer stages. The whole stays below 2^-65.5 of the result, and every operand and result
+// is a normal number or 0, so that neither flush-to-zero nor denormals-are-zero touches it.
+[[gnu::always_inline]] inline bool firstLogValue(double x, DoubleDouble& value) {
   const Qel64u bits = std::bit_cast<Qel64u>(x);
-  if (bits - 1 >= 0x7FEFFFFFFFFFFFFF || bits == std::bit_cast<Qel64u>(1.0)) return kUndecided;
-  return bracketOf(firstLogarithm(bits), 0x1p-63);
+  if (bits - (kWithoutExponent + 1) >= 0x7FE0000000000000 || bits == std::bit_cast<Qel64u>(1.0)) {
+    return false;
+  }
+  const Qel64u offset = bits - kLogStepsStart;
+  const LogStep& step = kLogSteps[(offset >> 45) & 127];
+  const double m = std::bit_cast<double>(bits - (offset & ~kWithoutExponent));
+  const double mHigh = head26(m);
+  const double near1 = step.reciprocal * mHigh - 1, rest = step.reciprocal * (m - mHigh);
+  if (near1 != 0 && std::bit_cast<Qel64u>(near1) << 1 < std::bit_cast<Qel64u>(rest) << 1) {
+    return false;
+  }
+  const double count = static_cast<int>(static_cast<Qel64s>(offset) >> 52);
+  value = logarithmOnStep<double>(m, count, step.reciprocal, step.lnHead, step.lnTail);
+  return true;
+}
+
+[[gnu::always_inline]] inline Bracket firstLog(double x) {
+  DoubleDouble value;
+  return firstLogValue(x, value) ? bracketOf(value, 0x1p-63) : kUndecided;
 }
 
 // The same for two normal x at once, in the lanes of a register.
@@ -134,19 +156,24 @@ constexpr Qel64u kWithoutExponent = (Qel64u{1} << 52) - 1;
 
 DoubleDouble ownsFirstLogarithm(double x) { return firstLogarithm(std::bit_cast<Qel64u>(x)); }
 
+bool ownsFirstLog(double x, DoubleDouble& value) { return firstLogValue(x, value); }
+
 double log(double x) {
-  return roundedInStages(
-      [x] { return firstLog(x); },
-      [x](Qel32u modes) {
-        if (std::isnan(x)) return surely(exactly(x + x));
-        if (x < 0) {
-          return surely(exactly(std::bit_cast<double>(0xFFF8000000000000)));  // the default NaN
-        }
-        if (x == 0) return surely(exactly(-kInfinity));
-        if (x == kInfinity || x == 1) return surely(exactly(x == 1 ? 0.0 : x));
-        return ownsRoundBetween(ownsLogarithm(x), 0, 0x1p-100, modes);
-      },
-      [x](Qel32u modes) { return ownsRoundWide(wideLog(x), 0x1p-230, modes); });
+  double result;
+  if (maskedByCaller() && settled(firstLog(x), result)) return result;
+  return ownsLaterStages([=] {
+    return roundedInStages(
+        [x](Qel32u modes) {
+          if (std::isnan(x)) return surely(exactly(x + x));
+          if (x < 0) {
+            return surely(exactly(std::bit_cast<double>(0xFFF8000000000000)));  // the default NaN
+          }
+          if (x == 0) return surely(exactly(-kInfinity));
+          if (x == kInfinity || x == 1) return surely(exactly(x == 1 ? 0.0 : x));
+          return ownsRoundBetween(ownsLogarithm(x), 0, 0x1p-100, modes);
+        },
+        [x](Qel32u modes) { return ownsRoundWide(wideLog(x), 0x1p-230, modes); });
+  });
 }
 
 void log(const double* x, double* ln, Count n) {
