@@ -35,7 +35,7 @@ constexpr double kTiny = 0x1p-54;
 double exp(double x) {
   FirstResult first;
   double result;
-  if (maskedByCaller() && firstExp(x, first) &&
+  if (firstExp(x, first) &&
       settledScaled(bracketOf(first.value, first.share), first.scale, result)) {
     return result;
   }
@@ -63,8 +63,7 @@ double exp(double x) {
 double expm1(double x) {
   FirstResult first;
   double result;
-  if (maskedByCaller() && firstExpm1(x, first) &&
-      settled(bracketOf(first.value, first.share), result)) {
+  if (firstExpm1(x, first) && settled(bracketOf(first.value, first.share), result)) {
     return result;
   }
   return ownsLaterStages([=] {

@@ -160,7 +160,7 @@ bool ownsFirstLog(double x, DoubleDouble& value) { return firstLogValue(x, value
 
 double log(double x) {
   double result;
-  if (maskedByCaller() && settled(firstLog(x), result)) return result;
+  if (settled(firstLog(x), result)) return result;
   return ownsLaterStages([=] {
     return roundedInStages(
         [x](Qel32u modes) {

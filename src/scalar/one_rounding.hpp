@@ -116,13 +116,13 @@ inline bool settled(Bracket bracket, double& result) {
   return std::bit_cast<Qel64u>(low) == std::bit_cast<Qel64u>(high);
 }
 
-// Whether a first evaluation may run in the caller's own modes, with no write of the control word:
-// it raises no exception but that of an inexact result, which the caller must mask, as every other.
-inline bool maskedByCaller() { return (ownsGetMxcsr() & mxcsr::kAllMasks) == mxcsr::kAllMasks; }
-
 // Rounds both ends of a bracket made in the caller's own modes, scaled by `scale`, a power of two
 // that keeps both ends normal numbers: where they agree, sets `result` and returns true. Each end
 // is the sum rounded once, then scaled exactly.
+//
+// A first evaluation that runs so reads no control word: every operand and result in it is a
+// normal number or 0, finite, and no operation in it is invalid, so the one exception that it can
+// raise is that of an inexact result, as the C library's functions raise it.
 inline bool settledScaled(Bracket bracket, double scale, double& result) {
   const double low = bracket.hi + bracket.below, high = bracket.hi + bracket.above;
   result = low * scale;

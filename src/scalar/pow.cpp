@@ -69,11 +69,11 @@ ExactPower exactPower(double magnitude, double y) {
 
 }  // namespace
 
-// x^y for positive normal x other than 1 and |y| >= 2^-900, in the caller's modes: ln x by log's
-// first evaluation, within 2^-65.5 of itself; t = y ln x in two parts, from the first 26 bits of
-// y and of ln x's head and the rest of each (exact products but for the last, whose operands have
-// 27 bits), the cross terms, the last product and y times ln x's tail summed, below 2^-24 of t and
-// rounded four times, 2^-73.9 of t; the exact product and that sum by Fast2Sum, 2^-104. So t is
+// x^y for positive normal x other than 1 and 2^-900 <= |y| <= 2^900, in the caller's modes: ln x by
+// log's first evaluation, within 2^-65.5 of itself; t = y ln x in two parts, from the first 26 bits
+// of y and of ln x's head and the rest of each (exact products but for the last, whose operands
+// have 27 bits), the cross terms, the last product and y times ln x's tail summed, below 2^-24 of t
+// and rounded four times, 2^-73.9 of t; the exact product and that sum by Fast2Sum, 2^-104. So t is
 // within 2^-65.4 of itself, whose e^t is within 2^-73, where |t| <= 707.5: x^y within 2^-65.4
 // |t| + 2^-72.4 of itself, bracketed by 2^-65 |t| + 2^-71. The results that are exact, or halfway
 // between two doubles, fall on a rounding boundary: no bracket decides them, and the closer stages
@@ -82,7 +82,7 @@ bool ownsFirstPow(double x, double y, FirstResult& result) {
   const Qel64u yBits = std::bit_cast<Qel64u>(y) & ~(Qel64u{1} << 63);
   const Qel64u least = std::bit_cast<Qel64u>(0x1p-900);
   DoubleDouble ln;
-  if (yBits - least >= std::bit_cast<Qel64u>(kInfinity) - least || !ownsFirstLog(x, ln)) {
+  if (yBits - least > std::bit_cast<Qel64u>(0x1p900) - least || !ownsFirstLog(x, ln)) {
     return false;
   }
   const double yH = head26(y), yL = y - yH, lnH = head26(ln.hi), lnL = ln.hi - lnH;
@@ -103,7 +103,7 @@ bool ownsFirstPow(double x, double y, FirstResult& result) {
 double pow(double x, double y) {
   FirstResult first;
   double result;
-  if (maskedByCaller() && ownsFirstPow(x, y, first) &&
+  if (ownsFirstPow(x, y, first) &&
       settledScaled(bracketOf(first.value, first.share), first.scale, result)) {
     return result;
   }
