@@ -38,8 +38,8 @@ inline double head26(double x) {
 }
 
 // The first evaluation of e^t, t = x + tail (the tail 0 unless `kTail`), which runs in whatever
-// modes the caller's are: it leaves e^t = 2^k (head + middle + rest) within 2^-73.3 of itself
-// (2^-73.2 with a tail), head = 2^(j/64) rounded, j = n mod 64, |middle| <= 2^-6.4 head exactly
+// modes the caller's are: it leaves e^t = 2^k (head + middle + rest) within 2^-73.2 of itself
+// (2^-73.1 with a tail), head = 2^(j/64) rounded, j = n mod 64, |middle| <= 2^-6.4 head exactly
 // and |rest| <= 2^-24.8 head, or returns false where it leaves the argument to the closer stages.
 // It takes |x| <= 746 with |x| >= 2^-54 or x = 0, |tail| <= 2^-43, and every operand and result in
 // it is a normal number or 0, so that neither flush-to-zero nor denormals-are-zero touches them.
@@ -64,12 +64,12 @@ inline double head26(double x) {
 // coefficients of q are rounded to nearest, 2^-78.
 //
 // e^t = 2^k (Th + Tl)(1 + ph + rest of e^r - 1), Th + Tl within 2^-106 of 2^(j/64); Th is split
-// as rh is, and ph too, so that the middle term ThH phH is exact and so are ThH phL and ThL phH.
-// The rest, below 2^-24.8 Th: the cube's term Th rh^3 q, within 5.2 u of itself (its three
-// products, and q's sums, 2.1 u), 2^-74.7 Th; Th times the small rest of e^r - 1, 2^-92 Th; the
-// cross products, 2^-31.5 Th, rounded twice, 2^-82.5 Th; Tl (1 + ph), and three sums, each up to
-// 2^-24.9 Th, 2^-75.3 Th; Tl times the rest left out, 2^-77.9 Th. With the series' cut, the parts
-// left out and the coefficients, 2^-73.3 Th, and as e^t >= 0.9946 Th, 2^-73.3 of e^t.
+// as rh is, and ph too, so that the middle term ThH phH is exact and so is ThH phL. The rest,
+// below 2^-24.8 Th: the cube's term Th rh^3 q, within 5.2 u of itself (its three products, and
+// q's sums, 2.1 u), 2^-74.7 Th; Th times the small rest of e^r - 1, 2^-92 Th; ThL ph, 2^-33.4 Th,
+// rounded, 2^-85.4 Th; Tl (1 + ph), and four sums, each up to 2^-24.9 Th, 2^-74.9 Th; Tl times the
+// rest left out, 2^-77.9 Th. With the series' cut, the parts left out and the coefficients,
+// 2^-73.2 Th, and as e^t >= 0.9946 Th, 2^-73.2 of e^t.
 struct FirstExponential {
   double head, middle, rest;  // e^t = 2^k (head + middle + rest)
   int k;
@@ -111,8 +111,7 @@ template <bool kTail = false>
   const double phH = head26(ph), phL = ph - phH;
   e.head = table.hi;
   e.middle = thH * phH;
-  e.rest =
-      ((((thH * phL + thL * phH) + thL * phL) + table.lo * (1 + ph)) + table.hi * small) + cube;
+  e.rest = (((thL * ph + table.lo * (1 + ph)) + table.hi * small) + thH * phL) + cube;
   e.k = n >> 6;
   return true;
 }
@@ -135,7 +134,7 @@ inline bool within(double x, double high) {
 // e^x for 2^-54 <= |x| <= 707.5, whose results run from 2^-1021 (1 - 2^-7.5) to 2^1021, normal
 // numbers, as the ends of their brackets are: the sum of head and middle and its error by
 // Fast2Sum, whose error is rounded once, within 2^-103 of the result, and the rest added to it,
-// 2^-76.8. Within 2^-73.2 of e^x, bracketed by 2^-70 of it.
+// 2^-76.8. Within 2^-73.1 of e^x, bracketed by 2^-70 of it.
 [[gnu::always_inline]] inline bool firstExp(double x, FirstResult& result) {
   FirstExponential e;
   if (!within(x, 707.5) || !firstExponential(x, 0, e)) return false;
@@ -149,7 +148,7 @@ inline bool within(double x, double high) {
 //   is not 0 it outweighs 2^k middle, |2^k head - 1| >= 0.01077 and |2^k middle| <= 0.0055, and
 //   where n is 0 it is 0; the two and the error of their sum by Fast2Sum, with 2^k rest added.
 //   Where n is not 0, e^x's error of 2^-73.2 is at most 263 times the result's (e^x <= 1.42 and
-//   |e^x - 1| >= 0.0054): 2^-65.2, and the last sum's rounding, of a tail up to 2^-16.8 of the
+//   |e^x - 1| >= 0.0054): 2^-65.1, and the last sum's rounding, of a tail up to 2^-16.8 of the
 //   result, 2^-68.8. Where n is 0, r is x and 1 + ph + pl is e^x; with the terms taken relative
 //   to |x| instead, the cube's roundings come to 2^-66.8, the cut of the series to 2^-67.9, the
 //   small sums' roundings to 2^-68.6 and the coefficients to 2^-70.6: 2^-65.5 in all. Within

@@ -59,12 +59,12 @@ Lanes head26(Lanes x) { return std::bit_cast<Lanes>(std::bit_cast<LaneBits>(x) &
 //
 // Here is the part after the reduction, from m, e as a double and the step's entries, of one x or
 // of two in the lanes of a register: the lanes' operations are the scalar ones.
-template <class T>
+template <class T, bool kOrdered = false>
 [[gnu::always_inline]] inline HeadAndTail<T> logarithmOnStep(T m, T count, T reciprocal, T lnHead,
                                                              T lnTail) {
   const T mHigh = head26(m);
-  const HeadAndTail<T> z =
-      twoSum(reciprocal * mHigh - 1, reciprocal * (m - mHigh));  // r mHigh - 1 is exact
+  const T near1 = reciprocal * mHigh - 1, rest = reciprocal * (m - mHigh);  // both exact
+  const HeadAndTail<T> z = kOrdered ? fastTwoSum(near1, rest) : twoSum(near1, rest);
   const T zHigh = head26(z.hi);
   const T zLow = z.hi - zHigh;
   const T z2 = z.hi * z.hi;
@@ -95,11 +95,11 @@ constexpr Qel64u kWithoutExponent = (Qel64u{1} << 52) - 1;
 // Positive normal numbers other than 1 are left to the first evaluation, which runs in whatever
 // modes the caller's are. Each rounding then errs by less than a unit of 2^-52, not half of one,
 // which at most doubles the parts of the bound above that roundings make: 2^-66.6 from the
-// polynomial and 2^-67.4 from the small parts. A Fast2Sum, and a 2Sum whose first operand
-// outweighs its second or is 0, still gives the sum rounded and an error that is exact but for
-// its own rounding: within 2^-104 of the result, three times. So z is exact where r mHigh - 1 is 0
-// or outweighs r (m - mHigh); elsewhere, where r mHigh is within 2^-24 of 1, the argument is left
-// to the closer stages. The whole stays below 2^-65.5 of the result, and every operand and result
+// polynomial and 2^-67.4 from the small parts. A Fast2Sum still gives the sum rounded and an
+// error that is exact but for its own rounding: within 2^-104 of the result, three times. z is
+// made by Fast2Sum, exact to nearest, where r mHigh - 1 is 0 or outweighs r (m - mHigh), as 2Sum
+// would make it; elsewhere, where r mHigh is within 2^-24 of 1, the argument is left to the closer
+// stages. The whole stays below 2^-65.5 of the result, and every operand and result
 // is a normal number or 0, so that neither flush-to-zero nor denormals-are-zero touches it.
 [[gnu::always_inline]] inline bool firstLogValue(double x, DoubleDouble& value) {
   const Qel64u bits = std::bit_cast<Qel64u>(x);
@@ -115,7 +115,7 @@ constexpr Qel64u kWithoutExponent = (Qel64u{1} << 52) - 1;
     return false;
   }
   const double count = static_cast<int>(static_cast<Qel64s>(offset) >> 52);
-  value = logarithmOnStep<double>(m, count, step.reciprocal, step.lnHead, step.lnTail);
+  value = logarithmOnStep<double, true>(m, count, step.reciprocal, step.lnHead, step.lnTail);
   return true;
 }
 
