@@ -38,38 +38,39 @@ inline double head26(double x) {
 }
 
 // The first evaluation of e^t, t = x + tail (the tail 0 unless `kTail`), which runs in whatever
-// modes the caller's are: it leaves e^t = 2^k (head + middle + rest) within 2^-73.2 of itself
-// (2^-73.1 with a tail), head = 2^(j/64) rounded, j = n mod 64, |middle| <= 2^-6.4 head exactly
-// and |rest| <= 2^-24.8 head, or returns false where it leaves the argument to the closer stages.
-// It takes |x| <= 746 with |x| >= 2^-54 or x = 0, |tail| <= 2^-43, and every operand and result in
-// it is a normal number or 0, so that neither flush-to-zero nor denormals-are-zero touches them.
-// Each rounding errs by less than a unit of 2^-52 of its result, u, in any mode.
+// modes the caller's are: it leaves e^t = 2^k (head + middle + rest) within 2^-71.3 of itself,
+// head = 2^(j/64) rounded, j = n mod 64, |middle| <= 2^-6.4 head exactly and |rest| <= 2^-22.1
+// head, or returns false where it leaves the argument to the closer stages. It takes |x| <= 707.5
+// with |x| >= 2^-54 or x = 0, |tail| <= 2^-43, and every operand and result in it is a normal
+// number or 0, so that neither flush-to-zero nor denormals-are-zero touches them. Each rounding
+// errs by less than a unit of 2^-52 of its result, u, in any mode.
 //
-// With n = trunc(x 64/ln 2 +- 1/2), |t 64/ln 2 - n| <= 1/2 + 2^-35 in any mode, and t = n ln2/64 +
-// r, |r| <= R = 0.005417 < 2^-7.52; then e^t = 2^(n div 64) 2^((n mod 64)/64) e^r. ln2/64 is in
-// three parts L1 + L2 + L3, the first two of 32 bits, |L3| < 2^-69, their sum within 2^-122 of it;
-// n has 17 bits, so n L1 and n L2 are exact. a = x - n L1 is exact: a multiple of 2^-60 (for n not
-// 0, |x| > 2^-8) below 2^-7, or x itself. Where |a| >= |n L2|, rh = a - n L2 and its error are made
-// by Fast2Sum: in any mode its first difference is exact, and the second is the error rounded,
-// below u ulp(rh) <= 2^-112. To the error are added -n L3, |n L3| < 2^-53, and the tail, which
-// makes rl at most 2^-52.9, rounded twice (2^-42.9 with a tail; then, where it does not outweigh
-// rh, a second Fast2Sum leaves |rl| <= ulp(rh) <= 2^-60). So r = rh + rl within 2^-103.5, or
-// 2^-94.4 with a tail.
+// n is x 64/ln 2 rounded to an integer by the addition of 1.5 2^52, in the caller's mode, or 0
+// where |x| < 2^-7: |t 64/ln 2 - n| < 1 + 2^-35, and t = n ln2/64 + r, |r| <= R = 0.010831 <
+// 2^-6.52; then e^t = 2^(n div 64) 2^((n mod 64)/64) e^r. ln2/64 is in three parts L1 + L2 + L3,
+// the first two of 32 bits, |L3| < 2^-69, their sum within 2^-122 of it; n has 16 bits, so n L1
+// and n L2 are exact. a = x - n L1 is exact: a multiple of 2^-59 (for n not 0, |x| >= 2^-7) below
+// 2^-6.5, or x itself. Where |a| >= |n L2|, rh = a - n L2 and its error are made by Fast2Sum: in
+// any mode its first difference is exact, and the second is the error rounded, below u ulp(rh) <=
+// 2^-111. To the error are added -n L3, |n L3| < 2^-53, and the tail, which makes rl at most
+// 2^-52.9, rounded twice (2^-42.9 with a tail; then, where it does not outweigh rh, a second
+// Fast2Sum leaves |rl| <= ulp(rh) <= 2^-59). So r = rh + rl within 2^-103.5, or 2^-94.4 with a
+// tail.
 //
-// e^r - 1 = r + r^2/2 + r^3 q(r), q the Taylor series to its fourth power: cut short, 2^-75.4. With
+// e^r - 1 = r + r^2/2 + r^3 q(r), q the Taylor series to its fifth power: cut short, 2^-77.2. With
 // rH the first 26 bits of rh and rL the rest, rh^2/2 = rH^2/2 + rL (rh + rH)/2, and rH^2/2 is
-// exact; ph = rh + rH^2/2 and its error are made by Fast2Sum; the rest of e^r - 1 is that error,
-// rL (rh + rH)/2 and rl (1 + rh + rh^2/2), below 2^-39.9, and the cube's term rh^3 q(rh), below
-// 2^-25.1. Left out: rl's part of the cube, 2^-78 (2^-85 with a tail), and rl^2/2, 2^-106; the
-// coefficients of q are rounded to nearest, 2^-78.
+// exact; ph = rh + rH^2/2 and its error are made by Fast2Sum; the small rest of e^r - 1 is that
+// error, rL (rh + rH)/2 and rl (1 + rh + rh^2/2), below 2^-37.9, and then comes the cube's term
+// rh^3 q(rh), below 2^-22.16. Left out: rl's part of the cube, 2^-75.1, and rl^2/2, 2^-106; the
+// coefficients of q are rounded to nearest, 2^-75.6.
 //
-// e^t = 2^k (Th + Tl)(1 + ph + rest of e^r - 1), Th + Tl within 2^-106 of 2^(j/64); Th is split
-// as rh is, and ph too, so that the middle term ThH phH is exact and so is ThH phL. The rest,
-// below 2^-24.8 Th: the cube's term Th rh^3 q, within 5.2 u of itself (its three products, and
-// q's sums, 2.1 u), 2^-74.7 Th; Th times the small rest of e^r - 1, 2^-92 Th; ThL ph, 2^-33.4 Th,
-// rounded, 2^-85.4 Th; Tl (1 + ph), and four sums, each up to 2^-24.9 Th, 2^-74.9 Th; Tl times the
-// rest left out, 2^-77.9 Th. With the series' cut, the parts left out and the coefficients,
-// 2^-73.2 Th, and as e^t >= 0.9946 Th, 2^-73.2 of e^t.
+// e^t = 2^k (Th + Tl)(1 + ph + the rest of e^r - 1), Th + Tl within 2^-106 of 2^(j/64); Th is
+// split as rh is, and ph too, so that the middle term ThH phH is exact and so is ThH phL. The
+// rest, below 2^-22.1 Th: the cube's term Th rh^3 q, within 6.01 u of itself (four products, and
+// q's sums, 2.01 u), 2^-71.57 Th; its last sum, 2^-74.1 Th; the others, each of terms below 2^-31
+// Th, and the rounded products ThL ph and Th times the small rest, 2^-80 Th; Tl times the rest
+// left out, 2^-75.1 Th. With the series' cut, the parts left out and the coefficients, 2^-71.38 Th,
+// and as e^t >= 0.9892 Th, 2^-71.37 of e^t.
 struct FirstExponential {
   double head, middle, rest;  // e^t = 2^k (head + middle + rest)
   int k;
@@ -77,11 +78,12 @@ struct FirstExponential {
 
 template <bool kTail = false>
 [[gnu::always_inline]] inline bool firstExponential(double x, double tail, FirstExponential& e) {
-  constexpr Qel64u kSign = Qel64u{1} << 63;
-  const double half =
-      std::bit_cast<double>(std::bit_cast<Qel64u>(0.5) | (std::bit_cast<Qel64u>(x) & kSign));
-  const int n = static_cast<int>(x * kSixtyFourOverLn2 + half);
-  const double count = n;
+  const bool reduced = std::bit_cast<Qel64u>(x) << 1 >= std::bit_cast<Qel64u>(0x1p-7) << 1;
+  const double shifted = std::bit_cast<double>(std::bit_cast<Qel64u>(x * kSixtyFourOverLn2) &
+                                               (reduced ? ~Qel64u{0} : Qel64u{0})) +
+                         0x1.8p52;
+  const double count = shifted - 0x1.8p52;
+  const int n = static_cast<int>(std::bit_cast<Qel64u>(shifted));
   const double a = x - count * kLn2Over64[0];
   const double b = count * kLn2Over64[1];
   if (!(std::bit_cast<Qel64u>(a) << 1 >= std::bit_cast<Qel64u>(b) << 1)) [[unlikely]] {
@@ -103,7 +105,8 @@ template <bool kTail = false>
   const double ph = rh + square;
   const double r2 = rh * rh;
   const DoubleDouble* c = kInverseFactorials + 3;
-  const double q = (c[0].hi + rh * c[1].hi) + r2 * ((c[2].hi + rh * c[3].hi) + r2 * c[4].hi);
+  const double q =
+      (c[0].hi + rh * c[1].hi) + r2 * ((c[2].hi + rh * c[3].hi) + r2 * (c[4].hi + rh * c[5].hi));
   const DoubleDouble& table = kExp2Of64ths[n & 63];
   const double cube = table.hi * (rh * r2) * q;
   const double small = (square - (ph - rh)) + (rL * (rh + rH) * 0.5 + rl * (1 + (rh + r2 * 0.5)));
@@ -131,46 +134,48 @@ inline bool within(double x, double high) {
   return magnitude - low <= std::bit_cast<Qel64u>(high) - low;
 }
 
-// e^x for 2^-54 <= |x| <= 707.5, whose results run from 2^-1021 (1 - 2^-7.5) to 2^1021, normal
+// e^x for 2^-54 <= |x| <= 707.5, whose results run from 2^-1021 (1 - 2^-6.5) to 2^1022, normal
 // numbers, as the ends of their brackets are: the sum of head and middle and its error by
 // Fast2Sum, whose error is rounded once, within 2^-103 of the result, and the rest added to it,
-// 2^-76.8. Within 2^-73.1 of e^x, bracketed by 2^-70 of it.
+// 2^-74.1. Within 2^-71.2 of e^x, bracketed by 2^-69 of it.
 [[gnu::always_inline]] inline bool firstExp(double x, FirstResult& result) {
   FirstExponential e;
   if (!within(x, 707.5) || !firstExponential(x, 0, e)) return false;
   const double hi = e.head + e.middle;
-  result = {{hi, (e.middle - (hi - e.head)) + e.rest}, 0x1p-73, 0x1p-70, powerOfTwo(e.k)};
+  result = {{hi, (e.middle - (hi - e.head)) + e.rest}, 0x1p-71, 0x1p-69, powerOfTwo(e.k)};
   return true;
 }
 
 // e^x - 1 for 2^-54 <= |x| <= 707.5 and x > -40, from e^x = 2^k (head + middle + rest):
-// - for |x| < 0.35, k is -1 or 0 and 2^k head - 1 is exact (2^k head lies in [1/2, 2]); where n
-//   is not 0 it outweighs 2^k middle, |2^k head - 1| >= 0.01077 and |2^k middle| <= 0.0055, and
-//   where n is 0 it is 0; the two and the error of their sum by Fast2Sum, with 2^k rest added.
-//   Where n is not 0, e^x's error of 2^-73.2 is at most 263 times the result's (e^x <= 1.42 and
-//   |e^x - 1| >= 0.0054): 2^-65.1, and the last sum's rounding, of a tail up to 2^-16.8 of the
-//   result, 2^-68.8. Where n is 0, r is x and 1 + ph + pl is e^x; with the terms taken relative
-//   to |x| instead, the cube's roundings come to 2^-66.8, the cut of the series to 2^-67.9, the
-//   small sums' roundings to 2^-68.6 and the coefficients to 2^-70.6: 2^-65.5 in all. Within
-//   2^-64.9, bracketed by 2^-63.
+// - for |x| < 0.35, k is -1 or 0 and 2^k head - 1 is exact (2^k head lies in [1/2, 2]); it and
+//   2^k middle, the greater in magnitude first, and the error of their sum by Fast2Sum, with 2^k
+//   rest added. Where n is not 0, |x| >= 2^-7, and e^x's error of 2^-71.37 is at most 182.4
+//   times the result's (e^x <= 1.4191 and |e^x - 1| >= 0.00778): 2^-63.86, and the last sum's
+//   rounding, of a tail up to 2^-14.59 of the result, 2^-66.59. Where n is 0, r is x, |x| <
+//   0.01084, and 1 + ph + the rest is e^x; with the terms taken relative to |x| instead, the
+//   cube's roundings come to 2^-65.05, the two last sums' to 2^-67.6 each, the cut of the series
+//   to 2^-70.7 and the coefficients to 2^-69.06: 2^-64.45 in all. Within 2^-63.6, bracketed by
+//   2^-62.
 // - above 0.35 and from -40 to -0.35, the scaled sum of head and middle, rounded once, less 1,
 //   the greater by magnitude first, by Fast2Sum, and the rest scaled added to its error. e^x is at
-//   most 3.4 times e^x - 1 there (at x = 0.35), which takes its 2^-73.2 to 2^-71.4; the sums add
-//   2^-74.5. Within 2^-71.2, bracketed by 2^-69.
+//   most 3.4 times e^x - 1 there (at x = 0.35), which takes its 2^-71.2 to 2^-69.43; the last sum
+//   adds 2^-72.2. Within 2^-69.2, bracketed by 2^-68.
 [[gnu::always_inline]] inline bool firstExpm1(double x, FirstResult& result) {
   FirstExponential e;
   if (!within(x, 707.5) || !(x > -40) || !firstExponential(x, 0, e)) return false;
   const double scale = powerOfTwo(e.k);
   if (std::bit_cast<Qel64u>(x) << 1 < std::bit_cast<Qel64u>(0.35) << 1) {
     const double whole = e.head * scale - 1, middle = e.middle * scale;
-    const double hi = whole + middle;
-    result = {{hi, (middle - (hi - whole)) + e.rest * scale}, 0x1p-64, 0x1p-63};
+    const bool wholeFirst = std::bit_cast<Qel64u>(whole) << 1 >= std::bit_cast<Qel64u>(middle) << 1;
+    const double big = wholeFirst ? whole : middle, small = wholeFirst ? middle : whole;
+    const double hi = big + small;
+    result = {{hi, (small - (hi - big)) + e.rest * scale}, 0x1p-63, 0x1p-62};
   } else {
     const double sum = e.head + e.middle;
     const double sumTail = (e.middle - (sum - e.head)) + e.rest;
     const double big = x > 0 ? sum * scale : -1.0, small = x > 0 ? -1.0 : sum * scale;
     const double hi = big + small;
-    result = {{hi, (small - (hi - big)) + sumTail * scale}, 0x1p-71, 0x1p-69};
+    result = {{hi, (small - (hi - big)) + sumTail * scale}, 0x1p-69, 0x1p-68};
   }
   return true;
 }

@@ -74,8 +74,8 @@ ExactPower exactPower(double magnitude, double y) {
 // of y and of ln x's head and the rest of each (exact products but for the last, whose operands
 // have 27 bits), the cross terms, the last product and y times ln x's tail summed, below 2^-24 of t
 // and rounded four times, 2^-73.9 of t; the exact product and that sum by Fast2Sum, 2^-104. So t is
-// within 2^-65.4 of itself, whose e^t is within 2^-73, where |t| <= 707.5: x^y within 2^-65.4
-// |t| + 2^-72.4 of itself, bracketed by 2^-65 |t| + 2^-71. The results that are exact, or halfway
+// within 2^-65.4 of itself, whose e^t is within 2^-71.2, where |t| <= 707.5: x^y within 2^-65.4
+// |t| + 2^-71.1 of itself, bracketed by 2^-65 |t| + 2^-70. The results that are exact, or halfway
 // between two doubles, fall on a rounding boundary: no bracket decides them, and the closer stages
 // find them.
 bool ownsFirstPow(double x, double y, FirstResult& result) {
@@ -94,8 +94,8 @@ bool ownsFirstPow(double x, double y, FirstResult& result) {
   const double hi = e.head + e.middle;
   const double magnitude = std::bit_cast<double>(std::bit_cast<Qel64u>(t) & ~(Qel64u{1} << 63));
   result = {{hi, (e.middle - (hi - e.head)) + e.rest},
-            magnitude * 0x1p-65 + 0x1p-72,
             magnitude * 0x1p-65 + 0x1p-71,
+            magnitude * 0x1p-65 + 0x1p-70,
             powerOfTwo(e.k)};
   return true;
 }
