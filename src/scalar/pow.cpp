@@ -7,6 +7,7 @@
 #include "scalar/correctly_rounded.hpp"
 #include "scalar/exact_bits.hpp"
 #include "scalar/exp_log.hpp"
+#include "scalar/first_log.hpp"
 #include "scalar/one_rounding.hpp"
 #include "scalar/wide.hpp"
 
@@ -82,7 +83,7 @@ bool ownsFirstPow(double x, double y, FirstResult& result) {
   const Qel64u yBits = std::bit_cast<Qel64u>(y) & ~(Qel64u{1} << 63);
   const Qel64u least = std::bit_cast<Qel64u>(0x1p-900);
   DoubleDouble ln;
-  if (yBits - least > std::bit_cast<Qel64u>(0x1p900) - least || !ownsFirstLog(x, ln)) {
+  if (yBits - least > std::bit_cast<Qel64u>(0x1p900) - least || !firstLogValue(x, ln)) {
     return false;
   }
   const double yH = head26(y), yL = y - yH, lnH = head26(ln.hi), lnL = ln.hi - lnH;
