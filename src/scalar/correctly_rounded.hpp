@@ -11,16 +11,19 @@
 // within 2^-100 of a single-precision boundary, and none is known. The bounds below leave a margin:
 // on random arguments the worst errors measured were 2^-104 for cos, sin, tan and exp, and 2^-105
 // for log. cos and sin first try an evaluation of about 2^-66, bracketed by 2^-60, and log one
-// within 2^-66, bracketed by 2^-63. exp, expm1, log and pow make that first evaluation in the
-// caller's own modes, with no write of the control word, its bound derived beside it for the worst
-// mode (`scalar/exp_log.hpp`): exp within 2^-71.2, expm1 2^-63.6 below 0.35 and 2^-69.2 above,
-// log 2^-65.5 and pow 2^-65.4 |y ln x| + 2^-71.1. Near 0, where the first term of the series
-// outweighs the rest by more than 2^53, sin, tan, cos, exp and expm1 round by the side of it that
-// the rest lies on. Special values are as the C standard's annex on IEEE arithmetic gives them;
-// under the caller's flush-to-zero a result that an instruction would find tiny, a subnormal or one
-// below 2^-1022 that rounds up to it only on the subnormals' grid, becomes a zero of its sign. The
-// exception flags that these functions raise are not defined, and no export that states what its
-// flags hold calls them.
+// within 2^-66, bracketed by 2^-63. Near 0, where the first term of the series outweighs the rest
+// by more than 2^53, sin, tan, cos, exp and expm1 round by the side of it that the rest lies on.
+// Special values are as the C standard's annex on IEEE arithmetic gives them; under the caller's
+// flush-to-zero a result that an instruction would find tiny, a subnormal or one below 2^-1022 that
+// rounds up to it only on the subnormals' grid, becomes a zero of its sign. The exception flags
+// that these functions raise are not defined, and no export that states what its flags hold calls
+// them.
+//
+// exp, expm1, log and pow make their first evaluation in the caller's own modes, with no write of
+// the control word, its bound derived beside it for the worst mode (`scalar/exp_log.hpp`): exp
+// within 2^-71.2, expm1 2^-63.6 below 0.35 and 2^-69.2 above, log 2^-65.5 and pow 2^-65.4
+// |y ln x| + 2^-71.1. That evaluation raises no exception but that of an inexact result, which
+// traps there for a caller who unmasks it, as the C library's functions do.
 #pragma once
 
 #include <bit>
