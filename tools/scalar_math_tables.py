@@ -74,6 +74,12 @@ def pair_text(x):
     return f"{{{literal(head)}, {literal(tail)}}}"
 
 
+def exp2_of_64ths():
+    """2^(j/64), j = 0 to 63, each as a head and a tail: the one table of them, which the vector
+    functions' generator takes too."""
+    return [head_and_tail(mpf(2) ** (mpf(j) / 64)) for j in range(64)]
+
+
 def digits_of(x, bits):
     """x with only its first `bits` significant bits, the rest dropped toward zero."""
     exponent = int(frexp(x)[1])
@@ -179,7 +185,8 @@ def constants():
         + wrapped([literal(rounded(mpf((-1) ** (n + 1)) / n, None, "nearest")) for n in range(3, 10)])
         + "};",
         "// 2^(j/64), j = 0 to 63.\ninline constexpr DoubleDouble kExp2Of64ths[] = {\n"
-        + wrapped([pair_text(mpf(2) ** (mpf(j) / 64)) for j in range(64)]) + "};",
+        + wrapped([f"{{{literal(head)}, {literal(tail)}}}" for head, tail in exp2_of_64ths()])
+        + "};",
         "// ln 2 / 64 in three parts; the first two have 32 bits, so that their products with a\n"
         "// count below 2^21 are exact.\n"
         f"inline constexpr double kLn2Over64[] = {{{literal(ln2_64_head)}, "

@@ -13,7 +13,10 @@ from pathlib import Path
 
 from mpmath import atan, cbrt, cospi, floor, frexp, ldexp, log, mp, mpf, nint, pi, sign, sinpi, sqrt
 
+from scalar_math_tables import exp2_of_64ths
+
 mp.prec = 1400
+EXP2_OF_64THS = exp2_of_64ths()  # the scalar functions' table, the same pairs
 FOLDER = Path(__file__).resolve().parent.parent / "src" / "vecmath"
 WIDTH = 100
 SINGLE, DOUBLE = 24, 53
@@ -142,7 +145,7 @@ def ownsExpTable128_64f(j):
 @table(64, {1: (1.0108892860517005, -1.5234778603368577e-17)})
 def ownsExpTable64_64f(j):
     """2^(j/64) as a head and a tail."""
-    return pair(exp2(j, 64))
+    return EXP2_OF_64THS[j]
 
 
 @table(64, {1: (1.0108892860517005, -1.507066976926039e-17)})

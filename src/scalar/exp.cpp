@@ -1,5 +1,6 @@
 // e^x and e^x - 1. With n the integer nearest to t 64/ln 2, e^t = 2^(n div 64) 2^((n mod 64)/64)
 // e^r, r = t - n ln2/64, |r| <= 0.0055, and e^r by its Taylor series to the 11th power.
+#include <bit>
 #include <cmath>
 
 #include "scalar/correctly_rounded.hpp"
@@ -32,46 +33,62 @@ constexpr double kTiny = 0x1p-54;
 }  // namespace
 
 double exp(double x) {
-  return roundedInStages(
-      [=](Qel32u modes) {
-        if (std::isnan(x)) return surely(exactly(x + x));
-        if (x == 0) return surely(exactly(1.0));
-        if (x == -kInfinity || x == kInfinity) return surely(exactly(x == kInfinity ? x : 0.0));
-        if (x > kOverflows) return surely(ownsRoundOnce({1.0, 0}, 1100, modes));
-        if (x < kUnderflows) return surely(ownsRoundOnce({1.0, 0}, -1100, modes));
-        if (std::abs(x) < kTiny) {
-          return surely(ownsRoundOnce({1.0, std::copysign(0x1p-200, x)}, 0, modes));
-        }
-        const Scaled e = ownsExponential({x, 0});
-        return ownsRoundBetween(e.value, e.exponent, 0x1p-100, modes);
-      },
-      [=](Qel32u modes) { return ownsRoundWide(wideExp(wideOf(x)), 0x1p-230, modes); });
+  FirstResult first;
+  double result;
+  if (firstExp(x, first) &&
+      settledScaled(bracketOf(first.value, first.share), first.scale, result)) {
+    return result;
+  }
+  return ownsLaterStages([=] {
+    return roundedInStages(
+        [=](Qel32u modes) {
+          if (std::isnan(x)) return surely(exactly(x + x));
+          if (x == 0) return surely(exactly(1.0));
+          if (x == -kInfinity || x == kInfinity) return surely(exactly(x == kInfinity ? x : 0.0));
+          if (x > kOverflows) return surely(ownsRoundOnce({1.0, 0}, 1100, modes));
+          if (x < kUnderflows) return surely(ownsRoundOnce({1.0, 0}, -1100, modes));
+          if (std::abs(x) < kTiny) {
+            return surely(ownsRoundOnce({1.0, std::copysign(0x1p-200, x)}, 0, modes));
+          }
+          const Scaled e = ownsExponential({x, 0});
+          return ownsRoundBetween(e.value, e.exponent, 0x1p-100, modes);
+        },
+        [=](Qel32u modes) { return ownsRoundWide(wideExp(wideOf(x)), 0x1p-230, modes); });
+  });
 }
 
 // Near 0, the Taylor series of (e^x - 1)/x; elsewhere e^x less 1, which loses no more than a factor
 // 3.4 of its relative error where |x| >= 0.35. Below -40, e^x is under half an ulp of -1.
+
 double expm1(double x) {
-  return roundedInStages(
-      [=](Qel32u modes) {
-        if (std::isnan(x) || x == 0) return surely(exactly(x + x));
-        if (x == -kInfinity || x == kInfinity) return surely(exactly(x == kInfinity ? x : -1.0));
-        if (x > kOverflows) return surely(ownsRoundOnce({1.0, 0}, 1100, modes));
-        if (x < -40) return surely(ownsRoundOnce({-1.0, 0x1p-200}, 0, modes));
-        if (std::abs(x) < kTiny) {
-          const double scaled = x * 0x1p600;
-          return surely(ownsRoundOnce({scaled, std::abs(scaled) * 0x1p-200}, -600, modes));
-        }
-        if (std::abs(x) < 0.35) {
-          const DoubleDouble series = polynomial(kInverseFactorials + 1, 13, 23, {x, 0});
-          return ownsRoundBetween(series * x, 0, 0x1p-98, modes);
-        }
-        const Scaled e = ownsExponential({x, 0});
-        if (e.exponent > 1000) return ownsRoundBetween(e.value, e.exponent, 0x1p-98, modes);
-        const DoubleDouble whole{timesPowerOfTwo(e.value.hi, e.exponent),
-                                 timesPowerOfTwo(e.value.lo, e.exponent)};
-        return ownsRoundBetween(whole - DoubleDouble{1.0, 0}, 0, 0x1p-98, modes);
-      },
-      [=](Qel32u modes) { return ownsRoundWide(wideExpm1(x), 0x1p-230, modes); });
+  FirstResult first;
+  double result;
+  if (firstExpm1(x, first) && settled(bracketOf(first.value, first.share), result)) {
+    return result;
+  }
+  return ownsLaterStages([=] {
+    return roundedInStages(
+        [=](Qel32u modes) {
+          if (std::isnan(x) || x == 0) return surely(exactly(x + x));
+          if (x == -kInfinity || x == kInfinity) return surely(exactly(x == kInfinity ? x : -1.0));
+          if (x > kOverflows) return surely(ownsRoundOnce({1.0, 0}, 1100, modes));
+          if (x < -40) return surely(ownsRoundOnce({-1.0, 0x1p-200}, 0, modes));
+          if (std::abs(x) < kTiny) {
+            const double scaled = x * 0x1p600;
+            return surely(ownsRoundOnce({scaled, std::abs(scaled) * 0x1p-200}, -600, modes));
+          }
+          if (std::abs(x) < 0.35) {
+            const DoubleDouble series = polynomial(kInverseFactorials + 1, 13, 23, {x, 0});
+            return ownsRoundBetween(series * x, 0, 0x1p-98, modes);
+          }
+          const Scaled e = ownsExponential({x, 0});
+          if (e.exponent > 1000) return ownsRoundBetween(e.value, e.exponent, 0x1p-98, modes);
+          const DoubleDouble whole{timesPowerOfTwo(e.value.hi, e.exponent),
+                                   timesPowerOfTwo(e.value.lo, e.exponent)};
+          return ownsRoundBetween(whole - DoubleDouble{1.0, 0}, 0, 0x1p-98, modes);
+        },
+        [=](Qel32u modes) { return ownsRoundWide(wideExpm1(x), 0x1p-230, modes); });
+  });
 }
 
 Wide wideExpm1(double x) {

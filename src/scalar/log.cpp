@@ -10,6 +10,7 @@
 
 #include "scalar/correctly_rounded.hpp"
 #include "scalar/exp_log.hpp"
+#include "scalar/first_log.hpp"
 #include "scalar/one_rounding.hpp"
 #include "scalar/tables.hpp"
 #include "scalar/wide.hpp"
@@ -35,71 +36,9 @@ DoubleDouble ownsLogarithm(double x) {
 
 namespace {
 
-// Two doubles, side by side in a register.
-using Lanes = double __attribute__((vector_size(16)));
-using LaneBits = Qel64u __attribute__((vector_size(16)));
-
-constexpr Qel64u kLast27Bits = (Qel64u{1} << 27) - 1;
-
-// x with its last 27 bits cleared, without leaving the register.
-double head26(double x) {
-  return _mm_cvtsd_f64(_mm_and_pd(_mm_set_sd(x), _mm_castsi128_pd(_mm_set1_epi64x(~kLast27Bits))));
-}
-
-Lanes head26(Lanes x) { return std::bit_cast<Lanes>(std::bit_cast<LaneBits>(x) & ~kLast27Bits); }
-
-// ln x = e ln 2 + ln(1/r) + ln(1 + z), with x = m 2^e, m in [0x1.6bp-1, 0x1.6bp0), r from the
-// step of m in `kLogSteps` and z = r m - 1, |z| <= 2^-8; ln(1 + z) = z - z^2/2 + z^3 q(z) to the
-// ninth power of z. Exact: z as a double-double, r having 24 bits and m split into parts of 26
-// and 27; e ln 2's head plus ln(1/r)'s head, both multiples of 2^-40 below 2^11, and z added to
-// it, which it outweighs unless it is 0 (|e ln 2| >= 0.69 > 0.35 >= |ln(1/r)|, and on each step
-// |ln(1/r)| > |z|); and the square of z's first 26 bits in z^2/2. What is rounded is the sum of the
-// small parts and z^3 q(z). The error is largest next to 1, where r is 1 and the result is
-// z - z^2/2 + ...: below 2^-66 of the result, from z^3 q(z), at most 2^-17.6 of it, evaluated to
-// within 2^-50; the sum of the small parts, within 2^-68.4; z's tail left out of the cube, 2^-69;
-// and the series cut short, 2^-75. Elsewhere the result is at least 2^-9 and each error is below
-// 2^-80. The largest measured on the reference's arguments is 2^-72.4.
-//
-// Here is the part after the reduction, from m, e as a double and the step's entries, of one x or
-// of two in the lanes of a register: the lanes' operations are the scalar ones.
-template <class T>
-[[gnu::always_inline]] inline HeadAndTail<T> logarithmOnStep(T m, T count, T reciprocal, T lnHead,
-                                                             T lnTail) {
-  const T mHigh = head26(m);
-  const HeadAndTail<T> z =
-      twoSum(reciprocal * mHigh - 1, reciprocal * (m - mHigh));  // r mHigh - 1 is exact
-  const T zHigh = head26(z.hi);
-  const T zLow = z.hi - zHigh;
-  const T z2 = z.hi * z.hi;
-  const double* c = kLog1pSeries;
-  const T q =
-      (c[0] + z.hi * c[1]) + z2 * ((c[2] + z.hi * c[3]) + z2 * ((c[4] + z.hi * c[5]) + z2 * c[6]));
-  const HeadAndTail<T> head = fastTwoSum(count * kLn2[0] + lnHead, z.hi);
-  const HeadAndTail<T> sum = fastTwoSum(head.hi, -(zHigh * zHigh * 0.5));
-  const T lo = (head.lo + sum.lo) + (lnTail + count * kLn2[1]) +
-               ((z.lo - z.hi * z.lo) - zLow * (z.hi + zHigh) * 0.5) + z.hi * z2 * q;
-  return fastTwoSum(sum.hi, lo);
-}
-
-constexpr Qel64u kWithoutExponent = (Qel64u{1} << 52) - 1;
-
-[[gnu::always_inline]] inline DoubleDouble firstLogarithm(Qel64u bits) {
-  int e = 0;
-  if (bits <= kWithoutExponent) {  // subnormal
-    bits = std::bit_cast<Qel64u>(std::bit_cast<double>(bits) * 0x1p54), e = -54;
-  }
-  const Qel64u offset = bits - kLogStepsStart;
-  e += static_cast<int>(static_cast<Qel64s>(offset) >> 52);
-  const LogStep& step = kLogSteps[(offset >> 45) & 127];
-  const double m = std::bit_cast<double>(bits - (offset & ~kWithoutExponent));
-  return logarithmOnStep<double>(m, e, step.reciprocal, step.lnHead, step.lnTail);
-}
-
-// Positive finite numbers other than 1 are left to the first evaluation.
 [[gnu::always_inline]] inline Bracket firstLog(double x) {
-  const Qel64u bits = std::bit_cast<Qel64u>(x);
-  if (bits - 1 >= 0x7FEFFFFFFFFFFFFF || bits == std::bit_cast<Qel64u>(1.0)) return kUndecided;
-  return bracketOf(firstLogarithm(bits), 0x1p-63);
+  DoubleDouble value;
+  return firstLogValue(x, value) ? bracketOf(value, 0x1p-63) : kUndecided;
 }
 
 // The same for two normal x at once, in the lanes of a register.
@@ -134,19 +73,24 @@ constexpr Qel64u kWithoutExponent = (Qel64u{1} << 52) - 1;
 
 DoubleDouble ownsFirstLogarithm(double x) { return firstLogarithm(std::bit_cast<Qel64u>(x)); }
 
+bool ownsFirstLog(double x, DoubleDouble& value) { return firstLogValue(x, value); }
+
 double log(double x) {
-  return roundedInStages(
-      [x] { return firstLog(x); },
-      [x](Qel32u modes) {
-        if (std::isnan(x)) return surely(exactly(x + x));
-        if (x < 0) {
-          return surely(exactly(std::bit_cast<double>(0xFFF8000000000000)));  // the default NaN
-        }
-        if (x == 0) return surely(exactly(-kInfinity));
-        if (x == kInfinity || x == 1) return surely(exactly(x == 1 ? 0.0 : x));
-        return ownsRoundBetween(ownsLogarithm(x), 0, 0x1p-100, modes);
-      },
-      [x](Qel32u modes) { return ownsRoundWide(wideLog(x), 0x1p-230, modes); });
+  double result;
+  if (settled(firstLog(x), result)) return result;
+  return ownsLaterStages([=] {
+    return roundedInStages(
+        [x](Qel32u modes) {
+          if (std::isnan(x)) return surely(exactly(x + x));
+          if (x < 0) {
+            return surely(exactly(std::bit_cast<double>(0xFFF8000000000000)));  // the default NaN
+          }
+          if (x == 0) return surely(exactly(-kInfinity));
+          if (x == kInfinity || x == 1) return surely(exactly(x == 1 ? 0.0 : x));
+          return ownsRoundBetween(ownsLogarithm(x), 0, 0x1p-100, modes);
+        },
+        [x](Qel32u modes) { return ownsRoundWide(wideLog(x), 0x1p-230, modes); });
+  });
 }
 
 void log(const double* x, double* ln, Count n) {

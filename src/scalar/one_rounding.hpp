@@ -116,6 +116,26 @@ inline bool settled(Bracket bracket, double& result) {
   return std::bit_cast<Qel64u>(low) == std::bit_cast<Qel64u>(high);
 }
 
+// Rounds both ends of a bracket made in the caller's own modes, scaled by `scale`, a power of two
+// that keeps both ends normal numbers: where they agree, sets `result` and returns true. Each end
+// is the sum rounded once, then scaled exactly.
+//
+// A first evaluation that runs so reads no control word: every operand and result in it is a
+// normal number or 0, finite, and no operation in it is invalid, so the one exception that it can
+// raise is that of an inexact result, as the C library's functions raise it.
+inline bool settledScaled(Bracket bracket, double scale, double& result) {
+  const double low = bracket.hi + bracket.below, high = bracket.hi + bracket.above;
+  result = low * scale;
+  return std::bit_cast<Qel64u>(low) == std::bit_cast<Qel64u>(high);
+}
+
+// Runs `stages()`, the stages after a first evaluation that runs in the caller's modes, out of
+// line, so that the first evaluation's way carries none of their frame.
+template <class Stages>
+[[gnu::noinline, gnu::cold]] double ownsLaterStages(Stages stages) {
+  return stages();
+}
+
 // An evaluation's result, pending its rounding at both ends of the bracket that its bound puts
 // around it; the exact value lies strictly between them.
 struct Between {

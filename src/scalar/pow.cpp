@@ -7,6 +7,7 @@
 #include "scalar/correctly_rounded.hpp"
 #include "scalar/exact_bits.hpp"
 #include "scalar/exp_log.hpp"
+#include "scalar/first_log.hpp"
 #include "scalar/one_rounding.hpp"
 #include "scalar/wide.hpp"
 
@@ -69,7 +70,44 @@ ExactPower exactPower(double magnitude, double y) {
 
 }  // namespace
 
+// x^y for positive normal x other than 1 and 2^-900 <= |y| <= 2^900, in the caller's modes: ln x by
+// log's first evaluation, within 2^-65.5 of itself; t = y ln x in two parts, from the first 26 bits
+// of y and of ln x's head and the rest of each (exact products but for the last, whose operands
+// have 27 bits), the cross terms, the last product and y times ln x's tail summed, below 2^-24 of t
+// and rounded four times, 2^-73.9 of t; the exact product and that sum by Fast2Sum, 2^-104. So t is
+// within 2^-65.4 of itself, whose e^t is within 2^-71.2, where |t| <= 707.5: x^y within 2^-65.4
+// |t| + 2^-71.1 of itself, bracketed by 2^-65 |t| + 2^-70. The results that are exact, or halfway
+// between two doubles, fall on a rounding boundary: no bracket decides them, and the closer stages
+// find them.
+bool ownsFirstPow(double x, double y, FirstResult& result) {
+  const Qel64u yBits = std::bit_cast<Qel64u>(y) & ~(Qel64u{1} << 63);
+  const Qel64u least = std::bit_cast<Qel64u>(0x1p-900);
+  DoubleDouble ln;
+  if (yBits - least > std::bit_cast<Qel64u>(0x1p900) - least || !firstLogValue(x, ln)) {
+    return false;
+  }
+  const double yH = head26(y), yL = y - yH, lnH = head26(ln.hi), lnL = ln.hi - lnH;
+  const double product = yH * lnH;
+  const double rest = (yH * lnL + yL * lnH) + (yL * lnL + y * ln.lo);
+  const double t = product + rest;
+  FirstExponential e;
+  if (!within(t, 707.5) || !firstExponential<true>(t, rest - (t - product), e)) return false;
+  const double hi = e.head + e.middle;
+  const double magnitude = std::bit_cast<double>(std::bit_cast<Qel64u>(t) & ~(Qel64u{1} << 63));
+  result = {{hi, (e.middle - (hi - e.head)) + e.rest},
+            magnitude * 0x1p-65 + 0x1p-71,
+            magnitude * 0x1p-65 + 0x1p-70,
+            powerOfTwo(e.k)};
+  return true;
+}
+
 double pow(double x, double y) {
+  FirstResult first;
+  double result;
+  if (ownsFirstPow(x, y, first) &&
+      settledScaled(bracketOf(first.value, first.share), first.scale, result)) {
+    return result;
+  }
   const auto evaluate = [=](Qel32u modes) {
     if (y == 0 || x == 1) return surely(exactly(1.0));
     if (std::isnan(x) || std::isnan(y)) return surely(exactly(x + y));
@@ -108,7 +146,7 @@ double pow(double x, double y) {
     return ownsRoundBetween({sign * e.value.hi, sign * e.value.lo}, e.exponent, 0x1p-92, modes);
   };
   const auto again = [=](Qel32u modes) { return ownsRoundWide(widePow(x, y), 0x1p-230, modes); };
-  return roundedInStages(evaluate, again);
+  return ownsLaterStages([=] { return roundedInStages(evaluate, again); });
 }
 
 // |y ln |x|| <= 746 takes the error of the logarithm to 2^-238 of the result.

@@ -179,9 +179,10 @@ Wide wideExpMinusOne(const Wide& t) {
   return q;
 }
 
-// With n the integer nearest to t/ln 2, e^t = 2^n e^(t - n ln 2).
+// With n an integer near t/ln 2, e^t = 2^n e^(t - n ln 2); |t - n ln 2| stays below 1 whichever
+// integer next to t/ln 2 the rounding of the addition makes n.
 Wide wideExp(const Wide& t) {
-  const double n = std::nearbyint(near(t) * (1 / 0.6931471805599453));
+  const double n = (near(t) * (1 / 0.6931471805599453) + 0x1.8p52) - 0x1.8p52;
   const Wide nLn2 = times(wideLn2(), static_cast<Qel64u>(std::abs(n)));
   const Wide r = t - (n < 0 ? -nLn2 : nLn2);
   return scaled(one() + wideExpMinusOne(r), static_cast<int>(n));

@@ -187,6 +187,62 @@ TEST(CorrectlyRounded, LastEvaluationGivesTheReference) {
   EXPECT_GT(rows, 13000);
 }
 
+// A double within a few parts in 2^53 of a 256-bit number.
+double approximately(const scalar::Wide& a) {
+  if (a.isZero()) return 0;
+  const double m = std::ldexp(static_cast<double>(a.limb[scalar::Wide::kLimbs - 1]), -64) +
+                   std::ldexp(static_cast<double>(a.limb[scalar::Wide::kLimbs - 2]), -128);
+  return std::ldexp(a.negative ? -m : m, a.exponent + 1);
+}
+
+// The first evaluations that run in the caller's own modes keep to the bounds derived beside them,
+// in every rounding mode, with and without flush-to-zero and denormals-are-zero, on the
+// reference's rows that they take: against the last evaluation, which the test above holds to the
+// reference. (`qels_scalar_first` runs the same on a million arguments a function.)
+TEST(CorrectlyRounded, FirstEvaluationsKeepTheirBoundsInEveryMode) {
+  int failures = 0, checks = 0;
+  for (const Row& row : kReference) {
+    const auto last = lastEvaluation(row);
+    if (!last || row.function == Function::kCos || row.function == Function::kSin ||
+        row.function == Function::kTan) {
+      continue;
+    }
+    for (const unsigned rounding : kEveryRounding) {
+      for (const unsigned extra : {0U, kFlushToZero | kDenormalsAreZero}) {
+        scalar::FirstResult first{};
+        const bool taken = underModes(rounding | extra, [&] {
+          const double x = fenced(row.x), y = fenced(row.y);
+          switch (row.function) {
+            case Function::kExp:
+              return scalar::firstExp(x, first);
+            case Function::kExpm1:
+              return scalar::firstExpm1(x, first);
+            case Function::kPow:
+              return scalar::ownsFirstPow(x, y, first);
+            default:
+              first.bound = 0x1p-65, first.scale = 1;
+              return scalar::ownsFirstLog(x, first.value);
+          }
+        });
+        if (!taken) continue;
+        ++checks;
+        const scalar::Wide got =
+            scaled(scalar::wideOf(first.value.hi) + scalar::wideOf(first.value.lo),
+                   std::ilogb(first.scale));
+        const double error =
+            std::abs(approximately(got - last->value) / approximately(last->value));
+        if (!(error < first.bound) && ++failures <= 20) {
+          ADD_FAILURE() << nameOf(row.function) << "(" << hex(row.x) << ", " << hex(row.y)
+                        << ") in modes " << std::hex << (rounding | extra) << ": error " << error
+                        << " beyond " << first.bound;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(failures, 0);
+  EXPECT_GT(checks, 20000);
+}
+
 // The block form gives what the scalar one does, in every mode: the reference's logarithms, with
 // arguments that the first evaluation leaves to the full one among them, in several chunks and an
 // odd count, into a guarded array of exactly their length.
@@ -240,6 +296,30 @@ TEST(CorrectlyRounded, FirstLogarithmKeepsItsBound) {
     if (!(relative <= worst)) worst = relative, worstX = row.x;
   }
   EXPECT_LT(worst, 0x1p-66) << "at " << hex(worstX);
+}
+
+// As log's first evaluation, in the caller's modes, it keeps within 2^-65 in every rounding mode,
+// with and without flush-to-zero and denormals-are-zero, on the arguments that it takes.
+TEST(CorrectlyRounded, FirstLogarithmKeepsItsBoundInEveryMode) {
+  int taken = 0;
+  for (const unsigned rounding : kEveryRounding) {
+    for (const unsigned extra : {0U, kFlushToZero | kDenormalsAreZero}) {
+      double worst = 0, worstX = 0;
+      for (const Logarithm& row : kLogarithms) {
+        scalar::DoubleDouble got;
+        if (!underModes(rounding | extra,
+                        [&] { return scalar::ownsFirstLog(fenced(row.x), got); })) {
+          continue;
+        }
+        ++taken;
+        const double error = ((got.hi - row.value[0]) + (got.lo - row.value[1])) - row.value[2];
+        const double relative = std::abs(error / row.value[0]);
+        if (!(relative <= worst)) worst = relative, worstX = row.x;
+      }
+      EXPECT_LT(worst, 0x1p-65) << "at " << hex(worstX) << " in modes " << (rounding | extra);
+    }
+  }
+  EXPECT_GT(taken, 8000);
 }
 
 }  // namespace

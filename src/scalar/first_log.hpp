@@ -1,0 +1,97 @@
+// The logarithm's first evaluation, which log and pow share: of one x, and the part of it after the
+// reduction, of one x or of two.
+#pragma once
+
+#include <bit>
+
+#include "scalar/double_double.hpp"
+#include "scalar/exp_log.hpp"
+#include "scalar/tables.hpp"
+
+namespace qels::scalar {
+
+// Two doubles, side by side in a register.
+using Lanes = double __attribute__((vector_size(16)));
+using LaneBits = Qel64u __attribute__((vector_size(16)));
+
+// The first 26 significant bits of each lane, as `head26` gives them for one double.
+inline Lanes head26(Lanes x) {
+  constexpr Qel64u kLast27Bits = (Qel64u{1} << 27) - 1;
+  return std::bit_cast<Lanes>(std::bit_cast<LaneBits>(x) & ~kLast27Bits);
+}
+
+// ln x = e ln 2 + ln(1/r) + ln(1 + z), with x = m 2^e, m in [0x1.6bp-1, 0x1.6bp0), r from the
+// step of m in `kLogSteps` and z = r m - 1, |z| <= 2^-8; ln(1 + z) = z - z^2/2 + z^3 q(z) to the
+// ninth power of z. Exact: z as a double-double, r having 24 bits and m split into parts of 26
+// and 27; e ln 2's head plus ln(1/r)'s head, both multiples of 2^-40 below 2^11, and z added to
+// it, which it outweighs unless it is 0 (|e ln 2| >= 0.69 > 0.35 >= |ln(1/r)|, and on each step
+// |ln(1/r)| > |z|); and the square of z's first 26 bits in z^2/2. What is rounded is the sum of the
+// small parts and z^3 q(z). The error is largest next to 1, where r is 1 and the result is
+// z - z^2/2 + ...: below 2^-66 of the result, from z^3 q(z), at most 2^-17.6 of it, evaluated to
+// within 2^-50; the sum of the small parts, within 2^-68.4; z's tail left out of the cube, 2^-69;
+// and the series cut short, 2^-75. Elsewhere the result is at least 2^-9 and each error is below
+// 2^-80. The largest measured on the reference's arguments is 2^-72.4.
+//
+// Here is the part after the reduction, from m, e as a double and the step's entries, of one x or
+// of two in the lanes of a register: the lanes' operations are the scalar ones.
+template <class T, bool kOrdered = false>
+[[gnu::always_inline]] inline HeadAndTail<T> logarithmOnStep(T m, T count, T reciprocal, T lnHead,
+                                                             T lnTail) {
+  const T mHigh = head26(m);
+  const T near1 = reciprocal * mHigh - 1, rest = reciprocal * (m - mHigh);  // both exact
+  const HeadAndTail<T> z = kOrdered ? fastTwoSum(near1, rest) : twoSum(near1, rest);
+  const T zHigh = head26(z.hi);
+  const T zLow = z.hi - zHigh;
+  const T z2 = z.hi * z.hi;
+  const double* c = kLog1pSeries;
+  const T q =
+      (c[0] + z.hi * c[1]) + z2 * ((c[2] + z.hi * c[3]) + z2 * ((c[4] + z.hi * c[5]) + z2 * c[6]));
+  const HeadAndTail<T> head = fastTwoSum(count * kLn2[0] + lnHead, z.hi);
+  const HeadAndTail<T> sum = fastTwoSum(head.hi, -(zHigh * zHigh * 0.5));
+  const T lo = (head.lo + sum.lo) + (lnTail + count * kLn2[1]) +
+               ((z.lo - z.hi * z.lo) - zLow * (z.hi + zHigh) * 0.5) + z.hi * z2 * q;
+  return fastTwoSum(sum.hi, lo);
+}
+
+inline constexpr Qel64u kWithoutExponent = (Qel64u{1} << 52) - 1;
+
+[[gnu::always_inline]] inline DoubleDouble firstLogarithm(Qel64u bits) {
+  int e = 0;
+  if (bits <= kWithoutExponent) {  // subnormal
+    bits = std::bit_cast<Qel64u>(std::bit_cast<double>(bits) * 0x1p54), e = -54;
+  }
+  const Qel64u offset = bits - kLogStepsStart;
+  e += static_cast<int>(static_cast<Qel64s>(offset) >> 52);
+  const LogStep& step = kLogSteps[(offset >> 45) & 127];
+  const double m = std::bit_cast<double>(bits - (offset & ~kWithoutExponent));
+  return logarithmOnStep<double>(m, e, step.reciprocal, step.lnHead, step.lnTail);
+}
+
+// Positive normal numbers other than 1 are left to the first evaluation, which runs in whatever
+// modes the caller's are. Each rounding then errs by less than a unit of 2^-52, not half of one,
+// which at most doubles the parts of the bound above that roundings make: 2^-66.6 from the
+// polynomial and 2^-67.4 from the small parts. A Fast2Sum still gives the sum rounded and an
+// error that is exact but for its own rounding: within 2^-104 of the result, three times. z is
+// made by Fast2Sum, exact to nearest, where r mHigh - 1 is 0 or outweighs r (m - mHigh), as 2Sum
+// would make it; elsewhere, where r mHigh is within 2^-24 of 1, the argument is left to the closer
+// stages. The whole stays below 2^-65.5 of the result, and every operand and result
+// is a normal number or 0, so that neither flush-to-zero nor denormals-are-zero touches it.
+[[gnu::always_inline]] inline bool firstLogValue(double x, DoubleDouble& value) {
+  const Qel64u bits = std::bit_cast<Qel64u>(x);
+  if (bits - (kWithoutExponent + 1) >= 0x7FE0000000000000 || bits == std::bit_cast<Qel64u>(1.0)) {
+    return false;
+  }
+  const Qel64u offset = bits - kLogStepsStart;
+  const LogStep& step = kLogSteps[(offset >> 45) & 127];
+  const double m = std::bit_cast<double>(bits - (offset & ~kWithoutExponent));
+  const double mHigh = head26(m);
+  const double near1 = step.reciprocal * mHigh - 1, rest = step.reciprocal * (m - mHigh);
+  if (near1 != 0 && std::bit_cast<Qel64u>(near1) << 1 < std::bit_cast<Qel64u>(rest) << 1) {
+    return false;
+  }
+  const double count = static_cast<int>(static_cast<Qel64s>(offset) >> 52);
+  value = logarithmOnStep<double, true>(m, count, step.reciprocal, step.lnHead, step.lnTail);
+  return true;
+}
+
+}  // namespace qels::scalar
