@@ -38,6 +38,12 @@ double log(double x);            // 2^-100
 double pow(double x, double y);  // 2^-92; exact wherever the result is exact
 float atan2(float y, float x);   // 2^-100 before its rounding to single precision
 
+// sin x and cos x from one reduction, each as sin and cos give it.
+struct SineCosine {
+  double sine, cosine;
+};
+SineCosine sinCos(double x);
+
 // ln x[i] into ln[i], i < n, as log gives each, with one look at the caller's modes for the lot.
 void log(const double* x, double* ln, Count n);
 

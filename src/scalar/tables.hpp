@@ -389,6 +389,13 @@ inline constexpr DoubleDouble kHalfPi = {0x1.921fb54442d18p0, 0x1.1a62633145c07p
 
 inline constexpr DoubleDouble kPi = {0x1.921fb54442d18p1, 0x1.1a62633145c07p-53};
 
+// pi/2 in four parts for a reduction by fewer than 2^19 quarter turns: the first three,
+// of 33, 20 and 33 bits, are multiples of 2^-32, 2^-53 and 2^-86, so that their products
+// with the count are exact; the last is rounded.
+inline constexpr double kHalfPiParts[] = {0x1.921fb54400000p0, 0x1.0b46000000000p-34,
+    0x1.1a62633100000p-54, 0x1.1701b839a2520p-88};
+inline constexpr double kTwoOverPi = 0x1.45f306dc9c883p-1;
+
 // ln 2 and pi/2 to 256 bits, truncated, as the integers of four words, the least
 // significant first, times 2^-256 and 2^-255.
 inline constexpr Qel64u kLn2Limbs[] = {
