@@ -108,53 +108,47 @@ WideBound lastEvaluation(Wanted wanted, double x) {
                          });
 }
 
-// v > 0 with its sign bit exchanged where `sign` has it set, and a margin of `share` of it either
-// way, made in the caller's modes: a share a sixteenth above the bound covers the roundings of the
-// margin and of its sums with the tail.
+// v with its sign bit exchanged where `sign` has it set, and a margin of `share` of it either way,
+// made in the caller's modes. For sin t and cos t as a head and a rest the share covers the bound,
+// 2^-65 of the result, and the rounding of the rest less or plus the margin, below 2^-52 of a rest
+// below 1.2 2^-14.7 of the result; for the tangent, made again, the bound and a sixteenth.
 Bracket signedBracket(Qel64u sign, DoubleDouble v, double share) {
-  const double lo = signFlipped(v.lo, sign), margin = v.hi * share;
+  const double lo = signFlipped(v.lo, sign), margin = std::abs(v.hi) * share;
   return {signFlipped(v.hi, sign), lo - margin, lo + margin};
 }
 
-constexpr double kSineShare = kFirstSineBound * 0x1.1p0;
-constexpr double kCosineShare = kFirstCosineBound * 0x1.1p0;
+constexpr double kShare = kFirstBound * 1.5;
 constexpr double kTangentShare = kFirstTangentBound * 0x1.1p0;
-constexpr double kShares[] = {kSineShare, kCosineShare};  // of sin |r| and of cos |r|
 
-// sin x = (-1)^(k / 2) times sin r or, for an odd k, cos r; cos x = (-1)^((k + 1) / 2) times cos r
-// or sin r; tan x = tan r or -1 / tan r. sin r = sin |r| times the sign of r, cos r = cos |r|.
-// The signs are sign bits, so that no branch depends on the argument.
+// sin x = (-1)^(k / 2) times sin t or, for an odd k, cos t; cos x = (-1)^((k + 1) / 2) times cos t
+// or sin t; tan x = tan t or -1 / tan t. The signs are sign bits, so that no branch depends on the
+// argument.
 template <Wanted wanted>
-int cosineOfR(int k) {
+int cosineOfT(int k) {
   return wanted == Wanted::kSine ? k & 1 : 1 - (k & 1);
 }
 
 template <Wanted wanted>
-Qel64u signOf(int k, Qel64u signOfR, double x) {
-  const Qel64u odd = static_cast<Qel64u>(k & 1);
+Qel64u signOf(int k, double x) {
+  const Qel64u signOfX = std::bit_cast<Qel64u>(x) & kSignBit;
   if constexpr (wanted == Wanted::kSine) {
-    return (std::bit_cast<Qel64u>(x) & kSignBit) ^ (static_cast<Qel64u>(k & 2) << 62) ^
-           (signOfR & (odd - 1));
+    return signOfX ^ (static_cast<Qel64u>(k & 2) << 62);
   } else if constexpr (wanted == Wanted::kCosine) {
-    return (static_cast<Qel64u>((k + 1) & 2) << 62) ^ (signOfR & (0 - odd));
+    return static_cast<Qel64u>((k + 1) & 2) << 62;
   } else {
-    return (std::bit_cast<Qel64u>(x) & kSignBit) ^ signOfR ^ (odd << 63);
+    return signOfX ^ (static_cast<Qel64u>(k & 1) << 63);
   }
 }
 
-// sin x or cos x alone, from the one of sin |r| and cos |r| that it takes.
+// sin x or cos x alone, from the one of sin t and cos t that it takes.
 template <Wanted wanted>
 double sineOrCosine(double x) {
-  const QuarterTurnsInAnyMode turns = quarterTurnsInAnyMode(x);
-  if (turns.valid) {
-    const int cosine = cosineOfR<wanted>(turns.k);
-    const DoubleDouble v =
-        sineOrCosineInAnyMode(turns, cosine, seriesInAnyMode(turns.bh, turns.bl));
+  const StepsInAnyMode steps = stepsInAnyMode(x);
+  if (steps.valid) {
+    const DoubleDouble v = sineOrCosineInAnyMode(steps, cosineOfT<wanted>(steps.k),
+                                                 seriesInAnyMode(steps.bh, steps.bl));
     double result;
-    if (settled(signedBracket(signOf<wanted>(turns.k, turns.signOfR, x), v, kShares[cosine]),
-                result)) {
-      return result;
-    }
+    if (settled(signedBracket(signOf<wanted>(steps.k, x), v, kShare), result)) return result;
   }
   return staged(wanted, x);
 }
@@ -162,11 +156,11 @@ double sineOrCosine(double x) {
 // The same from both.
 template <Wanted wanted>
 double sineOrCosine(double x, const FirstSineCosine& first) {
-  const int cosine = cosineOfR<wanted>(first.k);
-  const Bracket bracket = signedBracket(signOf<wanted>(first.k, first.signOfR, x),
-                                        cosine != 0 ? first.cosine : first.sine, kShares[cosine]);
+  const DoubleDouble v = cosineOfT<wanted>(first.k) != 0 ? first.cosine : first.sine;
   double result;
-  return settled(bracket, result) ? result : staged(wanted, x);
+  return settled(signedBracket(signOf<wanted>(first.k, x), v, kShare), result)
+             ? result
+             : staged(wanted, x);
 }
 
 }  // namespace
@@ -181,7 +175,7 @@ double cos(double x) { return sineOrCosine<Wanted::kCosine>(x); }
 double tan(double x) {
   const FirstSineCosine first = ownsFirstSineCosine(x);
   if (first.valid) {
-    const Qel64u sign = signOf<Wanted::kTangent>(first.k, first.signOfR, x);
+    const Qel64u sign = signOf<Wanted::kTangent>(first.k, x);
     double result;
     if (settled(signedBracket(sign, ownsFirstTangent(first), kTangentShare), result)) {
       return result;

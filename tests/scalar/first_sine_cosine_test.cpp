@@ -1,7 +1,7 @@
 // The first evaluation of sin, cos and tan keeps to its stated bounds in every rounding mode, with
 // flush-to-zero and denormals-are-zero and without, against the 256-bit evaluation: on the
 // reference's arguments, uniformly over [-pi, pi] and [-1e4, 1e4], over every binary exponent it
-// reaches, next to multiples of pi/2 and next to the ends of its steps of 1/64.
+// reaches, next to multiples of its step, pi/256, and next to the halves between them.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -49,14 +49,13 @@ std::vector<double> arguments(int perClass) {
   for (int i = 0; i < perClass; ++i) {
     x.push_back(random.uniform(-kPi, kPi));
     x.push_back(random.uniform(-1e4, 1e4));
-    x.push_back(sign() * std::exp2(random.uniform(-27, 19)));
-    // Next to k pi/2, k below 2^19 2/pi, and next to j/64 + 1/128 beyond k pi/2.
-    const double k = std::floor(std::exp2(random.uniform(0, 18.6)));
-    const double offset = sign() * std::exp2(-random.uniform(0, 32));
-    x.push_back(sign() * (k * (kPi / 2) + offset));
-    const double j = std::floor(random.uniform(0, 50));
-    const double step = (j + 0.5) / 64 + sign() * std::exp2(-random.uniform(20, 52));
-    x.push_back(sign() * (k * (kPi / 2) + step));
+    x.push_back(sign() * std::exp2(random.uniform(-27, 14)));
+    // Next to n pi/256, n below 2^14 256/pi, and next to the halves between them.
+    const double n = std::floor(std::exp2(random.uniform(0, 20.3)));
+    const double offset = sign() * std::exp2(-random.uniform(0, 40));
+    x.push_back(sign() * (n * (kPi / 256) + offset));
+    const double half = kPi / 512 + sign() * std::exp2(-random.uniform(20, 52));
+    x.push_back(sign() * (n * (kPi / 256) + half));
   }
   return x;
 }
@@ -76,8 +75,7 @@ struct Worst {
 // The relative error of sign (hi + lo) from the exact value, within `bound`, and whether the
 // bracket of the functions, rounded in `modes`, rounds apart.
 void weigh(Worst& worst, double x, const scalar::WideBound& exact, double sign,
-           scalar::DoubleDouble v, double bound, unsigned modes) {
-  constexpr double kSlack = 0x1.1p0;  // as the brackets have it
+           scalar::DoubleDouble v, double bound, double share, unsigned modes) {
   const scalar::Wide error =
       exact.value - scalar::wideOf(sign * v.hi) - scalar::wideOf(sign * v.lo);
   const double relative = std::abs(approximately(error) / approximately(exact.value));
@@ -85,8 +83,7 @@ void weigh(Worst& worst, double x, const scalar::WideBound& exact, double sign,
   if (!(relative < bound) && ++worst.failures <= 10) {
     ADD_FAILURE() << std::hexfloat << x << " in modes " << modes << ": error " << relative;
   }
-  EXPECT_LE(std::abs(v.lo), std::abs(v.hi) * 0x1p-52) << std::hexfloat << x;
-  const double margin = v.hi * bound * kSlack;
+  const double margin = std::abs(v.hi) * share;
   const auto [low, high] = underModes(modes, [&] {
     const double lo = fenced(sign * v.lo);
     return std::pair{fenced(sign * v.hi) + (lo - margin), fenced(sign * v.hi) + (lo + margin)};
@@ -109,18 +106,18 @@ void keepsItsBounds(int perClass) {
             underModes(modes, [&] { return scalar::ownsFirstSineCosine(fenced(x)); });
         ASSERT_TRUE(first.valid) << std::hexfloat << x << " in modes " << modes;
         const bool odd = (first.k & 1) != 0;
-        const double sx = x < 0 ? -1 : 1, r = first.signOfR != 0 ? -1 : 1;
-        // sin x: (-1)^(k/2) sin r, or cos r for an odd k; cos x: (-1)^((k+1)/2) cos r, or sin r.
-        const double sineSign = sx * ((first.k & 2) != 0 ? -1 : 1) * (odd ? 1 : r);
-        const double cosineSign = (((first.k + 1) & 2) != 0 ? -1 : 1) * (odd ? r : 1);
-        const double sineBound = scalar::kFirstSineBound, cosineBound = scalar::kFirstCosineBound;
-        weigh(sine, x, exactSine, sineSign, odd ? first.cosine : first.sine,
-              odd ? cosineBound : sineBound, modes);
-        weigh(cosine, x, exactCosine, cosineSign, odd ? first.sine : first.cosine,
-              odd ? sineBound : cosineBound, modes);
+        const double sx = x < 0 ? -1 : 1;
+        // sin x = (-1)^(k/2) sin t, or cos t for an odd k; cos x = (-1)^((k+1)/2) cos t, or sin t.
+        const double sineSign = sx * ((first.k & 2) != 0 ? -1 : 1);
+        const double cosineSign = ((first.k + 1) & 2) != 0 ? -1 : 1;
+        constexpr double kBound = scalar::kFirstBound, kShare = 1.5 * kBound;
+        weigh(sine, x, exactSine, sineSign, odd ? first.cosine : first.sine, kBound, kShare,
+              modes);
+        weigh(cosine, x, exactCosine, cosineSign, odd ? first.sine : first.cosine, kBound, kShare,
+              modes);
         const auto quotient = underModes(modes, [&] { return scalar::ownsFirstTangent(first); });
-        weigh(tangent, x, exactTangent, sx * r * (odd ? -1 : 1), quotient,
-              scalar::kFirstTangentBound, modes);
+        weigh(tangent, x, exactTangent, sx * (odd ? -1 : 1), quotient, scalar::kFirstTangentBound,
+              0x1.1p0 * scalar::kFirstTangentBound, modes);
       }
     }
   }
