@@ -108,20 +108,20 @@ WideBound lastEvaluation(Wanted wanted, double x) {
                          });
 }
 
-// v with its sign bit exchanged where `sign` has it set, and a margin of `share` of it either way,
-// made in the caller's modes. For sin t and cos t as a head and a rest the share covers the bound,
-// 2^-65 of the result, and the rounding of the rest less or plus the margin, below 2^-52 of a rest
-// below 1.2 2^-14.7 of the result; for the tangent, made again, the bound and a sixteenth.
-Bracket signedBracket(Qel64u sign, DoubleDouble v, double share) {
-  const double lo = signFlipped(v.lo, sign), margin = std::abs(v.hi) * share;
-  return {signFlipped(v.hi, sign), lo - margin, lo + margin};
+// v, negated where `negate` is 1, with a margin of `share` of it either way, made in the caller's
+// modes. For sin t and cos t as a head and a rest the share covers the bound, 2^-63 of the result,
+// and the rounding of the rest less or plus the margin, below 2^-52 of a rest below 1.2 2^-14.7 of
+// the result; for the tangent, whose tail is below 2^-50 of it, the bound and a sixteenth.
+Bracket signedBracket(int negate, DoubleDouble v, double share) {
+  const double lo = signFlipped(v.lo, negate), margin = v.hi * share;  // of either sign
+  return {signFlipped(v.hi, negate), lo - margin, lo + margin};
 }
 
-constexpr double kShare = kFirstBound * 1.5;
+constexpr double kShare = kFirstBound * 1.25;
 constexpr double kTangentShare = kFirstTangentBound * 0x1.1p0;
 
 // sin x = (-1)^(k / 2) times sin t or, for an odd k, cos t; cos x = (-1)^((k + 1) / 2) times cos t
-// or sin t; tan x = tan t or -1 / tan t. The signs are sign bits, so that no branch depends on the
+// or sin t; tan x = tan t or -1 / tan t. The signs are bits, so that no branch depends on the
 // argument.
 template <Wanted wanted>
 int cosineOfT(int k) {
@@ -129,14 +129,14 @@ int cosineOfT(int k) {
 }
 
 template <Wanted wanted>
-Qel64u signOf(int k, double x) {
-  const Qel64u signOfX = std::bit_cast<Qel64u>(x) & kSignBit;
+int signOf(int k, double x) {
+  const int signOfX = static_cast<int>(std::bit_cast<Qel64u>(x) >> 63);
   if constexpr (wanted == Wanted::kSine) {
-    return signOfX ^ (static_cast<Qel64u>(k & 2) << 62);
+    return signOfX ^ (k >> 1 & 1);
   } else if constexpr (wanted == Wanted::kCosine) {
-    return static_cast<Qel64u>((k + 1) & 2) << 62;
+    return (k + 1) >> 1 & 1;
   } else {
-    return signOfX ^ (static_cast<Qel64u>(k & 1) << 63);
+    return signOfX ^ (k & 1);
   }
 }
 
@@ -175,7 +175,7 @@ double cos(double x) { return sineOrCosine<Wanted::kCosine>(x); }
 double tan(double x) {
   const FirstSineCosine first = ownsFirstSineCosine(x);
   if (first.valid) {
-    const Qel64u sign = signOf<Wanted::kTangent>(first.k, x);
+    const int sign = signOf<Wanted::kTangent>(first.k, x);
     double result;
     if (settled(signedBracket(sign, ownsFirstTangent(first), kTangentShare), result)) {
       return result;

@@ -20,24 +20,20 @@
 // p cos b + q sin b = p + q b + p (cos b - 1) + q (sin b - b) gives sin t for p, q = S, C and
 // cos t for p, q = C, -S, S and C the sine and cosine of i pi/256 as double-doubles (within 2^-106
 // of themselves). Where p is not 0, |p| <= 2 R and R >= sin(pi/512) = 2^-7.35; where it is, p and q
-// are 0 and 1 and R >= |b| (1 - 2^-16).
-// cos b - 1 = A + B: A = -bh^2 / 2, exact from the head of bh^2; B the rest, with the series to
-// b^8: its truncation 2^-95, its evaluation (the tail of bh^2 within 2^-76 of bh^2, the
-// coefficients' roundings and five operations on terms below b^4 / 24 = 2^-34) within 2^-83.
-// sin b - b = b^3 P(b^2) to b^9: bh zq P(zq), zq = bh^2 + 2 bh bl rounded, and bl bh^2 P(0); zq
-// within 2^-51 of b^2, P within 1.5 units of 2^-52, two products and a sum of terms below b^3 / 6:
-// within 1.1 2^-52 b^3 = 1.1 2^-66.7 R in all.
+// are 0 and 1 and R >= |b| (1 - 2^-16). The unit below is u = 2^-66.7 R = 2^-52 2^-14.7 R.
+// cos b - 1 to b^6: A = -z/2, z = bh^2 rounded, plus the rest: the rounding of z and of the sum
+// each below 2^-52 2^-15.7, its truncation 2^-74.1, the rest below 2^-80; by p, below 2.04 u.
+// sin b - b = b^3 P(b^2) to b^7: bh z P(z) and bl A, the term of bl in b^3 P(0); P within 1.5
+// units of 2^-52, two products and a sum of terms below b^3 / 6, the terms of bl left out below
+// 2^-52 b^3 / 16: within 1.1 2^-52 b^3 in all, by q below 1.1 u; the truncation below 2^-84.6.
 // q bh is formed within 2^-76 of itself, and p plus its head exactly. Where p is not 0: the
-// rounding of p A is below 2^-66.7 R; the error of sin b - b 1.1 2^-66.7 R; the sum before the last
-// and the product q (sin b - b) 2^-69.3 R each; the terms left out (the tail of q by sin b - b, the
-// tail of p by B, the tails' product) below 2^-70.2 R; the rest below 2^-75 R: in all below 2.6
-// 2^-66.7 R. Where p is 0: the error of sin b - b is below 1.1 2^-52 b^2 R = 1.1 2^-66.7 R and the
-// rest below 2^-69 R. So the head and the rest of the last sum, which is below 1.2 2^-14.7 R, lie
-// within 2^-65.3 R of the result.
-//
+// products p (cos b - 1) and q (sin b - b) round by 1 u and 2^-69.3 R, their sum by 1.17 u and the
+// last sum, below 1.2 2^-14.7 R, by 1.2 u; the terms left out (the tails of p and q by cos b - 1 and
+// sin b - b) are below 0.5 u and 2^-70.3 R, the rest below 2^-75 R: in all below 7.3 u. Where p is
+// 0: the error of sin b - b is below 1.1 u and the rest below 0.2 u. So the head and the rest of
+// the last sum lie within 2^-63.8 R of the result: kFirstBound is 2^-63.
 #pragma once
 
-#include <bit>
 #include <cmath>
 
 #include "scalar/double_double.hpp"
@@ -47,15 +43,14 @@ namespace qels::scalar {
 
 // The relative error of sin t and cos t as heads and rests, and of the tangent formed from them,
 // in every rounding mode, with flush-to-zero and denormals-are-zero or without.
-inline constexpr double kFirstBound = 0x1p-65;
-inline constexpr double kFirstTangentBound = 0x1p-63;
+inline constexpr double kFirstBound = 0x1p-63;
+inline constexpr double kFirstTangentBound = 0x1.1p-62;
 
-// The sign bit alone, and a double with its sign bit exchanged where `sign` has it set: exact,
-// and in whatever modes.
-inline constexpr Qel64u kSignBit = Qel64u{1} << 63;
-
-inline double signFlipped(double x, Qel64u sign) {
-  return std::bit_cast<double>(std::bit_cast<Qel64u>(x) ^ sign);
+// x with its sign exchanged where `negate` is 1 and not where it is 0, by its bit: exact, and in
+// whatever modes.
+inline double signFlipped(double x, int negate) {
+  static constexpr double kSignBits[] = {0.0, -0.0};
+  return _mm_cvtsd_f64(_mm_xor_pd(_mm_set_sd(x), _mm_load_sd(&kSignBits[negate])));
 }
 
 // |x| = k pi/2 + i pi/256 + bh + bl. `valid` is false where the evaluation does not reach: below
@@ -82,39 +77,31 @@ inline StepsInAnyMode stepsInAnyMode(double x) {
   return {true, (n >> 7) & 3, kSinCosOfSteps[n & 127], bh, bl};
 }
 
-// cos b - 1 = A + B, and sin b - b.
+// cos b - 1 and sin b - b.
 struct SeriesInAnyMode {
-  double halfSquare, cosRest, sinRest;
+  double cosRest, sinRest;
 };
 
 inline SeriesInAnyMode seriesInAnyMode(double bh, double bl) {
-  const DoubleDouble square = productInAnyMode(bh, bh);
-  const double cross = bh * bl;
-  const double z = square.hi + 2 * cross;
+  const double z = bh * bh, halfSquare = -0.5 * z;
   const double cosRest =
-      (-0.5 * square.lo - cross) +
-      z * z * (kCosineSeries[2].hi + z * (kCosineSeries[3].hi + z * kCosineSeries[4].hi));
+      halfSquare + (z * z * (kCosineSeries[2].hi + z * kCosineSeries[3].hi) - bh * bl);
   const double sinRest =
-      bh * z *
-          (kSineSeries[1].hi +
-           z * (kSineSeries[2].hi + z * (kSineSeries[3].hi + z * kSineSeries[4].hi))) +
-      bl * (square.hi * kSineSeries[1].hi);
-  return {-0.5 * square.hi, cosRest, sinRest};
+      bh * z * (kSineSeries[1].hi + z * (kSineSeries[2].hi + z * kSineSeries[3].hi)) +
+      bl * halfSquare;
+  return {cosRest, sinRest};
 }
 
 // sin t where `cosine` is 0, cos t where it is 1, as a head and a rest.
 inline DoubleDouble sineOrCosineInAnyMode(const StepsInAnyMode& steps, int cosine,
                                           const SeriesInAnyMode& series) {
   const DoubleDouble p = steps.row[cosine], other = steps.row[1 - cosine];
-  const Qel64u negated = Qel64u(cosine) << 63;
-  const DoubleDouble q = {signFlipped(other.hi, negated), signFlipped(other.lo, negated)};
+  const DoubleDouble q = {signFlipped(other.hi, cosine), signFlipped(other.lo, cosine)};
   const double bh = steps.bh, bl = steps.bl;
   const DoubleDouble qb = productInAnyMode(q.hi, bh);
   const DoubleDouble head = fastTwoSum(p.hi, qb.hi);
-  const double rest =
-      ((head.lo + qb.lo) + (p.lo + (q.lo * bh + q.hi * bl))) +
-      ((q.hi * series.sinRest + (p.hi * series.cosRest + p.lo * series.halfSquare)) +
-       p.hi * series.halfSquare);
+  const double rest = ((head.lo + qb.lo) + (p.lo + (q.lo * bh + q.hi * bl))) +
+                      (q.hi * series.sinRest + p.hi * series.cosRest);
   return {head.hi, rest};
 }
 
@@ -133,19 +120,20 @@ inline FirstSineCosine ownsFirstSineCosine(double x) {
           sineOrCosineInAnyMode(steps, 1, series)};
 }
 
-// sin t / cos t where k is even, cos t / sin t where it is odd, from n and d made again within
-// 2^-104 of themselves so that their tails are within a unit of their heads: n / d = q + (n - q d) /
-// d, q d formed within 2^-76 of itself and n less its head exactly, so that the remainder, below
-// 2^-50 n, is within 2^-75.9 n, and the quotient within 2^-75.8 of itself. With the errors of n
-// and d, below 2^-65.3 each, the tangent is within 2^-63 of itself.
+// sin t / cos t where k is even, cos t / sin t where it is odd, as a head and a tail below 2^-50
+// of it, from n and d made again within 2^-104 of themselves so that their tails are within a unit
+// of their heads: n / d = q + (n - q d) / d, q d formed within 2^-76 of itself and n less its head
+// exactly, so that the remainder, below 2^-50 n, is within 2^-75.9 n; its quotient by the head of
+// d, formed as a product with 1 / d.hi, within 2^-100 of the whole. With the errors of n and d,
+// below 2^-63 each, the tangent is within 2^-62 + 2^-75 of itself.
 inline DoubleDouble ownsFirstTangent(const FirstSineCosine& first) {
   const bool odd = (first.k & 1) != 0;
   const DoubleDouble rawN = odd ? first.cosine : first.sine, rawD = odd ? first.sine : first.cosine;
   const DoubleDouble n = fastTwoSum(rawN.hi, rawN.lo), d = fastTwoSum(rawD.hi, rawD.lo);
-  const double q = n.hi / d.hi;
+  const double q = n.hi / d.hi, reciprocal = 1 / d.hi;
   const DoubleDouble qd = productInAnyMode(q, d.hi);
   const double remainder = (((n.hi - qd.hi) - qd.lo) + n.lo) - q * d.lo;
-  return fastTwoSum(q, remainder / (d.hi + d.lo));
+  return {q, remainder * reciprocal};
 }
 
 }  // namespace qels::scalar

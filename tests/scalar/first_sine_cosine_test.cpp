@@ -110,7 +110,7 @@ void keepsItsBounds(int perClass) {
         // sin x = (-1)^(k/2) sin t, or cos t for an odd k; cos x = (-1)^((k+1)/2) cos t, or sin t.
         const double sineSign = sx * ((first.k & 2) != 0 ? -1 : 1);
         const double cosineSign = ((first.k + 1) & 2) != 0 ? -1 : 1;
-        constexpr double kBound = scalar::kFirstBound, kShare = 1.5 * kBound;
+        constexpr double kBound = scalar::kFirstBound, kShare = 1.25 * kBound;
         weigh(sine, x, exactSine, sineSign, odd ? first.cosine : first.sine, kBound, kShare,
               modes);
         weigh(cosine, x, exactCosine, cosineSign, odd ? first.sine : first.cosine, kBound, kShare,
