@@ -50,8 +50,8 @@ inline DoubleDouble twoProduct(double a, double b) {
 // x as a head of 26 significant bits and a tail of at most 27, cut by its bits: exact in any
 // rounding mode, and for any x whose tail is not subnormal.
 inline DoubleDouble splitByBits(double x) {
-  const __m128d head = _mm_and_pd(_mm_set_sd(x), _mm_castsi128_pd(_mm_set1_epi64x(
-                                                     static_cast<long long>(~Qel64u{0} << 27))));
+  const __m128d head = _mm_and_pd(
+      _mm_set_sd(x), _mm_castsi128_pd(_mm_set1_epi64x(static_cast<long long>(~Qel64u{0} << 27))));
   const double hi = _mm_cvtsd_f64(head);
   return {hi, x - hi};
 }

@@ -158,9 +158,8 @@ template <Wanted wanted>
 double sineOrCosine(double x, const FirstSineCosine& first) {
   const DoubleDouble v = cosineOfT<wanted>(first.k) != 0 ? first.cosine : first.sine;
   double result;
-  return settled(signedBracket(signOf<wanted>(first.k, x), v, kShare), result)
-             ? result
-             : staged(wanted, x);
+  return settled(signedBracket(signOf<wanted>(first.k, x), v, kShare), result) ? result
+                                                                               : staged(wanted, x);
 }
 
 }  // namespace

@@ -28,9 +28,9 @@
 // 2^-52 b^3 / 16: within 1.1 2^-52 b^3 in all, by q below 1.1 u; the truncation below 2^-84.6.
 // q bh is formed within 2^-76 of itself, and p plus its head exactly. Where p is not 0: the
 // products p (cos b - 1) and q (sin b - b) round by 1 u and 2^-69.3 R, their sum by 1.17 u and the
-// last sum, below 1.2 2^-14.7 R, by 1.2 u; the terms left out (the tails of p and q by cos b - 1 and
-// sin b - b) are below 0.5 u and 2^-70.3 R, the rest below 2^-75 R: in all below 7.3 u. Where p is
-// 0: the error of sin b - b is below 1.1 u and the rest below 0.2 u. So the head and the rest of
+// last sum, below 1.2 2^-14.7 R, by 1.2 u; the terms left out (the tails of p and q by cos b - 1
+// and sin b - b) are below 0.5 u and 2^-70.3 R, the rest below 2^-75 R: in all below 7.3 u. Where p
+// is 0: the error of sin b - b is below 1.1 u and the rest below 0.2 u. So the head and the rest of
 // the last sum lie within 2^-63.8 R of the result: kFirstBound is 2^-63.
 #pragma once
 

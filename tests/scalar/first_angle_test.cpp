@@ -31,7 +31,8 @@ TEST(FirstAngle, KeepsItsBound) {
     float y, x;
     switch (i % 4) {
       case 0:
-        y = static_cast<float>(random.uniform(-1, 1)), x = static_cast<float>(random.uniform(-1, 1));
+        y = static_cast<float>(random.uniform(-1, 1)),
+        x = static_cast<float>(random.uniform(-1, 1));
         break;
       case 1:
         y = normalFloat(-126, 128), x = normalFloat(-126, 128);
@@ -48,8 +49,8 @@ TEST(FirstAngle, KeepsItsBound) {
         break;
     }
     if (!(std::abs(y) >= 0x1p-126F && std::abs(x) >= 0x1p-126F)) continue;
-    const long double exact = std::abs(std::atan2(static_cast<long double>(y),
-                                                  static_cast<long double>(x)));
+    const long double exact =
+        std::abs(std::atan2(static_cast<long double>(y), static_cast<long double>(x)));
     for (int mode = 0; mode < 4; ++mode) {
       for (const unsigned extra : kExtra) {
         const double angle = underModes(kEveryRounding[mode] | extra, [&] {
@@ -68,9 +69,10 @@ TEST(FirstAngle, KeepsItsBound) {
   }
   // The long double's own error, near 2^-64, is far inside the bound.
   EXPECT_LT(worst, scalar::kFirstAngleBound) << std::hexfloat << worstY << ", " << worstX;
-  std::printf("atan2: worst error 2^%.2f at (%a, %a); left open in each rounding of %d: %ld %ld "
-              "%ld %ld\n",
-              std::log2(worst), worstY, worstX, 2 * kPairs, open[0], open[1], open[2], open[3]);
+  std::printf(
+      "atan2: worst error 2^%.2f at (%a, %a); left open in each rounding of %d: %ld %ld "
+      "%ld %ld\n",
+      std::log2(worst), worstY, worstX, 2 * kPairs, open[0], open[1], open[2], open[3]);
 }
 
 }  // namespace

@@ -111,8 +111,7 @@ void keepsItsBounds(int perClass) {
         const double sineSign = sx * ((first.k & 2) != 0 ? -1 : 1);
         const double cosineSign = ((first.k + 1) & 2) != 0 ? -1 : 1;
         constexpr double kBound = scalar::kFirstBound, kShare = 1.25 * kBound;
-        weigh(sine, x, exactSine, sineSign, odd ? first.cosine : first.sine, kBound, kShare,
-              modes);
+        weigh(sine, x, exactSine, sineSign, odd ? first.cosine : first.sine, kBound, kShare, modes);
         weigh(cosine, x, exactCosine, cosineSign, odd ? first.sine : first.cosine, kBound, kShare,
               modes);
         const auto quotient = underModes(modes, [&] { return scalar::ownsFirstTangent(first); });

@@ -15,8 +15,8 @@ void ownsDFTRootTable(Count len, C* roots) {
   const Count evaluated = len % 4 == 0 ? len / 8 : len % 2 == 0 ? len / 4 : len / 2;
   Count k = 0;
   for (; k <= evaluated; ++k) {
-    const double angle = static_cast<double>(k) * theta;
-    roots[k] = {static_cast<T>(scalar::cos(angle)), static_cast<T>(-scalar::sin(angle))};
+    const scalar::SineCosine root = scalar::sinCos(static_cast<double>(k) * theta);
+    roots[k] = {static_cast<T>(root.cosine), static_cast<T>(-root.sine)};
   }
   for (; k <= len / 4; ++k) roots[k] = {-roots[len / 4 - k].im, -roots[len / 4 - k].re};
   for (; k <= len / 2; ++k) roots[k] = {-roots[len / 2 - k].re, roots[len / 2 - k].im};
