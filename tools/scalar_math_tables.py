@@ -74,6 +74,12 @@ def pair_text(x):
     return f"{{{literal(head)}, {literal(tail)}}}"
 
 
+def step_text(x):
+    head = digits_of(x, 26) if x != 0 else mpf(0)
+    parts = (head, rounded(x - head, None, "nearest"), rounded(x, None, "nearest"))
+    return ", ".join(literal(part) for part in parts)
+
+
 def digits_of(x, bits):
     """x with only its first `bits` significant bits, the rest dropped toward zero."""
     exponent = int(frexp(x)[1])
@@ -169,9 +175,10 @@ def constants():
         "inline constexpr DoubleDouble kSinCosOf64ths[][2] = {\n"
         + wrapped([f"{{{pair_text(sin(mpf(j) / 64))}, {pair_text(cos(mpf(j) / 64))}}}"
                    for j in range(52)]) + "};",
-        "// sin(i pi/256) and cos(i pi/256), i = 0 to 127.\n"
-        "inline constexpr DoubleDouble kSinCosOfSteps[][2] = {\n"
-        + wrapped([f"{{{pair_text(sin(i * pi / 256))}, {pair_text(cos(i * pi / 256))}}}"
+        "// sin(i pi/256) and cos(i pi/256), i = 0 to 127, each as its first 26 bits, the rest\n"
+        "// rounded, and the whole rounded: the first and the rest within 2^-78 of the whole.\n"
+        "inline constexpr double kSinCosOfSteps[][6] = {\n"
+        + wrapped([f"{{{step_text(sin(i * pi / 256))}, {step_text(cos(i * pi / 256))}}}"
                    for i in range(128)]) + "};",
         "// ln(j/64), j = 45 to 91.\ninline constexpr DoubleDouble kLnOf64ths[] = {\n"
         + wrapped([pair_text(log(mpf(j) / 64)) for j in range(45, 92)]) + "};",

@@ -145,8 +145,7 @@ template <Wanted wanted>
 double sineOrCosine(double x) {
   const StepsInAnyMode steps = stepsInAnyMode(x);
   if (steps.valid) {
-    const DoubleDouble v = sineOrCosineInAnyMode(steps, cosineOfT<wanted>(steps.k),
-                                                 seriesInAnyMode(steps.bh, steps.bl));
+    const DoubleDouble v = sineOrCosineInAnyMode(steps, cosineOfT<wanted>(steps.k));
     double result;
     if (settled(signedBracket(signOf<wanted>(steps.k, x), v, kShare), result)) return result;
   }

@@ -18,20 +18,21 @@
 // the results by no more than 2^-85 of themselves.
 //
 // p cos b + q sin b = p + q b + p (cos b - 1) + q (sin b - b) gives sin t for p, q = S, C and
-// cos t for p, q = C, -S, S and C the sine and cosine of i pi/256 as double-doubles (within 2^-106
-// of themselves). Where p is not 0, |p| <= 2 R and R >= sin(pi/512) = 2^-7.35; where it is, p and q
-// are 0 and 1 and R >= |b| (1 - 2^-16). The unit below is u = 2^-66.7 R = 2^-52 2^-14.7 R.
-// cos b - 1 to b^6: A = -z/2, z = bh^2 rounded, plus the rest: the rounding of z and of the sum
-// each below 2^-52 2^-15.7, its truncation 2^-74.1, the rest below 2^-80; by p, below 2.04 u.
-// sin b - b = b^3 P(b^2) to b^7: bh z P(z) and bl A, the term of bl in b^3 P(0); P within 1.5
-// units of 2^-52, two products and a sum of terms below b^3 / 6, the terms of bl left out below
-// 2^-52 b^3 / 16: within 1.1 2^-52 b^3 in all, by q below 1.1 u; the truncation below 2^-84.6.
-// q bh is formed within 2^-76 of itself, and p plus its head exactly. Where p is not 0: the
-// products p (cos b - 1) and q (sin b - b) round by 1 u and 2^-69.3 R, their sum by 1.17 u and the
-// last sum, below 1.2 2^-14.7 R, by 1.2 u; the terms left out (the tails of p and q by cos b - 1
-// and sin b - b) are below 0.5 u and 2^-70.3 R, the rest below 2^-75 R: in all below 7.3 u. Where p
-// is 0: the error of sin b - b is below 1.1 u and the rest below 0.2 u. So the head and the rest of
-// the last sum lie within 2^-63.8 R of the result: kFirstBound is 2^-63.
+// cos t for p, q = C, S and -b, S and C the sine and cosine of i pi/256, each within 2^-78 of
+// itself as its first 26 bits and the rest, and within 2^-53 as a whole. Where p is not 0, |p| <= 2
+// R and R >= sin(pi/512) = 2^-7.35; where it is, p and q are 0 and 1 and R >= |b| (1 - 2^-16). The
+// unit below is u = 2^-66.7 R = 2^-52 2^-14.7 R. cos b - 1 to b^6: A = -z/2, z = bh^2 rounded, plus
+// the rest: the rounding of z and of the sum each below 2^-52 2^-15.7, its truncation 2^-74.1, the
+// rest below 2^-80; by p, below 2.04 u. sin b - b = b^3 P(b^2) to b^7: bh z P(z) and bl A, the term
+// of bl in b^3 P(0); P within 1.5 units of 2^-52, two products and a sum of terms below b^3 / 6,
+// the terms of bl left out below 2^-52 b^3 / 16: within 1.1 2^-52 b^3 in all, by q below 1.1 u; the
+// truncation below 2^-84.6. q bh is formed within 2^-76 of itself (the first bits of q by the
+// halves of bh exactly), and p plus its head exactly. Where p is not 0: the products p (cos b - 1)
+// and q (sin b - b) round by 1 u and 2^-69.3 R, their sum by 1.17 u and the last sum, below 1.2
+// 2^-14.7 R, by 1.2 u; the terms left out (the tails of p and q by cos b - 1 and sin b - b) are
+// below 0.5 u and 2^-70.3 R, the rest below 2^-75 R: in all below 7.3 u. Where p is 0: the error of
+// sin b - b is below 1.1 u and the rest below 0.2 u. So the head and the rest of the last sum lie
+// within 2^-63.8 R of the result: kFirstBound is 2^-63.
 #pragma once
 
 #include <cmath>
@@ -57,8 +58,8 @@ inline double signFlipped(double x, int negate) {
 // 2^-27, from 2^14 up, and within 2^-36 of a multiple of pi/256.
 struct StepsInAnyMode {
   bool valid = false;
-  int k = 0;                          // modulo 4
-  const DoubleDouble* row = nullptr;  // sin(i pi/256) and cos(i pi/256)
+  int k = 0;                    // modulo 4
+  const double* row = nullptr;  // sin(i pi/256) and cos(i pi/256), three parts each
   double bh = 0, bl = 0;
 };
 
@@ -92,17 +93,22 @@ inline SeriesInAnyMode seriesInAnyMode(double bh, double bl) {
   return {cosRest, sinRest};
 }
 
-// sin t where `cosine` is 0, cos t where it is 1, as a head and a rest.
-inline DoubleDouble sineOrCosineInAnyMode(const StepsInAnyMode& steps, int cosine,
-                                          const SeriesInAnyMode& series) {
-  const DoubleDouble p = steps.row[cosine], other = steps.row[1 - cosine];
-  const DoubleDouble q = {signFlipped(other.hi, cosine), signFlipped(other.lo, cosine)};
-  const double bh = steps.bh, bl = steps.bl;
-  const DoubleDouble qb = productInAnyMode(q.hi, bh);
-  const DoubleDouble head = fastTwoSum(p.hi, qb.hi);
-  const double rest = ((head.lo + qb.lo) + (p.lo + (q.lo * bh + q.hi * bl))) +
-                      (q.hi * series.sinRest + p.hi * series.cosRest);
+// p cos b + q sin b as a head and a rest, p and q each as its first 26 bits, the rest and the
+// whole (`kSinCosOfSteps`), so that the first of q by the halves of bh is exact.
+inline DoubleDouble sumInAnyMode(const double* p, const double* q, double bh, double bl,
+                                 const SeriesInAnyMode& series) {
+  const DoubleDouble b = splitByBits(bh);
+  const DoubleDouble head = fastTwoSum(p[0], q[0] * b.hi);
+  const double rest = ((head.lo + q[0] * b.lo) + (p[1] + (q[1] * bh + q[2] * bl))) +
+                      (q[2] * series.sinRest + p[2] * series.cosRest);
   return {head.hi, rest};
+}
+
+// sin t = S cos b + C sin b where `cosine` is 0, cos t = C cos b + S sin(-b) where it is 1.
+inline DoubleDouble sineOrCosineInAnyMode(const StepsInAnyMode& steps, int cosine) {
+  const double bh = signFlipped(steps.bh, cosine), bl = signFlipped(steps.bl, cosine);
+  return sumInAnyMode(steps.row + 3 * cosine, steps.row + 3 - 3 * cosine, bh, bl,
+                      seriesInAnyMode(bh, bl));
 }
 
 // sin t and cos t, each as a head and a rest.
@@ -115,9 +121,11 @@ struct FirstSineCosine {
 inline FirstSineCosine ownsFirstSineCosine(double x) {
   const StepsInAnyMode steps = stepsInAnyMode(x);
   if (!steps.valid) return {};
-  const SeriesInAnyMode series = seriesInAnyMode(steps.bh, steps.bl);
-  return {true, steps.k, sineOrCosineInAnyMode(steps, 0, series),
-          sineOrCosineInAnyMode(steps, 1, series)};
+  const double bh = steps.bh, bl = steps.bl;
+  const SeriesInAnyMode series = seriesInAnyMode(bh, bl);
+  const SeriesInAnyMode negated{series.cosRest, signFlipped(series.sinRest, 1)};
+  return {true, steps.k, sumInAnyMode(steps.row, steps.row + 3, bh, bl, series),
+          sumInAnyMode(steps.row + 3, steps.row, signFlipped(bh, 1), signFlipped(bl, 1), negated)};
 }
 
 // sin t / cos t where k is even, cos t / sin t where it is odd, as a head and a tail below 2^-50
