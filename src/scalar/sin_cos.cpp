@@ -111,14 +111,14 @@ WideBound lastEvaluation(Wanted wanted, double x) {
 // v, negated where `negate` is 1, with a margin of `share` of it either way, made in the caller's
 // modes. For sin t and cos t as a head and a rest the share covers the bound, 2^-63 of the result,
 // and the rounding of the rest less or plus the margin, below 2^-52 of a rest below 1.2 2^-14.7 of
-// the result; for the tangent, whose tail is below 2^-50 of it, the bound and a sixteenth.
+// the result; for the tangent, whose tail is below 2^-13.4 of it, the bound and a quarter.
 Bracket signedBracket(int negate, DoubleDouble v, double share) {
   const double lo = signFlipped(v.lo, negate), margin = v.hi * share;  // of either sign
   return {signFlipped(v.hi, negate), lo - margin, lo + margin};
 }
 
 constexpr double kShare = kFirstBound * 1.25;
-constexpr double kTangentShare = kFirstTangentBound * 0x1.1p0;
+constexpr double kTangentShare = kFirstTangentBound * 1.25;
 
 // sin x = (-1)^(k / 2) times sin t or, for an odd k, cos t; cos x = (-1)^((k + 1) / 2) times cos t
 // or sin t; tan x = tan t or -1 / tan t. The signs are bits, so that no branch depends on the

@@ -45,13 +45,13 @@ namespace qels::scalar {
 // The relative error of sin t and cos t as heads and rests, and of the tangent formed from them,
 // in every rounding mode, with flush-to-zero and denormals-are-zero or without.
 inline constexpr double kFirstBound = 0x1p-63;
-inline constexpr double kFirstTangentBound = 0x1.1p-62;
+inline constexpr double kFirstTangentBound = 0x1.8p-62;
 
-// x with its sign exchanged where `negate` is 1 and not where it is 0, by its bit: exact, and in
-// whatever modes.
+// x negated where `negate` is 1 and not where it is 0, as a product with 1 or -1: exact, in
+// whatever modes, for the normal numbers and zeros that it is given here.
 inline double signFlipped(double x, int negate) {
-  static constexpr double kSignBits[] = {0.0, -0.0};
-  return _mm_cvtsd_f64(_mm_xor_pd(_mm_set_sd(x), _mm_load_sd(&kSignBits[negate])));
+  static constexpr double kSigns[] = {1.0, -1.0};
+  return x * kSigns[negate];
 }
 
 // |x| = k pi/2 + i pi/256 + bh + bl. `valid` is false where the evaluation does not reach: below
@@ -128,17 +128,16 @@ inline FirstSineCosine ownsFirstSineCosine(double x) {
           sumInAnyMode(steps.row + 3, steps.row, signFlipped(bh, 1), signFlipped(bl, 1), negated)};
 }
 
-// sin t / cos t where k is even, cos t / sin t where it is odd, as a head and a tail below 2^-50
-// of it, from n and d made again within 2^-104 of themselves so that their tails are within a unit
-// of their heads: n / d = q + (n - q d) / d, q d formed within 2^-76 of itself and n less its head
-// exactly, so that the remainder, below 2^-50 n, is within 2^-75.9 n; its quotient by the head of
-// d, formed as a product with 1 / d.hi, within 2^-100 of the whole. With the errors of n and d,
-// below 2^-63 each, the tangent is within 2^-62 + 2^-75 of itself.
+// sin t / cos t where k is even, cos t / sin t where it is odd, as a head and a tail below
+// 2^-13.4 of it: n / d = q + (n - q d) / d, q = n.hi / (d.hi + d.lo) formed as a product with the
+// reciprocal, q d.hi formed within 2^-76 of itself and n.hi less its head exactly. The remainder is
+// below 2^-13.4 n, and its sums round by less than 2^-64.4 n in all; its quotient, as a product
+// with the reciprocal, within 2^-64.4 + 2^-65.4 of itself. With the errors of n and d, below 2^-63 each, the tangent is within
+// 2^-62 + 2^-63.1 < 1.5 2^-62 of itself.
 inline DoubleDouble ownsFirstTangent(const FirstSineCosine& first) {
   const bool odd = (first.k & 1) != 0;
-  const DoubleDouble rawN = odd ? first.cosine : first.sine, rawD = odd ? first.sine : first.cosine;
-  const DoubleDouble n = fastTwoSum(rawN.hi, rawN.lo), d = fastTwoSum(rawD.hi, rawD.lo);
-  const double q = n.hi / d.hi, reciprocal = 1 / d.hi;
+  const DoubleDouble n = odd ? first.cosine : first.sine, d = odd ? first.sine : first.cosine;
+  const double reciprocal = 1 / (d.hi + d.lo), q = n.hi * reciprocal;
   const DoubleDouble qd = productInAnyMode(q, d.hi);
   const double remainder = (((n.hi - qd.hi) - qd.lo) + n.lo) - q * d.lo;
   return {q, remainder * reciprocal};

@@ -116,7 +116,7 @@ void keepsItsBounds(int perClass) {
               modes);
         const auto quotient = underModes(modes, [&] { return scalar::ownsFirstTangent(first); });
         weigh(tangent, x, exactTangent, sx * (odd ? -1 : 1), quotient, scalar::kFirstTangentBound,
-              0x1.1p0 * scalar::kFirstTangentBound, modes);
+              1.25 * scalar::kFirstTangentBound, modes);
       }
     }
   }
