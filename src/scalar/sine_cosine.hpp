@@ -132,8 +132,8 @@ inline FirstSineCosine ownsFirstSineCosine(double x) {
 // 2^-13.4 of it: n / d = q + (n - q d) / d, q = n.hi / (d.hi + d.lo) formed as a product with the
 // reciprocal, q d.hi formed within 2^-76 of itself and n.hi less its head exactly. The remainder is
 // below 2^-13.4 n, and its sums round by less than 2^-64.4 n in all; its quotient, as a product
-// with the reciprocal, within 2^-64.4 + 2^-65.4 of itself. With the errors of n and d, below 2^-63 each, the tangent is within
-// 2^-62 + 2^-63.1 < 1.5 2^-62 of itself.
+// with the reciprocal, within 2^-64.4 + 2^-65.4 of itself. With the errors of n and d, below
+// 2^-63 each, the tangent is within 2^-62 + 2^-63.1 < 1.5 2^-62 of itself.
 inline DoubleDouble ownsFirstTangent(const FirstSineCosine& first) {
   const bool odd = (first.k & 1) != 0;
   const DoubleDouble n = odd ? first.cosine : first.sine, d = odd ? first.sine : first.cosine;
