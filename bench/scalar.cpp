@@ -1,7 +1,9 @@
-// The library's correctly rounded scalar functions against the C library's, on the same ordinary
-// arguments, in each rounding mode and with flush-to-zero and denormals-are-zero.
+// The scalar functions that tables and designs are built with, against the C library's, call by
+// call on the same ordinary arguments, in each rounding mode and with flush-to-zero and
+// denormals-are-zero.
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "scalar/correctly_rounded.hpp"
@@ -29,27 +31,29 @@ constexpr Qel32u kModeFields = mxcsr::kRounding | mxcsr::kFlushToZero | mxcsr::k
 // Uniform between low and high, or spread evenly over the binades where `logarithmic`: a random
 // binary exponent and random significant bits, since the exponential of a random double has a
 // logarithm next to that double.
-std::vector<double> arguments(double low, double high, bool logarithmic, unsigned seed) {
+template <class T>
+std::vector<T> arguments(double low, double high, bool logarithmic, unsigned seed) {
   std::mt19937_64 random(seed);
   std::uniform_real_distribution<double> uniform(low, high);
   std::uniform_int_distribution<int> exponent(std::ilogb(low), std::ilogb(high));
-  std::vector<double> values(kCalls);
-  for (double& v : values) {
-    v = logarithmic
+  std::vector<T> values(kCalls);
+  for (T& v : values) {
+    v = static_cast<T>(
+        logarithmic
             ? std::ldexp(1 + std::ldexp(static_cast<double>(random() >> 12), -52), exponent(random))
-            : uniform(random);
+            : uniform(random));
   }
   return values;
 }
 
 // Calls f on each argument in the caller's `modes`, the results summed so that none is dropped.
-template <class F>
-Side calls(std::vector<double> x, std::vector<double> y, Qel32u modes, F f) {
+template <class T, class F>
+Side calls(std::vector<T> x, std::vector<T> y, Qel32u modes, F f) {
   return [=](State& state) {
-    const Buffer<double> a(x), b(y);
+    const Buffer<T> a(x), b(y);
     const Qel32u saved = ownsSetMxcsrBits(modes, kModeFields);
     repeat(state, [&] {
-      double sum = 0;
+      T sum = 0;
       for (int i = 0; i < kCalls; ++i) sum += f(a[i], b[i]);
       return sum;
     });
@@ -57,41 +61,69 @@ Side calls(std::vector<double> x, std::vector<double> y, Qel32u modes, F f) {
   };
 }
 
+template <class T>
 struct Function {
   const char* name;
-  double (*ours)(double, double);
-  double (*theirs)(double, double);
+  T (*ours)(T, T);
+  T (*theirs)(T, T);
   double low, high;
-  bool logarithmic;
+  double floor;  // the least ratio of the C library's time to ours that holds
+  bool logarithmic = false;
   double yLow = 0, yHigh = 0;
 };
 
-const Function kFunctions[] = {
+// Within 1.5 times the C library's time for the functions that build every table, twice for the
+// others.
+constexpr double kTables = 1 / 1.5, kOthers = 0.5;
+constexpr double kPi = 3.141592653589793;
+
+const Function<double> kDoubles[] = {
+    {"cos, [-pi, pi]", [](double x, double) { return scalar::cos(x); },
+     [](double x, double) { return std::cos(x); }, -kPi, kPi, kTables},
+    {"sin, [-pi, pi]", [](double x, double) { return scalar::sin(x); },
+     [](double x, double) { return std::sin(x); }, -kPi, kPi, kTables},
+    {"cos, [-1e4, 1e4]", [](double x, double) { return scalar::cos(x); },
+     [](double x, double) { return std::cos(x); }, -1e4, 1e4, kTables},
+    // Both of one angle, from one reduction, against the C library's two calls.
+    {"sinCos, [-pi, pi]",
+     [](double x, double) {
+       const scalar::SineCosine both = scalar::sinCos(x);
+       return both.sine + both.cosine;
+     },
+     [](double x, double) { return std::sin(x) + std::cos(x); }, -kPi, kPi, kTables},
+    {"tan, [-pi, pi]", [](double x, double) { return scalar::tan(x); },
+     [](double x, double) { return std::tan(x); }, -kPi, kPi, kOthers},
     {"exp, [-1, 1]", [](double x, double) { return scalar::exp(x); },
-     [](double x, double) { return std::exp(x); }, -1, 1, false},
+     [](double x, double) { return std::exp(x); }, -1, 1, kOthers},
     {"exp, [-700, 700]", [](double x, double) { return scalar::exp(x); },
-     [](double x, double) { return std::exp(x); }, -700, 700, false},
+     [](double x, double) { return std::exp(x); }, -700, 700, kOthers},
     {"expm1, [-5, 5]", [](double x, double) { return scalar::expm1(x); },
-     [](double x, double) { return std::expm1(x); }, -5, 5, false},
+     [](double x, double) { return std::expm1(x); }, -5, 5, kOthers},
     {"log, [1e-300, 1e300]", [](double x, double) { return scalar::log(x); },
-     [](double x, double) { return std::log(x); }, 1e-300, 1e300, true},
+     [](double x, double) { return std::log(x); }, 1e-300, 1e300, kOthers, true},
     {"pow, [0.1, 10] to [-10, 10]", [](double x, double y) { return scalar::pow(x, y); },
-     [](double x, double y) { return std::pow(x, y); }, 0.1, 10, false, -10, 10},
+     [](double x, double y) { return std::pow(x, y); }, 0.1, 10, kOthers, false, -10, 10},
 };
 
-// Our time within twice the C library's.
-constexpr double kFloor = 0.5;
+const Function<float> kSingles[] = {
+    {"atan2 single, [-1, 1]^2", [](float y, float x) { return scalar::atan2(y, x); },
+     [](float y, float x) { return std::atan2(y, x); }, -1, 1, kOthers, false, -1, 1},
+};
+
+template <class T>
+void registerRows(const Function<T>& f) {
+  const std::vector<T> x = arguments<T>(f.low, f.high, f.logarithmic, 1);
+  const std::vector<T> y = arguments<T>(f.yLow, f.yHigh, false, 2);
+  for (const Modes& m : kModes) {
+    const std::string name = std::string("scalar::") + f.name + ", " + m.name + ", 1024 calls";
+    Comparison(name, calls(x, y, m.bits, f.ours), "C library", calls(x, y, m.bits, f.theirs),
+               f.floor);
+  }
+}
 
 const bool kRegistered = [] {
-  for (const Function& f : kFunctions) {
-    const std::vector<double> x = arguments(f.low, f.high, f.logarithmic, 1);
-    const std::vector<double> y = arguments(f.yLow, f.yHigh, false, 2);
-    for (const Modes& m : kModes) {
-      const std::string name = std::string(f.name) + ", " + m.name + ", 1024 calls";
-      new Comparison(name, calls(x, y, m.bits, f.ours), "C library", calls(x, y, m.bits, f.theirs),
-                     kFloor);
-    }
-  }
+  for (const Function<double>& f : kDoubles) registerRows(f);
+  for (const Function<float>& f : kSingles) registerRows(f);
   return true;
 }();
 

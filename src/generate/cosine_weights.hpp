@@ -112,7 +112,10 @@ class RotatedWeights {
  private:
   static constexpr int kWidth = kLanes<Qel32f> / kPartsOf<T>;
 
-  static Split<Qel64f> pointAt(Qel64f angle) { return {scalar::cos(angle), scalar::sin(angle)}; }
+  static Split<Qel64f> pointAt(Qel64f angle) {
+    const scalar::SineCosine point = scalar::sinCos(angle);
+    return {point.cosine, point.sine};
+  }
 
   void seed(Split<Qel64f> point, Split<Qel64f> turn) {
     Qel32f cosines[kLanes<Qel32f>];

@@ -50,7 +50,8 @@ Qel64f poleAngle(int j, int n) { return (2 * j + 1) * kHalfTurn / (2 * n) + kHal
 
 void placeButterworthPoles(int n, Root* poles) {
   for (int j = 0; j < n / 2; ++j) {
-    const Root pole{scalar::cos(poleAngle(j, n)), scalar::sin(poleAngle(j, n))};
+    const scalar::SineCosine point = scalar::sinCos(poleAngle(j, n));
+    const Root pole{point.cosine, point.sine};
     poles[2 * j] = pole;
     poles[2 * j + 1] = {pole.re, -pole.im};
   }

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "scalar/correctly_rounded.hpp"
+#include "scalar/first_angle.hpp"
 #include "scalar/one_rounding.hpp"
 #include "scalar/tables.hpp"
 
@@ -61,7 +62,21 @@ double angle(float y, float x) {
 
 }  // namespace
 
+// Where y and x are both normal, the first evaluation's bracket, rounded to single precision in
+// the caller's mode at both ends, decides the result wherever the ends agree; the margin covers
+// the bound and the rounding of its sums with the angle. Elsewhere the angle rounded to odd.
 float atan2(float y, float x) {
+  const auto normal = [](float v) {
+    const Qel32u field = std::bit_cast<Qel32u>(v) >> 23 & 0xFF;
+    return field != 0 && field != 0xFF;
+  };
+  if (normal(y) && normal(x)) {
+    const double angle = ownsFirstAngle(y, x), margin = angle * (2 * kFirstAngleBound);
+    const double sign = std::signbit(y) ? -1.0 : 1.0;
+    const float low = static_cast<float>(sign * (angle - margin));
+    const float high = static_cast<float>(sign * (angle + margin));
+    if (std::bit_cast<Qel32u>(low) == std::bit_cast<Qel32u>(high)) return low;
+  }
   if (std::isnan(y) || std::isnan(x)) return y + x;
   double rounded = withModes(kEvaluation, [=] { return angle(y, x); });
   asm volatile("" : "+x"(rounded));

@@ -10,8 +10,11 @@
 // to single precision as the exact angle would; it could round wrongly only where the angle lies
 // within 2^-100 of a single-precision boundary, and none is known. The bounds below leave a margin:
 // on random arguments the worst errors measured were 2^-104 for cos, sin, tan and exp, and 2^-105
-// for log. cos and sin first try an evaluation of about 2^-66, bracketed by 2^-60, and log one
-// within 2^-66, bracketed by 2^-63. Near 0, where the first term of the series outweighs the rest
+// for log. cos, sin and tan first try an evaluation within 2^-63 of the result (2^-62 for tan),
+// for 2^-27 <= |x| < 2^14, and atan2 one within 2^-48 of the angle, for normal y and x: these run
+// in the caller's modes and are settled there without a write of the control word
+// (`scalar/sine_cosine.hpp`, `scalar/first_angle.hpp`); log first tries one within 2^-66,
+// bracketed by 2^-63. Near 0, where the first term of the series outweighs the rest
 // by more than 2^53, sin, tan, cos, exp and expm1 round by the side of it that the rest lies on.
 // Special values are as the C standard's annex on IEEE arithmetic gives them; under the caller's
 // flush-to-zero a result that an instruction would find tiny, a subnormal or one below 2^-1022 that
@@ -43,6 +46,12 @@ double expm1(double x);          // 2^-98
 double log(double x);            // 2^-100
 double pow(double x, double y);  // 2^-92; exact wherever the result is exact
 float atan2(float y, float x);   // 2^-100 before its rounding to single precision
+
+// sin x and cos x from one reduction, each as sin and cos give it.
+struct SineCosine {
+  double sine, cosine;
+};
+SineCosine sinCos(double x);
 
 // ln x[i] into ln[i], i < n, as log gives each, with one look at the caller's modes for the lot.
 void log(const double* x, double* ln, Count n);

@@ -5,6 +5,8 @@
 // are split in halves (Dekker).
 #pragma once
 
+#include <emmintrin.h>
+
 #include "qels/types.h"
 
 namespace qels::scalar {
@@ -43,6 +45,26 @@ inline DoubleDouble twoProduct(double a, double b) {
   const double bHigh = bScaled - (bScaled - b);
   const double bLow = b - bHigh;
   return {p, ((aHigh * bHigh - p) + aHigh * bLow + aLow * bHigh) + aLow * bLow};
+}
+
+// x as a head of 26 significant bits and a tail of at most 27, cut by its bits: exact in any
+// rounding mode, and for any x whose tail is not subnormal.
+inline DoubleDouble splitByBits(double x) {
+  const __m128d head = _mm_and_pd(
+      _mm_set_sd(x), _mm_castsi128_pd(_mm_set1_epi64x(static_cast<long long>(~Qel64u{0} << 27))));
+  const double hi = _mm_cvtsd_f64(head);
+  return {hi, x - hi};
+}
+
+// a * b as a head and a tail in whatever mode the caller rounds, for products far from both ends
+// of the range: the head is the product rounded, and the tail sums the four products of the halves
+// of `splitByBits`. The first three products and the first difference are exact; the two sums
+// that follow lose at most a unit of 2^-52 of partial sums below 2^-24 |a b|, and the last product
+// and sum a unit of theirs, so that the pair lies within 2^-76 |a b| of a b.
+inline DoubleDouble productInAnyMode(double a, double b) {
+  const double p = a * b;
+  const DoubleDouble x = splitByBits(a), y = splitByBits(b);
+  return {p, (((x.hi * y.hi - p) + x.hi * y.lo) + x.lo * y.hi) + x.lo * y.lo};
 }
 
 inline DoubleDouble operator-(DoubleDouble a) { return {-a.hi, -a.lo}; }

@@ -1,11 +1,14 @@
-// Sine, cosine and tangent: x = k pi/2 + r, then the Taylor series of sin r and cos r in
-// double-double, |r| <= pi/4, to the terms below 2^-106 of their sums; where that leaves the
-// rounding open, the same in 256 bits.
+// Sine, cosine and tangent: first the evaluation of `scalar/sine_cosine.hpp`, in the caller's
+// modes; where its bracket leaves the rounding open, x = k pi/2 + r and the Taylor series of sin r
+// and cos r in double-double, |r| <= pi/4, to the terms below 2^-106 of their sums; where that
+// leaves it open too, the same in 256 bits.
+#include <bit>
 #include <cmath>
 
 #include "scalar/correctly_rounded.hpp"
 #include "scalar/one_rounding.hpp"
 #include "scalar/quarter_turns.hpp"
+#include "scalar/sine_cosine.hpp"
 #include "scalar/tables.hpp"
 #include "scalar/wide.hpp"
 
@@ -17,11 +20,11 @@ namespace {
 // on, and of cos x = 1 - x^2/2 that it lies below 1.
 constexpr double kTiny = 0x1p-27;
 
-struct SineCosine {
+struct Both {
   DoubleDouble sine, cosine;
 };
 
-SineCosine sineCosineOf(DoubleDouble r) {
+Both sineCosineOf(DoubleDouble r) {
   const double j = (r.hi * 64 + 0x1.8p52) - 0x1.8p52;
   const DoubleDouble b = twoSum(r.hi - j / 64, r.lo);  // the difference is exact
   const DoubleDouble z = b * b;
@@ -33,41 +36,6 @@ SineCosine sineCosineOf(DoubleDouble r) {
 }
 
 enum class Wanted { kSine, kCosine, kTangent };
-
-// A first evaluation, within 2^-66 of the result: b, sin b - b and cos b - 1 in double precision,
-// with the products that carry the most of sin r and cos r exact.
-Bracket firstEvaluation(Wanted wanted, double x) {
-  if (!(std::abs(x) >= 0x1p-300) || !std::isfinite(x)) return kUndecided;
-  const QuarterTurns turns = ownsQuarterTurns(x);
-  const DoubleDouble r = turns.r;
-  const double j = (r.hi * 64 + 0x1.8p52) - 0x1.8p52;
-  const DoubleDouble b = twoSum(r.hi - j / 64, r.lo);
-  const DoubleDouble square = twoProduct(b.hi, b.hi);
-  const double z = square.hi;
-  const double sinRest =
-      b.lo + b.hi * z * (kSineSeries[1].hi + z * (kSineSeries[2].hi + z * kSineSeries[3].hi));
-  const double cosRest =
-      (square.hi * kCosineSeries[1].hi + (square.lo * kCosineSeries[1].hi - b.hi * b.lo)) +
-      z * z * (kCosineSeries[2].hi + z * kCosineSeries[3].hi);
-  const auto& row = kSinCosOf64ths[static_cast<int>(std::abs(j))];
-  const DoubleDouble s = j < 0 ? -row[0] : row[0], c = row[1];
-  // sin r = s + s (cos b - 1) + c b + c (sin b - b), cos r = c + c (cos b - 1) - s b - s (sin b -
-  // b).
-  const DoubleDouble cb = twoProduct(c.hi, b.hi), sb = twoProduct(s.hi, b.hi);
-  const DoubleDouble sine0 = twoSum(s.hi, cb.hi);
-  const DoubleDouble sine = fastTwoSum(
-      sine0.hi, sine0.lo + (cb.lo + (s.lo + s.hi * cosRest + c.lo * b.hi + c.hi * sinRest)));
-  const DoubleDouble cosine0 = twoSum(c.hi, -sb.hi);
-  const DoubleDouble cosine = fastTwoSum(
-      cosine0.hi, cosine0.lo + (-sb.lo + (c.lo + c.hi * cosRest - s.lo * b.hi - s.hi * sinRest)));
-  DoubleDouble result;
-  if (wanted == Wanted::kSine) {
-    result = turns.k == 0 ? sine : turns.k == 1 ? cosine : turns.k == 2 ? -sine : -cosine;
-  } else {
-    result = turns.k == 0 ? cosine : turns.k == 1 ? -sine : turns.k == 2 ? -cosine : sine;
-  }
-  return bracketOf(result);
-}
 
 Between evaluate(Wanted wanted, double x, Qel32u modes) {
   if (!std::isfinite(x)) {
@@ -131,14 +99,66 @@ WideBound lastEvaluation(Wanted wanted, double x) {
   return {result, reduced ? 0x1p-132 : 0x1p-230};
 }
 
-double evaluated(Wanted wanted, double x) {
-  const auto evaluation = [=](Qel32u modes) { return evaluate(wanted, x, modes); };
-  const auto last = [=](Qel32u modes) {
-    const WideBound result = lastEvaluation(wanted, x);
-    return ownsRoundWide(result.value, result.share, modes);
-  };
-  if (wanted == Wanted::kTangent) return roundedInStages(evaluation, last);
-  return roundedInStages([=] { return firstEvaluation(wanted, x); }, evaluation, last);
+// The stages that follow where the first evaluation leaves the rounding open.
+[[gnu::noinline, gnu::cold]] double staged(Wanted wanted, double x) {
+  return roundedInStages([=](Qel32u modes) { return evaluate(wanted, x, modes); },
+                         [=](Qel32u modes) {
+                           const WideBound result = lastEvaluation(wanted, x);
+                           return ownsRoundWide(result.value, result.share, modes);
+                         });
+}
+
+// v, negated where `negate` is 1, with a margin of `share` of it either way, made in the caller's
+// modes. For sin t and cos t as a head and a rest the share covers the bound, 2^-63 of the result,
+// and the rounding of the rest less or plus the margin, below 2^-52 of a rest below 1.2 2^-14.7 of
+// the result; for the tangent, whose tail is below 2^-13.4 of it, the bound and a quarter.
+Bracket signedBracket(int negate, DoubleDouble v, double share) {
+  const double lo = signFlipped(v.lo, negate), margin = v.hi * share;  // of either sign
+  return {signFlipped(v.hi, negate), lo - margin, lo + margin};
+}
+
+constexpr double kShare = kFirstBound * 1.25;
+constexpr double kTangentShare = kFirstTangentBound * 1.25;
+
+// sin x = (-1)^(k / 2) times sin t or, for an odd k, cos t; cos x = (-1)^((k + 1) / 2) times cos t
+// or sin t; tan x = tan t or -1 / tan t. The signs are bits, so that no branch depends on the
+// argument.
+template <Wanted wanted>
+int cosineOfT(int k) {
+  return wanted == Wanted::kSine ? k & 1 : 1 - (k & 1);
+}
+
+template <Wanted wanted>
+int signOf(int k, double x) {
+  const int signOfX = static_cast<int>(std::bit_cast<Qel64u>(x) >> 63);
+  if constexpr (wanted == Wanted::kSine) {
+    return signOfX ^ (k >> 1 & 1);
+  } else if constexpr (wanted == Wanted::kCosine) {
+    return (k + 1) >> 1 & 1;
+  } else {
+    return signOfX ^ (k & 1);
+  }
+}
+
+// sin x or cos x alone, from the one of sin t and cos t that it takes.
+template <Wanted wanted>
+double sineOrCosine(double x) {
+  const StepsInAnyMode steps = stepsInAnyMode(x);
+  if (steps.valid) {
+    const DoubleDouble v = sineOrCosineInAnyMode(steps, cosineOfT<wanted>(steps.k));
+    double result;
+    if (settled(signedBracket(signOf<wanted>(steps.k, x), v, kShare), result)) return result;
+  }
+  return staged(wanted, x);
+}
+
+// The same from both.
+template <Wanted wanted>
+double sineOrCosine(double x, const FirstSineCosine& first) {
+  const DoubleDouble v = cosineOfT<wanted>(first.k) != 0 ? first.cosine : first.sine;
+  double result;
+  return settled(signedBracket(signOf<wanted>(first.k, x), v, kShare), result) ? result
+                                                                               : staged(wanted, x);
 }
 
 }  // namespace
@@ -147,8 +167,25 @@ WideBound wideSine(double x) { return lastEvaluation(Wanted::kSine, x); }
 WideBound wideCosine(double x) { return lastEvaluation(Wanted::kCosine, x); }
 WideBound wideTangent(double x) { return lastEvaluation(Wanted::kTangent, x); }
 
-double sin(double x) { return evaluated(Wanted::kSine, x); }
-double cos(double x) { return evaluated(Wanted::kCosine, x); }
-double tan(double x) { return evaluated(Wanted::kTangent, x); }
+double sin(double x) { return sineOrCosine<Wanted::kSine>(x); }
+double cos(double x) { return sineOrCosine<Wanted::kCosine>(x); }
+
+double tan(double x) {
+  const FirstSineCosine first = ownsFirstSineCosine(x);
+  if (first.valid) {
+    const int sign = signOf<Wanted::kTangent>(first.k, x);
+    double result;
+    if (settled(signedBracket(sign, ownsFirstTangent(first), kTangentShare), result)) {
+      return result;
+    }
+  }
+  return staged(Wanted::kTangent, x);
+}
+
+SineCosine sinCos(double x) {
+  const FirstSineCosine first = ownsFirstSineCosine(x);
+  if (!first.valid) return {staged(Wanted::kSine, x), staged(Wanted::kCosine, x)};
+  return {sineOrCosine<Wanted::kSine>(x, first), sineOrCosine<Wanted::kCosine>(x, first)};
+}
 
 }  // namespace qels::scalar

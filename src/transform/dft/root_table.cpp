@@ -14,8 +14,8 @@ Count ownsDFTRootsEvaluated(Count len, C* roots) {
   const double theta = kTwoPi / static_cast<double>(len);
   const Count evaluated = lastEvaluatedRoot(len);
   for (Count k = 0; k <= evaluated; ++k) {
-    const double angle = static_cast<double>(k) * theta;
-    roots[k] = {static_cast<T>(scalar::cos(angle)), static_cast<T>(-scalar::sin(angle))};
+    const scalar::SineCosine root = scalar::sinCos(static_cast<double>(k) * theta);
+    roots[k] = {static_cast<T>(root.cosine), static_cast<T>(-root.sine)};
   }
   return evaluated + 1;
 }

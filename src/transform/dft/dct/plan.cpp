@@ -88,8 +88,9 @@ void buildPostTwiddle(DctPlan<T>& plan, Direction dir, Count count, Layout& layo
   plan.postTwiddle.im[0] = 0;
   for (Count k = 1; k < count; ++k) {
     const double angle = std::numbers::pi * static_cast<double>(k) / (2.0 * plan.len);
-    plan.postTwiddle.re[k] = static_cast<T>(scalar::cos(angle) * gain);
-    plan.postTwiddle.im[k] = static_cast<T>(scalar::sin(angle) * gain);
+    const scalar::SineCosine twiddle = scalar::sinCos(angle);
+    plan.postTwiddle.re[k] = static_cast<T>(twiddle.cosine * gain);
+    plan.postTwiddle.im[k] = static_cast<T>(twiddle.sine * gain);
   }
 }
 
@@ -117,7 +118,8 @@ QelStatusCode ownsDCTInitChirp(DctPlan<T>& plan, Direction dir, Layout& layout, 
   plan.splitTwiddle = layout.take<C>(count / 2, kRegisterBytes);
   const auto root = [count](Count k) {
     const double angle = kTwoPi * static_cast<double>(k) / (2.0 * count);
-    return Qel64fc{scalar::cos(angle), -scalar::sin(angle)};
+    const scalar::SineCosine point = scalar::sinCos(angle);
+    return Qel64fc{point.cosine, -point.sine};
   };
   if (dir == Direction::kForward) {
     ownsDFTRealSplitTable(count, root, plan.splitTwiddle);

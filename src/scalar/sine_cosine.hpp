@@ -1,0 +1,146 @@
+// The first evaluation of the sine, cosine and tangent: a reduction by steps of pi/256 in three
+// parts and a short series about the nearest step, run in whatever modes the caller runs, so that
+// its bracket is settled without a write of the control word.
+//
+// Every operation here is exact or rounds, in any of the four modes, to within a unit in the last
+// place of its result, 2^-52 of it; and every value formed is 0 or a normal number (the least are
+// near 2^-320), so that flush-to-zero and denormals-are-zero change nothing. The bounds below
+// count each rounding so. beta = pi/512 (1 + 2^-28) = 2^-7.35 bounds |b|, and R is the result.
+//
+// Reduction, |x| < 2^14: |x| = n pi/256 + b, n < 2^21, n = 128 k + i, so that |x| = k pi/2 + t,
+// t = i pi/256 + b. n is |x| 256/pi plus a half, truncated: the product and the sum round, so n is
+// the nearest whole number but within 2^-30 of a half. With pi/256 = P1 + P2 + P3 + P4 + P5
+// (`kStepParts`), n P1, n P2 and n P3 are exact; |x| - n P1 is exact by Sterbenz's lemma (P1 lies
+// more than 2^-48 of itself below pi/256), and y = |x| - n P1 - n P2 too, a multiple of 2^-60 below
+// 2^-7. Where |y| >= 2^-36, bh = y - n P3 and its error are those of the exact sum of y and -n P3,
+// |y| > |n P3|: the error within 2^-104 |bh|; bl = that - n P4 within 2^-104 |bh| + 2^-123 of its
+// value, and |n P5| < 2^-124. So |b - bh - bl| < 2^-103 |bh| + 2^-121.4 < 2^-85 |b|, which moves
+// the results by no more than 2^-85 of themselves.
+//
+// p cos b + q sin b = p + q b + p (cos b - 1) + q (sin b - b) gives sin t for p, q = S, C and
+// cos t for p, q = C, S and -b, S and C the sine and cosine of i pi/256, each within 2^-78 of
+// itself as its first 26 bits and the rest, and within 2^-53 as a whole. Where p is not 0, |p| <= 2
+// R and R >= sin(pi/512) = 2^-7.35; where it is, p and q are 0 and 1 and R >= |b| (1 - 2^-16). The
+// unit below is u = 2^-66.7 R = 2^-52 2^-14.7 R. cos b - 1 to b^6: A = -z/2, z = bh^2 rounded, plus
+// the rest: the rounding of z and of the sum each below 2^-52 2^-15.7, its truncation 2^-74.1, the
+// rest below 2^-80; by p, below 2.04 u. sin b - b = b^3 P(b^2) to b^7: bh z P(z) and bl A, the term
+// of bl in b^3 P(0); P within 1.5 units of 2^-52, two products and a sum of terms below b^3 / 6,
+// the terms of bl left out below 2^-52 b^3 / 16: within 1.1 2^-52 b^3 in all, by q below 1.1 u; the
+// truncation below 2^-84.6. q bh is formed within 2^-76 of itself (the first bits of q by the
+// halves of bh exactly), and p plus its head exactly. Where p is not 0: the products p (cos b - 1)
+// and q (sin b - b) round by 1 u and 2^-69.3 R, their sum by 1.17 u and the last sum, below 1.2
+// 2^-14.7 R, by 1.2 u; the terms left out (the tails of p and q by cos b - 1 and sin b - b) are
+// below 0.5 u and 2^-70.3 R, the rest below 2^-75 R: in all below 7.3 u. Where p is 0: the error of
+// sin b - b is below 1.1 u and the rest below 0.2 u. So the head and the rest of the last sum lie
+// within 2^-63.8 R of the result: kFirstBound is 2^-63.
+#pragma once
+
+#include <cmath>
+
+#include "scalar/double_double.hpp"
+#include "scalar/tables.hpp"
+
+namespace qels::scalar {
+
+// The relative error of sin t and cos t as heads and rests, and of the tangent formed from them,
+// in every rounding mode, with flush-to-zero and denormals-are-zero or without.
+inline constexpr double kFirstBound = 0x1p-63;
+inline constexpr double kFirstTangentBound = 0x1.8p-62;
+
+// x negated where `negate` is 1 and not where it is 0, as a product with 1 or -1: exact, in
+// whatever modes, for the normal numbers and zeros that it is given here.
+inline double signFlipped(double x, int negate) {
+  static constexpr double kSigns[] = {1.0, -1.0};
+  return x * kSigns[negate];
+}
+
+// |x| = k pi/2 + i pi/256 + bh + bl. `valid` is false where the evaluation does not reach: below
+// 2^-27, from 2^14 up, and within 2^-36 of a multiple of pi/256.
+struct StepsInAnyMode {
+  bool valid = false;
+  int k = 0;                    // modulo 4
+  const double* row = nullptr;  // sin(i pi/256) and cos(i pi/256), three parts each
+  double bh = 0, bl = 0;
+};
+
+inline StepsInAnyMode stepsInAnyMode(double x) {
+  const double ax = std::abs(x);
+  if (!(ax >= 0x1p-27 && ax < 0x1p14)) return {};
+  // The conversions truncate whatever the mode.
+  const int n = static_cast<int>(ax * kStepsPerRadian + 0.5);
+  const double count = n;
+  const double* const part = kStepParts;
+  const double y = (ax - count * part[0]) - count * part[1];
+  if (!(std::abs(y) >= 0x1p-36)) return {};
+  const double third = count * part[2];
+  const double bh = y - third;
+  const double bl = (-third - (bh - y)) - count * part[3];
+  return {true, (n >> 7) & 3, kSinCosOfSteps[n & 127], bh, bl};
+}
+
+// cos b - 1 and sin b - b.
+struct SeriesInAnyMode {
+  double cosRest, sinRest;
+};
+
+inline SeriesInAnyMode seriesInAnyMode(double bh, double bl) {
+  const double z = bh * bh, halfSquare = -0.5 * z;
+  const double cosRest =
+      halfSquare + (z * z * (kCosineSeries[2].hi + z * kCosineSeries[3].hi) - bh * bl);
+  const double sinRest =
+      bh * z * (kSineSeries[1].hi + z * (kSineSeries[2].hi + z * kSineSeries[3].hi)) +
+      bl * halfSquare;
+  return {cosRest, sinRest};
+}
+
+// p cos b + q sin b as a head and a rest, p and q each as its first 26 bits, the rest and the
+// whole (`kSinCosOfSteps`), so that the first of q by the halves of bh is exact.
+inline DoubleDouble sumInAnyMode(const double* p, const double* q, double bh, double bl,
+                                 const SeriesInAnyMode& series) {
+  const DoubleDouble b = splitByBits(bh);
+  const DoubleDouble head = fastTwoSum(p[0], q[0] * b.hi);
+  const double rest = ((head.lo + q[0] * b.lo) + (p[1] + (q[1] * bh + q[2] * bl))) +
+                      (q[2] * series.sinRest + p[2] * series.cosRest);
+  return {head.hi, rest};
+}
+
+// sin t = S cos b + C sin b where `cosine` is 0, cos t = C cos b + S sin(-b) where it is 1.
+inline DoubleDouble sineOrCosineInAnyMode(const StepsInAnyMode& steps, int cosine) {
+  const double bh = signFlipped(steps.bh, cosine), bl = signFlipped(steps.bl, cosine);
+  return sumInAnyMode(steps.row + 3 * cosine, steps.row + 3 - 3 * cosine, bh, bl,
+                      seriesInAnyMode(bh, bl));
+}
+
+// sin t and cos t, each as a head and a rest.
+struct FirstSineCosine {
+  bool valid = false;
+  int k = 0;
+  DoubleDouble sine, cosine;
+};
+
+inline FirstSineCosine ownsFirstSineCosine(double x) {
+  const StepsInAnyMode steps = stepsInAnyMode(x);
+  if (!steps.valid) return {};
+  const double bh = steps.bh, bl = steps.bl;
+  const SeriesInAnyMode series = seriesInAnyMode(bh, bl);
+  const SeriesInAnyMode negated{series.cosRest, signFlipped(series.sinRest, 1)};
+  return {true, steps.k, sumInAnyMode(steps.row, steps.row + 3, bh, bl, series),
+          sumInAnyMode(steps.row + 3, steps.row, signFlipped(bh, 1), signFlipped(bl, 1), negated)};
+}
+
+// sin t / cos t where k is even, cos t / sin t where it is odd, as a head and a tail below
+// 2^-13.4 of it: n / d = q + (n - q d) / d, q = n.hi / (d.hi + d.lo) formed as a product with the
+// reciprocal, q d.hi formed within 2^-76 of itself and n.hi less its head exactly. The remainder is
+// below 2^-13.4 n, and its sums round by less than 2^-64.4 n in all; its quotient, as a product
+// with the reciprocal, within 2^-64.4 + 2^-65.4 of itself. With the errors of n and d, below
+// 2^-63 each, the tangent is within 2^-62 + 2^-63.1 < 1.5 2^-62 of itself.
+inline DoubleDouble ownsFirstTangent(const FirstSineCosine& first) {
+  const bool odd = (first.k & 1) != 0;
+  const DoubleDouble n = odd ? first.cosine : first.sine, d = odd ? first.sine : first.cosine;
+  const double reciprocal = 1 / (d.hi + d.lo), q = n.hi * reciprocal;
+  const DoubleDouble qd = productInAnyMode(q, d.hi);
+  const double remainder = (((n.hi - qd.hi) - qd.lo) + n.lo) - q * d.lo;
+  return {q, remainder * reciprocal};
+}
+
+}  // namespace qels::scalar
