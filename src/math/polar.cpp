@@ -73,15 +73,6 @@ QELS_COLD Split<Vec<Qel32f>> accurateDirections(Vec<Qel32f> x, Split<Vec<Qel32f>
   return select(beyond, Split{load(cosines), load(sines)}, reduced);
 }
 
-// The caller's word comes back after the call, flags and all, less its denormal and underflow
-// flags.
-template <class Body>
-void withCallersWordLessUnderflow(Body body) {
-  const Qel32u saved = ownsGetMxcsr();
-  runOutOfLine(body);
-  ownsRestoreMxcsr(saved & ~(mxcsr::kDenormalFlag | mxcsr::kUnderflowFlag));
-}
-
 // A block of four is read before it is written, so either destination may be either source.
 template <class Dst>
 QelStatusCode ownsPolarToCart(const Qel32f* pSrcMagn, const Qel32f* pSrcPhase, Dst dst, int len) {
@@ -98,7 +89,7 @@ QelStatusCode ownsPolarToCart(const Qel32f* pSrcMagn, const Qel32f* pSrcPhase, D
   };
   // Rounding to nearest, the caller's own conversion rounds k as it must.
   withCallersWordLessUnderflow([=] {
-    if ((ownsGetMxcsr() & mxcsr::kRounding) == mxcsr::kNearest) {
+    if (callersRounding() == mxcsr::kNearest) {
       convert.template operator()<true>();
     } else {
       convert.template operator()<false>();
