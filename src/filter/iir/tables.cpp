@@ -173,7 +173,7 @@ QelStatusCode buildArbitrary(const Record<T>& record, const T* taps) {
   const int order = record.order;
   const T* givenA = taps + order + 1;
   const T a0 = loadOne(givenA);
-  if (const auto status = checkDivisor(a0)) return status;
+  if (isZeroTap(a0)) return qelStatusZeroDivisor;
 
   auto inverse = arbitraryReciprocal(a0);
   const auto normalise = [inverse](const T* tap) {
@@ -196,7 +196,7 @@ template <class T>
 QelStatusCode buildBiQuad(const Record<T>& record, const T* taps) {
   for (int s = 0; s < record.numBq; ++s) {
     const GivenSection<T> given = givenSection(taps, s);
-    if (const auto status = checkSection(given.a0, given.b0)) return status;
+    if (isZeroTap(given.a0) || isZeroTap(given.b0)) return qelStatusZeroDivisor;
     record.sectionTaps()[s] = normalised(given);
   }
   for (int s = 0; s < record.numBq; ++s) buildSection(record, s);
@@ -206,7 +206,7 @@ QelStatusCode buildBiQuad(const Record<T>& record, const T* taps) {
 QelStatusCode buildSingleDF1(const Record<Qel32f>& record, const Qel32f* taps) {
   for (int s = 0; s < record.numBq; ++s) {
     const GivenSection<Qel32f> given = givenSection(taps, s);
-    if (const auto status = checkDivisor(given.a0)) return status;
+    if (isZeroTap(given.a0)) return qelStatusZeroDivisor;
     const SectionTaps<Qel32f> asGiven = {given.b0, given.b1, given.b2, given.a1, given.a2};
     record.sectionTaps()[s] = given.a0 == 1 ? asGiven : normalised(given);
   }

@@ -1,7 +1,7 @@
-// The taps that an Init refuses, with qelStatusZeroDivisor: a zero a0, by which every tap is
+// The taps that an Init refuses with qelStatusZeroDivisor: a zero a0, by which every tap is
 // divided, and in a cascade with tables also a zero b0. Each is tested where the normalisation
-// meets it, a section's a0 before its b0, so that a failing section leaves the earlier sections'
-// taps written.
+// meets it (filter/iir/build_tables.cpp), a section's a0 before its b0, so that a failing section
+// leaves the earlier sections' taps written.
 #pragma once
 
 #include "qels/status.h"
@@ -17,18 +17,6 @@ bool isZeroTap(T x) {
   } else {
     return x == 0;
   }
-}
-
-// The arbitrary order's a0, and each section's of the single-precision direct form I.
-template <class T>
-QelStatusCode checkDivisor(T a0) {
-  return isZeroTap(a0) ? qelStatusZeroDivisor : qelStatusOk;
-}
-
-// A section of a cascade with tables.
-template <class T>
-QelStatusCode checkSection(T a0, T b0) {
-  return isZeroTap(a0) || isZeroTap(b0) ? qelStatusZeroDivisor : qelStatusOk;
 }
 
 }  // namespace qels::iir
