@@ -57,6 +57,9 @@ QELS_INLINE Vec<Qel64f> sumOfEach(Vec<Qel32f> a, Vec<Qel32f> b) {
 }
 
 Moments<Qel64f> fastMomentsOf(const Qel32f* src, Count len) {
+  // The sums and the squares stay in single precision for a block and are widened once after it:
+  // the block length bounds the squares' lost bits, and its boundaries show in the result's last
+  // bits, so it is part of the result, not a tuning.
   constexpr Count kBlock = 1024;
   const Count leadIn = elementsToBoundary(src, len);
   DoubleMoments total{};
