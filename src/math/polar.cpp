@@ -49,7 +49,7 @@ auto from(T* pairs, Count start) {
 // A block's phases are all read before any of it is written, and each magnitude before its own
 // element is: so either of two destinations may be either source.
 template <class Dst>
-QelStatusCode ownsPolarToCart(const Qel64f* pSrcMagn, const Qel64f* pSrcPhase, Dst dst, int len) {
+QelStatusCode polarToCartesian(const Qel64f* pSrcMagn, const Qel64f* pSrcPhase, Dst dst, int len) {
   using T = Qel64f;
   if (const auto status = checkOperands(len, pSrcMagn, pSrcPhase, dst)) return status;
   forEachBlock<Directions<T>::kBlock>(len, [=](Count start, int count) {
@@ -75,7 +75,7 @@ QELS_COLD Split<Vec<Qel32f>> accurateDirections(Vec<Qel32f> x, Split<Vec<Qel32f>
 
 // A block of four is read before it is written, so either destination may be either source.
 template <class Dst>
-QelStatusCode ownsPolarToCart(const Qel32f* pSrcMagn, const Qel32f* pSrcPhase, Dst dst, int len) {
+QelStatusCode polarToCartesian(const Qel32f* pSrcMagn, const Qel32f* pSrcPhase, Dst dst, int len) {
   if (const auto status = checkOperands(len, pSrcMagn, pSrcPhase, dst)) return status;
   const auto convert = [=]<bool kNearest>() {
     // Left to itself, GCC calls this once a block for split destinations.
@@ -117,8 +117,8 @@ const Qel16s* roundedInPlace(Qel32f* values, int count) {
   return integers;
 }
 
-QelStatusCode ownsPolarToCart_Sfs(const Qel16s* pSrcMagn, const Qel16s* pSrcPhase, Qel16sc* pDst,
-                                  int len, int magnScaleFactor, int phaseScaleFactor) {
+QelStatusCode polarToCartesianScaled(const Qel16s* pSrcMagn, const Qel16s* pSrcPhase, Qel16sc* pDst,
+                                     int len, int magnScaleFactor, int phaseScaleFactor) {
   if (const auto status = checkArrays(len, pSrcMagn, pSrcPhase, pDst)) return status;
   const auto toRadians = unscaling(phaseScaleFactor);
   const auto lengthen = [toMagnitudes = unscaling(magnScaleFactor)](auto direction, auto integers) {
@@ -151,25 +151,25 @@ using namespace qels;
 
 QelStatusCode qelsPolarToCart_32f(const Qel32f* pSrcMagn, const Qel32f* pSrcPhase, Qel32f* pDstRe,
                                   Qel32f* pDstIm, int len) {
-  return ownsPolarToCart(pSrcMagn, pSrcPhase, Split{pDstRe, pDstIm}, len);
+  return polarToCartesian(pSrcMagn, pSrcPhase, Split{pDstRe, pDstIm}, len);
 }
 QelStatusCode qelsPolarToCart_32fc(const Qel32f* pSrcMagn, const Qel32f* pSrcPhase, Qel32fc* pDst,
                                    int len) {
-  return ownsPolarToCart(pSrcMagn, pSrcPhase, pDst, len);
+  return polarToCartesian(pSrcMagn, pSrcPhase, pDst, len);
 }
 QelStatusCode qelsPolarToCart_64f(const Qel64f* pSrcMagn, const Qel64f* pSrcPhase, Qel64f* pDstRe,
                                   Qel64f* pDstIm, int len) {
-  return ownsPolarToCart(pSrcMagn, pSrcPhase, Split{pDstRe, pDstIm}, len);
+  return polarToCartesian(pSrcMagn, pSrcPhase, Split{pDstRe, pDstIm}, len);
 }
 QelStatusCode qelsPolarToCart_64fc(const Qel64f* pSrcMagn, const Qel64f* pSrcPhase, Qel64fc* pDst,
                                    int len) {
-  return ownsPolarToCart(pSrcMagn, pSrcPhase, pDst, len);
+  return polarToCartesian(pSrcMagn, pSrcPhase, pDst, len);
 }
 
 QelStatusCode qelsPolarToCart_16sc_Sfs(const Qel16s* pSrcMagn, const Qel16s* pSrcPhase,
                                        Qel16sc* pDst, int len, int magnScaleFactor,
                                        int phaseScaleFactor) {
-  return ownsPolarToCart_Sfs(pSrcMagn, pSrcPhase, pDst, len, magnScaleFactor, phaseScaleFactor);
+  return polarToCartesianScaled(pSrcMagn, pSrcPhase, pDst, len, magnScaleFactor, phaseScaleFactor);
 }
 
 QelStatusCode qelsCartToPolar_32f(const Qel32f* pSrcRe, const Qel32f* pSrcIm, Qel32f* pDstMagn,
