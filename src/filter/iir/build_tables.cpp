@@ -1,4 +1,4 @@
-#include "filter/iir/tables.hpp"
+#include "filter/iir/build_tables.hpp"
 
 #include <algorithm>
 
