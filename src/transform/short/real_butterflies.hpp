@@ -3,7 +3,7 @@
 // first stage, as in butterflies.hpp.
 #pragma once
 
-#include "transform/short/butterflies.hpp"
+#include "transform/short/straight_line.hpp"
 
 namespace qels {
 
