@@ -9,7 +9,7 @@
 #include "qels/multiply.h"
 #include "simd/float_to_int.hpp"
 #include "support/control_word.hpp"
-#include "support/scaling.hpp"
+#include "support/scalar_scaling.hpp"
 
 namespace qels {
 namespace {

@@ -5,7 +5,7 @@
 #include "math/vector_routine.hpp"
 #include "qels/elementary.h"
 #include "scalar/correctly_rounded.hpp"
-#include "support/scaling.hpp"
+#include "support/scalar_scaling.hpp"
 
 namespace qels {
 namespace {

@@ -7,7 +7,7 @@
 #include "math/vector_routine.hpp"
 #include "qels/elementary.h"
 #include "simd/polynomial.hpp"
-#include "support/scaling.hpp"
+#include "support/scalar_scaling.hpp"
 #include "vecmath/floats.hpp"
 
 namespace qels {

@@ -14,7 +14,7 @@
 #include "simd/polynomial.hpp"
 #include "simd/sign_mask.hpp"
 #include "support/blocks.hpp"
-#include "support/scaling.hpp"
+#include "support/scalar_scaling.hpp"
 #include "vecmath/vecmath.hpp"
 
 namespace qels {

@@ -12,7 +12,7 @@
 #include "support/blocks.hpp"
 #include "support/control_word.hpp"
 #include "support/inlining.hpp"
-#include "support/scaling.hpp"
+#include "support/scalar_scaling.hpp"
 #include "vecmath/vecmath.hpp"
 
 namespace qels {

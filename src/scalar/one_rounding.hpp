@@ -32,7 +32,7 @@
 
 #include "scalar/double_double.hpp"
 #include "support/control_word.hpp"
-#include "support/scaling.hpp"
+#include "support/scalar_scaling.hpp"
 
 namespace qels::scalar {
 

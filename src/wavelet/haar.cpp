@@ -4,7 +4,7 @@
 #include "qels/wavelet.h"
 #include "simd/pair_products.hpp"
 #include "support/overlap.hpp"
-#include "support/scaling.hpp"
+#include "support/scalar_scaling.hpp"
 
 namespace qels {
 namespace {

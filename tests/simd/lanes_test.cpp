@@ -4,7 +4,7 @@
 #include "simd/scaling.hpp"
 #include "support/control_word.hpp"
 #include "support/elementwise.hpp"
-#include "support/scaling.hpp"
+#include "support/scalar_scaling.hpp"
 
 namespace qels::test {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "filter/iir/tap_checks.hpp"
-#include "support/scaling.hpp"
+#include "support/scalar_scaling.hpp"
 
 namespace qels::iir {
 namespace {
