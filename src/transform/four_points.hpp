@@ -16,7 +16,7 @@ struct Halves {
 };
 
 // It asks for input j by x(j) just when it needs it. `first` is the short transforms' policy for
-// their first stage (transform/short/butterflies.hpp), applied to each half as it is formed.
+// their first stage (transform/short/straight_line.hpp), applied to each half as it is formed.
 template <class Input, class First = Unscaled>
 QELS_INLINE auto radix4Halves(Input x, First first = {}) {
   using V = decltype(x(0));
