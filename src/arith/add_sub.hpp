@@ -17,8 +17,16 @@ QELS_INLINE Vec<Qel32s, 8> weightedSum(Vec<Qel16s> a, Qel16s weightA, Vec<Qel16s
   return sumOfProducts(interleave(Split{a, b}), splat<8>(Qel16sc{weightA, weightB}));
 }
 
+// The elements that the branches below were written for. Another unsigned type would take the
+// signed branch of `Difference` and skip its clip at zero, so it must be named here first.
+template <class T>
+concept SumOrDifferenceElement =
+    std::same_as<T, Qel8u> || std::same_as<T, Qel16u> || std::same_as<T, Qel16s> ||
+    std::same_as<T, Qel32s> || std::same_as<T, Qel16sc> || std::same_as<T, Qel32sc>;
+
 template <class T>
 struct Sum {
+  static_assert(SumOrDifferenceElement<T>, "a type that these branches do not handle");
   using Part = PartOf<T>;
   static constexpr int kMaxScale = kBitsOf<Part> + std::is_unsigned_v<Part>;
 
@@ -45,6 +53,7 @@ struct Sum {
 // a - b. An unsigned difference is clipped at 0 before it is scaled.
 template <class T>
 struct Difference {
+  static_assert(SumOrDifferenceElement<T>, "a type that these branches do not handle");
   using Part = PartOf<T>;
   static constexpr int kMaxScale = kBitsOf<Part>;
 

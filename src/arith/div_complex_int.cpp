@@ -6,7 +6,7 @@
 #include "simd/float_to_int.hpp"
 #include "simd/pair_products.hpp"
 #include "support/control_word.hpp"
-#include "support/scaling.hpp"
+#include "support/scalar_scaling.hpp"
 
 namespace qels {
 namespace {

@@ -9,7 +9,7 @@
 #include "qels/multiply.h"
 #include "simd/float_to_int.hpp"
 #include "support/control_word.hpp"
-#include "support/scaling.hpp"
+#include "support/scalar_scaling.hpp"
 
 namespace qels {
 namespace {
@@ -114,16 +114,16 @@ QelStatusCode divideConstant(const Qel16u* pSrc, Qel16u val, Qel16u* pDst, int l
 }
 
 template <std::unsigned_integral T>
-QelStatusCode ownsDivC(const T* src, T val, T* dst, int len, int scaleFactor) {
+QelStatusCode ownsDivC(const T* src, T val, T* dst, Count len, int scaleFactor) {
   // A 16-bit division by 1 is a scaled product, with ties to even in any mode.
   if constexpr (std::same_as<T, Qel16u>) {
-    if (val == 1) return qelsMulC_16u_Sfs(src, val, dst, len, scaleFactor);
+    if (val == 1) return qelsMulC_16u_Sfs(src, val, dst, static_cast<int>(len), scaleFactor);
   }
   return divideScaled<kScales<T>>(Broadcast{val}, src, dst, len, scaleFactor);
 }
 
 // By a single-precision reciprocal, whose rounding can tip a quotient next to a tie.
-QelStatusCode ownsDivC(const Qel16s* src, Qel16s val, Qel16s* dst, int len, int scaleFactor) {
+QelStatusCode ownsDivC(const Qel16s* src, Qel16s val, Qel16s* dst, Count len, int scaleFactor) {
   const auto scale = powerOfTwo<Qel32f>(-std::max(scaleFactor, kScales<Qel16s>.saturating));
   const auto reciprocal = splat<kLanes<Qel16s>>(scale / static_cast<Qel32f>(val));
   const auto quotient = [reciprocal](Vec<Qel16s> y) {

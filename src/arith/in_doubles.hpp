@@ -5,7 +5,7 @@
 #include "arith/scale.hpp"
 #include "simd/float_to_int.hpp"
 #include "support/control_word.hpp"
-#include "support/scaling.hpp"
+#include "support/scalar_scaling.hpp"
 
 namespace qels {
 

@@ -11,7 +11,7 @@
 #include "qels/multiply.h"
 #include "simd/saturation.hpp"
 #include "support/overlap.hpp"
-#include "support/scaling.hpp"
+#include "support/scalar_scaling.hpp"
 
 namespace qels {
 namespace {

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "support/control_word.hpp"
-
 namespace qels {
 namespace {
 
@@ -19,22 +17,6 @@ Qel32u systemSaves(Qel32u states) {
   Qel32u saved;
   asm volatile("xgetbv" : "=a"(saved) : "c"(0) : "edx");
   return (saved & states) == states;
-}
-
-Qel64u readTscp() {
-  unsigned processor;
-  return __builtin_ia32_rdtscp(&processor);
-}
-
-Qel64u afterBarrier(Qel64u (*read)()) {
-  readCpuid(0);
-  return read();
-}
-
-Qel64u beforeBarrier(Qel64u (*read)()) {
-  const Qel64u stamp = read();
-  readCpuid(0);
-  return stamp;
 }
 
 }  // namespace
@@ -104,13 +86,5 @@ void ownsCpuDescribe(QelsCpuInfo* info, CpuidReader cpuid) {
   info->avx = field(features.ecx, 28);
   info->osxsave = field(features.ecx, 27);
 }
-
-Qel64u ownsReadTsc() { return __builtin_ia32_rdtsc(); }
-Qel64u readTscAfterBarrier() { return afterBarrier(ownsReadTsc); }
-Qel64u readTscBeforeBarrier() { return beforeBarrier(ownsReadTsc); }
-Qel64u readTscpAfterBarrier() { return afterBarrier(readTscp); }
-Qel64u readTscpBeforeBarrier() { return beforeBarrier(readTscp); }
-
-Qel32u ownsResetMxcsr() { return ownsSetMxcsrBits(mxcsr::kAllMasks, ~0U); }
 
 }  // namespace qels

@@ -46,14 +46,4 @@ Qel32u ownsCpuHasMOVBE(CpuidReader cpuid = readCpuid);
 Qel32u ownsCpuHasAVX();  // the instructions, and a system that saves their registers
 Qel32u ownsCpuHasAVX512State();
 
-// The time-stamp counter: bare, or with CPUID as a barrier on one side of RDTSC or RDTSCP.
-Qel64u ownsReadTsc();
-Qel64u readTscAfterBarrier();
-Qel64u readTscBeforeBarrier();
-Qel64u readTscpAfterBarrier();
-Qel64u readTscpBeforeBarrier();
-
-// Loads the power-on SSE control word and returns the one it replaced.
-Qel32u ownsResetMxcsr();
-
 }  // namespace qels

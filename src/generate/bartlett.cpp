@@ -42,7 +42,7 @@ class Ramp {
 };
 
 template <class T>
-QelStatusCode ownsWinBartlett(const T* src, T* dst, Count len) {
+QelStatusCode bartlettWindow(const T* src, T* dst, Count len) {
   const Windowed window{src, dst, len};
   if (const auto status = window.check()) return status;
   window.copyCentre();
@@ -60,49 +60,49 @@ QelStatusCode ownsWinBartlett(const T* src, T* dst, Count len) {
 using namespace qels;
 
 QelStatusCode qelsWinBartlett_16s(const Qel16s* pSrc, Qel16s* pDst, int len) {
-  return ownsWinBartlett(pSrc, pDst, len);
+  return bartlettWindow(pSrc, pDst, len);
 }
 
 QelStatusCode qelsWinBartlett_16sc(const Qel16sc* pSrc, Qel16sc* pDst, int len) {
-  return ownsWinBartlett(pSrc, pDst, len);
+  return bartlettWindow(pSrc, pDst, len);
 }
 
 QelStatusCode qelsWinBartlett_32f(const Qel32f* pSrc, Qel32f* pDst, int len) {
-  return ownsWinBartlett(pSrc, pDst, len);
+  return bartlettWindow(pSrc, pDst, len);
 }
 
 QelStatusCode qelsWinBartlett_32fc(const Qel32fc* pSrc, Qel32fc* pDst, int len) {
-  return ownsWinBartlett(pSrc, pDst, len);
+  return bartlettWindow(pSrc, pDst, len);
 }
 
 QelStatusCode qelsWinBartlett_64f(const Qel64f* pSrc, Qel64f* pDst, int len) {
-  return ownsWinBartlett(pSrc, pDst, len);
+  return bartlettWindow(pSrc, pDst, len);
 }
 
 QelStatusCode qelsWinBartlett_64fc(const Qel64fc* pSrc, Qel64fc* pDst, int len) {
-  return ownsWinBartlett(pSrc, pDst, len);
+  return bartlettWindow(pSrc, pDst, len);
 }
 
 QelStatusCode qelsWinBartlett_16s_I(Qel16s* pSrcDst, int len) {
-  return ownsWinBartlett(pSrcDst, pSrcDst, len);
+  return bartlettWindow(pSrcDst, pSrcDst, len);
 }
 
 QelStatusCode qelsWinBartlett_16sc_I(Qel16sc* pSrcDst, int len) {
-  return ownsWinBartlett(pSrcDst, pSrcDst, len);
+  return bartlettWindow(pSrcDst, pSrcDst, len);
 }
 
 QelStatusCode qelsWinBartlett_32f_I(Qel32f* pSrcDst, int len) {
-  return ownsWinBartlett(pSrcDst, pSrcDst, len);
+  return bartlettWindow(pSrcDst, pSrcDst, len);
 }
 
 QelStatusCode qelsWinBartlett_32fc_I(Qel32fc* pSrcDst, int len) {
-  return ownsWinBartlett(pSrcDst, pSrcDst, len);
+  return bartlettWindow(pSrcDst, pSrcDst, len);
 }
 
 QelStatusCode qelsWinBartlett_64f_I(Qel64f* pSrcDst, int len) {
-  return ownsWinBartlett(pSrcDst, pSrcDst, len);
+  return bartlettWindow(pSrcDst, pSrcDst, len);
 }
 
 QelStatusCode qelsWinBartlett_64fc_I(Qel64fc* pSrcDst, int len) {
-  return ownsWinBartlett(pSrcDst, pSrcDst, len);
+  return bartlettWindow(pSrcDst, pSrcDst, len);
 }

@@ -51,7 +51,7 @@ void applyToIntegers(Windowed<T> window, Qel32f alpha) {
 }
 
 template <class T>
-QelStatusCode ownsWinBlackman(const T* src, T* dst, Count len, PrecisionOf<T> alpha) {
+QelStatusCode blackmanWindow(const T* src, T* dst, Count len, PrecisionOf<T> alpha) {
   const Windowed window{src, dst, len};
   if (const auto status = window.check()) return status;
   window.copyCentre();
@@ -67,14 +67,14 @@ QelStatusCode ownsWinBlackman(const T* src, T* dst, Count len, PrecisionOf<T> al
 
 template <class T>
 QelStatusCode standardBlackman(const T* src, T* dst, Count len) {
-  return ownsWinBlackman(src, dst, len, roundedOnce<PrecisionOf<T>>(kStandardAlpha));
+  return blackmanWindow(src, dst, len, roundedOnce<PrecisionOf<T>>(kStandardAlpha));
 }
 
 template <class T>
 QelStatusCode optimalBlackman(const T* src, T* dst, Count len) {
   if (len < kShortestOptimalWindow) return qelStatusBadLength;
   const Qel64f root = 0.5 / cosineFor<T>(windowAngle(len) / 2);
-  return ownsWinBlackman(src, dst, len, static_cast<PrecisionOf<T>>(-(root * root)));
+  return blackmanWindow(src, dst, len, static_cast<PrecisionOf<T>>(-(root * root)));
 }
 
 }  // namespace
@@ -83,51 +83,51 @@ QelStatusCode optimalBlackman(const T* src, T* dst, Count len) {
 using namespace qels;
 
 QelStatusCode qelsWinBlackman_16s(const Qel16s* pSrc, Qel16s* pDst, int len, Qel32f alpha) {
-  return ownsWinBlackman(pSrc, pDst, len, alpha);
+  return blackmanWindow(pSrc, pDst, len, alpha);
 }
 
 QelStatusCode qelsWinBlackman_16sc(const Qel16sc* pSrc, Qel16sc* pDst, int len, Qel32f alpha) {
-  return ownsWinBlackman(pSrc, pDst, len, alpha);
+  return blackmanWindow(pSrc, pDst, len, alpha);
 }
 
 QelStatusCode qelsWinBlackman_32f(const Qel32f* pSrc, Qel32f* pDst, int len, Qel32f alpha) {
-  return ownsWinBlackman(pSrc, pDst, len, alpha);
+  return blackmanWindow(pSrc, pDst, len, alpha);
 }
 
 QelStatusCode qelsWinBlackman_32fc(const Qel32fc* pSrc, Qel32fc* pDst, int len, Qel32f alpha) {
-  return ownsWinBlackman(pSrc, pDst, len, alpha);
+  return blackmanWindow(pSrc, pDst, len, alpha);
 }
 
 QelStatusCode qelsWinBlackman_64f(const Qel64f* pSrc, Qel64f* pDst, int len, Qel64f alpha) {
-  return ownsWinBlackman(pSrc, pDst, len, alpha);
+  return blackmanWindow(pSrc, pDst, len, alpha);
 }
 
 QelStatusCode qelsWinBlackman_64fc(const Qel64fc* pSrc, Qel64fc* pDst, int len, Qel64f alpha) {
-  return ownsWinBlackman(pSrc, pDst, len, alpha);
+  return blackmanWindow(pSrc, pDst, len, alpha);
 }
 
 QelStatusCode qelsWinBlackman_16s_I(Qel16s* pSrcDst, int len, Qel32f alpha) {
-  return ownsWinBlackman(pSrcDst, pSrcDst, len, alpha);
+  return blackmanWindow(pSrcDst, pSrcDst, len, alpha);
 }
 
 QelStatusCode qelsWinBlackman_16sc_I(Qel16sc* pSrcDst, int len, Qel32f alpha) {
-  return ownsWinBlackman(pSrcDst, pSrcDst, len, alpha);
+  return blackmanWindow(pSrcDst, pSrcDst, len, alpha);
 }
 
 QelStatusCode qelsWinBlackman_32f_I(Qel32f* pSrcDst, int len, Qel32f alpha) {
-  return ownsWinBlackman(pSrcDst, pSrcDst, len, alpha);
+  return blackmanWindow(pSrcDst, pSrcDst, len, alpha);
 }
 
 QelStatusCode qelsWinBlackman_32fc_I(Qel32fc* pSrcDst, int len, Qel32f alpha) {
-  return ownsWinBlackman(pSrcDst, pSrcDst, len, alpha);
+  return blackmanWindow(pSrcDst, pSrcDst, len, alpha);
 }
 
 QelStatusCode qelsWinBlackman_64f_I(Qel64f* pSrcDst, int len, Qel64f alpha) {
-  return ownsWinBlackman(pSrcDst, pSrcDst, len, alpha);
+  return blackmanWindow(pSrcDst, pSrcDst, len, alpha);
 }
 
 QelStatusCode qelsWinBlackman_64fc_I(Qel64fc* pSrcDst, int len, Qel64f alpha) {
-  return ownsWinBlackman(pSrcDst, pSrcDst, len, alpha);
+  return blackmanWindow(pSrcDst, pSrcDst, len, alpha);
 }
 
 QelStatusCode qelsWinBlackmanStd_16s(const Qel16s* pSrc, Qel16s* pDst, int len) {

@@ -62,7 +62,7 @@ void applyToIntegers(Windowed<T> window, RaisedCosine form) {
 }
 
 template <class T>
-QelStatusCode ownsWinHammingHann(const T* src, T* dst, Count len, RaisedCosine form) {
+QelStatusCode hammingOrHannWindow(const T* src, T* dst, Count len, RaisedCosine form) {
   const Windowed window{src, dst, len};
   if (const auto status = window.check()) return status;
   window.copyCentre();
@@ -80,97 +80,97 @@ QelStatusCode ownsWinHammingHann(const T* src, T* dst, Count len, RaisedCosine f
 using namespace qels;
 
 QelStatusCode qelsWinHann_16s(const Qel16s* pSrc, Qel16s* pDst, int len) {
-  return ownsWinHammingHann(pSrc, pDst, len, kHann);
+  return hammingOrHannWindow(pSrc, pDst, len, kHann);
 }
 
 QelStatusCode qelsWinHann_16sc(const Qel16sc* pSrc, Qel16sc* pDst, int len) {
-  return ownsWinHammingHann(pSrc, pDst, len, kHann);
+  return hammingOrHannWindow(pSrc, pDst, len, kHann);
 }
 
 QelStatusCode qelsWinHann_32f(const Qel32f* pSrc, Qel32f* pDst, int len) {
-  return ownsWinHammingHann(pSrc, pDst, len, kHann);
+  return hammingOrHannWindow(pSrc, pDst, len, kHann);
 }
 
 QelStatusCode qelsWinHann_32fc(const Qel32fc* pSrc, Qel32fc* pDst, int len) {
-  return ownsWinHammingHann(pSrc, pDst, len, kHann);
+  return hammingOrHannWindow(pSrc, pDst, len, kHann);
 }
 
 QelStatusCode qelsWinHann_64f(const Qel64f* pSrc, Qel64f* pDst, int len) {
-  return ownsWinHammingHann(pSrc, pDst, len, kHann);
+  return hammingOrHannWindow(pSrc, pDst, len, kHann);
 }
 
 QelStatusCode qelsWinHann_64fc(const Qel64fc* pSrc, Qel64fc* pDst, int len) {
-  return ownsWinHammingHann(pSrc, pDst, len, kHann);
+  return hammingOrHannWindow(pSrc, pDst, len, kHann);
 }
 
 QelStatusCode qelsWinHann_16s_I(Qel16s* pSrcDst, int len) {
-  return ownsWinHammingHann(pSrcDst, pSrcDst, len, kHann);
+  return hammingOrHannWindow(pSrcDst, pSrcDst, len, kHann);
 }
 
 QelStatusCode qelsWinHann_16sc_I(Qel16sc* pSrcDst, int len) {
-  return ownsWinHammingHann(pSrcDst, pSrcDst, len, kHann);
+  return hammingOrHannWindow(pSrcDst, pSrcDst, len, kHann);
 }
 
 QelStatusCode qelsWinHann_32f_I(Qel32f* pSrcDst, int len) {
-  return ownsWinHammingHann(pSrcDst, pSrcDst, len, kHann);
+  return hammingOrHannWindow(pSrcDst, pSrcDst, len, kHann);
 }
 
 QelStatusCode qelsWinHann_32fc_I(Qel32fc* pSrcDst, int len) {
-  return ownsWinHammingHann(pSrcDst, pSrcDst, len, kHann);
+  return hammingOrHannWindow(pSrcDst, pSrcDst, len, kHann);
 }
 
 QelStatusCode qelsWinHann_64f_I(Qel64f* pSrcDst, int len) {
-  return ownsWinHammingHann(pSrcDst, pSrcDst, len, kHann);
+  return hammingOrHannWindow(pSrcDst, pSrcDst, len, kHann);
 }
 
 QelStatusCode qelsWinHann_64fc_I(Qel64fc* pSrcDst, int len) {
-  return ownsWinHammingHann(pSrcDst, pSrcDst, len, kHann);
+  return hammingOrHannWindow(pSrcDst, pSrcDst, len, kHann);
 }
 
 QelStatusCode qelsWinHamming_16s(const Qel16s* pSrc, Qel16s* pDst, int len) {
-  return ownsWinHammingHann(pSrc, pDst, len, kHamming);
+  return hammingOrHannWindow(pSrc, pDst, len, kHamming);
 }
 
 QelStatusCode qelsWinHamming_16sc(const Qel16sc* pSrc, Qel16sc* pDst, int len) {
-  return ownsWinHammingHann(pSrc, pDst, len, kHamming);
+  return hammingOrHannWindow(pSrc, pDst, len, kHamming);
 }
 
 QelStatusCode qelsWinHamming_32f(const Qel32f* pSrc, Qel32f* pDst, int len) {
-  return ownsWinHammingHann(pSrc, pDst, len, kHamming);
+  return hammingOrHannWindow(pSrc, pDst, len, kHamming);
 }
 
 QelStatusCode qelsWinHamming_32fc(const Qel32fc* pSrc, Qel32fc* pDst, int len) {
-  return ownsWinHammingHann(pSrc, pDst, len, kHamming);
+  return hammingOrHannWindow(pSrc, pDst, len, kHamming);
 }
 
 QelStatusCode qelsWinHamming_64f(const Qel64f* pSrc, Qel64f* pDst, int len) {
-  return ownsWinHammingHann(pSrc, pDst, len, kHamming);
+  return hammingOrHannWindow(pSrc, pDst, len, kHamming);
 }
 
 QelStatusCode qelsWinHamming_64fc(const Qel64fc* pSrc, Qel64fc* pDst, int len) {
-  return ownsWinHammingHann(pSrc, pDst, len, kHamming);
+  return hammingOrHannWindow(pSrc, pDst, len, kHamming);
 }
 
 QelStatusCode qelsWinHamming_16s_I(Qel16s* pSrcDst, int len) {
-  return ownsWinHammingHann(pSrcDst, pSrcDst, len, kHamming);
+  return hammingOrHannWindow(pSrcDst, pSrcDst, len, kHamming);
 }
 
 QelStatusCode qelsWinHamming_16sc_I(Qel16sc* pSrcDst, int len) {
-  return ownsWinHammingHann(pSrcDst, pSrcDst, len, kHamming);
+  return hammingOrHannWindow(pSrcDst, pSrcDst, len, kHamming);
 }
 
 QelStatusCode qelsWinHamming_32f_I(Qel32f* pSrcDst, int len) {
-  return ownsWinHammingHann(pSrcDst, pSrcDst, len, kHamming);
+  return hammingOrHannWindow(pSrcDst, pSrcDst, len, kHamming);
 }
 
 QelStatusCode qelsWinHamming_32fc_I(Qel32fc* pSrcDst, int len) {
-  return ownsWinHammingHann(pSrcDst, pSrcDst, len, kHamming);
+  return hammingOrHannWindow(pSrcDst, pSrcDst, len, kHamming);
 }
 
 QelStatusCode qelsWinHamming_64f_I(Qel64f* pSrcDst, int len) {
-  return ownsWinHammingHann(pSrcDst, pSrcDst, len, kHamming);
+  return hammingOrHannWindow(pSrcDst, pSrcDst, len, kHamming);
 }
 
 QelStatusCode qelsWinHamming_64fc_I(Qel64fc* pSrcDst, int len) {
-  return ownsWinHammingHann(pSrcDst, pSrcDst, len, kHamming);
+  return hammingOrHannWindow(pSrcDst, pSrcDst, len, kHamming);
 }

@@ -1,5 +1,4 @@
 // The Kaiser window: w(k) = I0(alpha sqrt(k (N - 1 - k))) / I0(beta), beta = alpha (N - 1) / 2.
-#include <bit>
 #include <cmath>
 
 #include "generate/bessel.hpp"
@@ -130,9 +129,7 @@ QelStatusCode kaiser(const T* src, T* dst, Count len, Real alpha) {
   const Qel64f norm = 1 / besselI0<PairFor<T, Qel64f>>(beta);
   if constexpr (std::integral<PartOf<T>>) {
     // A 16-bit window whose pass would leave the range of single precision takes double.
-    const Qel32u rounding =
-        (ownsGetMxcsr() & mxcsr::kRounding) >> std::countr_zero(mxcsr::kRounding);
-    if (largestArgument(len, alpha) > kLargestArgumentInSingle[rounding]) {
+    if (largestArgument(len, alpha) > kLargestArgumentInSingle[callersRoundingIndex()]) {
       ownsWinKaiser<Qel64f>(window, alpha, norm);
       return qelStatusOk;
     }

@@ -8,7 +8,7 @@
 namespace qels {
 namespace {
 
-QelStatusCode ownsCubrt_Sfs(const Qel32s* pSrc, Qel16s* pDst, int len, int scaleFactor) {
+QelStatusCode cubeRootScaled(const Qel32s* pSrc, Qel16s* pDst, int len, int scaleFactor) {
   constexpr int kBlock = 256;
   constexpr int kScaleLimit = 32;  // beyond it every root but 0 vanishes or saturates
   if (const auto status = checkArrays(len, pSrc, pDst)) return status;
@@ -32,7 +32,7 @@ QelStatusCode qelsCubrt_32f(const Qel32f* pSrc, Qel32f* pDst, int len) {
 }
 
 QelStatusCode qelsCubrt_32s16s_Sfs(const Qel32s* pSrc, Qel16s* pDst, int len, int scaleFactor) {
-  return ownsCubrt_Sfs(pSrc, pDst, len, scaleFactor);
+  return cubeRootScaled(pSrc, pDst, len, scaleFactor);
 }
 
 QelStatusCode qelsArctan_32f(const Qel32f* pSrc, Qel32f* pDst, int len) {

@@ -7,7 +7,7 @@
 #include "math/vector_routine.hpp"
 #include "qels/elementary.h"
 #include "simd/polynomial.hpp"
-#include "support/scaling.hpp"
+#include "support/scalar_scaling.hpp"
 #include "vecmath/floats.hpp"
 
 namespace qels {
@@ -84,7 +84,7 @@ QELS_INLINE Vec<Qel16s> lookedUp(Vec<Qel16s> x, const LnTable& table) {
   return results;
 }
 
-QelStatusCode ownsLn_Sfs(const Qel16s* pSrc, Qel16s* pDst, int len, int scaleFactor) {
+QelStatusCode logarithmScaled(const Qel16s* pSrc, Qel16s* pDst, int len, int scaleFactor) {
   constexpr int kLowestComputed = -13;
   if (const auto status = checkArrays(len, pSrc, pDst)) return status;
   if (scaleFactor < kLowestComputed) {
@@ -111,7 +111,7 @@ QelStatusCode ownsLn_Sfs(const Qel16s* pSrc, Qel16s* pDst, int len, int scaleFac
 }
 
 // This form rounds ln x first, and then drops bits.
-QelStatusCode ownsLn_Sfs(const Qel32s* pSrc, Qel32s* pDst, int len, int scaleFactor) {
+QelStatusCode logarithmScaled(const Qel32s* pSrc, Qel32s* pDst, int len, int scaleFactor) {
   using Rounded = RoundedLn<36316, 98716, 268338, 729417, 1982760, 5389699, 14650720, 39824785,
                             108254988, 294267567, 799902178>;
   if (const auto status = checkArrays(len, pSrc, pDst)) return status;
@@ -140,14 +140,14 @@ QelStatusCode qelsLn_64f_I(Qel64f* pSrcDst, int len) {
 }
 
 QelStatusCode qelsLn_16s_Sfs(const Qel16s* pSrc, Qel16s* pDst, int len, int scaleFactor) {
-  return ownsLn_Sfs(pSrc, pDst, len, scaleFactor);
+  return logarithmScaled(pSrc, pDst, len, scaleFactor);
 }
 QelStatusCode qelsLn_16s_ISfs(Qel16s* pSrcDst, int len, int scaleFactor) {
-  return ownsLn_Sfs(pSrcDst, pSrcDst, len, scaleFactor);
+  return logarithmScaled(pSrcDst, pSrcDst, len, scaleFactor);
 }
 QelStatusCode qelsLn_32s_Sfs(const Qel32s* pSrc, Qel32s* pDst, int len, int scaleFactor) {
-  return ownsLn_Sfs(pSrc, pDst, len, scaleFactor);
+  return logarithmScaled(pSrc, pDst, len, scaleFactor);
 }
 QelStatusCode qelsLn_32s_ISfs(Qel32s* pSrcDst, int len, int scaleFactor) {
-  return ownsLn_Sfs(pSrcDst, pSrcDst, len, scaleFactor);
+  return logarithmScaled(pSrcDst, pSrcDst, len, scaleFactor);
 }

@@ -180,7 +180,7 @@ QelStatusCode ownsMagnitude_32f(Split<const Qel32f*> src, Qel32f* pDst, int len)
   return qelStatusOk;
 }
 
-QelStatusCode ownsMagnitude(Split<const Qel64f*> src, Qel64f* pDst, int len) {
+QelStatusCode complexMagnitudes(Split<const Qel64f*> src, Qel64f* pDst, int len) {
   const auto magnitudes = [](Split<Vec<Qel64f>> z) {
     const auto sums = norm(z);
     const auto roots = sqrt(sums);
@@ -200,13 +200,13 @@ QelStatusCode ownsMagnitude_16s32f(Src src, Qel32f* pDst, int len) {
 }
 
 template <class Src>
-QelStatusCode ownsMagnitude_Sfs(Src src, Qel16s* pDst, int len, int scaleFactor) {
+QelStatusCode complexMagnitudesScaled(Src src, Qel16s* pDst, int len, int scaleFactor) {
   if (const auto status = checkOperands(len, src, pDst)) return status;
   transformRoots<32>([](auto z) { return norm(z); }, scaleFactor, pDst, len, src);
   return qelStatusOk;
 }
 
-QelStatusCode ownsMagnitude_Sfs(const Qel32sc* pSrc, Qel32s* pDst, int len, int scaleFactor) {
+QelStatusCode complexMagnitudesScaled(const Qel32sc* pSrc, Qel32s* pDst, int len, int scaleFactor) {
   constexpr int kMaxScale = 32;
   if (const auto status = checkArrays(len, pSrc, pDst)) return status;
   if (scaleFactor > kMaxScale) {
@@ -242,7 +242,7 @@ QelStatusCode qelsMagnitude_32fc(const Qel32fc* pSrc, Qel32f* pDst, int len) {
   return ownsMagnitude_32fc(pSrc, pDst, len);
 }
 QelStatusCode qelsMagnitude_64f(const Qel64f* pSrcRe, const Qel64f* pSrcIm, Qel64f* pDst, int len) {
-  return ownsMagnitude(Split{pSrcRe, pSrcIm}, pDst, len);
+  return complexMagnitudes(Split{pSrcRe, pSrcIm}, pDst, len);
 }
 QelStatusCode qelsMagnitude_64fc(const Qel64fc* pSrc, Qel64f* pDst, int len) {
   return ownsVecHypot_64f(partsOf(pSrc), pDst, len);
@@ -250,11 +250,11 @@ QelStatusCode qelsMagnitude_64fc(const Qel64fc* pSrc, Qel64f* pDst, int len) {
 
 QelStatusCode qelsMagnitude_16s_Sfs(const Qel16s* pSrcRe, const Qel16s* pSrcIm, Qel16s* pDst,
                                     int len, int scaleFactor) {
-  return ownsMagnitude_Sfs(InPairs{pSrcRe, pSrcIm}, pDst, len, scaleFactor);
+  return complexMagnitudesScaled(InPairs{pSrcRe, pSrcIm}, pDst, len, scaleFactor);
 }
 QelStatusCode qelsMagnitude_16sc_Sfs(const Qel16sc* pSrc, Qel16s* pDst, int len, int scaleFactor) {
-  return ownsMagnitude_Sfs(pSrc, pDst, len, scaleFactor);
+  return complexMagnitudesScaled(pSrc, pDst, len, scaleFactor);
 }
 QelStatusCode qelsMagnitude_32sc_Sfs(const Qel32sc* pSrc, Qel32s* pDst, int len, int scaleFactor) {
-  return ownsMagnitude_Sfs(pSrc, pDst, len, scaleFactor);
+  return complexMagnitudesScaled(pSrc, pDst, len, scaleFactor);
 }

@@ -11,7 +11,7 @@ namespace qels {
 namespace {
 
 template <class T>
-QelStatusCode ownsNormalize(const T* pSrc, T* pDst, int len, T vSub, PartOf<T> vDiv) {
+QelStatusCode normalized(const T* pSrc, T* pDst, int len, T vSub, PartOf<T> vDiv) {
   if (const auto status = checkArrays(len, pSrc, pDst)) return status;
   if (std::abs(vDiv) < std::numeric_limits<PartOf<T>>::min()) return qelStatusZeroDivisor;
   const auto offset = splat(vSub);
@@ -22,8 +22,7 @@ QelStatusCode ownsNormalize(const T* pSrc, T* pDst, int len, T vSub, PartOf<T> v
 }
 
 template <class T>
-QelStatusCode ownsNormalize_Sfs(const T* pSrc, T* pDst, int len, T vSub, int vDiv,
-                                int scaleFactor) {
+QelStatusCode normalizedScaled(const T* pSrc, T* pDst, int len, T vSub, int vDiv, int scaleFactor) {
   constexpr ScaleLimits kScales = kNormalScales<Qel32f>;
   if (const auto status = checkArrays(len, pSrc, pDst)) return status;
   if (vDiv == 0) return qelStatusZeroDivisor;
@@ -49,46 +48,46 @@ using namespace qels;
 
 QelStatusCode qelsNormalize_32f(const Qel32f* pSrc, Qel32f* pDst, int len, Qel32f vSub,
                                 Qel32f vDiv) {
-  return ownsNormalize(pSrc, pDst, len, vSub, vDiv);
+  return normalized(pSrc, pDst, len, vSub, vDiv);
 }
 QelStatusCode qelsNormalize_32f_I(Qel32f* pSrcDst, int len, Qel32f vSub, Qel32f vDiv) {
-  return ownsNormalize(pSrcDst, pSrcDst, len, vSub, vDiv);
+  return normalized(pSrcDst, pSrcDst, len, vSub, vDiv);
 }
 QelStatusCode qelsNormalize_64f(const Qel64f* pSrc, Qel64f* pDst, int len, Qel64f vSub,
                                 Qel64f vDiv) {
-  return ownsNormalize(pSrc, pDst, len, vSub, vDiv);
+  return normalized(pSrc, pDst, len, vSub, vDiv);
 }
 QelStatusCode qelsNormalize_64f_I(Qel64f* pSrcDst, int len, Qel64f vSub, Qel64f vDiv) {
-  return ownsNormalize(pSrcDst, pSrcDst, len, vSub, vDiv);
+  return normalized(pSrcDst, pSrcDst, len, vSub, vDiv);
 }
 QelStatusCode qelsNormalize_32fc(const Qel32fc* pSrc, Qel32fc* pDst, int len, Qel32fc vSub,
                                  Qel32f vDiv) {
-  return ownsNormalize(pSrc, pDst, len, vSub, vDiv);
+  return normalized(pSrc, pDst, len, vSub, vDiv);
 }
 QelStatusCode qelsNormalize_32fc_I(Qel32fc* pSrcDst, int len, Qel32fc vSub, Qel32f vDiv) {
-  return ownsNormalize(pSrcDst, pSrcDst, len, vSub, vDiv);
+  return normalized(pSrcDst, pSrcDst, len, vSub, vDiv);
 }
 QelStatusCode qelsNormalize_64fc(const Qel64fc* pSrc, Qel64fc* pDst, int len, Qel64fc vSub,
                                  Qel64f vDiv) {
-  return ownsNormalize(pSrc, pDst, len, vSub, vDiv);
+  return normalized(pSrc, pDst, len, vSub, vDiv);
 }
 QelStatusCode qelsNormalize_64fc_I(Qel64fc* pSrcDst, int len, Qel64fc vSub, Qel64f vDiv) {
-  return ownsNormalize(pSrcDst, pSrcDst, len, vSub, vDiv);
+  return normalized(pSrcDst, pSrcDst, len, vSub, vDiv);
 }
 
 QelStatusCode qelsNormalize_16s_Sfs(const Qel16s* pSrc, Qel16s* pDst, int len, Qel16s vSub,
                                     int vDiv, int scaleFactor) {
-  return ownsNormalize_Sfs(pSrc, pDst, len, vSub, vDiv, scaleFactor);
+  return normalizedScaled(pSrc, pDst, len, vSub, vDiv, scaleFactor);
 }
 QelStatusCode qelsNormalize_16s_ISfs(Qel16s* pSrcDst, int len, Qel16s vSub, int vDiv,
                                      int scaleFactor) {
-  return ownsNormalize_Sfs(pSrcDst, pSrcDst, len, vSub, vDiv, scaleFactor);
+  return normalizedScaled(pSrcDst, pSrcDst, len, vSub, vDiv, scaleFactor);
 }
 QelStatusCode qelsNormalize_16sc_Sfs(const Qel16sc* pSrc, Qel16sc* pDst, int len, Qel16sc vSub,
                                      int vDiv, int scaleFactor) {
-  return ownsNormalize_Sfs(pSrc, pDst, len, vSub, vDiv, scaleFactor);
+  return normalizedScaled(pSrc, pDst, len, vSub, vDiv, scaleFactor);
 }
 QelStatusCode qelsNormalize_16sc_ISfs(Qel16sc* pSrcDst, int len, Qel16sc vSub, int vDiv,
                                       int scaleFactor) {
-  return ownsNormalize_Sfs(pSrcDst, pSrcDst, len, vSub, vDiv, scaleFactor);
+  return normalizedScaled(pSrcDst, pSrcDst, len, vSub, vDiv, scaleFactor);
 }

@@ -14,7 +14,7 @@
 #include "simd/polynomial.hpp"
 #include "simd/sign_mask.hpp"
 #include "support/blocks.hpp"
-#include "support/scaling.hpp"
+#include "support/scalar_scaling.hpp"
 #include "vecmath/vecmath.hpp"
 
 namespace qels {
@@ -75,7 +75,7 @@ template <class T>
 }
 
 template <class Src, class T>
-QelStatusCode ownsPhase(Src src, T* pDst, int len) {
+QelStatusCode complexPhases(Src src, T* pDst, int len) {
   const auto phases = [](Split<Vec<T>> z) {
     const auto size = abs(z.re) + abs(z.im);
     if (!all((size > Vec<T>{}) & (size < splat(kInfinity<T>)))) [[unlikely]] {
@@ -157,7 +157,7 @@ Vec<Qel16s> magnifiedPhases(Vec<Qel16sc, 8> z, Qel32f factor) {
 }
 
 template <class Src>
-QelStatusCode ownsPhase_Sfs(Src src, Qel16s* pDst, int len, int scaleFactor) {
+QelStatusCode complexPhasesScaled(Src src, Qel16s* pDst, int len, int scaleFactor) {
   constexpr int kMaxScale = 2;
   constexpr int kLowestInLanes = -28;
   constexpr int kAllSaturate = -31;  // the least phase that is not 0 is about 2^-15
@@ -188,22 +188,22 @@ QelStatusCode qelsPhase_16sc32f(const Qel16sc* pSrc, Qel32f* pDst, int len) {
   return ownsPhase_16s32f(pSrc, pDst, len);
 }
 QelStatusCode qelsPhase_32f(const Qel32f* pSrcRe, const Qel32f* pSrcIm, Qel32f* pDst, int len) {
-  return ownsPhase(Split{pSrcRe, pSrcIm}, pDst, len);
+  return complexPhases(Split{pSrcRe, pSrcIm}, pDst, len);
 }
 QelStatusCode qelsPhase_32fc(const Qel32fc* pSrc, Qel32f* pDst, int len) {
   return phasesByAtan2(pSrc, pDst, len);
 }
 QelStatusCode qelsPhase_64f(const Qel64f* pSrcRe, const Qel64f* pSrcIm, Qel64f* pDst, int len) {
-  return ownsPhase(Split{pSrcRe, pSrcIm}, pDst, len);
+  return complexPhases(Split{pSrcRe, pSrcIm}, pDst, len);
 }
 QelStatusCode qelsPhase_64fc(const Qel64fc* pSrc, Qel64f* pDst, int len) {
-  return ownsPhase(inParts(pSrc), pDst, len);
+  return complexPhases(inParts(pSrc), pDst, len);
 }
 
 QelStatusCode qelsPhase_16s_Sfs(const Qel16s* pSrcRe, const Qel16s* pSrcIm, Qel16s* pDst, int len,
                                 int scaleFactor) {
-  return ownsPhase_Sfs(InPairs{pSrcRe, pSrcIm}, pDst, len, scaleFactor);
+  return complexPhasesScaled(InPairs{pSrcRe, pSrcIm}, pDst, len, scaleFactor);
 }
 QelStatusCode qelsPhase_16sc_Sfs(const Qel16sc* pSrc, Qel16s* pDst, int len, int scaleFactor) {
-  return ownsPhase_Sfs(pSrc, pDst, len, scaleFactor);
+  return complexPhasesScaled(pSrc, pDst, len, scaleFactor);
 }

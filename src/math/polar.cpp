@@ -12,7 +12,7 @@
 #include "support/blocks.hpp"
 #include "support/control_word.hpp"
 #include "support/inlining.hpp"
-#include "support/scaling.hpp"
+#include "support/scalar_scaling.hpp"
 #include "vecmath/vecmath.hpp"
 
 namespace qels {
@@ -49,7 +49,7 @@ auto from(T* pairs, Count start) {
 // A block's phases are all read before any of it is written, and each magnitude before its own
 // element is: so either of two destinations may be either source.
 template <class Dst>
-QelStatusCode ownsPolarToCart(const Qel64f* pSrcMagn, const Qel64f* pSrcPhase, Dst dst, int len) {
+QelStatusCode polarToCartesian(const Qel64f* pSrcMagn, const Qel64f* pSrcPhase, Dst dst, int len) {
   using T = Qel64f;
   if (const auto status = checkOperands(len, pSrcMagn, pSrcPhase, dst)) return status;
   forEachBlock<Directions<T>::kBlock>(len, [=](Count start, int count) {
@@ -73,18 +73,9 @@ QELS_COLD Split<Vec<Qel32f>> accurateDirections(Vec<Qel32f> x, Split<Vec<Qel32f>
   return select(beyond, Split{load(cosines), load(sines)}, reduced);
 }
 
-// The caller's word comes back after the call, flags and all, less its denormal and underflow
-// flags.
-template <class Body>
-void withCallersWordLessUnderflow(Body body) {
-  const Qel32u saved = ownsGetMxcsr();
-  runOutOfLine(body);
-  ownsRestoreMxcsr(saved & ~(mxcsr::kDenormalFlag | mxcsr::kUnderflowFlag));
-}
-
 // A block of four is read before it is written, so either destination may be either source.
 template <class Dst>
-QelStatusCode ownsPolarToCart(const Qel32f* pSrcMagn, const Qel32f* pSrcPhase, Dst dst, int len) {
+QelStatusCode polarToCartesian(const Qel32f* pSrcMagn, const Qel32f* pSrcPhase, Dst dst, int len) {
   if (const auto status = checkOperands(len, pSrcMagn, pSrcPhase, dst)) return status;
   const auto convert = [=]<bool kNearest>() {
     // Left to itself, GCC calls this once a block for split destinations.
@@ -98,7 +89,7 @@ QelStatusCode ownsPolarToCart(const Qel32f* pSrcMagn, const Qel32f* pSrcPhase, D
   };
   // Rounding to nearest, the caller's own conversion rounds k as it must.
   withCallersWordLessUnderflow([=] {
-    if ((ownsGetMxcsr() & mxcsr::kRounding) == mxcsr::kNearest) {
+    if (callersRounding() == mxcsr::kNearest) {
       convert.template operator()<true>();
     } else {
       convert.template operator()<false>();
@@ -126,8 +117,8 @@ const Qel16s* roundedInPlace(Qel32f* values, int count) {
   return integers;
 }
 
-QelStatusCode ownsPolarToCart_Sfs(const Qel16s* pSrcMagn, const Qel16s* pSrcPhase, Qel16sc* pDst,
-                                  int len, int magnScaleFactor, int phaseScaleFactor) {
+QelStatusCode polarToCartesianScaled(const Qel16s* pSrcMagn, const Qel16s* pSrcPhase, Qel16sc* pDst,
+                                     int len, int magnScaleFactor, int phaseScaleFactor) {
   if (const auto status = checkArrays(len, pSrcMagn, pSrcPhase, pDst)) return status;
   const auto toRadians = unscaling(phaseScaleFactor);
   const auto lengthen = [toMagnitudes = unscaling(magnScaleFactor)](auto direction, auto integers) {
@@ -160,25 +151,25 @@ using namespace qels;
 
 QelStatusCode qelsPolarToCart_32f(const Qel32f* pSrcMagn, const Qel32f* pSrcPhase, Qel32f* pDstRe,
                                   Qel32f* pDstIm, int len) {
-  return ownsPolarToCart(pSrcMagn, pSrcPhase, Split{pDstRe, pDstIm}, len);
+  return polarToCartesian(pSrcMagn, pSrcPhase, Split{pDstRe, pDstIm}, len);
 }
 QelStatusCode qelsPolarToCart_32fc(const Qel32f* pSrcMagn, const Qel32f* pSrcPhase, Qel32fc* pDst,
                                    int len) {
-  return ownsPolarToCart(pSrcMagn, pSrcPhase, pDst, len);
+  return polarToCartesian(pSrcMagn, pSrcPhase, pDst, len);
 }
 QelStatusCode qelsPolarToCart_64f(const Qel64f* pSrcMagn, const Qel64f* pSrcPhase, Qel64f* pDstRe,
                                   Qel64f* pDstIm, int len) {
-  return ownsPolarToCart(pSrcMagn, pSrcPhase, Split{pDstRe, pDstIm}, len);
+  return polarToCartesian(pSrcMagn, pSrcPhase, Split{pDstRe, pDstIm}, len);
 }
 QelStatusCode qelsPolarToCart_64fc(const Qel64f* pSrcMagn, const Qel64f* pSrcPhase, Qel64fc* pDst,
                                    int len) {
-  return ownsPolarToCart(pSrcMagn, pSrcPhase, pDst, len);
+  return polarToCartesian(pSrcMagn, pSrcPhase, pDst, len);
 }
 
 QelStatusCode qelsPolarToCart_16sc_Sfs(const Qel16s* pSrcMagn, const Qel16s* pSrcPhase,
                                        Qel16sc* pDst, int len, int magnScaleFactor,
                                        int phaseScaleFactor) {
-  return ownsPolarToCart_Sfs(pSrcMagn, pSrcPhase, pDst, len, magnScaleFactor, phaseScaleFactor);
+  return polarToCartesianScaled(pSrcMagn, pSrcPhase, pDst, len, magnScaleFactor, phaseScaleFactor);
 }
 
 QelStatusCode qelsCartToPolar_32f(const Qel32f* pSrcRe, const Qel32f* pSrcIm, Qel32f* pDstMagn,

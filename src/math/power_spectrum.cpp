@@ -8,7 +8,7 @@ namespace qels {
 namespace {
 
 template <class Src, class T>
-QelStatusCode ownsPowerSpectr(Src src, T* pDst, int len) {
+QelStatusCode powerSpectrum(Src src, T* pDst, int len) {
   return elementwise([](auto z) { return norm(z); }, pDst, len, src);
 }
 
@@ -24,7 +24,7 @@ QELS_INLINE Vec<Qel16s> saturatedPower(Vec<Qel32u, 8> power) {
 
 // A right shift truncates here.
 template <class Src>
-QelStatusCode ownsPowerSpectr_Sfs(Src src, Qel16s* pDst, int len, int scaleFactor) {
+QelStatusCode powerSpectrumScaled(Src src, Qel16s* pDst, int len, int scaleFactor) {
   if (scaleFactor >= 0) {
     const int count = std::min(scaleFactor, kBitsOf<Qel32u>);
     return elementwise<kTwoRegisters>([count](auto z) { return saturatedPower(norm(z) >> count); },
@@ -49,24 +49,24 @@ QelStatusCode qelsPowerSpectr_16sc32f(const Qel16sc* pSrc, Qel32f* pDst, int len
 }
 QelStatusCode qelsPowerSpectr_32f(const Qel32f* pSrcRe, const Qel32f* pSrcIm, Qel32f* pDst,
                                   int len) {
-  return ownsPowerSpectr(Split{pSrcRe, pSrcIm}, pDst, len);
+  return powerSpectrum(Split{pSrcRe, pSrcIm}, pDst, len);
 }
 QelStatusCode qelsPowerSpectr_32fc(const Qel32fc* pSrc, Qel32f* pDst, int len) {
-  return ownsPowerSpectr(inParts(pSrc), pDst, len);
+  return powerSpectrum(inParts(pSrc), pDst, len);
 }
 QelStatusCode qelsPowerSpectr_64f(const Qel64f* pSrcRe, const Qel64f* pSrcIm, Qel64f* pDst,
                                   int len) {
-  return ownsPowerSpectr(Split{pSrcRe, pSrcIm}, pDst, len);
+  return powerSpectrum(Split{pSrcRe, pSrcIm}, pDst, len);
 }
 QelStatusCode qelsPowerSpectr_64fc(const Qel64fc* pSrc, Qel64f* pDst, int len) {
-  return ownsPowerSpectr(inParts(pSrc), pDst, len);
+  return powerSpectrum(inParts(pSrc), pDst, len);
 }
 
 QelStatusCode qelsPowerSpectr_16s_Sfs(const Qel16s* pSrcRe, const Qel16s* pSrcIm, Qel16s* pDst,
                                       int len, int scaleFactor) {
-  return ownsPowerSpectr_Sfs(InPairs{pSrcRe, pSrcIm}, pDst, len, scaleFactor);
+  return powerSpectrumScaled(InPairs{pSrcRe, pSrcIm}, pDst, len, scaleFactor);
 }
 QelStatusCode qelsPowerSpectr_16sc_Sfs(const Qel16sc* pSrc, Qel16s* pDst, int len,
                                        int scaleFactor) {
-  return ownsPowerSpectr_Sfs(pSrc, pDst, len, scaleFactor);
+  return powerSpectrumScaled(pSrc, pDst, len, scaleFactor);
 }

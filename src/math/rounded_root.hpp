@@ -8,7 +8,7 @@
 #include "arith/scale.hpp"
 #include "math/complex_parts.hpp"
 #include "math/root_estimate.hpp"
-#include "support/scaling.hpp"
+#include "support/scalar_scaling.hpp"
 
 namespace qels {
 

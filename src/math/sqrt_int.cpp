@@ -31,7 +31,7 @@ void ownsLookup_8u(const Qel8u* src, Qel8u* dst, Count len, const ByteTable& tab
   for (Count i = 0; i < len; ++i) dst[i] = table[src[i]];
 }
 
-QelStatusCode ownsSqrt_Sfs(const Qel8u* pSrc, Qel8u* pDst, int len, int scaleFactor) {
+QelStatusCode squareRootScaled(const Qel8u* pSrc, Qel8u* pDst, int len, int scaleFactor) {
   if (const auto status = checkArrays(len, pSrc, pDst)) return status;
   const auto apply = [=](auto op) { transform<kOneRegister>(op, pDst, len, pSrc); };
   if (scaleFactor <= kSaturatingScale<Qel8u>) {
@@ -54,7 +54,7 @@ QelStatusCode ownsSqrt_Sfs(const Qel8u* pSrc, Qel8u* pDst, int len, int scaleFac
 
 // 16- and 32-bit elements. A negative one counts as 0.
 template <std::integral From, std::integral To>
-QelStatusCode ownsSqrt_Sfs(const From* pSrc, To* pDst, int len, int scaleFactor) {
+QelStatusCode squareRootScaled(const From* pSrc, To* pDst, int len, int scaleFactor) {
   if (const auto status = checkArrays(len, pSrc, pDst)) return status;
   using Sources = Vec<From, kLanes<To>>;
   Sources anySign{};
@@ -91,7 +91,7 @@ QELS_INLINE Vec<Qel16sc> scaledRoots(Vec<Qel16sc> z, Qel64f factor) {
   });
 }
 
-QelStatusCode ownsSqrt_Sfs(const Qel16sc* pSrc, Qel16sc* pDst, int len, int scaleFactor) {
+QelStatusCode squareRootScaled(const Qel16sc* pSrc, Qel16sc* pDst, int len, int scaleFactor) {
   // Parts that are not 0 lie between 0.00276 and 198.9.
   constexpr int kMaxScale = 8;
   constexpr int kAllSaturate = -24;
@@ -113,30 +113,30 @@ QelStatusCode ownsSqrt_Sfs(const Qel16sc* pSrc, Qel16sc* pDst, int len, int scal
 using namespace qels;
 
 QelStatusCode qelsSqrt_8u_Sfs(const Qel8u* pSrc, Qel8u* pDst, int len, int scaleFactor) {
-  return ownsSqrt_Sfs(pSrc, pDst, len, scaleFactor);
+  return squareRootScaled(pSrc, pDst, len, scaleFactor);
 }
 QelStatusCode qelsSqrt_8u_ISfs(Qel8u* pSrcDst, int len, int scaleFactor) {
-  return ownsSqrt_Sfs(pSrcDst, pSrcDst, len, scaleFactor);
+  return squareRootScaled(pSrcDst, pSrcDst, len, scaleFactor);
 }
 QelStatusCode qelsSqrt_16u_Sfs(const Qel16u* pSrc, Qel16u* pDst, int len, int scaleFactor) {
-  return ownsSqrt_Sfs(pSrc, pDst, len, scaleFactor);
+  return squareRootScaled(pSrc, pDst, len, scaleFactor);
 }
 QelStatusCode qelsSqrt_16u_ISfs(Qel16u* pSrcDst, int len, int scaleFactor) {
-  return ownsSqrt_Sfs(pSrcDst, pSrcDst, len, scaleFactor);
+  return squareRootScaled(pSrcDst, pSrcDst, len, scaleFactor);
 }
 QelStatusCode qelsSqrt_16s_Sfs(const Qel16s* pSrc, Qel16s* pDst, int len, int scaleFactor) {
-  return ownsSqrt_Sfs(pSrc, pDst, len, scaleFactor);
+  return squareRootScaled(pSrc, pDst, len, scaleFactor);
 }
 QelStatusCode qelsSqrt_16s_ISfs(Qel16s* pSrcDst, int len, int scaleFactor) {
-  return ownsSqrt_Sfs(pSrcDst, pSrcDst, len, scaleFactor);
+  return squareRootScaled(pSrcDst, pSrcDst, len, scaleFactor);
 }
 QelStatusCode qelsSqrt_32s16s_Sfs(const Qel32s* pSrc, Qel16s* pDst, int len, int scaleFactor) {
-  return ownsSqrt_Sfs(pSrc, pDst, len, scaleFactor);
+  return squareRootScaled(pSrc, pDst, len, scaleFactor);
 }
 
 QelStatusCode qelsSqrt_16sc_Sfs(const Qel16sc* pSrc, Qel16sc* pDst, int len, int scaleFactor) {
-  return ownsSqrt_Sfs(pSrc, pDst, len, scaleFactor);
+  return squareRootScaled(pSrc, pDst, len, scaleFactor);
 }
 QelStatusCode qelsSqrt_16sc_ISfs(Qel16sc* pSrcDst, int len, int scaleFactor) {
-  return ownsSqrt_Sfs(pSrcDst, pSrcDst, len, scaleFactor);
+  return squareRootScaled(pSrcDst, pSrcDst, len, scaleFactor);
 }

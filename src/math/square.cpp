@@ -6,7 +6,7 @@ namespace qels {
 namespace {
 
 template <class T>
-QelStatusCode ownsSqr(const T* pSrc, T* pDst, int len) {
+QelStatusCode squaredValues(const T* pSrc, T* pDst, int len) {
   return elementwise([](Vec<T> x) { return x * x; }, pDst, len, pSrc);
 }
 
@@ -21,7 +21,7 @@ struct Square {
 };
 
 template <class T>
-QelStatusCode ownsSqr_Sfs(const T* pSrc, T* pDst, int len, int scaleFactor) {
+QelStatusCode squaredValuesScaled(const T* pSrc, T* pDst, int len, int scaleFactor) {
   return elementwiseScaled<Square<T>>(scaleFactor, pDst, len, pSrc);
 }
 
@@ -31,43 +31,51 @@ QelStatusCode ownsSqr_Sfs(const T* pSrc, T* pDst, int len, int scaleFactor) {
 using namespace qels;
 
 QelStatusCode qelsSqr_32f(const Qel32f* pSrc, Qel32f* pDst, int len) {
-  return ownsSqr(pSrc, pDst, len);
+  return squaredValues(pSrc, pDst, len);
 }
-QelStatusCode qelsSqr_32f_I(Qel32f* pSrcDst, int len) { return ownsSqr(pSrcDst, pSrcDst, len); }
+QelStatusCode qelsSqr_32f_I(Qel32f* pSrcDst, int len) {
+  return squaredValues(pSrcDst, pSrcDst, len);
+}
 QelStatusCode qelsSqr_64f(const Qel64f* pSrc, Qel64f* pDst, int len) {
-  return ownsSqr(pSrc, pDst, len);
+  return squaredValues(pSrc, pDst, len);
 }
-QelStatusCode qelsSqr_64f_I(Qel64f* pSrcDst, int len) { return ownsSqr(pSrcDst, pSrcDst, len); }
+QelStatusCode qelsSqr_64f_I(Qel64f* pSrcDst, int len) {
+  return squaredValues(pSrcDst, pSrcDst, len);
+}
 QelStatusCode qelsSqr_32fc(const Qel32fc* pSrc, Qel32fc* pDst, int len) {
-  return ownsSqr(pSrc, pDst, len);
+  return squaredValues(pSrc, pDst, len);
 }
-QelStatusCode qelsSqr_32fc_I(Qel32fc* pSrcDst, int len) { return ownsSqr(pSrcDst, pSrcDst, len); }
+QelStatusCode qelsSqr_32fc_I(Qel32fc* pSrcDst, int len) {
+  return squaredValues(pSrcDst, pSrcDst, len);
+}
 QelStatusCode qelsSqr_64fc(const Qel64fc* pSrc, Qel64fc* pDst, int len) {
-  return ownsSqr(pSrc, pDst, len);
+  return squaredValues(pSrc, pDst, len);
 }
-QelStatusCode qelsSqr_64fc_I(Qel64fc* pSrcDst, int len) { return ownsSqr(pSrcDst, pSrcDst, len); }
+QelStatusCode qelsSqr_64fc_I(Qel64fc* pSrcDst, int len) {
+  return squaredValues(pSrcDst, pSrcDst, len);
+}
 
 QelStatusCode qelsSqr_8u_Sfs(const Qel8u* pSrc, Qel8u* pDst, int len, int scaleFactor) {
-  return ownsSqr_Sfs(pSrc, pDst, len, scaleFactor);
+  return squaredValuesScaled(pSrc, pDst, len, scaleFactor);
 }
 QelStatusCode qelsSqr_8u_ISfs(Qel8u* pSrcDst, int len, int scaleFactor) {
-  return ownsSqr_Sfs(pSrcDst, pSrcDst, len, scaleFactor);
+  return squaredValuesScaled(pSrcDst, pSrcDst, len, scaleFactor);
 }
 QelStatusCode qelsSqr_16u_Sfs(const Qel16u* pSrc, Qel16u* pDst, int len, int scaleFactor) {
-  return ownsSqr_Sfs(pSrc, pDst, len, scaleFactor);
+  return squaredValuesScaled(pSrc, pDst, len, scaleFactor);
 }
 QelStatusCode qelsSqr_16u_ISfs(Qel16u* pSrcDst, int len, int scaleFactor) {
-  return ownsSqr_Sfs(pSrcDst, pSrcDst, len, scaleFactor);
+  return squaredValuesScaled(pSrcDst, pSrcDst, len, scaleFactor);
 }
 QelStatusCode qelsSqr_16s_Sfs(const Qel16s* pSrc, Qel16s* pDst, int len, int scaleFactor) {
-  return ownsSqr_Sfs(pSrc, pDst, len, scaleFactor);
+  return squaredValuesScaled(pSrc, pDst, len, scaleFactor);
 }
 QelStatusCode qelsSqr_16s_ISfs(Qel16s* pSrcDst, int len, int scaleFactor) {
-  return ownsSqr_Sfs(pSrcDst, pSrcDst, len, scaleFactor);
+  return squaredValuesScaled(pSrcDst, pSrcDst, len, scaleFactor);
 }
 QelStatusCode qelsSqr_16sc_Sfs(const Qel16sc* pSrc, Qel16sc* pDst, int len, int scaleFactor) {
-  return ownsSqr_Sfs(pSrc, pDst, len, scaleFactor);
+  return squaredValuesScaled(pSrc, pDst, len, scaleFactor);
 }
 QelStatusCode qelsSqr_16sc_ISfs(Qel16sc* pSrcDst, int len, int scaleFactor) {
-  return ownsSqr_Sfs(pSrcDst, pSrcDst, len, scaleFactor);
+  return squaredValuesScaled(pSrcDst, pSrcDst, len, scaleFactor);
 }

@@ -14,7 +14,7 @@ namespace qels {
 namespace {
 
 template <class T>
-QelStatusCode ownsThreshold(const T* pSrc, T* pDst, int len, T level, QelRelation relOp) {
+QelStatusCode thresholded(const T* pSrc, T* pDst, int len, T level, QelRelation relOp) {
   if (const auto status = checkRelation(pSrc, pDst, len, relOp)) return status;
   const auto bound = splat(level);
   choosingBy<T>([=](auto by) {
@@ -28,7 +28,7 @@ QelStatusCode ownsThreshold(const T* pSrc, T* pDst, int len, T level, QelRelatio
 }
 
 template <class T>
-QelStatusCode ownsThreshold_GTAbs(const T* pSrc, T* pDst, int len, T level) {
+QelStatusCode thresholdedGTAbs(const T* pSrc, T* pDst, int len, T level) {
   if (const auto status = checkLevel(pSrc, pDst, len, level)) return status;
   const auto top = splat(level);
   const auto bottom = Vec<T>{} - top;
@@ -68,7 +68,7 @@ QELS_INLINE Vec<T> awayFromZero(Vec<T> x, Vec<T> level, By) {
 }
 
 template <class T>
-QelStatusCode ownsThreshold_LTAbs(const T* pSrc, T* pDst, int len, T level) {
+QelStatusCode thresholdedLTAbs(const T* pSrc, T* pDst, int len, T level) {
   if (const auto status = checkLevel(pSrc, pDst, len, level)) return status;
   if (std::integral<T> && level == 0) {
     copyElements(pSrc, pDst, len);
@@ -88,121 +88,121 @@ using namespace qels;
 
 QelStatusCode qelsThreshold_16s(const Qel16s* pSrc, Qel16s* pDst, int len, Qel16s level,
                                 QelRelation relOp) {
-  return ownsThreshold(pSrc, pDst, len, level, relOp);
+  return thresholded(pSrc, pDst, len, level, relOp);
 }
 QelStatusCode qelsThreshold_16s_I(Qel16s* pSrcDst, int len, Qel16s level, QelRelation relOp) {
-  return ownsThreshold(pSrcDst, pSrcDst, len, level, relOp);
+  return thresholded(pSrcDst, pSrcDst, len, level, relOp);
 }
 QelStatusCode qelsThreshold_32f(const Qel32f* pSrc, Qel32f* pDst, int len, Qel32f level,
                                 QelRelation relOp) {
-  return ownsThreshold(pSrc, pDst, len, level, relOp);
+  return thresholded(pSrc, pDst, len, level, relOp);
 }
 QelStatusCode qelsThreshold_32f_I(Qel32f* pSrcDst, int len, Qel32f level, QelRelation relOp) {
-  return ownsThreshold(pSrcDst, pSrcDst, len, level, relOp);
+  return thresholded(pSrcDst, pSrcDst, len, level, relOp);
 }
 QelStatusCode qelsThreshold_64f(const Qel64f* pSrc, Qel64f* pDst, int len, Qel64f level,
                                 QelRelation relOp) {
-  return ownsThreshold(pSrc, pDst, len, level, relOp);
+  return thresholded(pSrc, pDst, len, level, relOp);
 }
 QelStatusCode qelsThreshold_64f_I(Qel64f* pSrcDst, int len, Qel64f level, QelRelation relOp) {
-  return ownsThreshold(pSrcDst, pSrcDst, len, level, relOp);
+  return thresholded(pSrcDst, pSrcDst, len, level, relOp);
 }
 
 QelStatusCode qelsThreshold_LT_16s(const Qel16s* pSrc, Qel16s* pDst, int len, Qel16s level) {
-  return ownsThreshold(pSrc, pDst, len, level, qelRelationLT);
+  return thresholded(pSrc, pDst, len, level, qelRelationLT);
 }
 QelStatusCode qelsThreshold_LT_16s_I(Qel16s* pSrcDst, int len, Qel16s level) {
-  return ownsThreshold(pSrcDst, pSrcDst, len, level, qelRelationLT);
+  return thresholded(pSrcDst, pSrcDst, len, level, qelRelationLT);
 }
 QelStatusCode qelsThreshold_LT_32s(const Qel32s* pSrc, Qel32s* pDst, int len, Qel32s level) {
-  return ownsThreshold(pSrc, pDst, len, level, qelRelationLT);
+  return thresholded(pSrc, pDst, len, level, qelRelationLT);
 }
 QelStatusCode qelsThreshold_LT_32s_I(Qel32s* pSrcDst, int len, Qel32s level) {
-  return ownsThreshold(pSrcDst, pSrcDst, len, level, qelRelationLT);
+  return thresholded(pSrcDst, pSrcDst, len, level, qelRelationLT);
 }
 QelStatusCode qelsThreshold_LT_32f(const Qel32f* pSrc, Qel32f* pDst, int len, Qel32f level) {
-  return ownsThreshold(pSrc, pDst, len, level, qelRelationLT);
+  return thresholded(pSrc, pDst, len, level, qelRelationLT);
 }
 QelStatusCode qelsThreshold_LT_32f_I(Qel32f* pSrcDst, int len, Qel32f level) {
-  return ownsThreshold(pSrcDst, pSrcDst, len, level, qelRelationLT);
+  return thresholded(pSrcDst, pSrcDst, len, level, qelRelationLT);
 }
 QelStatusCode qelsThreshold_LT_64f(const Qel64f* pSrc, Qel64f* pDst, int len, Qel64f level) {
-  return ownsThreshold(pSrc, pDst, len, level, qelRelationLT);
+  return thresholded(pSrc, pDst, len, level, qelRelationLT);
 }
 QelStatusCode qelsThreshold_LT_64f_I(Qel64f* pSrcDst, int len, Qel64f level) {
-  return ownsThreshold(pSrcDst, pSrcDst, len, level, qelRelationLT);
+  return thresholded(pSrcDst, pSrcDst, len, level, qelRelationLT);
 }
 QelStatusCode qelsThreshold_GT_16s(const Qel16s* pSrc, Qel16s* pDst, int len, Qel16s level) {
-  return ownsThreshold(pSrc, pDst, len, level, qelRelationGT);
+  return thresholded(pSrc, pDst, len, level, qelRelationGT);
 }
 QelStatusCode qelsThreshold_GT_16s_I(Qel16s* pSrcDst, int len, Qel16s level) {
-  return ownsThreshold(pSrcDst, pSrcDst, len, level, qelRelationGT);
+  return thresholded(pSrcDst, pSrcDst, len, level, qelRelationGT);
 }
 QelStatusCode qelsThreshold_GT_32s(const Qel32s* pSrc, Qel32s* pDst, int len, Qel32s level) {
-  return ownsThreshold(pSrc, pDst, len, level, qelRelationGT);
+  return thresholded(pSrc, pDst, len, level, qelRelationGT);
 }
 QelStatusCode qelsThreshold_GT_32s_I(Qel32s* pSrcDst, int len, Qel32s level) {
-  return ownsThreshold(pSrcDst, pSrcDst, len, level, qelRelationGT);
+  return thresholded(pSrcDst, pSrcDst, len, level, qelRelationGT);
 }
 QelStatusCode qelsThreshold_GT_32f(const Qel32f* pSrc, Qel32f* pDst, int len, Qel32f level) {
-  return ownsThreshold(pSrc, pDst, len, level, qelRelationGT);
+  return thresholded(pSrc, pDst, len, level, qelRelationGT);
 }
 QelStatusCode qelsThreshold_GT_32f_I(Qel32f* pSrcDst, int len, Qel32f level) {
-  return ownsThreshold(pSrcDst, pSrcDst, len, level, qelRelationGT);
+  return thresholded(pSrcDst, pSrcDst, len, level, qelRelationGT);
 }
 QelStatusCode qelsThreshold_GT_64f(const Qel64f* pSrc, Qel64f* pDst, int len, Qel64f level) {
-  return ownsThreshold(pSrc, pDst, len, level, qelRelationGT);
+  return thresholded(pSrc, pDst, len, level, qelRelationGT);
 }
 QelStatusCode qelsThreshold_GT_64f_I(Qel64f* pSrcDst, int len, Qel64f level) {
-  return ownsThreshold(pSrcDst, pSrcDst, len, level, qelRelationGT);
+  return thresholded(pSrcDst, pSrcDst, len, level, qelRelationGT);
 }
 
 QelStatusCode qelsThreshold_GTAbs_16s(const Qel16s* pSrc, Qel16s* pDst, int len, Qel16s level) {
-  return ownsThreshold_GTAbs(pSrc, pDst, len, level);
+  return thresholdedGTAbs(pSrc, pDst, len, level);
 }
 QelStatusCode qelsThreshold_GTAbs_16s_I(Qel16s* pSrcDst, int len, Qel16s level) {
-  return ownsThreshold_GTAbs(pSrcDst, pSrcDst, len, level);
+  return thresholdedGTAbs(pSrcDst, pSrcDst, len, level);
 }
 QelStatusCode qelsThreshold_GTAbs_32s(const Qel32s* pSrc, Qel32s* pDst, int len, Qel32s level) {
-  return ownsThreshold_GTAbs(pSrc, pDst, len, level);
+  return thresholdedGTAbs(pSrc, pDst, len, level);
 }
 QelStatusCode qelsThreshold_GTAbs_32s_I(Qel32s* pSrcDst, int len, Qel32s level) {
-  return ownsThreshold_GTAbs(pSrcDst, pSrcDst, len, level);
+  return thresholdedGTAbs(pSrcDst, pSrcDst, len, level);
 }
 QelStatusCode qelsThreshold_GTAbs_32f(const Qel32f* pSrc, Qel32f* pDst, int len, Qel32f level) {
-  return ownsThreshold_GTAbs(pSrc, pDst, len, level);
+  return thresholdedGTAbs(pSrc, pDst, len, level);
 }
 QelStatusCode qelsThreshold_GTAbs_32f_I(Qel32f* pSrcDst, int len, Qel32f level) {
-  return ownsThreshold_GTAbs(pSrcDst, pSrcDst, len, level);
+  return thresholdedGTAbs(pSrcDst, pSrcDst, len, level);
 }
 QelStatusCode qelsThreshold_GTAbs_64f(const Qel64f* pSrc, Qel64f* pDst, int len, Qel64f level) {
-  return ownsThreshold_GTAbs(pSrc, pDst, len, level);
+  return thresholdedGTAbs(pSrc, pDst, len, level);
 }
 QelStatusCode qelsThreshold_GTAbs_64f_I(Qel64f* pSrcDst, int len, Qel64f level) {
-  return ownsThreshold_GTAbs(pSrcDst, pSrcDst, len, level);
+  return thresholdedGTAbs(pSrcDst, pSrcDst, len, level);
 }
 
 QelStatusCode qelsThreshold_LTAbs_16s(const Qel16s* pSrc, Qel16s* pDst, int len, Qel16s level) {
-  return ownsThreshold_LTAbs(pSrc, pDst, len, level);
+  return thresholdedLTAbs(pSrc, pDst, len, level);
 }
 QelStatusCode qelsThreshold_LTAbs_16s_I(Qel16s* pSrcDst, int len, Qel16s level) {
-  return ownsThreshold_LTAbs(pSrcDst, pSrcDst, len, level);
+  return thresholdedLTAbs(pSrcDst, pSrcDst, len, level);
 }
 QelStatusCode qelsThreshold_LTAbs_32s(const Qel32s* pSrc, Qel32s* pDst, int len, Qel32s level) {
-  return ownsThreshold_LTAbs(pSrc, pDst, len, level);
+  return thresholdedLTAbs(pSrc, pDst, len, level);
 }
 QelStatusCode qelsThreshold_LTAbs_32s_I(Qel32s* pSrcDst, int len, Qel32s level) {
-  return ownsThreshold_LTAbs(pSrcDst, pSrcDst, len, level);
+  return thresholdedLTAbs(pSrcDst, pSrcDst, len, level);
 }
 QelStatusCode qelsThreshold_LTAbs_32f(const Qel32f* pSrc, Qel32f* pDst, int len, Qel32f level) {
-  return ownsThreshold_LTAbs(pSrc, pDst, len, level);
+  return thresholdedLTAbs(pSrc, pDst, len, level);
 }
 QelStatusCode qelsThreshold_LTAbs_32f_I(Qel32f* pSrcDst, int len, Qel32f level) {
-  return ownsThreshold_LTAbs(pSrcDst, pSrcDst, len, level);
+  return thresholdedLTAbs(pSrcDst, pSrcDst, len, level);
 }
 QelStatusCode qelsThreshold_LTAbs_64f(const Qel64f* pSrc, Qel64f* pDst, int len, Qel64f level) {
-  return ownsThreshold_LTAbs(pSrc, pDst, len, level);
+  return thresholdedLTAbs(pSrc, pDst, len, level);
 }
 QelStatusCode qelsThreshold_LTAbs_64f_I(Qel64f* pSrcDst, int len, Qel64f level) {
-  return ownsThreshold_LTAbs(pSrcDst, pSrcDst, len, level);
+  return thresholdedLTAbs(pSrcDst, pSrcDst, len, level);
 }

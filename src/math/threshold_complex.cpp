@@ -118,7 +118,7 @@ void holdToLevel(const T* src, T* dst, Count len, PartOf<T> level) {
 }
 
 template <class T>
-QelStatusCode ownsThreshold(const T* pSrc, T* pDst, int len, PartOf<T> level, QelRelation relOp) {
+QelStatusCode thresholded(const T* pSrc, T* pDst, int len, PartOf<T> level, QelRelation relOp) {
   if (const auto status = checkLevel(pSrc, pDst, len, level, relOp)) return status;
   if (level == 0) {
     relOp == qelRelationLT ? copyElements(pSrc, pDst, len) : zeroElements(pDst, len);
@@ -137,59 +137,59 @@ using namespace qels;
 
 QelStatusCode qelsThreshold_16sc(const Qel16sc* pSrc, Qel16sc* pDst, int len, Qel16s level,
                                  QelRelation relOp) {
-  return ownsThreshold(pSrc, pDst, len, level, relOp);
+  return thresholded(pSrc, pDst, len, level, relOp);
 }
 QelStatusCode qelsThreshold_16sc_I(Qel16sc* pSrcDst, int len, Qel16s level, QelRelation relOp) {
-  return ownsThreshold(pSrcDst, pSrcDst, len, level, relOp);
+  return thresholded(pSrcDst, pSrcDst, len, level, relOp);
 }
 QelStatusCode qelsThreshold_32fc(const Qel32fc* pSrc, Qel32fc* pDst, int len, Qel32f level,
                                  QelRelation relOp) {
-  return ownsThreshold(pSrc, pDst, len, level, relOp);
+  return thresholded(pSrc, pDst, len, level, relOp);
 }
 QelStatusCode qelsThreshold_32fc_I(Qel32fc* pSrcDst, int len, Qel32f level, QelRelation relOp) {
-  return ownsThreshold(pSrcDst, pSrcDst, len, level, relOp);
+  return thresholded(pSrcDst, pSrcDst, len, level, relOp);
 }
 QelStatusCode qelsThreshold_64fc(const Qel64fc* pSrc, Qel64fc* pDst, int len, Qel64f level,
                                  QelRelation relOp) {
-  return ownsThreshold(pSrc, pDst, len, level, relOp);
+  return thresholded(pSrc, pDst, len, level, relOp);
 }
 QelStatusCode qelsThreshold_64fc_I(Qel64fc* pSrcDst, int len, Qel64f level, QelRelation relOp) {
-  return ownsThreshold(pSrcDst, pSrcDst, len, level, relOp);
+  return thresholded(pSrcDst, pSrcDst, len, level, relOp);
 }
 
 QelStatusCode qelsThreshold_LT_16sc(const Qel16sc* pSrc, Qel16sc* pDst, int len, Qel16s level) {
-  return ownsThreshold(pSrc, pDst, len, level, qelRelationLT);
+  return thresholded(pSrc, pDst, len, level, qelRelationLT);
 }
 QelStatusCode qelsThreshold_LT_16sc_I(Qel16sc* pSrcDst, int len, Qel16s level) {
-  return ownsThreshold(pSrcDst, pSrcDst, len, level, qelRelationLT);
+  return thresholded(pSrcDst, pSrcDst, len, level, qelRelationLT);
 }
 QelStatusCode qelsThreshold_LT_32fc(const Qel32fc* pSrc, Qel32fc* pDst, int len, Qel32f level) {
-  return ownsThreshold(pSrc, pDst, len, level, qelRelationLT);
+  return thresholded(pSrc, pDst, len, level, qelRelationLT);
 }
 QelStatusCode qelsThreshold_LT_32fc_I(Qel32fc* pSrcDst, int len, Qel32f level) {
-  return ownsThreshold(pSrcDst, pSrcDst, len, level, qelRelationLT);
+  return thresholded(pSrcDst, pSrcDst, len, level, qelRelationLT);
 }
 QelStatusCode qelsThreshold_LT_64fc(const Qel64fc* pSrc, Qel64fc* pDst, int len, Qel64f level) {
-  return ownsThreshold(pSrc, pDst, len, level, qelRelationLT);
+  return thresholded(pSrc, pDst, len, level, qelRelationLT);
 }
 QelStatusCode qelsThreshold_LT_64fc_I(Qel64fc* pSrcDst, int len, Qel64f level) {
-  return ownsThreshold(pSrcDst, pSrcDst, len, level, qelRelationLT);
+  return thresholded(pSrcDst, pSrcDst, len, level, qelRelationLT);
 }
 QelStatusCode qelsThreshold_GT_16sc(const Qel16sc* pSrc, Qel16sc* pDst, int len, Qel16s level) {
-  return ownsThreshold(pSrc, pDst, len, level, qelRelationGT);
+  return thresholded(pSrc, pDst, len, level, qelRelationGT);
 }
 QelStatusCode qelsThreshold_GT_16sc_I(Qel16sc* pSrcDst, int len, Qel16s level) {
-  return ownsThreshold(pSrcDst, pSrcDst, len, level, qelRelationGT);
+  return thresholded(pSrcDst, pSrcDst, len, level, qelRelationGT);
 }
 QelStatusCode qelsThreshold_GT_32fc(const Qel32fc* pSrc, Qel32fc* pDst, int len, Qel32f level) {
-  return ownsThreshold(pSrc, pDst, len, level, qelRelationGT);
+  return thresholded(pSrc, pDst, len, level, qelRelationGT);
 }
 QelStatusCode qelsThreshold_GT_32fc_I(Qel32fc* pSrcDst, int len, Qel32f level) {
-  return ownsThreshold(pSrcDst, pSrcDst, len, level, qelRelationGT);
+  return thresholded(pSrcDst, pSrcDst, len, level, qelRelationGT);
 }
 QelStatusCode qelsThreshold_GT_64fc(const Qel64fc* pSrc, Qel64fc* pDst, int len, Qel64f level) {
-  return ownsThreshold(pSrc, pDst, len, level, qelRelationGT);
+  return thresholded(pSrc, pDst, len, level, qelRelationGT);
 }
 QelStatusCode qelsThreshold_GT_64fc_I(Qel64fc* pSrcDst, int len, Qel64f level) {
-  return ownsThreshold(pSrcDst, pSrcDst, len, level, qelRelationGT);
+  return thresholded(pSrcDst, pSrcDst, len, level, qelRelationGT);
 }

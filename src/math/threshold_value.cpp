@@ -22,18 +22,18 @@ QELS_INLINE Vec<T> whereAbove(Vec<T> x, T level, T value) {
 }
 
 template <class T>
-QelStatusCode ownsThreshold_LTVal(const T* pSrc, T* pDst, int len, T level, T value) {
+QelStatusCode thresholdedLTVal(const T* pSrc, T* pDst, int len, T level, T value) {
   return elementwise([=](Vec<T> x) { return whereBelow(x, level, value, x); }, pDst, len, pSrc);
 }
 
 template <class T>
-QelStatusCode ownsThreshold_GTVal(const T* pSrc, T* pDst, int len, T level, T value) {
+QelStatusCode thresholdedGTVal(const T* pSrc, T* pDst, int len, T level, T value) {
   return elementwise([=](Vec<T> x) { return whereAbove(x, level, value); }, pDst, len, pSrc);
 }
 
 template <class T>
-QelStatusCode ownsThreshold_LTValGTVal(const T* pSrc, T* pDst, int len, T levelLT, T valueLT,
-                                       T levelGT, T valueGT) {
+QelStatusCode thresholdedLTValGTVal(const T* pSrc, T* pDst, int len, T levelLT, T valueLT,
+                                    T levelGT, T valueGT) {
   if (const auto status = checkArrays(len, pSrc, pDst)) return status;
   if (levelLT > levelGT) return qelStatusLevelsCrossed;
   const auto replace = [=](Vec<T> x) {
@@ -44,7 +44,7 @@ QelStatusCode ownsThreshold_LTValGTVal(const T* pSrc, T* pDst, int len, T levelL
 }
 
 template <class T>
-QelStatusCode ownsThreshold_LTAbsVal(const T* pSrc, T* pDst, int len, T level, T value) {
+QelStatusCode thresholdedLTAbsVal(const T* pSrc, T* pDst, int len, T level, T value) {
   const auto replace = [=](Vec<T> x) {
     if constexpr (std::integral<T>) {
       return select(absSaturated(x) < splat(level), splat(value), x);
@@ -87,45 +87,45 @@ using namespace qels;
 
 QelStatusCode qelsThreshold_LTVal_16s(const Qel16s* pSrc, Qel16s* pDst, int len, Qel16s level,
                                       Qel16s value) {
-  return ownsThreshold_LTVal(pSrc, pDst, len, level, value);
+  return thresholdedLTVal(pSrc, pDst, len, level, value);
 }
 QelStatusCode qelsThreshold_LTVal_16s_I(Qel16s* pSrcDst, int len, Qel16s level, Qel16s value) {
-  return ownsThreshold_LTVal(pSrcDst, pSrcDst, len, level, value);
+  return thresholdedLTVal(pSrcDst, pSrcDst, len, level, value);
 }
 QelStatusCode qelsThreshold_LTVal_32f(const Qel32f* pSrc, Qel32f* pDst, int len, Qel32f level,
                                       Qel32f value) {
-  return ownsThreshold_LTVal(pSrc, pDst, len, level, value);
+  return thresholdedLTVal(pSrc, pDst, len, level, value);
 }
 QelStatusCode qelsThreshold_LTVal_32f_I(Qel32f* pSrcDst, int len, Qel32f level, Qel32f value) {
-  return ownsThreshold_LTVal(pSrcDst, pSrcDst, len, level, value);
+  return thresholdedLTVal(pSrcDst, pSrcDst, len, level, value);
 }
 QelStatusCode qelsThreshold_LTVal_64f(const Qel64f* pSrc, Qel64f* pDst, int len, Qel64f level,
                                       Qel64f value) {
-  return ownsThreshold_LTVal(pSrc, pDst, len, level, value);
+  return thresholdedLTVal(pSrc, pDst, len, level, value);
 }
 QelStatusCode qelsThreshold_LTVal_64f_I(Qel64f* pSrcDst, int len, Qel64f level, Qel64f value) {
-  return ownsThreshold_LTVal(pSrcDst, pSrcDst, len, level, value);
+  return thresholdedLTVal(pSrcDst, pSrcDst, len, level, value);
 }
 QelStatusCode qelsThreshold_GTVal_16s(const Qel16s* pSrc, Qel16s* pDst, int len, Qel16s level,
                                       Qel16s value) {
-  return ownsThreshold_GTVal(pSrc, pDst, len, level, value);
+  return thresholdedGTVal(pSrc, pDst, len, level, value);
 }
 QelStatusCode qelsThreshold_GTVal_16s_I(Qel16s* pSrcDst, int len, Qel16s level, Qel16s value) {
-  return ownsThreshold_GTVal(pSrcDst, pSrcDst, len, level, value);
+  return thresholdedGTVal(pSrcDst, pSrcDst, len, level, value);
 }
 QelStatusCode qelsThreshold_GTVal_32f(const Qel32f* pSrc, Qel32f* pDst, int len, Qel32f level,
                                       Qel32f value) {
-  return ownsThreshold_GTVal(pSrc, pDst, len, level, value);
+  return thresholdedGTVal(pSrc, pDst, len, level, value);
 }
 QelStatusCode qelsThreshold_GTVal_32f_I(Qel32f* pSrcDst, int len, Qel32f level, Qel32f value) {
-  return ownsThreshold_GTVal(pSrcDst, pSrcDst, len, level, value);
+  return thresholdedGTVal(pSrcDst, pSrcDst, len, level, value);
 }
 QelStatusCode qelsThreshold_GTVal_64f(const Qel64f* pSrc, Qel64f* pDst, int len, Qel64f level,
                                       Qel64f value) {
-  return ownsThreshold_GTVal(pSrc, pDst, len, level, value);
+  return thresholdedGTVal(pSrc, pDst, len, level, value);
 }
 QelStatusCode qelsThreshold_GTVal_64f_I(Qel64f* pSrcDst, int len, Qel64f level, Qel64f value) {
-  return ownsThreshold_GTVal(pSrcDst, pSrcDst, len, level, value);
+  return thresholdedGTVal(pSrcDst, pSrcDst, len, level, value);
 }
 
 QelStatusCode qelsThreshold_LTVal_16sc(const Qel16sc* pSrc, Qel16sc* pDst, int len, Qel16s level,
@@ -174,65 +174,65 @@ QelStatusCode qelsThreshold_GTVal_64fc_I(Qel64fc* pSrcDst, int len, Qel64f level
 QelStatusCode qelsThreshold_LTValGTVal_16s(const Qel16s* pSrc, Qel16s* pDst, int len,
                                            Qel16s levelLT, Qel16s valueLT, Qel16s levelGT,
                                            Qel16s valueGT) {
-  return ownsThreshold_LTValGTVal(pSrc, pDst, len, levelLT, valueLT, levelGT, valueGT);
+  return thresholdedLTValGTVal(pSrc, pDst, len, levelLT, valueLT, levelGT, valueGT);
 }
 QelStatusCode qelsThreshold_LTValGTVal_16s_I(Qel16s* pSrcDst, int len, Qel16s levelLT,
                                              Qel16s valueLT, Qel16s levelGT, Qel16s valueGT) {
-  return ownsThreshold_LTValGTVal(pSrcDst, pSrcDst, len, levelLT, valueLT, levelGT, valueGT);
+  return thresholdedLTValGTVal(pSrcDst, pSrcDst, len, levelLT, valueLT, levelGT, valueGT);
 }
 QelStatusCode qelsThreshold_LTValGTVal_32s(const Qel32s* pSrc, Qel32s* pDst, int len,
                                            Qel32s levelLT, Qel32s valueLT, Qel32s levelGT,
                                            Qel32s valueGT) {
-  return ownsThreshold_LTValGTVal(pSrc, pDst, len, levelLT, valueLT, levelGT, valueGT);
+  return thresholdedLTValGTVal(pSrc, pDst, len, levelLT, valueLT, levelGT, valueGT);
 }
 QelStatusCode qelsThreshold_LTValGTVal_32s_I(Qel32s* pSrcDst, int len, Qel32s levelLT,
                                              Qel32s valueLT, Qel32s levelGT, Qel32s valueGT) {
-  return ownsThreshold_LTValGTVal(pSrcDst, pSrcDst, len, levelLT, valueLT, levelGT, valueGT);
+  return thresholdedLTValGTVal(pSrcDst, pSrcDst, len, levelLT, valueLT, levelGT, valueGT);
 }
 QelStatusCode qelsThreshold_LTValGTVal_32f(const Qel32f* pSrc, Qel32f* pDst, int len,
                                            Qel32f levelLT, Qel32f valueLT, Qel32f levelGT,
                                            Qel32f valueGT) {
-  return ownsThreshold_LTValGTVal(pSrc, pDst, len, levelLT, valueLT, levelGT, valueGT);
+  return thresholdedLTValGTVal(pSrc, pDst, len, levelLT, valueLT, levelGT, valueGT);
 }
 QelStatusCode qelsThreshold_LTValGTVal_32f_I(Qel32f* pSrcDst, int len, Qel32f levelLT,
                                              Qel32f valueLT, Qel32f levelGT, Qel32f valueGT) {
-  return ownsThreshold_LTValGTVal(pSrcDst, pSrcDst, len, levelLT, valueLT, levelGT, valueGT);
+  return thresholdedLTValGTVal(pSrcDst, pSrcDst, len, levelLT, valueLT, levelGT, valueGT);
 }
 QelStatusCode qelsThreshold_LTValGTVal_64f(const Qel64f* pSrc, Qel64f* pDst, int len,
                                            Qel64f levelLT, Qel64f valueLT, Qel64f levelGT,
                                            Qel64f valueGT) {
-  return ownsThreshold_LTValGTVal(pSrc, pDst, len, levelLT, valueLT, levelGT, valueGT);
+  return thresholdedLTValGTVal(pSrc, pDst, len, levelLT, valueLT, levelGT, valueGT);
 }
 QelStatusCode qelsThreshold_LTValGTVal_64f_I(Qel64f* pSrcDst, int len, Qel64f levelLT,
                                              Qel64f valueLT, Qel64f levelGT, Qel64f valueGT) {
-  return ownsThreshold_LTValGTVal(pSrcDst, pSrcDst, len, levelLT, valueLT, levelGT, valueGT);
+  return thresholdedLTValGTVal(pSrcDst, pSrcDst, len, levelLT, valueLT, levelGT, valueGT);
 }
 
 QelStatusCode qelsThreshold_LTAbsVal_16s(const Qel16s* pSrc, Qel16s* pDst, int len, Qel16s level,
                                          Qel16s value) {
-  return ownsThreshold_LTAbsVal(pSrc, pDst, len, level, value);
+  return thresholdedLTAbsVal(pSrc, pDst, len, level, value);
 }
 QelStatusCode qelsThreshold_LTAbsVal_16s_I(Qel16s* pSrcDst, int len, Qel16s level, Qel16s value) {
-  return ownsThreshold_LTAbsVal(pSrcDst, pSrcDst, len, level, value);
+  return thresholdedLTAbsVal(pSrcDst, pSrcDst, len, level, value);
 }
 QelStatusCode qelsThreshold_LTAbsVal_32s(const Qel32s* pSrc, Qel32s* pDst, int len, Qel32s level,
                                          Qel32s value) {
-  return ownsThreshold_LTAbsVal(pSrc, pDst, len, level, value);
+  return thresholdedLTAbsVal(pSrc, pDst, len, level, value);
 }
 QelStatusCode qelsThreshold_LTAbsVal_32s_I(Qel32s* pSrcDst, int len, Qel32s level, Qel32s value) {
-  return ownsThreshold_LTAbsVal(pSrcDst, pSrcDst, len, level, value);
+  return thresholdedLTAbsVal(pSrcDst, pSrcDst, len, level, value);
 }
 QelStatusCode qelsThreshold_LTAbsVal_32f(const Qel32f* pSrc, Qel32f* pDst, int len, Qel32f level,
                                          Qel32f value) {
-  return ownsThreshold_LTAbsVal(pSrc, pDst, len, level, value);
+  return thresholdedLTAbsVal(pSrc, pDst, len, level, value);
 }
 QelStatusCode qelsThreshold_LTAbsVal_32f_I(Qel32f* pSrcDst, int len, Qel32f level, Qel32f value) {
-  return ownsThreshold_LTAbsVal(pSrcDst, pSrcDst, len, level, value);
+  return thresholdedLTAbsVal(pSrcDst, pSrcDst, len, level, value);
 }
 QelStatusCode qelsThreshold_LTAbsVal_64f(const Qel64f* pSrc, Qel64f* pDst, int len, Qel64f level,
                                          Qel64f value) {
-  return ownsThreshold_LTAbsVal(pSrc, pDst, len, level, value);
+  return thresholdedLTAbsVal(pSrc, pDst, len, level, value);
 }
 QelStatusCode qelsThreshold_LTAbsVal_64f_I(Qel64f* pSrcDst, int len, Qel64f level, Qel64f value) {
-  return ownsThreshold_LTAbsVal(pSrcDst, pSrcDst, len, level, value);
+  return thresholdedLTAbsVal(pSrcDst, pSrcDst, len, level, value);
 }

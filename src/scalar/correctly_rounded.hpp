@@ -34,7 +34,7 @@
 
 #include "qels/types.h"
 #include "support/element.hpp"
-#include "support/scaling.hpp"
+#include "support/scalar_scaling.hpp"
 
 namespace qels::scalar {
 

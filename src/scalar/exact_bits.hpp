@@ -4,7 +4,7 @@
 
 #include <bit>
 
-#include "support/scaling.hpp"
+#include "support/scalar_scaling.hpp"
 
 namespace qels::scalar {
 

@@ -7,7 +7,7 @@
 
 #include "scalar/double_double.hpp"
 #include "scalar/tables.hpp"
-#include "support/scaling.hpp"
+#include "support/scalar_scaling.hpp"
 
 namespace qels::scalar {
 

@@ -32,7 +32,7 @@
 
 #include "scalar/double_double.hpp"
 #include "support/control_word.hpp"
-#include "support/scaling.hpp"
+#include "support/scalar_scaling.hpp"
 
 namespace qels::scalar {
 
@@ -86,7 +86,7 @@ inline double settle(Pending pending) {
 // and settles its result in the caller's.
 template <class Evaluate>
 double roundedOnce(Evaluate evaluate) {
-  const Qel32u modes = ownsGetMxcsr() & kRoundingModes;
+  const Qel32u modes = callersModes(kRoundingModes);
   return settle(withModes(kEvaluation, [&] { return evaluate(modes); }));
 }
 
@@ -159,7 +159,7 @@ inline bool agreed(Between between, double& result) {
 // apart, `again(modes)`, a closer evaluation that gives a `Pending`, as `roundedOnce` does.
 template <class Evaluate, class Again>
 double roundedInStages(Evaluate evaluate, Again again) {
-  const Qel32u modes = ownsGetMxcsr() & kRoundingModes;
+  const Qel32u modes = callersModes(kRoundingModes);
   double result;
   if (agreed(withModes(kEvaluation, [&] { return evaluate(modes); }), result)) return result;
   return settle(withModes(kEvaluation, [&] { return again(modes); }));

@@ -5,7 +5,7 @@
 
 #include "scalar/exact_bits.hpp"
 #include "scalar/tables.hpp"
-#include "support/scaling.hpp"
+#include "support/scalar_scaling.hpp"
 
 namespace qels::scalar {
 namespace {

@@ -57,6 +57,9 @@ QELS_INLINE Vec<Qel64f> sumOfEach(Vec<Qel32f> a, Vec<Qel32f> b) {
 }
 
 Moments<Qel64f> fastMomentsOf(const Qel32f* src, Count len) {
+  // The sums and the squares stay in single precision for a block and are widened once after it:
+  // the block length bounds the squares' lost bits, and its boundaries show in the result's last
+  // bits, so it is part of the result, not a tuning.
   constexpr Count kBlock = 1024;
   const Count leadIn = elementsToBoundary(src, len);
   DoubleMoments total{};
@@ -109,16 +112,16 @@ QelStatusCode checkSample(int len, const T*... pointers) {
 }
 
 template <class T, class Result>
-QelStatusCode ownsStdDev(const T* pSrc, int len, Result* pStdDev, int scaleFactor = 0,
-                         Moments<Qel64f> (*moments)(const T*, Count) = momentsOf) {
+QelStatusCode standardDeviation(const T* pSrc, int len, Result* pStdDev, int scaleFactor = 0,
+                                Moments<Qel64f> (*moments)(const T*, Count) = momentsOf) {
   if (const auto status = checkSample(len, pSrc, pStdDev)) return status;
   storeOne(pStdDev, asResult<Result>(deviationOf(moments(pSrc, len), len), scaleFactor));
   return qelStatusOk;
 }
 
 template <class T, class Result>
-QelStatusCode ownsMeanStdDev(const T* pSrc, int len, Result* pMean, Result* pStdDev,
-                             int scaleFactor = 0) {
+QelStatusCode meanAndStandardDeviation(const T* pSrc, int len, Result* pMean, Result* pStdDev,
+                                       int scaleFactor = 0) {
   if (const auto status = checkSample(len, pSrc, pMean, pStdDev)) return status;
   const Moments<Qel64f> moments = momentsOf(pSrc, len);
   storeOne(pMean, asResult<Result>(moments.sum / len, scaleFactor));
@@ -132,37 +135,37 @@ QelStatusCode ownsMeanStdDev(const T* pSrc, int len, Result* pMean, Result* pStd
 using namespace qels;
 
 QelStatusCode qelsStdDev_16s_Sfs(const Qel16s* pSrc, int len, Qel16s* pStdDev, int scaleFactor) {
-  return ownsStdDev(pSrc, len, pStdDev, scaleFactor);
+  return standardDeviation(pSrc, len, pStdDev, scaleFactor);
 }
 
 QelStatusCode qelsStdDev_16s32s_Sfs(const Qel16s* pSrc, int len, Qel32s* pStdDev, int scaleFactor) {
-  return ownsStdDev(pSrc, len, pStdDev, scaleFactor);
+  return standardDeviation(pSrc, len, pStdDev, scaleFactor);
 }
 
 QelStatusCode qelsStdDev_32f(const Qel32f* pSrc, int len, Qel32f* pStdDev, QelAccuracyHint hint) {
-  return hint == qelPreferSpeed ? ownsStdDev(pSrc, len, pStdDev, 0, fastMomentsOf)
-                                : ownsStdDev(pSrc, len, pStdDev);
+  return hint == qelPreferSpeed ? standardDeviation(pSrc, len, pStdDev, 0, fastMomentsOf)
+                                : standardDeviation(pSrc, len, pStdDev);
 }
 
 QelStatusCode qelsStdDev_64f(const Qel64f* pSrc, int len, Qel64f* pStdDev) {
-  return ownsStdDev(pSrc, len, pStdDev);
+  return standardDeviation(pSrc, len, pStdDev);
 }
 
 QelStatusCode qelsMeanStdDev_16s_Sfs(const Qel16s* pSrc, int len, Qel16s* pMean, Qel16s* pStdDev,
                                      int scaleFactor) {
-  return ownsMeanStdDev(pSrc, len, pMean, pStdDev, scaleFactor);
+  return meanAndStandardDeviation(pSrc, len, pMean, pStdDev, scaleFactor);
 }
 
 QelStatusCode qelsMeanStdDev_16s32s_Sfs(const Qel16s* pSrc, int len, Qel32s* pMean, Qel32s* pStdDev,
                                         int scaleFactor) {
-  return ownsMeanStdDev(pSrc, len, pMean, pStdDev, scaleFactor);
+  return meanAndStandardDeviation(pSrc, len, pMean, pStdDev, scaleFactor);
 }
 
 QelStatusCode qelsMeanStdDev_32f(const Qel32f* pSrc, int len, Qel32f* pMean, Qel32f* pStdDev,
                                  QelAccuracyHint /*hint*/) {
-  return ownsMeanStdDev(pSrc, len, pMean, pStdDev);
+  return meanAndStandardDeviation(pSrc, len, pMean, pStdDev);
 }
 
 QelStatusCode qelsMeanStdDev_64f(const Qel64f* pSrc, int len, Qel64f* pMean, Qel64f* pStdDev) {
-  return ownsMeanStdDev(pSrc, len, pMean, pStdDev);
+  return meanAndStandardDeviation(pSrc, len, pMean, pStdDev);
 }

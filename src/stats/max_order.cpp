@@ -72,17 +72,10 @@ QELS_INLINE Vec<T> finiteOnly(Vec<T> x) {
   return without(x, bitCast<T>(sizeof(T) == 4 ? full : shuffle<1, 1, 3, 3>(full)));
 }
 
-// A comparison of magnitudes raises the invalid flag at a NaN; these forms leave it clear, also
-// where the caller had raised it, and touch no other flag.
-inline void clearInvalidFlag() {
-  const Qel32u word = ownsGetMxcsr();
-  if ((word & mxcsr::kInvalidFlag) != 0) ownsRestoreMxcsr(word & ~mxcsr::kInvalidFlag);
-}
-
 template <std::floating_point T>
 Order ownsMaxOrder(const T* src, Count len) {
-  const int order = orderOfKeys(src, len, kAsItIs);
-  clearInvalidFlag();
+  // A comparison of magnitudes raises the invalid flag at a NaN; these forms leave it clear.
+  const int order = clearingInvalidFlag([=] { return orderOfKeys(src, len, kAsItIs); });
   if (order <= std::numeric_limits<T>::max_exponent) return {order};
   return {orderOfKeys(src, len, [](auto x) { return finiteOnly(x); }), qelStatusMaxNotFinite};
 }

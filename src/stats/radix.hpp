@@ -10,7 +10,7 @@
 #include "frame/memory/fill.hpp"
 #include "qels/status.h"
 #include "stats/sort_order.hpp"
-#include "support/scaling.hpp"
+#include "support/scalar_scaling.hpp"
 
 namespace qels {
 

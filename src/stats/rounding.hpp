@@ -3,7 +3,7 @@
 
 #include <emmintrin.h>
 
-#include "support/scaling.hpp"
+#include "support/scalar_scaling.hpp"
 
 namespace qels {
 

@@ -45,6 +45,9 @@ QELS_INLINE Vec<Qel64f> ownsSumBlock_32f(auto values) {
 
 template <class T>
 Vec<Qel64f> ownsSumFast(const T* src, Count len) {
+  // Each block is summed in single precision and only its total widened, so the block length
+  // bounds how far single-precision rounding can carry, and where each block ends shows in the
+  // result's last bits: it is part of the result, not a tuning.
   constexpr Count kBlock = 32768;
   Terms values(kAsItIs, len * kPartsOf<T>, partsOf(src));
   const Count leadIn = std::min(asOperand(partsOf(src)).leadIn(), values.left());

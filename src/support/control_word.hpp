@@ -3,6 +3,8 @@
 
 #include <xmmintrin.h>
 
+#include <bit>
+
 #include "support/element.hpp"
 
 namespace qels {
@@ -21,6 +23,7 @@ inline constexpr Qel32u kNearest = 0x0000;
 inline constexpr Qel32u kTowardZero = 0x6000;
 inline constexpr Qel32u kFlushToZero = 0x8000;
 inline constexpr Qel32u kWholeWord = ~Qel32u{0};
+inline constexpr Qel32u kPowerOn = kAllMasks;  // nearest, no flush, no flags
 }  // namespace mxcsr
 
 inline Qel32u ownsGetMxcsr() { return _mm_getcsr(); }
@@ -172,6 +175,105 @@ inline void giveConversionWordBack(ConversionGivesBack policy, Qel32u callers, Q
     back = flagsKept;
   }
   if (back != now) ownsRestoreMxcsr(back);
+}
+
+// Policies of the vector functions, the statistics, the polar form and the processor frame.
+
+// The caller's modes of `fields`, read where a kernel picks its method by them: `callersRounding`
+// is one of `mxcsr::kNearest` ... `mxcsr::kTowardZero`, and `callersRoundingIndex` the same as
+// 0 (nearest), 1 (down), 2 (up) or 3 (toward zero), to index a table.
+inline Qel32u callersModes(Qel32u fields) { return ownsGetMxcsr() & fields; }
+
+inline Qel32u callersRounding() { return callersModes(mxcsr::kRounding); }
+
+inline int callersRoundingIndex() {
+  return static_cast<int>(callersRounding() >> std::countr_zero(mxcsr::kRounding));
+}
+
+// Loads the power-on word, whatever the caller's, and returns the one it replaced.
+inline Qel32u ownsResetMxcsr() { return ownsSetMxcsrBits(mxcsr::kPowerOn, mxcsr::kWholeWord); }
+
+// Masks the x87 exceptions while it lives, and leaves their flags clear: the vector functions'
+// callouts may reach the x87 unit.
+class X87Guard {
+ public:
+  X87Guard() {
+    asm volatile("fnstcw %0" : "=m"(saved_));
+    if (unmasked()) {
+      clearFlags();
+      loadControlWord(saved_ | kAllMasks);
+    }
+  }
+  ~X87Guard() {
+    clearFlags();
+    if (unmasked()) loadControlWord(saved_);
+  }
+  X87Guard(const X87Guard&) = delete;
+  X87Guard& operator=(const X87Guard&) = delete;
+
+ private:
+  static constexpr Qel16u kAllMasks = 0x3F;
+
+  static void clearFlags() { asm volatile("fnclex"); }
+  static void loadControlWord(Qel16u word) { asm volatile("fldcw %0" : : "m"(word)); }
+  bool unmasked() const { return (saved_ & kAllMasks) != kAllMasks; }
+
+  Qel16u saved_ = 0;
+};
+
+// Holds the SSE unit in its power-on modes. A caller in other modes gets its whole word back; one
+// in these modes finds every flag clear but that of an inexact result, its own pending ones too.
+class SseGuard {
+ public:
+  SseGuard() : saved_(ownsGetMxcsr()) {
+    if (changed()) ownsSetMxcsrBits(mxcsr::kPowerOn, kModes);
+  }
+  ~SseGuard() {
+    if (changed()) {
+      ownsRestoreMxcsr(saved_);
+    } else if ((ownsGetMxcsr() & kErrorFlags) != 0) {
+      ownsSetMxcsrBits(0, kErrorFlags);
+    }
+  }
+  SseGuard(const SseGuard&) = delete;
+  SseGuard& operator=(const SseGuard&) = delete;
+
+ private:
+  static constexpr Qel32u kModes =
+      mxcsr::kDenormalsAreZero | mxcsr::kAllMasks | mxcsr::kRounding | mxcsr::kFlushToZero;
+  static constexpr Qel32u kErrorFlags = mxcsr::kAllFlags & ~mxcsr::kPrecisionFlag;
+
+  bool changed() const { return (saved_ & kModes) != mxcsr::kPowerOn; }
+
+  Qel32u saved_;
+};
+
+// The vector functions' modes: both units as `X87Guard` and `SseGuard` keep them.
+template <class Body>
+auto withPowerOnModes(Body body) {
+  const X87Guard x87;
+  const SseGuard sse;
+  return runOutOfLine(body);
+}
+
+// Runs a kernel in the caller's modes and gives the caller's whole word back after it, flags and
+// all, less its denormal and underflow flags: for kernels whose subnormal intermediates say
+// nothing of the result.
+template <class Body>
+void withCallersWordLessUnderflow(Body body) {
+  const Qel32u saved = ownsGetMxcsr();
+  runOutOfLine(body);
+  ownsRestoreMxcsr(saved & ~(mxcsr::kDenormalFlag | mxcsr::kUnderflowFlag));
+}
+
+// Runs a kernel whose comparisons may raise the invalid flag, and leaves that flag clear, also
+// where the caller had raised it, touching no other flag.
+template <class Body>
+auto clearingInvalidFlag(Body body) {
+  const auto result = runOutOfLine(body);
+  const Qel32u word = ownsGetMxcsr();
+  if ((word & mxcsr::kInvalidFlag) != 0) ownsRestoreMxcsr(word & ~mxcsr::kInvalidFlag);
+  return result;
 }
 
 }  // namespace qels

@@ -4,7 +4,7 @@
 
 #include "simd/convert.hpp"
 #include "simd/scalar_operands.hpp"
-#include "support/scaling.hpp"
+#include "support/scalar_scaling.hpp"
 
 namespace qels::vecmath {
 

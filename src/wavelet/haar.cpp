@@ -4,13 +4,13 @@
 #include "qels/wavelet.h"
 #include "simd/pair_products.hpp"
 #include "support/overlap.hpp"
-#include "support/scaling.hpp"
+#include "support/scalar_scaling.hpp"
 
 namespace qels {
 namespace {
 
 template <std::floating_point T>
-QelStatusCode ownsWTHaarFwd(const T* pSrc, Count len, T* pDstLow, T* pDstHigh) {
+QelStatusCode haarForward(const T* pSrc, Count len, T* pDstLow, T* pDstHigh) {
   if (const auto status = checkArrays(len, pSrc, pDstLow, pDstHigh)) return status;
   const auto split = [](Vec<ComplexOf<T>, kLanes<T>> pairs) {
     const auto [x0, x1] = deinterleave(pairs);
@@ -23,7 +23,7 @@ QelStatusCode ownsWTHaarFwd(const T* pSrc, Count len, T* pDstLow, T* pDstHigh) {
 }
 
 template <std::floating_point T>
-QelStatusCode ownsWTHaarInv(const T* pSrcLow, const T* pSrcHigh, T* pDst, Count len) {
+QelStatusCode haarInverse(const T* pSrcLow, const T* pSrcHigh, T* pDst, Count len) {
   if (const auto status = checkArrays(len, pSrcLow, pSrcHigh, pDst)) return status;
   const auto join = [](Vec<T> low, Vec<T> high) {
     return interleave(Split{low - high, low + high});
@@ -144,10 +144,10 @@ QelStatusCode qelsWTHaarFwd_16s_Sfs(const Qel16s* pSrc, int len, Qel16s* pDstLow
   return forwardScaled(pSrc, len, pDstLow, pDstHigh, scaleFactor);
 }
 QelStatusCode qelsWTHaarFwd_32f(const Qel32f* pSrc, int len, Qel32f* pDstLow, Qel32f* pDstHigh) {
-  return ownsWTHaarFwd(pSrc, len, pDstLow, pDstHigh);
+  return haarForward(pSrc, len, pDstLow, pDstHigh);
 }
 QelStatusCode qelsWTHaarFwd_64f(const Qel64f* pSrc, int len, Qel64f* pDstLow, Qel64f* pDstHigh) {
-  return ownsWTHaarFwd(pSrc, len, pDstLow, pDstHigh);
+  return haarForward(pSrc, len, pDstLow, pDstHigh);
 }
 
 QelStatusCode qelsWTHaarInv_16s_Sfs(const Qel16s* pSrcLow, const Qel16s* pSrcHigh, Qel16s* pDst,
@@ -156,9 +156,9 @@ QelStatusCode qelsWTHaarInv_16s_Sfs(const Qel16s* pSrcLow, const Qel16s* pSrcHig
 }
 QelStatusCode qelsWTHaarInv_32f(const Qel32f* pSrcLow, const Qel32f* pSrcHigh, Qel32f* pDst,
                                 int len) {
-  return ownsWTHaarInv(pSrcLow, pSrcHigh, pDst, len);
+  return haarInverse(pSrcLow, pSrcHigh, pDst, len);
 }
 QelStatusCode qelsWTHaarInv_64f(const Qel64f* pSrcLow, const Qel64f* pSrcHigh, Qel64f* pDst,
                                 int len) {
-  return ownsWTHaarInv(pSrcLow, pSrcHigh, pDst, len);
+  return haarInverse(pSrcLow, pSrcHigh, pDst, len);
 }

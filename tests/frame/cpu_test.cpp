@@ -76,15 +76,5 @@ TEST(RealCpu, AgreesWithTheCompilersRuntime) {
   EXPECT_EQ(ownsCpuHasAVX512State() != 0, __builtin_cpu_supports("avx512f") != 0);
 }
 
-TEST(RealCpu, ReadsTimeStampsAndResetsModes) {
-  EXPECT_NE(readTscAfterBarrier(), readTscBeforeBarrier());
-  if ((readCpuid(0x80000001).edx >> 27 & 1) != 0) {
-    EXPECT_NE(readTscpAfterBarrier(), readTscpBeforeBarrier());
-  }
-  _mm_setcsr(0xFFC1);
-  EXPECT_EQ(ownsResetMxcsr(), 0xFFC1U);
-  EXPECT_EQ(_mm_getcsr(), kDefaultModes);
-}
-
 }  // namespace
 }  // namespace qels::test

@@ -4,7 +4,7 @@
 #include "simd/scaling.hpp"
 #include "support/control_word.hpp"
 #include "support/elementwise.hpp"
-#include "support/scaling.hpp"
+#include "support/scalar_scaling.hpp"
 
 namespace qels::test {
 namespace {
@@ -231,6 +231,43 @@ TEST(ControlWord, SettersTouchTheirFieldsAlone) {
   ownsRestoreMxcsr(0x7FC1);
   EXPECT_EQ(ownsSetMxcsrRounding(mxcsr::kTowardZero), 0x7FC1U);
   EXPECT_EQ(ownsGetMxcsr(), 0x7FC1U);
+  ownsRestoreMxcsr(kDefaultModes);
+}
+
+TEST(ControlWord, ResetLoadsThePowerOnWordAndReturnsTheCallers) {
+  ownsRestoreMxcsr(0xFFC1);
+  EXPECT_EQ(ownsResetMxcsr(), 0xFFC1U);
+  EXPECT_EQ(ownsGetMxcsr(), kDefaultModes);
+}
+
+TEST(ControlWord, RoundingReadsAsFieldAndAsIndex) {
+  const struct {
+    unsigned word, field;
+    int index;
+  } kCases[] = {{kFlushToZero, mxcsr::kNearest, 0},
+                {kRoundDown | kDenormalsAreZero, kRoundDown, 1},
+                {kRoundUp, kRoundUp, 2},
+                {kRoundTowardZero | 0x3F, mxcsr::kTowardZero, 3}};
+  for (const auto& c : kCases) {
+    ownsRestoreMxcsr(kDefaultModes | c.word);
+    EXPECT_EQ(callersRounding(), c.field) << std::hex << c.word;
+    EXPECT_EQ(callersRoundingIndex(), c.index) << std::hex << c.word;
+  }
+  ownsRestoreMxcsr(kDefaultModes);
+}
+
+TEST(ControlWord, ClearingTheInvalidFlagLeavesTheOthers) {
+  volatile float nan = std::numeric_limits<float>::quiet_NaN();
+  volatile int compared = 0;
+  const auto compare = [&] {
+    compared = _mm_comilt_ss(_mm_set_ss(nan), _mm_set_ss(1.0F));  // raises the invalid flag
+    return 5;
+  };
+  for (const unsigned flags : {0U, mxcsr::kInvalidFlag | mxcsr::kPrecisionFlag}) {
+    ownsRestoreMxcsr(kDefaultModes | flags);
+    EXPECT_EQ(clearingInvalidFlag(compare), 5);
+    EXPECT_EQ(ownsGetMxcsr(), kDefaultModes | (flags & ~mxcsr::kInvalidFlag));
+  }
   ownsRestoreMxcsr(kDefaultModes);
 }
 

@@ -3,7 +3,7 @@
 #include "qels/sliding.h"
 #include "simd/exact_sum.hpp"
 #include "support/checks.hpp"
-#include "support/scaling.hpp"
+#include "support/scalar_scaling.hpp"
 
 namespace qels {
 namespace {

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "filter/fir/overlap_save.hpp"
-#include "filter/fir/plan.hpp"
+#include "filter/fir/plan_frame.hpp"
 #include "frame/complex/flip.hpp"
 
 namespace qels {

@@ -1,7 +1,7 @@
 // Building a record in the caller's block.
+#include "filter/iir/build_tables.hpp"
 #include "filter/iir/delay.hpp"
 #include "filter/iir/sizes.hpp"
-#include "filter/iir/tables.hpp"
 
 namespace qels::iir {
 namespace {

@@ -1,6 +1,8 @@
 // The kinds of IIR record: a form of filter, a state type and a data type.
 #pragma once
 
+#include <concepts>
+
 #include "qels/iir.h"
 #include "support/layout.hpp"
 
@@ -12,6 +14,13 @@ enum class Form {
   kBiQuad,     // a cascade of such sections of order 2
   kBiQuadDF1,  // a cascade that remembers each section's last inputs and outputs
 };
+
+// The two direct forms I, by the type of their state: they have records of their own.
+template <class T, Form form>
+inline constexpr bool kIsSingleDF1 = (form == Form::kBiQuadDF1) && std::same_as<T, Qel32f>;
+
+template <class T, Form form>
+inline constexpr bool kIsDoubleDF1 = (form == Form::kBiQuadDF1) && std::same_as<T, Qel64f>;
 
 // "II" and two digits, most significant byte first.
 enum : QelRecordId {

@@ -6,7 +6,7 @@
 
 #include "filter/iir/coefficients.hpp"
 #include "simd/convert.hpp"
-#include "support/scaling.hpp"
+#include "support/scalar_scaling.hpp"
 
 namespace qels::iir {
 

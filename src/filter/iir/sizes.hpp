@@ -10,12 +10,6 @@ namespace qels::iir {
 inline constexpr Count kRecordAlignment = 32;
 
 template <class T, Form form>
-inline constexpr bool kIsSingleDF1 = (form == Form::kBiQuadDF1) && std::same_as<T, Qel32f>;
-
-template <class T, Form form>
-inline constexpr bool kIsDoubleDF1 = (form == Form::kBiQuadDF1) && std::same_as<T, Qel64f>;
-
-template <class T, Form form>
 inline constexpr Count kHeaderBytes = kIsDoubleDF1<T, form>      ? 96
                                       : std::same_as<T, Qel32f>  ? 512
                                       : std::same_as<T, Qel64fc> ? 1648

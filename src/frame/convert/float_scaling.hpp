@@ -3,7 +3,7 @@
 #pragma once
 
 #include "simd/vec.hpp"
-#include "support/scaling.hpp"
+#include "support/scalar_scaling.hpp"
 
 namespace qels {
 

@@ -6,7 +6,7 @@
 #include "transform/dft/direct.hpp"
 #include "transform/dft/embedded_fft.hpp"
 #include "transform/dft/mixed/complex_engine.hpp"
-#include "transform/short/tables.hpp"
+#include "transform/short/kernel_rows.hpp"
 
 namespace qels {
 

@@ -8,7 +8,7 @@
 #include "simd/float_to_int.hpp"
 #include "support/checks.hpp"
 #include "support/control_word.hpp"
-#include "support/scaling.hpp"
+#include "support/scalar_scaling.hpp"
 #include "transform/dft/root_table.hpp"
 #include "transform/points.hpp"
 #include "vecmath/vecmath.hpp"

@@ -8,7 +8,7 @@
 #include "transform/dft/bluestein.hpp"
 #include "transform/dft/embedded_fft.hpp"
 #include "transform/dft/real_split.hpp"
-#include "transform/short/tables.hpp"
+#include "transform/short/kernel_rows.hpp"
 
 namespace qels {
 namespace {

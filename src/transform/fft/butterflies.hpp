@@ -4,7 +4,7 @@
 // as they have it: the sixteen registers hold eight points, and nothing beside them.
 #pragma once
 
-#include "transform/complex_lanes.hpp"
+#include "transform/four_points.hpp"
 
 namespace qels::fft {
 
@@ -13,33 +13,6 @@ template <class T>
 inline constexpr T kInCacheSqrtHalf = std::same_as<T, Qel32f>
                                           ? std::bit_cast<Qel32f>(0x3F3504F4)
                                           : std::bit_cast<Qel64f>(0x3FE6A09E667F3BCC);
-
-// The four-point core up to its last sums: results k and k + 2 are the sum and the difference of
-// the even and the odd halves' term k, once the odd difference has had its quarter turn.
-template <class V>
-struct Halves {
-  V evenSum, evenDifference, oddSum, oddDifference;
-};
-
-template <class Input>
-QELS_INLINE auto radix4Halves(Input x) {
-  using V = decltype(x(0));
-  const V x0 = x(0);
-  const V x2 = x(2);
-  const V evenSum = x0 + x2;
-  const V evenDifference = x0 - x2;
-  const V x1 = x(1);
-  const V x3 = x(3);
-  return Halves<V>{evenSum, evenDifference, x1 + x3, x1 - x3};
-}
-
-template <Direction dir, class Input>
-QELS_INLINE auto radix4(Input x) {
-  const auto h = radix4Halves(x);
-  const auto oddDifference = rotated<dir>(h.oddDifference);
-  return Values<decltype(x(0)), 4>{h.evenSum + h.oddSum, h.evenDifference + oddDifference,
-                                   h.evenSum - h.oddSum, h.evenDifference - oddDifference};
-}
 
 // The odd half of the radix-8 butterfly with its eighth turns. Result 2 still lacks its quarter.
 template <Direction dir, Eighth eighth, class Input, class T>

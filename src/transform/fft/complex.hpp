@@ -2,7 +2,7 @@
 #pragma once
 
 #include "transform/fft/plan.hpp"
-#include "transform/short/tables.hpp"
+#include "transform/short/kernel_rows.hpp"
 
 namespace qels::fft {
 

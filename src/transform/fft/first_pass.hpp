@@ -11,14 +11,16 @@ namespace qels::fft {
 template <class V>
 using LaneBlocks = Values<Planar<ScalarOf<V>>, kValuesIn<V>>;
 
-// Two interleaved radix-4 butterflies. The transposition is wrapped around their last sums, and its
-// first half does the quarter turn on the way.
+// Two interleaved radix-4 butterflies: the halves of `radix4Halves`, then the transposition wrapped
+// around their last sums, whose first half does the quarter turn on the way. This fusion saves the
+// separate transposition; a test holds its results to those of `radix4`.
 template <Direction dir>
 QELS_INLINE LaneBlocks<Vec<Qel32fc>> twoButterflies(const Values<Vec<Qel32fc>, 4>& x) {
-  const Vec<Qel32f> evenSum = asParts(x[0] + x[2]);
-  const Vec<Qel32f> evenDifference = asParts(x[0] - x[2]);
-  const Vec<Qel32f> oddSum = asParts(x[1] + x[3]);
-  const Vec<Qel32f> oddDifference = asParts(x[1] - x[3]);
+  const auto h = radix4Halves([&](int j) { return x[j]; });
+  const Vec<Qel32f> evenSum = asParts(h.evenSum);
+  const Vec<Qel32f> evenDifference = asParts(h.evenDifference);
+  const Vec<Qel32f> oddSum = asParts(h.oddSum);
+  const Vec<Qel32f> oddDifference = asParts(h.oddDifference);
   const Planar<Qel32f> even{shuffle<0, 2, 0, 2>(evenSum, evenDifference),
                             shuffle<1, 3, 1, 3>(evenSum, evenDifference)};
   Planar<Qel32f> odd{shuffle<0, 2, 1, 3>(oddSum, oddDifference),

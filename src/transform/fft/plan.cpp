@@ -6,7 +6,7 @@
 #include "frame/memory/fill.hpp"
 #include "qels/fft.h"
 #include "support/checks.hpp"
-#include "transform/fft/tables.hpp"
+#include "transform/fft/table_builders.hpp"
 
 namespace qels::fft {
 namespace {

@@ -7,7 +7,7 @@
 #include "qels/fft.h"
 #include "simd/reduce.hpp"
 #include "support/checks.hpp"
-#include "support/scaling.hpp"
+#include "support/scalar_scaling.hpp"
 #include "transform/fft/complex.hpp"
 #include "transform/spectrum_format.hpp"
 

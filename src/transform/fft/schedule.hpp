@@ -52,7 +52,12 @@ constexpr int firstRadix(int order) {
 template <class T>
 inline constexpr int kUsualFirstRadix = firstRadix<T>(Orders<T>::lastInCache);
 
-// The radix of the in-cache pass that joins transforms of `span` points.
+// The radix of the in-cache pass that joins transforms of `span` points. Radix 8 takes three bits
+// a pass and radix 4 two, so a plan of more radix-8 passes makes fewer trips through the data. In
+// single precision the pass after the 4-point first pass is radix 8 only at orders 7, 10, 11, 13
+// and 14; the other orders take radix 4 there. This plan is fixed, not tuned: the radices set the
+// order of operations, so every single-precision result's last bits depend on it, and the twiddle
+// tables are laid out pass by pass to match.
 template <class T>
 constexpr int passRadix(int order, Count span) {
   const int left = order - orderOf(span);

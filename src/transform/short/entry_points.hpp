@@ -3,8 +3,8 @@
 #pragma once
 
 #include "transform/short/complex_kernels.hpp"
+#include "transform/short/kernel_rows.hpp"
 #include "transform/short/real_kernels.hpp"
-#include "transform/short/tables.hpp"
 
 namespace qels {
 

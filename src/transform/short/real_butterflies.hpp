@@ -1,9 +1,9 @@
 // The transforms between N <= 16 or 32 real values and their half spectrum, as straight-line code.
 // A value is a scalar, or a register that holds one value of several signals. `first` scales the
-// first stage, as in butterflies.hpp.
+// first stage, as in straight_line.hpp.
 #pragma once
 
-#include "transform/short/butterflies.hpp"
+#include "transform/short/straight_line.hpp"
 
 namespace qels {
 

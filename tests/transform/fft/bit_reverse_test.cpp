@@ -5,7 +5,7 @@
 #include "support/compare.hpp"
 #include "support/guarded.hpp"
 #include "transform/fft/schedule.hpp"
-#include "transform/fft/tables.hpp"
+#include "transform/fft/table_builders.hpp"
 
 namespace qels::test {
 namespace {

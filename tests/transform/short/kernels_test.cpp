@@ -5,7 +5,7 @@
 #include "support/guarded.hpp"
 #include "support/modes.hpp"
 #include "transform/roots.hpp"
-#include "transform/short/tables.hpp"
+#include "transform/short/kernel_rows.hpp"
 
 namespace qels::test {
 namespace {

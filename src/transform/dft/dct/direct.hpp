@@ -10,7 +10,7 @@
 
 #include "scalar/correctly_rounded.hpp"
 #include "transform/dft/access.hpp"
-#include "transform/dft/dct/plan.hpp"
+#include "transform/dft/dct/dct_plan.hpp"
 #include "transform/dft/root_table.hpp"
 
 namespace qels {

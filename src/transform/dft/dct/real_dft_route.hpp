@@ -7,7 +7,7 @@
 #pragma once
 
 #include "transform/dft/access.hpp"
-#include "transform/dft/dct/plan.hpp"
+#include "transform/dft/dct/dct_plan.hpp"
 
 namespace qels {
 

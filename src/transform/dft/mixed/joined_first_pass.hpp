@@ -3,7 +3,7 @@
 // data and the loop around it. Every value takes the same operations as in the two passes apart.
 #pragma once
 
-#include "transform/dft/mixed/first_pass.hpp"
+#include "transform/dft/mixed/gathering_pass.hpp"
 #include "transform/dft/mixed/twiddle_pass.hpp"
 
 namespace qels {

@@ -5,7 +5,7 @@
 #include "math/vector_routine.hpp"
 #include "qels/elementary.h"
 #include "scalar/correctly_rounded.hpp"
-#include "support/scaling.hpp"
+#include "support/scalar_scaling.hpp"
 
 namespace qels {
 namespace {
@@ -71,7 +71,7 @@ Qel64f farScaledExp(int x, int scaleFactor) {
 }
 
 template <class T>
-QelStatusCode ownsExp_Sfs(const T* pSrc, T* pDst, int len, int scaleFactor) {
+QelStatusCode exponentialScaled(const T* pSrc, T* pDst, int len, int scaleFactor) {
   if (const auto status = checkArrays(len, pSrc, pDst)) return status;
   const auto apply = [=](auto function) {
 #pragma GCC unroll 4
@@ -108,14 +108,14 @@ QelStatusCode qelsExp_64f_I(Qel64f* pSrcDst, int len) {
 }
 
 QelStatusCode qelsExp_16s_Sfs(const Qel16s* pSrc, Qel16s* pDst, int len, int scaleFactor) {
-  return ownsExp_Sfs(pSrc, pDst, len, scaleFactor);
+  return exponentialScaled(pSrc, pDst, len, scaleFactor);
 }
 QelStatusCode qelsExp_16s_ISfs(Qel16s* pSrcDst, int len, int scaleFactor) {
-  return ownsExp_Sfs(pSrcDst, pSrcDst, len, scaleFactor);
+  return exponentialScaled(pSrcDst, pSrcDst, len, scaleFactor);
 }
 QelStatusCode qelsExp_32s_Sfs(const Qel32s* pSrc, Qel32s* pDst, int len, int scaleFactor) {
-  return ownsExp_Sfs(pSrc, pDst, len, scaleFactor);
+  return exponentialScaled(pSrc, pDst, len, scaleFactor);
 }
 QelStatusCode qelsExp_32s_ISfs(Qel32s* pSrcDst, int len, int scaleFactor) {
-  return ownsExp_Sfs(pSrcDst, pSrcDst, len, scaleFactor);
+  return exponentialScaled(pSrcDst, pSrcDst, len, scaleFactor);
 }

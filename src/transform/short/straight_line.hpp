@@ -8,7 +8,7 @@
 
 #include <numeric>
 
-#include "transform/complex_lanes.hpp"
+#include "transform/four_points.hpp"
 
 namespace qels {
 
@@ -73,12 +73,7 @@ QELS_INLINE Values<V, N> dft(const Values<V, N>& x, First first = {});
 
 template <Direction dir, class V, class First>
 QELS_INLINE Values<V, 4> fourPoints(const Values<V, 4>& x, First first) {
-  const V evenSum = first(x[0] + x[2]);
-  const V evenDifference = first(x[0] - x[2]);
-  const V oddSum = first(x[1] + x[3]);
-  const V oddDifference = rotated<dir>(first(x[1] - x[3]));
-  return {evenSum + oddSum, evenDifference + oddDifference, evenSum - oddSum,
-          evenDifference - oddDifference};
+  return radix4<dir>([&](int j) { return x[j]; }, first);
 }
 
 // Four points whose result k is also multiplied by W16^(j k), j = 1, 2 or 3. Results 1 and 3 come
@@ -87,10 +82,8 @@ QELS_INLINE Values<V, 4> fourPoints(const Values<V, 4>& x, First first) {
 template <Direction dir, Eighth eighth, class V, class First>
 QELS_INLINE Values<V, 4> foldedFourPoints(const Values<V, 4>& x, int j, First first) {
   const auto root = rootOfUnity<ScalarOf<V>, 16>(j);
-  const V evenSum = first(x[0] + x[2]);
-  const V evenDifference = first(x[0] - x[2]);
-  const V oddSum = first(x[1] + x[3]);
-  const V oddDifference = first(x[1] - x[3]);
+  const auto [evenSum, evenDifference, oddSum, oddDifference] =
+      radix4Halves([&](int n) { return x[n]; }, first);
   const bool sumsFirst = j == 2 && eighth == Eighth::kSumFirst;
   const V p = sumsFirst ? times(evenDifference - oddDifference, root.cos)
                         : times(evenDifference, root.cos) - times(oddDifference, root.sin);

@@ -1,8 +1,9 @@
-#include "filter/iir/tables.hpp"
+#include "filter/iir/build_tables.hpp"
 
 #include <algorithm>
 
-#include "support/scaling.hpp"
+#include "filter/iir/tap_checks.hpp"
+#include "support/scalar_scaling.hpp"
 
 namespace qels::iir {
 namespace {
@@ -16,15 +17,6 @@ struct GivenSection {
 template <class T>
 GivenSection<T> givenSection(const T* taps, int s) {
   return loadOne(reinterpret_cast<const GivenSection<T>*>(taps) + s);
-}
-
-template <class T>
-bool isZero(T x) {
-  if constexpr (Complex<T>) {
-    return x.re == 0 && x.im == 0;
-  } else {
-    return x == 0;
-  }
 }
 
 template <class To, class T>
@@ -181,7 +173,7 @@ QelStatusCode buildArbitrary(const Record<T>& record, const T* taps) {
   const int order = record.order;
   const T* givenA = taps + order + 1;
   const T a0 = loadOne(givenA);
-  if (isZero(a0)) return qelStatusZeroDivisor;
+  if (isZeroTap(a0)) return qelStatusZeroDivisor;
 
   auto inverse = arbitraryReciprocal(a0);
   const auto normalise = [inverse](const T* tap) {
@@ -204,7 +196,7 @@ template <class T>
 QelStatusCode buildBiQuad(const Record<T>& record, const T* taps) {
   for (int s = 0; s < record.numBq; ++s) {
     const GivenSection<T> given = givenSection(taps, s);
-    if (isZero(given.a0) || isZero(given.b0)) return qelStatusZeroDivisor;
+    if (isZeroTap(given.a0) || isZeroTap(given.b0)) return qelStatusZeroDivisor;
     record.sectionTaps()[s] = normalised(given);
   }
   for (int s = 0; s < record.numBq; ++s) buildSection(record, s);
@@ -214,7 +206,7 @@ QelStatusCode buildBiQuad(const Record<T>& record, const T* taps) {
 QelStatusCode buildSingleDF1(const Record<Qel32f>& record, const Qel32f* taps) {
   for (int s = 0; s < record.numBq; ++s) {
     const GivenSection<Qel32f> given = givenSection(taps, s);
-    if (isZero(given.a0)) return qelStatusZeroDivisor;
+    if (isZeroTap(given.a0)) return qelStatusZeroDivisor;
     const SectionTaps<Qel32f> asGiven = {given.b0, given.b1, given.b2, given.a1, given.a2};
     record.sectionTaps()[s] = given.a0 == 1 ? asGiven : normalised(given);
   }

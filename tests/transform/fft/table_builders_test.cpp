@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "support/compare.hpp"
-#include "transform/fft/tables.hpp"
+#include "transform/fft/table_builders.hpp"
 
 namespace qels::test {
 namespace {

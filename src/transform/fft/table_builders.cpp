@@ -1,4 +1,4 @@
-#include "transform/fft/tables.hpp"
+#include "transform/fft/table_builders.hpp"
 
 #include "frame/memory/copy.hpp"
 #include "simd/transform.hpp"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "transform/dft/access.hpp"
-#include "transform/dft/mixed/butterflies.hpp"
+#include "transform/dft/mixed/any_radix.hpp"
 #include "transform/dft/mixed/gather_order.hpp"
 #include "transform/dft/mixed/twiddle_layout.hpp"
 

@@ -1,5 +1,5 @@
 // The size queries and Inits of the DCT.
-#include "transform/dft/dct/plan.hpp"
+#include "transform/dft/dct/dct_plan.hpp"
 
 #include <algorithm>
 #include <bit>
