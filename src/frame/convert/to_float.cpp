@@ -5,6 +5,8 @@
 #include "simd/convert.hpp"
 #include "simd/transform.hpp"
 #include "support/checks.hpp"
+#include "support/control_word.hpp"
+#include "support/overlap.hpp"
 
 namespace qels {
 namespace {
@@ -35,6 +37,55 @@ QELS_INLINE Vec<To, N> toFloat(Vec<From, N> x) {
   }
 }
 
+// Doubles to singles, bare: where no double lies beyond the bound the clamp changes nothing, and
+// the conversion raises what the clamped one does. Truncating each single to an integer then raises
+// the invalid flag for every NaN, infinity and magnitude from 2^31 up, among them all that the
+// clamp would have changed, and otherwise at most the precision flag: so a caller whose precision
+// flag is set can have the conversion run bare with the invalid flag clear, and run again clamped
+// if that flag comes back set.
+QELS_INLINE Vec<Qel32f> toSinglesBare(Vec<Qel64f, 4> x) {
+  const auto y = convert<Qel32f>(x);
+  const __m128i truncated = truncateToInt(y);
+  asm volatile("" : : "x"(truncated));
+  return y;
+}
+
+template <bool clamped>
+[[gnu::noinline]] void toSinglesOutOfLine(const Qel64f* src, Qel32f* dst, Count len) {
+  asm volatile("" ::: "memory");
+  if constexpr (clamped) {
+    transform<kWalk<Qel64f, Qel32f>>([](auto x) { return toFloat<Qel32f>(x); }, dst, len, src);
+  } else {
+    transform<kWalk<Qel64f, Qel32f>>([](auto x) { return toSinglesBare(x); }, dst, len, src);
+  }
+}
+
+// An ordered comparison of a NaN raises the invalid flag, for less than a write of the word costs.
+QELS_INLINE void raiseInvalidFlag() {
+  const __m128 nan = _mm_castsi128_ps(_mm_set1_epi32(0x7FC00000));
+  asm volatile("comiss %0, %0" : : "x"(nan) : "cc");
+}
+
+// A caller's invalid flag is cleared for the bare run and raised again after it. The bare run
+// raises flags that the clamped one does not, so it waits for a caller who masks every exception;
+// and a destination over the source leaves nothing to convert again.
+void toSingles(const Qel64f* src, Qel32f* dst, Count len) {
+  const Qel32u callers = ownsGetMxcsr();
+  constexpr Qel32u kBareRuns = mxcsr::kPrecisionFlag | mxcsr::kAllMasks;
+  if ((callers & kBareRuns) == kBareRuns && !overlap(src, len, dst, len)) {
+    const Qel32u callersInvalid = callers & mxcsr::kInvalidFlag;
+    if (callersInvalid != 0) ownsRestoreMxcsr(callers & ~mxcsr::kInvalidFlag);
+    toSinglesOutOfLine<false>(src, dst, len);
+    const Qel32u now = ownsGetMxcsr();
+    if ((now & mxcsr::kInvalidFlag) == 0) [[likely]] {
+      if (callersInvalid != 0) raiseInvalidFlag();
+      return;
+    }
+    ownsRestoreMxcsr(callers);
+  }
+  toSinglesOutOfLine<true>(src, dst, len);
+}
+
 template <class From, class To>
 QelStatusCode convertPlain(const From* pSrc, To* pDst, int len) {
   if (const auto status = checkArrays(len, pSrc, pDst)) return status;
@@ -61,7 +112,11 @@ QelStatusCode convertSingly(const Qel64s* pSrc, Qel64f* pDst, Count len) {
 
 template <class From, class To>
 void ownsCvt(const From* src, To* dst, Count len) {
-  transform<kWalk<From, To>>([](auto x) { return toFloat<To>(x); }, dst, len, src);
+  if constexpr (std::same_as<From, Qel64f>) {
+    toSingles(src, dst, len);
+  } else {
+    transform<kWalk<From, To>>([](auto x) { return toFloat<To>(x); }, dst, len, src);
+  }
 }
 
 template <class From, class To>
