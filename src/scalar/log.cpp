@@ -36,6 +36,8 @@ DoubleDouble ownsLogarithm(double x) {
 
 namespace {
 
+// The head and the tail unsummed: each end of the bracket is the tail plus or minus 2^-63 of the
+// head, rounded within 2^-68 of the head, and then added to the head, its one rounding.
 [[gnu::always_inline]] inline Bracket firstLog(double x) {
   DoubleDouble value;
   return firstLogValue(x, value) ? bracketOf(value, 0x1p-63) : kUndecided;
