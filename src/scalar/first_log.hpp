@@ -102,6 +102,14 @@ inline constexpr Qel64u kWithoutExponent = (Qel64u{1} << 52) - 1;
 // is a normal number or 0, so that neither flush-to-zero nor denormals-are-zero touches it. The
 // value is left as `logarithmParts` leaves it, a head and a tail not summed, which spares the
 // callers a Fast2Sum on the way to their own; `lead` as `logarithmParts` sets it.
+//
+// In absolute terms, the same errors are small wherever x is: z^3 q(z), below 2^-25.57, within
+// 6.01 units of 2^-52 of itself, 2^-74.98; z's tail left out of the cube, 2^-76; the six sums of
+// the small parts, each within a unit of 2^-52 of the sum of their magnitudes, at most 2^-25.4,
+// 2^-74.9; the rest (the products among the small parts, the Fast2Sums' tails, ln 2's third part,
+// the table's rounded tails and the series' cut), below 2^-82. So the result is within 2^-73.6
+// of itself, and where the head is 1/4 or more in magnitude, within 2^-71.5 of itself: the case
+// that `firstLogFar` tells. The tail is below 2^-25.4 in magnitude.
 [[gnu::always_inline]] inline bool firstLogValue(double x, DoubleDouble& value,
                                                  double* lead = nullptr) {
   const Qel64u bits = std::bit_cast<Qel64u>(x);
@@ -119,6 +127,12 @@ inline constexpr Qel64u kWithoutExponent = (Qel64u{1} << 52) - 1;
   const double count = static_cast<int>(static_cast<Qel64s>(offset) >> 52);
   value = logarithmParts<double, true>(m, count, step.reciprocal, step.lnHead, step.lnTail, lead);
   return true;
+}
+
+// Whether `firstLogValue` left a head of 1/4 or more in magnitude, its result then within 2^-71.5
+// of itself.
+inline bool firstLogFar(DoubleDouble value) {
+  return std::bit_cast<Qel64u>(value.hi) << 1 >= std::bit_cast<Qel64u>(0.25) << 1;
 }
 
 }  // namespace qels::scalar
