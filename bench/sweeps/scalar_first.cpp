@@ -194,7 +194,8 @@ int main(int argc, char** argv) {
               [](Args a, FirstResult& r) {
                 DoubleDouble v;
                 if (!ownsFirstLog(a.x, v)) return false;
-                r = {v, 0x1p-65, 0x1p-63};
+                const bool far = std::abs(v.hi) >= 0.25;
+                r = {v, far ? 0x1p-71 : 0x1p-65, far ? 0x1p-69 : 0x1p-63};
                 return true;
               },
               [](Args a) { return wideLog(a.x); },

@@ -53,21 +53,23 @@ inline double head26(double x) {
 // 2^-6.5, or x itself. Where |a| >= |n L2|, rh = a - n L2 and its error are made by Fast2Sum: in
 // any mode its first difference is exact, and the second is the error rounded, below u ulp(rh) <=
 // 2^-111. To the error are added -n L3, |n L3| < 2^-53, and the tail, which makes rl at most
-// 2^-52.9, rounded twice (2^-42.9 with a tail; then, where it does not outweigh rh, a second
-// Fast2Sum leaves |rl| <= ulp(rh) <= 2^-59). So r = rh + rl within 2^-103.5, or 2^-94.4 with a
-// tail.
+// 2^-52.9, rounded twice (2^-42.9 with a tail). So r = rh + rl within 2^-103.5, or 2^-94.4 with
+// a tail.
 //
 // e^r - 1 = r + r^2/2 + r^3 q(r), q the Taylor series to its fifth power: cut short, 2^-77.2. With
 // rH the first 26 bits of rh and rL the rest, rh^2/2 = rH^2/2 + rL (rh + rH)/2, and rH^2/2 is
 // exact; ph = rh + rH^2/2 and its error are made by Fast2Sum; the small rest of e^r - 1 is that
 // error, rL (rh + rH)/2 and rl (1 + rh + rh^2/2), below 2^-37.9, and then comes the cube's term
 // rh^3 q(rh), below 2^-22.16. Left out: rl's part of the cube, 2^-75.1, and rl^2/2, 2^-106; the
-// coefficients of q are rounded to nearest, 2^-75.6.
+// coefficients of q are rounded to nearest, 2^-75.6. With a tail, rl (1 + rh + rh^2/2 + rh^3/6 +
+// rh^4/24) instead, rl's rounded slope: what it leaves out, rl rh^5/120 and rl^2/2, stays below
+// 2^-82, and rl needs no second Fast2Sum into rh, whose wait would fall on the cube's chain.
 //
 // e^t = 2^k (Th + Tl)(1 + ph + the rest of e^r - 1), Th + Tl within 2^-106 of 2^(j/64); Th is
 // split as rh is, and ph too, so that the middle term ThH phH is exact and so is ThH phL. The
 // rest, below 2^-22.1 Th: the cube's term Th rh^3 q, within 6.01 u of itself (four products, and
-// q's sums, 2.01 u), 2^-71.57 Th; its last sum, 2^-74.1 Th; the others, each of terms below 2^-31
+// q's sums, 2.01 u: q's terms past its second power are summed apart, below 2^-13 of it, and
+// added last), 2^-71.57 Th; its last sum, 2^-74.1 Th; the others, each of terms below 2^-31
 // Th, and the rounded products ThL ph and Th times the small rest, 2^-80 Th; Tl times the rest
 // left out, 2^-75.1 Th. With the series' cut, the parts left out and the coefficients, 2^-71.38 Th,
 // and as e^t >= 0.9892 Th, 2^-71.37 of e^t.
@@ -76,10 +78,17 @@ struct FirstExponential {
   int k;
 };
 
+//
+// n may come instead from a guide g, a double close to x that is at hand sooner: n is then g
+// 64/ln 2 rounded, or 0 where |g| < 2^-7. Where |x - g| <= 2^-24.8 |x|, 2^-15.3 at most, |x 64/ln 2
+// - n| < 1.0024, |r| < 0.010857 < 2^-6.52; a = x - n L1 is still exact, for where n is not 0 and
+// |x| < 2^-7, x is a multiple of 2^-60 and |a| < 2^-8; and the terms that grow with |r|, the cube
+// and the series' cut, grow by less than 2%, which leaves e^t within 2^-71.3 of itself.
 template <bool kTail = false>
-[[gnu::always_inline]] inline bool firstExponential(double x, double tail, FirstExponential& e) {
-  const bool reduced = std::bit_cast<Qel64u>(x) << 1 >= std::bit_cast<Qel64u>(0x1p-7) << 1;
-  const double shifted = std::bit_cast<double>(std::bit_cast<Qel64u>(x * kSixtyFourOverLn2) &
+[[gnu::always_inline]] inline bool firstExponential(double x, double tail, double guide,
+                                                    FirstExponential& e) {
+  const bool reduced = std::bit_cast<Qel64u>(guide) << 1 >= std::bit_cast<Qel64u>(0x1p-7) << 1;
+  const double shifted = std::bit_cast<double>(std::bit_cast<Qel64u>(guide * kSixtyFourOverLn2) &
                                                (reduced ? ~Qel64u{0} : Qel64u{0})) +
                          0x1.8p52;
   const double count = shifted - 0x1.8p52;
@@ -89,27 +98,21 @@ template <bool kTail = false>
   if (!(std::bit_cast<Qel64u>(a) << 1 >= std::bit_cast<Qel64u>(b) << 1)) [[unlikely]] {
     return false;  // |a| < |b|
   }
-  double rh = a - b;
+  const double rh = a - b;
   const double third = count * kLn2Over64[2];
-  double rl = ((a - rh) - b) + (kTail ? tail - third : -third);
-  if constexpr (kTail) {
-    if (!(std::bit_cast<Qel64u>(rh) << 1 >= std::bit_cast<Qel64u>(rl) << 1)) [[unlikely]] {
-      return false;
-    }
-    const double sum = rh + rl;
-    rl = rl - (sum - rh);
-    rh = sum;
-  }
+  const double rl = ((a - rh) - b) + (kTail ? tail - third : -third);
   const double rH = head26(rh), rL = rh - rH;
   const double square = rH * rH * 0.5;
   const double ph = rh + square;
   const double r2 = rh * rh;
   const DoubleDouble* c = kInverseFactorials + 3;
-  const double q =
-      (c[0].hi + rh * c[1].hi) + r2 * ((c[2].hi + rh * c[3].hi) + r2 * (c[4].hi + rh * c[5].hi));
+  const double q = (c[0].hi + rh * c[1].hi) +
+                   (r2 * (c[2].hi + rh * c[3].hi) + (r2 * r2) * (c[4].hi + rh * c[5].hi));
   const DoubleDouble& table = kExp2Of64ths[n & 63];
   const double cube = table.hi * (rh * r2) * q;
-  const double small = (square - (ph - rh)) + (rL * (rh + rH) * 0.5 + rl * (1 + (rh + r2 * 0.5)));
+  const double slope =
+      kTail ? (1 + rh) + r2 * ((0.5 + rh * c[0].hi) + r2 * c[1].hi) : 1 + (rh + r2 * 0.5);
+  const double small = (square - (ph - rh)) + (rL * (rh + rH) * 0.5 + rl * slope);
   const double thH = head26(table.hi), thL = table.hi - thH;
   const double phH = head26(ph), phL = ph - phH;
   e.head = table.hi;
@@ -117,6 +120,11 @@ template <bool kTail = false>
   e.rest = (((thL * ph + table.lo * (1 + ph)) + table.hi * small) + thH * phL) + cube;
   e.k = n >> 6;
   return true;
+}
+
+template <bool kTail = false>
+[[gnu::always_inline]] inline bool firstExponential(double x, double tail, FirstExponential& e) {
+  return firstExponential<kTail>(x, tail, x, e);
 }
 
 // A first evaluation's result: within `bound` of itself of the exact one (the bound derived, up

@@ -36,9 +36,13 @@ DoubleDouble ownsLogarithm(double x) {
 
 namespace {
 
+// The head and the tail unsummed: each end of the bracket is the tail plus or minus 2^-63 of the
+// head (2^-69 where the result is within 2^-71.5 of itself), rounded within 2^-68 of the head,
+// and then added to the head, its one rounding.
 [[gnu::always_inline]] inline Bracket firstLog(double x) {
   DoubleDouble value;
-  return firstLogValue(x, value) ? bracketOf(value, 0x1p-63) : kUndecided;
+  if (!firstLogValue(x, value)) return kUndecided;
+  return bracketOf(value, firstLogFar(value) ? 0x1p-69 : 0x1p-63);
 }
 
 // The same for two normal x at once, in the lanes of a register.

@@ -1,6 +1,7 @@
 // x^y = e^(y ln x), the logarithm and the product in double-double: the error of the product,
 // 2^-102 of it, is up to 745 times 2^-102 of the result. So that an exact result is exact in every
 // mode, those x^y that are doubles, or halfway between two, are found first and formed exactly.
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -68,46 +69,73 @@ ExactPower exactPower(double magnitude, double y) {
   return {true, power, e / (1 << k) * static_cast<int>(n)};
 }
 
-}  // namespace
-
 // x^y for positive normal x other than 1 and 2^-900 <= |y| <= 2^900, in the caller's modes: ln x by
-// log's first evaluation, within 2^-65.5 of itself; t = y ln x in two parts, from the first 26 bits
-// of y and of ln x's head and the rest of each (exact products but for the last, whose operands
-// have 27 bits), the cross terms, the last product and y times ln x's tail summed, below 2^-24 of t
-// and rounded four times, 2^-73.9 of t; the exact product and that sum by Fast2Sum, 2^-104. So t is
-// within 2^-65.4 of itself, whose e^t is within 2^-71.2, where |t| <= 707.5: x^y within 2^-65.4
-// |t| + 2^-71.1 of itself, bracketed by 2^-65 |t| + 2^-70. The results that are exact, or halfway
-// between two doubles, fall on a rounding boundary: no bracket decides them, and the closer stages
-// find them.
-bool ownsFirstPow(double x, double y, FirstResult& result) {
+// log's first evaluation, within 2^-65.5 of itself, as a head s and a tail l not summed, |l| <=
+// 2^-16 |s|; t = y ln x in two parts, from the first 26 bits of y and of s and the rest of each
+// (exact products but for the last, whose operands have 27 bits), the cross terms and the last
+// product summed, below 2^-24 of t and rounded three times, 2^-74.4 of t, and y l added, rounded
+// twice, each time below 2^-52 of 2^-15.99 |t|: 2^-67 of t in all; the exact product and that
+// sum by Fast2Sum, 2^-104. So t is within 2^-65.06 of itself (a tail too small to be a normal
+// number is below 2^-1022, flushed or not). The exponential's reduction takes its step from the
+// guide y (s + z^3/3), z^3/3 the logarithm's `lead`, which waits on neither the tail nor t: within
+// 2^-24.9 + 2^-51 of y (s + l), and so within 2^-24.8 of t. Then e^t is within 2^-71.1 of itself,
+// where |t| <= 707.5: x^y within 2^-65.06 |t| + 2^-71.1 of itself, bracketed by 2^-65 |t| +
+// 2^-70. The results that are exact, or halfway between two doubles, fall on a rounding boundary:
+// no bracket decides them, and the closer stages find them.
+//
+// The logarithm is also within 2^-73.6 of itself in absolute terms (`firstLogValue`), and |l| <=
+// 2^-25.4: so y ln x is within 2^-73.6 |y|; y l's rounding adds 2^-77.4 |y|, the cross terms' two
+// sums 2^-75 |t| and the last sum 2^-76 |t| + 2^-77.4 |y|: t within 2^-73.4 |y| + 2^-74.4 |t| of
+// itself. Of the two bounds, the smaller holds: x^y within min(2^-65 |t|, 2^-73 |y| + 2^-74 |t|)
+// + 2^-71 of itself, and bracketed by that and 2^-71 more. Far from x = 1 the second is much the
+// smaller.
+//
+// The bracket is made as `bracketOf` makes it, but for the rest of the exponential, added to each
+// end last, so that the ends wait on one sum after it, not two: each end is then within 2^-73.9
+// of the result of its own, far within the margin's 2^-71 over the bound.
+[[gnu::always_inline]] inline bool firstPow(double x, double y, FirstResult& result,
+                                            Bracket& bracket) {
   const Qel64u yBits = std::bit_cast<Qel64u>(y) & ~(Qel64u{1} << 63);
   const Qel64u least = std::bit_cast<Qel64u>(0x1p-900);
   DoubleDouble ln;
-  if (yBits - least > std::bit_cast<Qel64u>(0x1p900) - least || !firstLogValue(x, ln)) {
+  double lead;
+  if (yBits - least > std::bit_cast<Qel64u>(0x1p900) - least || !firstLogValue(x, ln, &lead)) {
     return false;
   }
   const double yH = head26(y), yL = y - yH, lnH = head26(ln.hi), lnL = ln.hi - lnH;
   const double product = yH * lnH;
-  const double rest = (yH * lnL + yL * lnH) + (yL * lnL + y * ln.lo);
+  const double rest = ((yH * lnL + yL * lnH) + yL * lnL) + y * ln.lo;
   const double t = product + rest;
+  const double guide = y * (ln.hi + lead);
   FirstExponential e;
-  if (!within(t, 707.5) || !firstExponential<true>(t, rest - (t - product), e)) return false;
-  const double hi = e.head + e.middle;
+  if (!within(t, 707.5) || !firstExponential<true>(t, rest - (t - product), guide, e)) {
+    return false;
+  }
+  const double hi = e.head + e.middle, lo = e.middle - (hi - e.head);
   const double magnitude = std::bit_cast<double>(std::bit_cast<Qel64u>(t) & ~(Qel64u{1} << 63));
-  result = {{hi, (e.middle - (hi - e.head)) + e.rest},
-            magnitude * 0x1p-65 + 0x1p-71,
-            magnitude * 0x1p-65 + 0x1p-70,
-            powerOfTwo(e.k)};
+  const double yMagnitude = std::bit_cast<double>(yBits);
+  const double absolute = yMagnitude * 0x1p-73 + magnitude * 0x1p-74;
+  const double bound = std::min(magnitude * 0x1p-65, absolute) + 0x1p-71;
+  const double share = bound + 0x1p-71;
+  const double margin =
+      std::bit_cast<double>(std::bit_cast<Qel64u>(hi) & ~(Qel64u{1} << 63)) * share;
+  result = {{hi, lo + e.rest}, bound, share, powerOfTwo(e.k)};
+  bracket = {hi, (lo - margin) + e.rest, (lo + margin) + e.rest};
   return true;
+}
+
+}  // namespace
+
+bool ownsFirstPow(double x, double y, FirstResult& result) {
+  Bracket bracket;
+  return firstPow(x, y, result, bracket);
 }
 
 double pow(double x, double y) {
   FirstResult first;
+  Bracket bracket;
   double result;
-  if (ownsFirstPow(x, y, first) &&
-      settledScaled(bracketOf(first.value, first.share), first.scale, result)) {
-    return result;
-  }
+  if (firstPow(x, y, first, bracket) && settledScaled(bracket, first.scale, result)) return result;
   const auto evaluate = [=](Qel32u modes) {
     if (y == 0 || x == 1) return surely(exactly(1.0));
     if (std::isnan(x) || std::isnan(y)) return surely(exactly(x + y));

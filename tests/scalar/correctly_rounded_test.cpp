@@ -2,6 +2,7 @@
 // without flush-to-zero and denormals-are-zero.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +13,7 @@
 
 #include "scalar/correctly_rounded.hpp"
 #include "scalar/exp_log.hpp"
+#include "scalar/first_log.hpp"
 #include "scalar/one_rounding.hpp"
 #include "scalar/wide.hpp"
 #include "support/guarded.hpp"
@@ -299,12 +301,13 @@ TEST(CorrectlyRounded, FirstLogarithmKeepsItsBound) {
 }
 
 // As log's first evaluation, in the caller's modes, it keeps within 2^-65 in every rounding mode,
-// with and without flush-to-zero and denormals-are-zero, on the arguments that it takes.
+// with and without flush-to-zero and denormals-are-zero, on the arguments that it takes; within
+// 2^-73.6 in absolute terms, which pow's bracket takes, and 2^-71.5 where its head is 1/4 or more.
 TEST(CorrectlyRounded, FirstLogarithmKeepsItsBoundInEveryMode) {
   int taken = 0;
   for (const unsigned rounding : kEveryRounding) {
     for (const unsigned extra : {0U, kFlushToZero | kDenormalsAreZero}) {
-      double worst = 0, worstX = 0;
+      double worst = 0, worstX = 0, worstAbsolute = 0, worstFar = 0;
       for (const Logarithm& row : kLogarithms) {
         scalar::DoubleDouble got;
         if (!underModes(rounding | extra,
@@ -315,8 +318,12 @@ TEST(CorrectlyRounded, FirstLogarithmKeepsItsBoundInEveryMode) {
         const double error = ((got.hi - row.value[0]) + (got.lo - row.value[1])) - row.value[2];
         const double relative = std::abs(error / row.value[0]);
         if (!(relative <= worst)) worst = relative, worstX = row.x;
+        worstAbsolute = std::max(worstAbsolute, std::abs(error));
+        if (scalar::firstLogFar(got)) worstFar = std::max(worstFar, relative);
       }
       EXPECT_LT(worst, 0x1p-65) << "at " << hex(worstX) << " in modes " << (rounding | extra);
+      EXPECT_LT(worstAbsolute, 0x1.5p-74) << "in modes " << (rounding | extra);
+      EXPECT_LT(worstFar, 0x1.6ap-72) << "in modes " << (rounding | extra);
     }
   }
   EXPECT_GT(taken, 8000);
