@@ -29,8 +29,9 @@ inline Lanes head26(Lanes x) {
 // small parts and z^3 q(z). The error is largest next to 1, where r is 1 and the result is
 // z - z^2/2 + ...: below 2^-66 of the result, from z^3 q(z), at most 2^-17.6 of it, evaluated to
 // within 2^-50; the sum of the small parts, within 2^-68.4; z's tail left out of the cube, 2^-69;
-// and the series cut short, 2^-75. Elsewhere the result is at least 2^-9 and each error is below
-// 2^-80. The largest measured on the reference's arguments is 2^-72.4.
+// and the series cut short, 2^-75. Elsewhere the result is at least 2^-9 and the same terms keep
+// within that bound: the rounding of z^3 q(z), the largest, reaches about 2^-67 of the result on
+// the steps next to 1. The largest measured on the reference's arguments is 2^-72.4.
 //
 // z^3 q(z) is summed by powers of z, so that its terms wait on no long chain: z^3 (c0 + z c1),
 // z^5 (c2 + z c3) and z^7 (c4 + z c5 + z^2 c6). The first is z^3/3 to within 2^-8, rounded five
