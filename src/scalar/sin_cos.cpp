@@ -171,11 +171,11 @@ double sin(double x) { return sineOrCosine<Wanted::kSine>(x); }
 double cos(double x) { return sineOrCosine<Wanted::kCosine>(x); }
 
 double tan(double x) {
-  const FirstSineCosine first = ownsFirstSineCosine(x);
+  const FirstTangent first = ownsFirstTangent(x);
   if (first.valid) {
     const int sign = signOf<Wanted::kTangent>(first.k, x);
     double result;
-    if (settled(signedBracket(sign, ownsFirstTangent(first), kTangentShare), result)) {
+    if (settled(signedBracket(sign, first.value, kTangentShare), result)) {
       return result;
     }
   }

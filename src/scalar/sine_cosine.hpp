@@ -39,6 +39,7 @@
 
 #include "scalar/double_double.hpp"
 #include "scalar/tables.hpp"
+#include "support/inlining.hpp"
 
 namespace qels::scalar {
 
@@ -128,19 +129,38 @@ inline FirstSineCosine ownsFirstSineCosine(double x) {
           sumInAnyMode(steps.row + 3, steps.row, signFlipped(bh, 1), signFlipped(bl, 1), negated)};
 }
 
-// sin t / cos t where k is even, cos t / sin t where it is odd, as a head and a tail below
-// 2^-13.4 of it: n / d = q + (n - q d) / d, q = n.hi / (d.hi + d.lo) formed as a product with the
-// reciprocal, q d.hi formed within 2^-76 of itself and n.hi less its head exactly. The remainder is
-// below 2^-13.4 n, and its sums round by less than 2^-64.4 n in all; its quotient, as a product
-// with the reciprocal, within 2^-64.4 + 2^-65.4 of itself. With the errors of n and d, below
-// 2^-63 each, the tangent is within 2^-62 + 2^-63.1 < 1.5 2^-62 of itself.
-inline DoubleDouble ownsFirstTangent(const FirstSineCosine& first) {
-  const bool odd = (first.k & 1) != 0;
-  const DoubleDouble n = odd ? first.cosine : first.sine, d = odd ? first.sine : first.cosine;
-  const double reciprocal = 1 / (d.hi + d.lo), q = n.hi * reciprocal;
+// tan t where k is even and cot t where it is odd, n / d for n, d = sin t, cos t or cos t, sin t,
+// as a head and a tail below 2^-13.4 of it: n / d = q + (n - q d) / d with q = n.hi / d.hi, the
+// quotient of the heads alone, so that the division runs beside the series that give the rests
+// and only the remainder's waits for them. q is within 2^-52 of n.hi / d.hi, q d.hi within 2^-76
+// of itself, and n.hi less its head exactly (Sterbenz's lemma): the first part of the remainder is
+// within 2^-104 n of its value and below 2^-51 n; n.lo and q d.lo, each below 1.2 2^-14.7 n, make
+// it below 2^-13.4 n, and the product and the two sums round by less than 2^-64.4 n in all. Its
+// quotient by d.hi + d.lo, which rounds by 2^-52 and lies within 2^-63 of d, is within 2^-51 +
+// 2^-62 of the remainder's quotient, below 2^-64.4 of the result. With the errors of n and d,
+// below 2^-63 each, the quotient is within 2^-62 + 2^-63.4 < 1.5 2^-62 of itself.
+struct FirstTangent {
+  bool valid = false;
+  int k = 0;
+  DoubleDouble value;
+};
+
+QELS_INLINE FirstTangent ownsFirstTangent(double x) {
+  const StepsInAnyMode steps = stepsInAnyMode(x);
+  if (!steps.valid) return {};
+  const int odd = steps.k & 1, even = 1 - odd;
+  const SeriesInAnyMode series = seriesInAnyMode(steps.bh, steps.bl);
+  // sin t = S cos b + C sin b and cos t = C cos b + S sin(-b), picked by offsets and signs.
+  const auto term = [&](int cosine) {
+    return sumInAnyMode(steps.row + 3 * cosine, steps.row + 3 * (1 - cosine),
+                        signFlipped(steps.bh, cosine), signFlipped(steps.bl, cosine),
+                        {series.cosRest, signFlipped(series.sinRest, cosine)});
+  };
+  const DoubleDouble n = term(odd), d = term(even);
+  const double q = n.hi / d.hi;
   const DoubleDouble qd = productInAnyMode(q, d.hi);
   const double remainder = (((n.hi - qd.hi) - qd.lo) + n.lo) - q * d.lo;
-  return {q, remainder * reciprocal};
+  return {true, steps.k, {q, remainder / (d.hi + d.lo)}};
 }
 
 }  // namespace qels::scalar
