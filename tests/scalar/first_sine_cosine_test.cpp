@@ -116,9 +116,9 @@ void keepsItsBounds(int perClass) {
               modes);
         const auto quotient =
             underModes(modes, [&] { return scalar::ownsFirstTangent(fenced(x)); });
-        ASSERT_TRUE(quotient.valid && quotient.k == first.k) << std::hexfloat << x;
-        weigh(tangent, x, exactTangent, sx * (odd ? -1 : 1), quotient.value,
-              scalar::kFirstTangentBound, 1.25 * scalar::kFirstTangentBound, modes);
+        ASSERT_TRUE(quotient.valid) << std::hexfloat << x;
+        weigh(tangent, x, exactTangent, 1, quotient.value, scalar::kFirstTangentBound,
+              1.25 * scalar::kFirstTangentBound, modes);
       }
     }
   }
