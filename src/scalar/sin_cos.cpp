@@ -108,21 +108,25 @@ WideBound lastEvaluation(Wanted wanted, double x) {
                          });
 }
 
-// v, negated where `negate` is 1, with a margin of `share` of it either way, made in the caller's
-// modes. For sin t and cos t as a head and a rest the share covers the bound, 2^-63 of the result,
-// and the rounding of the rest less or plus the margin, below 2^-52 of a rest below 1.2 2^-14.7 of
-// the result; for the tangent, whose tail is below 2^-13.4 of it, the bound and a quarter.
+// v with a margin of `share` of it either way, made in the caller's modes; `signedBracket` first
+// negates v where `negate` is 1. For sin t and cos t as a head and a rest the share covers the
+// bound, 2^-63 of the result, and the rounding of the rest less or plus the margin, below 2^-52 of
+// a rest below 1.2 2^-14.7 of the result; for the tangent, whose tail is below 2^-13.4 of it, the
+// bound and a quarter.
+Bracket bracketAround(DoubleDouble v, double share) {
+  const double margin = v.hi * share;  // of either sign
+  return {v.hi, v.lo - margin, v.lo + margin};
+}
+
 Bracket signedBracket(int negate, DoubleDouble v, double share) {
-  const double lo = signFlipped(v.lo, negate), margin = v.hi * share;  // of either sign
-  return {signFlipped(v.hi, negate), lo - margin, lo + margin};
+  return bracketAround({signFlipped(v.hi, negate), signFlipped(v.lo, negate)}, share);
 }
 
 constexpr double kShare = kFirstBound * 1.25;
 constexpr double kTangentShare = kFirstTangentBound * 1.25;
 
 // sin x = (-1)^(k / 2) times sin t or, for an odd k, cos t; cos x = (-1)^((k + 1) / 2) times cos t
-// or sin t; tan x = tan t or -1 / tan t. The signs are bits, so that no branch depends on the
-// argument.
+// or sin t. The signs are bits, so that no branch depends on the argument.
 template <Wanted wanted>
 int cosineOfT(int k) {
   return wanted == Wanted::kSine ? k & 1 : 1 - (k & 1);
@@ -133,10 +137,8 @@ int signOf(int k, double x) {
   const int signOfX = static_cast<int>(std::bit_cast<Qel64u>(x) >> 63);
   if constexpr (wanted == Wanted::kSine) {
     return signOfX ^ (k >> 1 & 1);
-  } else if constexpr (wanted == Wanted::kCosine) {
-    return (k + 1) >> 1 & 1;
   } else {
-    return signOfX ^ (k & 1);
+    return (k + 1) >> 1 & 1;
   }
 }
 
@@ -171,13 +173,10 @@ double sin(double x) { return sineOrCosine<Wanted::kSine>(x); }
 double cos(double x) { return sineOrCosine<Wanted::kCosine>(x); }
 
 double tan(double x) {
-  const FirstSineCosine first = ownsFirstSineCosine(x);
+  const FirstTangent first = ownsFirstTangent(x);
   if (first.valid) {
-    const int sign = signOf<Wanted::kTangent>(first.k, x);
     double result;
-    if (settled(signedBracket(sign, ownsFirstTangent(first), kTangentShare), result)) {
-      return result;
-    }
+    if (settled(bracketAround(first.value, kTangentShare), result)) return result;
   }
   return staged(Wanted::kTangent, x);
 }

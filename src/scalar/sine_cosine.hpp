@@ -35,10 +35,12 @@
 // within 2^-63.8 R of the result: kFirstBound is 2^-63.
 #pragma once
 
+#include <bit>
 #include <cmath>
 
 #include "scalar/double_double.hpp"
 #include "scalar/tables.hpp"
+#include "support/inlining.hpp"
 
 namespace qels::scalar {
 
@@ -128,19 +130,40 @@ inline FirstSineCosine ownsFirstSineCosine(double x) {
           sumInAnyMode(steps.row + 3, steps.row, signFlipped(bh, 1), signFlipped(bl, 1), negated)};
 }
 
-// sin t / cos t where k is even, cos t / sin t where it is odd, as a head and a tail below
-// 2^-13.4 of it: n / d = q + (n - q d) / d, q = n.hi / (d.hi + d.lo) formed as a product with the
-// reciprocal, q d.hi formed within 2^-76 of itself and n.hi less its head exactly. The remainder is
-// below 2^-13.4 n, and its sums round by less than 2^-64.4 n in all; its quotient, as a product
-// with the reciprocal, within 2^-64.4 + 2^-65.4 of itself. With the errors of n and d, below
-// 2^-63 each, the tangent is within 2^-62 + 2^-63.1 < 1.5 2^-62 of itself.
-inline DoubleDouble ownsFirstTangent(const FirstSineCosine& first) {
-  const bool odd = (first.k & 1) != 0;
-  const DoubleDouble n = odd ? first.cosine : first.sine, d = odd ? first.sine : first.cosine;
-  const double reciprocal = 1 / (d.hi + d.lo), q = n.hi * reciprocal;
-  const DoubleDouble qd = productInAnyMode(q, d.hi);
-  const double remainder = (((n.hi - qd.hi) - qd.lo) + n.lo) - q * d.lo;
-  return {q, remainder * reciprocal};
+// tan x as a head and a tail below 2^-13.4 of it. For an even k tan t = n / d, n, d = sin t,
+// cos t, and for an odd one cot t = n / d, n, d = cos t, sin t; the sign of x and of tan t or
+// -cot t goes to the head and to the divisor of the tail, exactly. n / d = q + (n - q d) / d, with
+// q the quotient of the heads alone cut to its first 26 bits, so that the division runs beside the
+// series that give the rests and only the remainder's waits for them. q lies within 2^-25 of
+// n.hi / d.hi; with d.hi's halves D1 and D2 (`splitByBits`) q D1 and q D2 are exact, n.hi - q D1
+// too (Sterbenz's lemma), below 2^-23.9 n, and less q D2 it rounds by 2^-76 n. n.lo and q d.lo,
+// each below 1.2 2^-14.7 n, make the remainder below 2^-13.4 n; its two sums and the product
+// round by less than 2^-64.4 n in all. Its quotient by d.hi + d.lo, a sum that rounds by 2^-52
+// and lies within 2^-63 of d, is within 2^-51 + 2^-62 of the remainder's own, below 2^-64.4 of
+// the result. With the errors of n and d, below 2^-63 each, the tangent is within
+// 2^-62 + 2^-63.4 < 1.5 2^-62 of itself.
+struct FirstTangent {
+  bool valid = false;
+  DoubleDouble value;  // tan x, of t's tangent or cotangent
+};
+
+QELS_INLINE FirstTangent ownsFirstTangent(double x) {
+  const StepsInAnyMode steps = stepsInAnyMode(x);
+  if (!steps.valid) return {};
+  const int odd = steps.k & 1, even = 1 - odd;
+  const SeriesInAnyMode series = seriesInAnyMode(steps.bh, steps.bl);
+  // sin t = S cos b + C sin b and cos t = C cos b + S sin(-b), picked by offsets and signs.
+  const auto term = [&](int cosine) {
+    return sumInAnyMode(steps.row + 3 * cosine, steps.row + 3 * (1 - cosine),
+                        signFlipped(steps.bh, cosine), signFlipped(steps.bl, cosine),
+                        {series.cosRest, signFlipped(series.sinRest, cosine)});
+  };
+  const DoubleDouble n = term(odd), d = term(even);
+  const double q = splitByBits(n.hi / d.hi).hi;
+  const DoubleDouble divisor = splitByBits(d.hi);
+  const double remainder = (((n.hi - q * divisor.hi) - q * divisor.lo) + n.lo) - q * d.lo;
+  const int negate = static_cast<int>(std::bit_cast<Qel64u>(x) >> 63) ^ odd;
+  return {true, {signFlipped(q, negate), remainder / signFlipped(d.hi + d.lo, negate)}};
 }
 
 }  // namespace qels::scalar

@@ -114,8 +114,10 @@ void keepsItsBounds(int perClass) {
         weigh(sine, x, exactSine, sineSign, odd ? first.cosine : first.sine, kBound, kShare, modes);
         weigh(cosine, x, exactCosine, cosineSign, odd ? first.sine : first.cosine, kBound, kShare,
               modes);
-        const auto quotient = underModes(modes, [&] { return scalar::ownsFirstTangent(first); });
-        weigh(tangent, x, exactTangent, sx * (odd ? -1 : 1), quotient, scalar::kFirstTangentBound,
+        const auto quotient =
+            underModes(modes, [&] { return scalar::ownsFirstTangent(fenced(x)); });
+        ASSERT_TRUE(quotient.valid) << std::hexfloat << x;
+        weigh(tangent, x, exactTangent, 1, quotient.value, scalar::kFirstTangentBound,
               1.25 * scalar::kFirstTangentBound, modes);
       }
     }
