@@ -1,7 +1,8 @@
 // Sine, cosine and tangent: first the evaluation of `scalar/sine_cosine.hpp`, in the caller's
-// modes; where its bracket leaves the rounding open, x = k pi/2 + r and the Taylor series of sin r
-// and cos r in double-double, |r| <= pi/4, to the terms below 2^-106 of their sums; where that
-// leaves it open too, the same in 256 bits.
+// modes; where its bracket leaves the rounding open, or x lies beyond its range, x = k pi/2 + r,
+// for sin and cos a shorter evaluation from the table of 64ths, and then the Taylor series of
+// sin r and cos r in double-double, |r| <= pi/4, to the terms below 2^-106 of their sums; where
+// that leaves it open too, the same in 256 bits.
 #include <bit>
 #include <cmath>
 
@@ -99,13 +100,52 @@ WideBound lastEvaluation(Wanted wanted, double x) {
   return {result, reduced ? 0x1p-132 : 0x1p-230};
 }
 
+// A second evaluation for sin and cos, within 2^-66 of the result, under the evaluation modes and
+// after the reduction of any x: b, sin b - b and cos b - 1 in double precision, with the products
+// that carry the most of sin r and cos r exact. It decides what the first leaves open beyond its
+// range, from 2^14 up, for a fraction of what the double-double series costs.
+Bracket secondEvaluation(Wanted wanted, double x) {
+  if (!(std::abs(x) >= 0x1p-300) || !std::isfinite(x)) return kUndecided;
+  const QuarterTurns turns = ownsQuarterTurns(x);
+  const DoubleDouble r = turns.r;
+  const double j = (r.hi * 64 + 0x1.8p52) - 0x1.8p52;
+  const DoubleDouble b = twoSum(r.hi - j / 64, r.lo);
+  const DoubleDouble square = twoProduct(b.hi, b.hi);
+  const double z = square.hi;
+  const double sinRest =
+      b.lo + b.hi * z * (kSineSeries[1].hi + z * (kSineSeries[2].hi + z * kSineSeries[3].hi));
+  const double cosRest =
+      (square.hi * kCosineSeries[1].hi + (square.lo * kCosineSeries[1].hi - b.hi * b.lo)) +
+      z * z * (kCosineSeries[2].hi + z * kCosineSeries[3].hi);
+  const auto& row = kSinCosOf64ths[static_cast<int>(std::abs(j))];
+  const DoubleDouble s = j < 0 ? -row[0] : row[0], c = row[1];
+  // sin r = s + s (cos b - 1) + c b + c (sin b - b), cos r = c + c (cos b - 1) - s b - s (sin b -
+  // b).
+  const DoubleDouble cb = twoProduct(c.hi, b.hi), sb = twoProduct(s.hi, b.hi);
+  const DoubleDouble sine0 = twoSum(s.hi, cb.hi);
+  const DoubleDouble sine = fastTwoSum(
+      sine0.hi, sine0.lo + (cb.lo + (s.lo + s.hi * cosRest + c.lo * b.hi + c.hi * sinRest)));
+  const DoubleDouble cosine0 = twoSum(c.hi, -sb.hi);
+  const DoubleDouble cosine = fastTwoSum(
+      cosine0.hi, cosine0.lo + (-sb.lo + (c.lo + c.hi * cosRest - s.lo * b.hi - s.hi * sinRest)));
+  DoubleDouble result;
+  if (wanted == Wanted::kSine) {
+    result = turns.k == 0 ? sine : turns.k == 1 ? cosine : turns.k == 2 ? -sine : -cosine;
+  } else {
+    result = turns.k == 0 ? cosine : turns.k == 1 ? -sine : turns.k == 2 ? -cosine : sine;
+  }
+  return bracketOf(result);
+}
+
 // The stages that follow where the first evaluation leaves the rounding open.
 [[gnu::noinline, gnu::cold]] double staged(Wanted wanted, double x) {
-  return roundedInStages([=](Qel32u modes) { return evaluate(wanted, x, modes); },
-                         [=](Qel32u modes) {
-                           const WideBound result = lastEvaluation(wanted, x);
-                           return ownsRoundWide(result.value, result.share, modes);
-                         });
+  const auto evaluation = [=](Qel32u modes) { return evaluate(wanted, x, modes); };
+  const auto last = [=](Qel32u modes) {
+    const WideBound result = lastEvaluation(wanted, x);
+    return ownsRoundWide(result.value, result.share, modes);
+  };
+  if (wanted == Wanted::kTangent) return roundedInStages(evaluation, last);
+  return roundedInStages([=] { return secondEvaluation(wanted, x); }, evaluation, last);
 }
 
 // v with a margin of `share` of it either way, made in the caller's modes; `signedBracket` first
