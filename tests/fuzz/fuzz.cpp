@@ -23,18 +23,20 @@
 namespace qels::test {
 namespace {
 
-constexpr int kMaxCallsOnRecord = 6;
-
 // Work grows with the product of the lengths. Each integer is free up to 2^kFreeBits, and beyond
 // that those of one call share a budget of bits. From 2^kHugeBits on an integer is free again: it
 // is either refused, or more than the caller has memory for.
 constexpr int kFreeBits = 6;
 constexpr int kHugeBits = 24;
 
+constexpr int kMaxCallsOnRecord = 6;
+
 // A record keeps the lengths of its query and Init (an IIR state's sections or order, an FIR's
 // taps, a plan's length, a resampler's filter), and a call on it works in proportion to their
-// product with its own lengths. Bits alone would let those multiply unchecked, so the product has a
-// bound.
+// product with its own lengths; a transform's length counts with its logarithm. Bits alone would
+// let those multiply unchecked, so the calls on one record share a bound on their work: each may
+// take half of what the others have left, and none is made once the record's own work would pass
+// the bound.
 struct Budget {
   int bits;
   std::size_t maxBlock;
@@ -42,13 +44,14 @@ struct Budget {
 };
 
 constexpr Budget kSmall = {7, 200 << 10, 0x1p22};
-constexpr Budget kLarge = {13, 12 << 20, 0x1p26};
+constexpr Budget kLarge = {13, 12 << 20, 0x1p24};
 
 // What the choices of a call have spent of its budget.
 struct Spent {
   int spareBits;
   Number work = 1;        // the product of the lengths so far
   bool onRecord = false;  // whether that has a bound: the call is one on a record
+  Number before = 0;      // the work of the calls on the record before this one
 };
 
 // Under the large budget an input takes a hundred times as long. Going by the sum of all bytes
@@ -93,7 +96,7 @@ class Input : public Choices {
     const Element element = parameter.element;
     Number value = element.kind == Element::kFloat ? real(element) : word(parameter);
     if (matches("FilterMedian*", door.name)) value = withinMedianWork(parameter.name, value);
-    if (multipliesWork(door, parameter)) value = withinWork(value);
+    if (multipliesWork(door, parameter)) value = withinWork(door, value);
     trace(door.name, parameter.name, value);
     return value;
   }
@@ -203,13 +206,15 @@ class Input : public Choices {
     return parameter.isLength() || (parameter.name == "order" && matches("IIR*", door.name));
   }
 
-  // On a record, a length that would take the product past the budget is cut to what is left.
-  Number withinWork(Number value) {
+  // On a record, a length that would take the product past the call's share is cut to fit it.
+  Number withinWork(const Door& door, Number value) {
     if (!(value > 1) || value >= 1ULL << kHugeBits) return value;
-    if (spent_.onRecord && spent_.work * value > maxWork_) {
-      value = std::max<Number>(1, std::floor(maxWork_ / spent_.work));
+    if (spent_.onRecord) {
+      const Number share = (maxWork_ - spent_.before) / 2;
+      if (spent_.work * value > share) value = std::max<Number>(1, std::floor(share / spent_.work));
     }
-    spent_.work *= value;
+    const bool isTransform = matches("DFT*|DCT*|Hilbert*", door.name);
+    spent_.work *= isTransform ? value * std::ceil(std::log2(value)) : value;
     return value;
   }
 
@@ -246,11 +251,12 @@ void run(std::span<const Qel8u> bytes) {
   };
   if (call(first) != qelStatusOk || !first.isInit()) return;
 
-  // Each call on the record has what its query and Init left of the budget.
+  // Each call on the record has what its query and Init left of the bits.
   const auto& users = doorsUsing(first.recordType);
   Spent byRecord = input.spent();
   byRecord.onRecord = true;
   for (int calls = 0; calls < kMaxCallsOnRecord && (calls == 0 || !input.empty()); ++calls) {
+    if (byRecord.before + byRecord.work > budget.maxWork) break;
     // Most functions of the IIR state refuse any one of its kinds: go on to one that does not.
     const std::size_t next = input.take(1);
     input.spent() = byRecord;
@@ -259,6 +265,7 @@ void run(std::span<const Qel8u> bytes) {
       input = choices;
       if (call(*users[(next + i) % users.size()]) != qelStatusWrongRecord) break;
     }
+    byRecord.before += input.spent().work;
   }
 }
 
