@@ -175,7 +175,8 @@ class OnDirtyStack : public Sweep {
   Qel8u pattern_;
 };
 
-// A record is a function of its Init's arguments alone: no byte of it follows what the stack held.
+// A record is a function of the arguments of its Init and of the calls on it alone: no byte of it
+// follows what the stack held.
 TEST(Records, HoldNoByteOfTheLibrarysStack) {
   constexpr Qel8u kPatterns[] = {0x5A, 0x96};
   for (const Door& init : doors()) {
@@ -186,6 +187,9 @@ TEST(Records, HoldNoByteOfTheLibrarysStack) {
       OnDirtyStack choices(kPatterns[i]);
       Caller caller(choices, kMaxBlock);
       ASSERT_EQ(caller.call(init), qelStatusOk);
+      for (const Door& door : doors()) {
+        if (door.usesRecord() && door.recordType == init.recordType) caller.call(door);
+      }
       const auto* record = static_cast<const Qel8u*>(caller.recordMemory()->data());
       records[i].assign(record, record + caller.recordMemory()->size());
     }
