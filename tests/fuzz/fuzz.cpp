@@ -202,8 +202,10 @@ class Input : public Choices {
   }
 
   // The order of an IIR filter counts its taps; those of the sparse filters and the FFT do not.
+  // The window of a resampler counts the samples that meet each output, at a factor of 1.
   static bool multipliesWork(const Door& door, const Parameter& parameter) {
-    return parameter.isLength() || (parameter.name == "order" && matches("IIR*", door.name));
+    return parameter.isLength() || (parameter.name == "order" && matches("IIR*", door.name)) ||
+           (parameter.name == "window" && matches("Resample*", door.name));
   }
 
   // On a record, a length that would take the product past the call's share is cut to fit it.
