@@ -83,11 +83,15 @@ class Uniform {
   // Takes a draw to [-1, 1). The wide unit is a little too large, hence the clamp in fill().
   static constexpr Qel64f kDrawUnit = kWide ? 0x1.000004p-63 : 0x1p-31;
 
+  using Engine = RandomEngine<std::conditional_t<kWide, Qel64u, Qel32u>>;
+
   [[maybe_unused]] QelRecordId kind_;
   [[maybe_unused]] Qel32u seed_;
   T low_, high_;
+  [[no_unique_address]] HoleFiller<2 * sizeof(T), sizeof(Qel64f)> afterBounds_;
   Qel64f centre_, scale_;
-  RandomEngine<std::conditional_t<kWide, Qel64u, Qel32u>> engine_;
+  Engine engine_;
+  [[no_unique_address]] HoleFiller<sizeof(Engine), sizeof(Qel64f)> afterEngine_;
 };
 
 // The polar method: a point (u1, u2) inside the unit circle, with s = u1^2 + u2^2, gives the two
@@ -162,11 +166,18 @@ class Gauss {
     engine_ = engine;
   }
 
+  using Engine = RandomEngine<Qel32u>;
+  static constexpr Count kParameterBytes = roundUp(2 * sizeof(T), alignof(Engine));
+
   [[maybe_unused]] QelRecordId kind_;
   [[maybe_unused]] Qel32u seed_;
   T mean_, deviation_;
-  RandomEngine<Qel32u> engine_;
+  [[no_unique_address]] HoleFiller<2 * sizeof(T), alignof(Engine)> afterParameters_;
+  Engine engine_;
   Qel32u nothingWaits_;
+  [[no_unique_address]] HoleFiller<kParameterBytes + sizeof(Engine) + sizeof(Qel32u),
+                                   sizeof(Qel64f)>
+      afterWaiting_;
   Qel64f factor_, u1_, u2_;  // of the last point
 };
 

@@ -33,6 +33,19 @@ const T* alignUp(const void* p, Count alignment) {
   return alignUp<T>(const_cast<void*>(p), alignment);
 }
 
+// Zeros where a record whose layout depends on a type would have a hole, so that every byte of it
+// is a field's and none is left as the stack held it: as many as take `kUsed` bytes to a multiple
+// of `kAlignment`. A member marked [[no_unique_address]] takes no room where there is no hole. Two
+// in one record differ in `kUsed`, or they would need distinct addresses.
+template <Count kUsed, Count kAlignment,
+          Count kBytes = (kAlignment - kUsed % kAlignment) % kAlignment>
+struct HoleFiller {
+  Qel8u zeros[kBytes] = {};
+};
+
+template <Count kUsed, Count kAlignment>
+struct HoleFiller<kUsed, kAlignment, 0> {};
+
 // Hands out consecutive parts of a block. Offsets count from the block's start, which the caller
 // has aligned at least as strictly as any part.
 class Layout {

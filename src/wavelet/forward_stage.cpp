@@ -40,7 +40,7 @@ QelsWTFwdStage* QelsWTFwdStage::layOut(Layout& layout, BandFilter band) {
   auto* reversedTaps = layout.take<Qel32f>(band.len, kRegisterBytes);
   if (stage == nullptr) return nullptr;
   ownsFlip(band.taps, reversedTaps, band.len);
-  *stage = {filter, history, filter->len, reversedTaps, band.offset == -1};
+  *stage = {filter, history, reversedTaps, filter->len, band.offset == -1};
   return stage;
 }
 

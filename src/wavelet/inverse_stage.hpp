@@ -12,6 +12,7 @@ struct QelsWTInvStage {
   struct PhaseTaps {
     const Qel32f* taps;  // null if there are none
     int len;
+    Qel32u unused = 0;  // so that every byte of the stage is a field's
   };
 
   const QelsWTInvFilter* filter;
@@ -35,6 +36,7 @@ struct QelsWTInvStage {
   template <Write write>
   void feed(const Qel32f* src, Count n, Qel32f* dst);
 };
+static_assert(std::has_unique_object_representations_v<QelsWTInvStage>);
 
 using QelsWTInvContext = Context<QelsWTInvStage>;
 

@@ -92,10 +92,12 @@ struct QelsWTBand {
 template <class Stage>
 struct Context {
   QelRecordId id;
+  Qel32u unused = 0;  // this and alsoUnused, so that every byte is a field's
   QelsWTBand<Stage>* low;
   QelsWTBand<Stage>* high;
   Qel32f* conversion;  // null in the records for floats
   int conversionLen;
+  Qel32u alsoUnused = 0;
 
   static QelStatusCode getSize(QelDataKind kind, BandFilter low, BandFilter high, int* pSize) {
     if (pSize == nullptr) return qelStatusNullPointer;
@@ -109,6 +111,7 @@ struct Context {
   // A refused Init leaves a header without bands, which no operation accepts.
   static QelStatusCode init(QelRecordId id, void* pState, BandFilter low, BandFilter high) {
     static_assert(sizeof(Context) <= kHeaderRoom);
+    static_assert(std::has_unique_object_representations_v<Context>);
     if (anyNull(pState, low.taps, high.taps)) return qelStatusNullPointer;
     const bool converts = id != qelRecWTFwd_32f && id != qelRecWTInv_32f;
     const QelStatusCode status = measure(low, high, converts).status;

@@ -23,21 +23,36 @@
 namespace qels::test {
 namespace {
 
-constexpr int kMaxCallsOnRecord = 6;
-
-// Work grows with the product of the lengths. Each is free up to 2^kFreeBits, and beyond that those
-// of one call share a budget of bits. From 2^kHugeBits on a length is free again: it is either
-// refused, or more than the caller has memory for.
+// Work grows with the product of the lengths. Each integer is free up to 2^kFreeBits, and beyond
+// that those of one call share a budget of bits. From 2^kHugeBits on an integer is free again: it
+// is either refused, or more than the caller has memory for.
 constexpr int kFreeBits = 6;
 constexpr int kHugeBits = 24;
 
+constexpr int kMaxCallsOnRecord = 6;
+
+// A record keeps the lengths of its query and Init (an IIR state's sections or order, an FIR's
+// taps, a plan's length, a resampler's filter), and a call on it works in proportion to their
+// product with its own lengths; a transform's length counts with its logarithm. Bits alone would
+// let those multiply unchecked, so the calls on one record share a bound on their work: each may
+// take half of what the others have left, and none is made once the record's own work would pass
+// the bound.
 struct Budget {
   int bits;
   std::size_t maxBlock;
+  Number maxWork;
 };
 
-constexpr Budget kSmall = {7, 200 << 10};
-constexpr Budget kLarge = {13, 12 << 20};
+constexpr Budget kSmall = {7, 200 << 10, 0x1p22};
+constexpr Budget kLarge = {13, 12 << 20, 0x1p24};
+
+// What the choices of a call have spent of its budget.
+struct Spent {
+  int spareBits;
+  Number work = 1;        // the product of the lengths so far
+  bool onRecord = false;  // whether that has a bound: the call is one on a record
+  Number before = 0;      // the work of the calls on the record before this one
+};
 
 // Under the large budget an input takes a hundred times as long. Going by the sum of all bytes
 // keeps it rare even among the mutations of an input that has it.
@@ -62,7 +77,8 @@ Number specialValue(Element element, Qel64u bits) {
 // The choices, read from an input. Once that runs out it reads as zeros, which are harmless.
 class Input : public Choices {
  public:
-  explicit Input(std::span<const Qel8u> bytes) : bytes_(bytes) {}
+  Input(std::span<const Qel8u> bytes, const Budget& budget)
+      : bytes_(bytes), maxWork_(budget.maxWork), spent_{budget.bits} {}
 
   bool empty() const { return bytes_.empty(); }
 
@@ -74,12 +90,13 @@ class Input : public Choices {
     return bits;
   }
 
-  int& spareBits() { return spareBits_; }
+  Spent& spent() { return spent_; }
 
   Number scalar(const Door& door, const Parameter& parameter) override {
     const Element element = parameter.element;
     Number value = element.kind == Element::kFloat ? real(element) : word(parameter);
     if (matches("FilterMedian*", door.name)) value = withinMedianWork(parameter.name, value);
+    if (multipliesWork(door, parameter)) value = withinWork(door, value);
     trace(door.name, parameter.name, value);
     return value;
   }
@@ -158,8 +175,8 @@ class Input : public Choices {
     const int width = 8 * element.partSize;
     int bits = take(1) % width;
     if (bits < kHugeBits) {
-      bits = std::min(bits, kFreeBits + spareBits_);
-      spareBits_ -= std::max(0, bits - kFreeBits);
+      bits = std::min(bits, kFreeBits + spent_.spareBits);
+      spent_.spareBits -= std::max(0, bits - kFreeBits);
     }
     const Qel64u power = 1ULL << bits;
     const Qel64u magnitude =
@@ -184,8 +201,28 @@ class Input : public Choices {
     return value;
   }
 
+  // The order of an IIR filter counts its taps; those of the sparse filters and the FFT do not.
+  // The window of a resampler counts the samples that meet each output, at a factor of 1.
+  static bool multipliesWork(const Door& door, const Parameter& parameter) {
+    return parameter.isLength() || (parameter.name == "order" && matches("IIR*", door.name)) ||
+           (parameter.name == "window" && matches("Resample*", door.name));
+  }
+
+  // On a record, a length that would take the product past the call's share is cut to fit it.
+  Number withinWork(const Door& door, Number value) {
+    if (!(value > 1) || value >= 1ULL << kHugeBits) return value;
+    if (spent_.onRecord) {
+      const Number share = (maxWork_ - spent_.before) / 2;
+      if (spent_.work * value > share) value = std::max<Number>(1, std::floor(share / spent_.work));
+    }
+    const bool isTransform = matches("DFT*|DCT*|Hilbert*", door.name);
+    spent_.work *= isTransform ? value * std::ceil(std::log2(value)) : value;
+    return value;
+  }
+
   std::span<const Qel8u> bytes_;
-  int spareBits_ = 0;
+  Number maxWork_;
+  Spent spent_;
   Number medianMask_ = 1;
 };
 
@@ -203,11 +240,10 @@ const std::vector<const Door*>& doorsUsing(const std::string& recordType) {
 }
 
 void run(std::span<const Qel8u> bytes) {
-  Input input(bytes);
+  const Budget budget = budgetOf(bytes);
+  Input input(bytes, budget);
   const auto& starts = doorsUsing("");
   const Door& first = *starts[input.take(2) % starts.size()];
-  const Budget budget = budgetOf(bytes);
-  input.spareBits() = budget.bits;
   Caller caller(input, budget.maxBlock);
   const auto call = [&](const Door& door) {
     Input::trace(door.name, "begins", 0);
@@ -217,17 +253,21 @@ void run(std::span<const Qel8u> bytes) {
   };
   if (call(first) != qelStatusOk || !first.isInit()) return;
 
+  // Each call on the record has what its query and Init left of the bits.
   const auto& users = doorsUsing(first.recordType);
-  const int spareBits = input.spareBits();
+  Spent byRecord = input.spent();
+  byRecord.onRecord = true;
   for (int calls = 0; calls < kMaxCallsOnRecord && (calls == 0 || !input.empty()); ++calls) {
+    if (byRecord.before + byRecord.work > budget.maxWork) break;
     // Most functions of the IIR state refuse any one of its kinds: go on to one that does not.
     const std::size_t next = input.take(1);
-    input.spareBits() = spareBits;
+    input.spent() = byRecord;
     const Input choices = input;
     for (std::size_t i = 0; i < users.size(); ++i) {
       input = choices;
       if (call(*users[(next + i) % users.size()]) != qelStatusWrongRecord) break;
     }
+    byRecord.before += input.spent().work;
   }
 }
 

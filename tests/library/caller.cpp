@@ -209,9 +209,13 @@ class Caller::Frame {
         return value;
       }
       case Role::kReport:
-        return block(parameter.element.size());
-      case Role::kRecordMemory:
-        return caller_.recordMemory_.emplace(bytes(parameter), choices_.offset()).data();
+        return unwritten(block(parameter.element.size()));
+      case Role::kRecordMemory: {
+        const GuardedBytes& memory =
+            caller_.recordMemory_.emplace(bytes(parameter), choices_.offset());
+        memory.leaveUnwritten();
+        return memory.data();
+      }
       case Role::kRecordAddress:
         return block(sizeof(void*));
       case Role::kRecord:
@@ -220,12 +224,18 @@ class Caller::Frame {
       case Role::kAllocation:
         return qelsMalloc_8u(1);
       default:
-        return block(bytes(parameter));
+        return unwritten(block(bytes(parameter)));
     }
   }
 
   Qel8u* block(std::size_t size) {
     return static_cast<Qel8u*>(blocks_.emplace_back(size, choices_.offset()).data());
+  }
+
+  // The block just made, which the call is to write before it reads.
+  Qel8u* unwritten(Qel8u* data) {
+    blocks_.back().leaveUnwritten();
+    return data;
   }
 
   void watch(const void* data, std::size_t size) {
@@ -256,6 +266,7 @@ class Caller::Frame {
 
     Qel8u* const data = block(size);
     fill(element, data, size);
+    if (isDestination(parameter) && output == nullptr) unwritten(data);
     if (parameter.name == "pNZTapPos" && size != 0) storeTapPositions(data);
     if (output != nullptr) {
       shared_[output] = data;
@@ -264,6 +275,11 @@ class Caller::Frame {
     }
     const Qel64s origin = size != 0 ? std::llround(extent.origin * element.size()) : 0;
     return reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(data) + origin);
+  }
+
+  // Top-K reads the list that it is given as well as writing it.
+  bool isDestination(const Parameter& array) const {
+    return !array.readOnly && matches("pDst*", array.name) && !matches("TopK*", door_.name);
   }
 
   // A long array repeats its beginning, which is far quicker than choosing every sample.

@@ -72,6 +72,9 @@ class Caller {
   // The size that the query reported for a record's memory or a buffer.
   Number reported(Role block) const;
 
+  // The block that the last Init was given, if one was.
+  const GuardedBytes* recordMemory() const { return recordMemory_ ? &*recordMemory_ : nullptr; }
+
  private:
   class Frame;
 

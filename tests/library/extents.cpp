@@ -21,10 +21,13 @@ Number points(Call c) {
 
 Number bitString(Number offset, Number len) { return ceil((fmod(offset, 8) + len) / 8); }
 
-// Elements that lie `stride` bytes apart, in either direction.
+// Elements that lie `stride` bytes apart, in either direction, in a block of whole elements, so
+// that the choices fill every byte of every key. It ends with the highest key, and the bytes that
+// round it up to whole elements lie below the lowest.
 Extent strided(Call c, Number len) {
   const Number span = (len - 1) * fabs(c["srcStride"]) / c.elementSize;
-  return {span + 1, c["srcStride"] < 0 ? span : 0};
+  const Number whole = ceil(span) + 1;
+  return {whole, c["srcStride"] < 0 ? whole - 1 : whole - 1 - span};
 }
 
 Number iirDelays(Call c) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <string>
 
 #include "library/caller.hpp"
 
@@ -149,6 +151,55 @@ void sweepDoor(const Door& door, Setting setting) {
         EXPECT_TRUE(status.has_value() && *status < 0) << parameter.name << " = " << value;
       }
     }
+  }
+}
+
+// Leaves this much of the stack below the caller holding `pattern`, as other calls might leave it.
+[[gnu::noinline]] void dirtyStack(Qel8u pattern) {
+  Qel8u dirt[64 << 10];
+  std::memset(dirt, pattern, sizeof dirt);
+  asm volatile("" : : "r"(dirt) : "memory");
+}
+
+// Sound choices, with the stack dirtied just before each call.
+class OnDirtyStack : public Sweep {
+ public:
+  explicit OnDirtyStack(Qel8u pattern) : Sweep(kSettings[0]), pattern_(pattern) {}
+
+  Modes modes() override {
+    dirtyStack(pattern_);
+    return Sweep::modes();
+  }
+
+ private:
+  Qel8u pattern_;
+};
+
+// A record is a function of the arguments of its Init and of the calls on it alone: no byte of it
+// follows what the stack held.
+TEST(Records, HoldNoByteOfTheLibrarysStack) {
+  constexpr Qel8u kPatterns[] = {0x5A, 0x96};
+  for (const Door& init : doors()) {
+    if (!init.isInit()) continue;
+    SCOPED_TRACE(init.name);
+    std::vector<Qel8u> records[std::size(kPatterns)];
+    for (std::size_t i = 0; i < std::size(kPatterns); ++i) {
+      OnDirtyStack choices(kPatterns[i]);
+      Caller caller(choices, kMaxBlock);
+      ASSERT_EQ(caller.call(init), qelStatusOk);
+      for (const Door& door : doors()) {
+        if (door.usesRecord() && door.recordType == init.recordType) caller.call(door);
+      }
+      const auto* record = static_cast<const Qel8u*>(caller.recordMemory()->data());
+      records[i].assign(record, record + caller.recordMemory()->size());
+    }
+    std::string stackBytes;
+    for (std::size_t at = 0; at < records[0].size(); ++at) {
+      if (records[0][at] == kPatterns[0] && records[1][at] == kPatterns[1]) {
+        stackBytes += ' ' + std::to_string(at);
+      }
+    }
+    EXPECT_EQ(stackBytes, "") << "bytes of the stack at these offsets";
   }
 }
 

@@ -4,6 +4,12 @@
 
 #include <algorithm>
 
+#if __has_include(<valgrind/memcheck.h>)
+#include <valgrind/memcheck.h>
+#else
+#define VALGRIND_MAKE_MEM_UNDEFINED(address, size) ((void)(address), (void)(size))
+#endif
+
 #if __has_include(<sanitizer/asan_interface.h>)
 #include <sanitizer/asan_interface.h>
 #else
@@ -52,5 +58,7 @@ bool GuardedBytes::untouched() const {
   }
   return true;
 }
+
+void GuardedBytes::leaveUnwritten() const { VALGRIND_MAKE_MEM_UNDEFINED(data_, size_); }
 
 }  // namespace qels::test

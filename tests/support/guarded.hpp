@@ -21,6 +21,10 @@ class GuardedBytes {
   std::size_t size() const { return size_; }
   bool untouched() const;
 
+  // Under memcheck the block then reads as never written, so that a call that lets its garbage
+  // decide a branch or reach a result is reported. Elsewhere this does nothing.
+  void leaveUnwritten() const;
+
  private:
   std::vector<std::uint8_t> storage_;
   std::uint8_t* data_;

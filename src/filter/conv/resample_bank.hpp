@@ -15,13 +15,14 @@ inline constexpr QelRecordId kResampleBankId = recordId("RSPF");
 
 // It lies at the caller's address, whatever that is, so it is copied out before use.
 struct ResampleBank {
-  Count inRate;     // in lowest terms with the next
-  Count phases;     // H, the output rate
-  Count half;       // half the filter length, even
-  bool isFloat;     // else the taps are Qel16s in Q14
-  bool isAccurate;  // built with qelPreferAccuracy
-  QelRecordId id;   // kResampleBankId once Init has succeeded
-  void* taps;       // aligned to a register, as is every filter
+  Count inRate;       // in lowest terms with the next
+  Count phases;       // H, the output rate
+  Count half;         // half the filter length, even
+  bool isFloat;       // else the taps are Qel16s in Q14
+  bool isAccurate;    // built with qelPreferAccuracy
+  Qel16u unused = 0;  // so that every byte is a field's
+  QelRecordId id;     // kResampleBankId once Init has succeeded
+  void* taps;         // aligned to a register, as is every filter
 
   // Filter 0 is centred on a sample, and so has one more tap than the others.
   Count tapsOf(Count phase) const { return 2 * half + (phase == 0 ? 1 : 0); }
@@ -40,5 +41,6 @@ struct ResampleBank {
     return static_cast<Tap*>(taps) + phase * slot<Tap>();
   }
 };
+static_assert(std::has_unique_object_representations_v<ResampleBank>);
 
 }  // namespace qels

@@ -14,10 +14,12 @@ inline constexpr QelRecordId kResampleTableId = recordId("RSPT");
 // It lies at the caller's address, whatever that is, so it is copied out before use.
 struct ResampleTable {
   QelRecordId id;
-  Count nStep;   // entries to an input sample
-  Count len;     // L
-  Qel32f scale;  // from an entry to the filter's value
-  bool isFloat;  // else the entries are Qel16s
+  Qel32u unused = 0;  // this and alsoUnused, so that every byte is a field's
+  Count nStep;        // entries to an input sample
+  Count len;          // L
+  Qel32f scale;       // from an entry to the filter's value
+  bool isFloat;       // else the entries are Qel16s
+  Qel8u alsoUnused[3] = {};
   void* entries;
   // The same values as doubles, in the order of PhaseOrder. They take the place of the design.
   Qel64f* byPhase;

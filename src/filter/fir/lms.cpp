@@ -19,13 +19,16 @@ template <class Data>
 constexpr QelRecordId kKind = IntegerData<Data> ? qelRecFIRLMS32f_16s : qelRecFIRLMS_32f;
 
 // Both arrays start on register boundaries.
+// Every byte of it is a field's, so that none is left as the stack held it.
 struct LmsState {
   QelRecordId kind;
+  int tapsLen;
   Qel32f* taps;    // reversed: the first meets the oldest sample
   Qel32f* delay;   // the last tapsLen samples, from delayIndex on, and room to stage new ones
   int delayIndex;  // 0 after a filter call
-  int tapsLen;
+  Qel32u unused = 0;
 };
+static_assert(std::has_unique_object_representations_v<LmsState>);
 
 constexpr Count kStateAlignment = 64;
 constexpr Count kHeaderBytes = 48;
@@ -39,8 +42,8 @@ constexpr LmsState place(Layout& layout, int tapsLen) {
   const Count plain = roundUp(8 * len + 12, 16);
   const Count delayLen = IntegerData<Data> ? std::max(plain, 4 * len + 2 * kChunk) : plain;
   layout.take<Qel8u>(kHeaderBytes);
-  return {kKind<Data>, layout.take<Qel32f>(len), layout.take<Qel32f>(delayLen, kRegisterBytes), 0,
-          tapsLen};
+  return {kKind<Data>, tapsLen, layout.take<Qel32f>(len),
+          layout.take<Qel32f>(delayLen, kRegisterBytes), 0};
 }
 
 template <class Data>

@@ -23,6 +23,7 @@ struct MultiRatePlan {
 };
 
 static_assert(sizeof(MultiRatePlan<Qel64fc, Qel64fc>) <= kPlanHeaderBytes);
+static_assert(std::has_unique_object_representations_v<MultiRatePlan<Qel32f, Qel32fc>>);
 
 // In place, outputs pass through a block of this many samples in the work buffer.
 inline constexpr Count kInPlaceOutputs = 4096;

@@ -12,7 +12,9 @@ namespace qels {
 
 inline constexpr int kGroupOutputs = 4;
 
-enum class PolyphaseLayout : Qel32s {
+// As wide as a Count, so that the shape has no hole for the stack's bytes to reach a record
+// through.
+enum class PolyphaseLayout : Qel64s {
   kLongRows = 1,    // real taps that span a group's inputs: its four rows share one window
   kDecimating = 2,  // other real filters with up = 1
   kGeneral = 3,     // all other real filters: each row has a window of its own

@@ -80,6 +80,7 @@ constexpr void layOutSectionTables(Record<T>& record, Layout& layout, Count n) {
 template <class T, class D, Form form>
 constexpr Record<T> layOut(Layout& layout, int n) {
   static_assert(sizeof(Record<T>) <= kHeaderBytes<T, form>);
+  static_assert(std::has_unique_object_representations_v<Record<T>>);
   constexpr bool kArbitrary = form == Form::kArbitrary;
   Record<T> record{};
   record.id = kIds<T, D>.of(form);

@@ -81,19 +81,21 @@ struct SampleTable {
   Group* groups() { return reinterpret_cast<Group*>(this + 1); }
 };
 
+// The words come first and the pointers after them, so that there is no hole for the stack's bytes
+// to reach the caller's block through.
 template <class T>
 struct Record {
   QelRecordId id;
-  T* pTaps;     // b_0 ... b_N, a_1 ... a_N; in a cascade, SectionTaps
-  T* pDlyLine;  // of arbitrary order: followed by a zero, the successor of its last element
-  int order;    // the length of the delay line
+  int order;         // the length of the delay line
+  int numBq;         // 0 for arbitrary order
+  Qel32u zeroPhase;  // 1 in a ZeroPhaseRecord
+  T* pTaps;          // b_0 ... b_N, a_1 ... a_N; in a cascade, SectionTaps
+  T* pDlyLine;       // of arbitrary order: followed by a zero, the successor of its last element
   Factor<T>* pNumPairs;  // b_0 ... b_N, each in every lane
   Row<T>* pLookAhead;
-  int numBq;         // 0 for arbitrary order
   void* pPerSample;  // a SampleTable, or a SampleSection for each section
   T* pNumBuf;        // the numerator sums of a block
   T* pOutBuf;        // the samples of a block as T, where the data are of another type
-  Qel32u zeroPhase;  // 1 in a ZeroPhaseRecord
   T* pExtra;         // zero phase: the initial conditions; double direct form I: the SectionHistory
 
   SectionTaps<T>* sectionTaps() const { return reinterpret_cast<SectionTaps<T>*>(pTaps); }

@@ -11,12 +11,14 @@ namespace {
 
 // It lies at the caller's address, whatever that is, with the inner plan's memory behind it. The
 // work buffer holds that of the inner plan, then the source and the result in single precision.
+// Every byte of it is a field's, so that none is left as the stack held it.
 struct HalfPlan {
   QelRecordId id;
-  QelsDFTPlan_C_32fc* innerPlan;
   int len;
   int srcAreaOffset, dstAreaOffset;
+  QelsDFTPlan_C_32fc* innerPlan;
 };
+static_assert(std::has_unique_object_representations_v<HalfPlan>);
 
 constexpr Count kHalfPlanBytes = 48;
 static_assert(sizeof(HalfPlan) <= kHalfPlanBytes);
@@ -54,8 +56,8 @@ QelStatusCode initHalf(int len, QelScaleFlag flag, QelAccuracyHint hint, void* p
   auto* innerPlan =
       reinterpret_cast<QelsDFTPlan_C_32fc*>(static_cast<Qel8u*>(pPlan) + sizeof(HalfPlan));
   if (const auto status = qelsDFTInit_C_32fc(len, flag, hint, innerPlan, pInitBuf)) return status;
-  storeAs<HalfPlan>(pPlan, {qelRecDFT_C_16fc, innerPlan, len, static_cast<int>(inner.work),
-                            static_cast<int>(inner.work + bytesOf<Qel32fc>(len))});
+  storeAs<HalfPlan>(pPlan, {qelRecDFT_C_16fc, len, static_cast<int>(inner.work),
+                            static_cast<int>(inner.work + bytesOf<Qel32fc>(len)), innerPlan});
   return qelStatusOk;
 }
 

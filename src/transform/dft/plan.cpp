@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 
+#include "frame/memory/fill.hpp"
 #include "qels/dft.h"
 #include "transform/dft/bluestein.hpp"
 #include "transform/dft/embedded_fft.hpp"
@@ -170,7 +171,7 @@ QelStatusCode initDft(int len, QelScaleFlag flag, QelAccuracyHint hint, void* pl
   DftPlan<T>& plan = *alignUp<DftPlan<T>>(planMem, kDftAlignment);
   plan.id = 0;
   if (len < 1) return qelStatusBadLength;
-  plan = {};
+  zeroElements(&plan, 1);  // holes and all
   if (!isScaleFlag(flag)) return qelStatusBadScaleFlag;
   if (hasOwnTables(len) && len <= DftLimits<T>::maxLen && initBuf == nullptr) {
     return qelStatusNullPointer;

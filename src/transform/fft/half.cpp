@@ -11,12 +11,14 @@ namespace qels::fft {
 namespace {
 
 // It lies at the caller's own address, whatever that is, with the inner plan's block behind it.
+// Every byte of it is a field's, so that none is left as the stack held it.
 struct HalfPlan {
   QelRecordId id;
-  const QelsFFTPlan_C_32fc* inner;
-  Qel32u conversionBytes;
   Qel32s innerWorkSize;  // the widened points follow this much of the work buffer
+  const QelsFFTPlan_C_32fc* inner;
+  Count conversionBytes;
 };
+static_assert(std::has_unique_object_representations_v<HalfPlan>);
 
 // Orders up to 30 pass to the flag's check, and from 28 on they are refused after it: 29 and 30 by
 // the single-precision plan, and 28 because its widened points would not fit a reported size.
@@ -64,8 +66,7 @@ QelStatusCode initHalf(QelsFFTPlan_C_16fc** ppPlan, int order, QelScaleFlag flag
   int unused = 0;
   int workSize = 0;
   qelsFFTGetSize_C_32fc(order, flag, hint, &unused, &unused, &workSize);
-  storeAs<HalfPlan>(
-      pPlanMem, {qelRecFFT_C_16fc, inner, static_cast<Qel32u>(conversionBytes(order)), workSize});
+  storeAs<HalfPlan>(pPlanMem, {qelRecFFT_C_16fc, workSize, inner, conversionBytes(order)});
   storeOne(ppPlan, reinterpret_cast<QelsFFTPlan_C_16fc*>(pPlanMem));
   return qelStatusOk;
 }

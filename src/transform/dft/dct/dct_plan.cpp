@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "frame/memory/fill.hpp"
 #include "qels/dct.h"
 #include "scalar/correctly_rounded.hpp"
 #include "transform/dft/dct/chirp_method.hpp"
@@ -138,7 +139,7 @@ QelStatusCode init(Direction dir, Record** ppPlan, int len, Qel8u* pPlanMem, Qel
   if (len < 1) return qelStatusBadLength;
   if (anyNull(ppPlan, pPlanMem)) return qelStatusNullPointer;
   DctPlan<T>& plan = *alignUp<DctPlan<T>>(pPlanMem, kDftAlignment);
-  plan = {};
+  zeroElements(&plan, 1);  // holes and all
   if (isTooLong<T>(len, kMaxChirpToInit<T>)) return qelStatusBadLength;
   plan.len = len;
   plan.method = methodOf(len);
