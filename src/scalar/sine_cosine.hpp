@@ -147,9 +147,11 @@ struct FirstTangent {
   DoubleDouble value;  // tan x, of t's tangent or cotangent
 };
 
-QELS_INLINE FirstTangent ownsFirstTangent(double x) {
+// tan x into `value`, or false where the evaluation does not reach. tan takes this form: the value
+// stays in registers, where the struct was stored and loaded again on the way to the bracket.
+QELS_INLINE bool firstTangent(double x, DoubleDouble& value) {
   const StepsInAnyMode steps = stepsInAnyMode(x);
-  if (!steps.valid) return {};
+  if (!steps.valid) return false;
   const int odd = steps.k & 1, even = 1 - odd;
   const SeriesInAnyMode series = seriesInAnyMode(steps.bh, steps.bl);
   // sin t = S cos b + C sin b and cos t = C cos b + S sin(-b), picked by offsets and signs.
@@ -163,7 +165,15 @@ QELS_INLINE FirstTangent ownsFirstTangent(double x) {
   const DoubleDouble divisor = splitByBits(d.hi);
   const double remainder = (((n.hi - q * divisor.hi) - q * divisor.lo) + n.lo) - q * d.lo;
   const int negate = static_cast<int>(std::bit_cast<Qel64u>(x) >> 63) ^ odd;
-  return {true, {signFlipped(q, negate), remainder / signFlipped(d.hi + d.lo, negate)}};
+  value = {signFlipped(q, negate), remainder / signFlipped(d.hi + d.lo, negate)};
+  return true;
+}
+
+// The same as one value.
+inline FirstTangent ownsFirstTangent(double x) {
+  FirstTangent first;
+  first.valid = firstTangent(x, first.value);
+  return first;
 }
 
 }  // namespace qels::scalar
