@@ -213,10 +213,10 @@ double sin(double x) { return sineOrCosine<Wanted::kSine>(x); }
 double cos(double x) { return sineOrCosine<Wanted::kCosine>(x); }
 
 double tan(double x) {
-  const FirstTangent first = ownsFirstTangent(x);
-  if (first.valid) {
-    double result;
-    if (settled(bracketAround(first.value, kTangentShare), result)) return result;
+  DoubleDouble first;
+  double result;
+  if (firstTangent(x, first) && settled(bracketAround(first, kTangentShare), result)) {
+    return result;
   }
   return staged(Wanted::kTangent, x);
 }

@@ -47,7 +47,7 @@ namespace qels::scalar {
 // The relative error of sin t and cos t as heads and rests, and of the tangent formed from them,
 // in every rounding mode, with flush-to-zero and denormals-are-zero or without.
 inline constexpr double kFirstBound = 0x1p-63;
-inline constexpr double kFirstTangentBound = 0x1.8p-62;
+inline constexpr double kFirstTangentBound = 0x1p-62;
 
 // x negated where `negate` is 1 and not where it is 0, as a product with 1 or -1: exact, in
 // whatever modes, for the normal numbers and zeros that it is given here.
@@ -140,16 +140,18 @@ inline FirstSineCosine ownsFirstSineCosine(double x) {
 // each below 1.2 2^-14.7 n, make the remainder below 2^-13.4 n; its two sums and the product
 // round by less than 2^-64.4 n in all. Its quotient by d.hi + d.lo, a sum that rounds by 2^-52
 // and lies within 2^-63 of d, is within 2^-51 + 2^-62 of the remainder's own, below 2^-64.4 of
-// the result. With the errors of n and d, below 2^-63 each, the tangent is within
-// 2^-62 + 2^-63.4 < 1.5 2^-62 of itself.
+// the result. With the errors of n and d, below 7.3 2^-66.7 = 2^-63.83 of each, the tangent is
+// within 2^-62.83 + 2^-63.4 < 0.95 2^-62 of itself.
 struct FirstTangent {
   bool valid = false;
   DoubleDouble value;  // tan x, of t's tangent or cotangent
 };
 
-QELS_INLINE FirstTangent ownsFirstTangent(double x) {
+// tan x into `value`, or false where the evaluation does not reach. tan takes this form: the value
+// stays in registers, where the struct was stored and loaded again on the way to the bracket.
+QELS_INLINE bool firstTangent(double x, DoubleDouble& value) {
   const StepsInAnyMode steps = stepsInAnyMode(x);
-  if (!steps.valid) return {};
+  if (!steps.valid) return false;
   const int odd = steps.k & 1, even = 1 - odd;
   const SeriesInAnyMode series = seriesInAnyMode(steps.bh, steps.bl);
   // sin t = S cos b + C sin b and cos t = C cos b + S sin(-b), picked by offsets and signs.
@@ -163,7 +165,15 @@ QELS_INLINE FirstTangent ownsFirstTangent(double x) {
   const DoubleDouble divisor = splitByBits(d.hi);
   const double remainder = (((n.hi - q * divisor.hi) - q * divisor.lo) + n.lo) - q * d.lo;
   const int negate = static_cast<int>(std::bit_cast<Qel64u>(x) >> 63) ^ odd;
-  return {true, {signFlipped(q, negate), remainder / signFlipped(d.hi + d.lo, negate)}};
+  value = {signFlipped(q, negate), remainder / signFlipped(d.hi + d.lo, negate)};
+  return true;
+}
+
+// The same as one value.
+inline FirstTangent ownsFirstTangent(double x) {
+  FirstTangent first;
+  first.valid = firstTangent(x, first.value);
+  return first;
 }
 
 }  // namespace qels::scalar
