@@ -25,24 +25,15 @@
 #include "scalar/correctly_rounded.hpp"
 #include "scalar/exp_log.hpp"
 #include "scalar/one_rounding.hpp"
+#include "scalar/reference_rows.hpp"
 #include "scalar/wide.hpp"
 
 namespace {
 
 using namespace qels::scalar;
-
-enum class Function { kCos, kSin, kTan, kExp, kExpm1, kLog, kPow, kLdexp, kAtan2f };
-
-struct Row {
-  Function function;
-  double x, y;
-  double expected[4];
-  unsigned tiny = 0;
-};
-
-constexpr Row kReference[] = {
-#include "scalar/reference.inc"
-};
+using qels::test::Function;
+using qels::test::kReference;
+using qels::test::Row;
 
 constexpr unsigned kWords[] = {0x1F80, 0x3F80, 0x5F80, 0x7F80,
                                0x9FC0, 0xBFC0, 0xDFC0, 0xFFC0};  // then with FTZ and DAZ

@@ -15,30 +15,13 @@
 #include "scalar/exp_log.hpp"
 #include "scalar/first_log.hpp"
 #include "scalar/one_rounding.hpp"
+#include "scalar/reference_rows.hpp"
 #include "scalar/wide.hpp"
 #include "support/guarded.hpp"
 #include "support/modes.hpp"
 
 namespace qels::test {
 namespace {
-
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
-
-enum class Function { kCos, kSin, kTan, kExp, kExpm1, kLog, kPow, kLdexp, kAtan2f };
-
-struct Row {
-  Function function;
-  double x, y;
-  double expected[4];  // to nearest, down, up, toward zero
-  // The modes, bit i for expected[i], in which the result rounds to the least normal number and
-  // is yet tiny: it lies below that, and rounded to as many digits with no bound on the exponent
-  // would still. An instruction decides tininess so, and flushes such a result to zero.
-  unsigned tiny = 0;
-};
-
-constexpr Row kReference[] = {
-#include "scalar/reference.inc"
-};
 
 double doubleCall(Function function, double x, double y) {
   switch (function) {

@@ -10,6 +10,7 @@
 #include <limits>
 #include <vector>
 
+#include "scalar/reference_rows.hpp"
 #include "scalar/sine_cosine.hpp"
 #include "scalar/wide.hpp"
 #include "support/modes.hpp"
@@ -17,21 +18,6 @@
 
 namespace qels::test {
 namespace {
-
-enum class Function { kCos, kSin, kTan, kExp, kExpm1, kLog, kPow, kLdexp, kAtan2f };
-
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
-
-struct Row {
-  Function function;
-  double x, y;
-  double expected[4];
-  unsigned tiny = 0;
-};
-
-constexpr Row kReference[] = {
-#include "scalar/reference.inc"
-};
 
 constexpr double kPi = 3.141592653589793;
 
