@@ -1,6 +1,7 @@
 // The median filter. The mask - 1 samples before the current one are its past, and a delay line is
 // a copy of that.
 #include <array>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include "qels/sliding.h"
 #include "support/checks.hpp"
 #include "support/layout.hpp"
+#include "support/overlap.hpp"
 
 namespace qels {
 namespace {
@@ -142,64 +144,104 @@ QELS_INLINE Vec<T> medians(const T* x, Count first) {
   return median;
 }
 
-// Mask 5 on two lanes, down to `head` outputs: a step of two samples orders the pairs at x[2] and
-// x[3] that the step before ordered at its x[0] and x[1], so each step orders one pair of its own.
-// The medians are those of mediansByNetwork, operand for operand. Returns the outputs left.
-template <class T>
-Count filterByPairs(const T* src, T* dst, Count left, Count head) {
-  constexpr int kPast = 4;
-  const T* x = src + left - kPast;
-  Vec<T> lo = min(load(x), load(x + 1)), hi = max(load(x), load(x + 1));
-  for (; left > head; left -= 2) {
-    x = src + left - 2 - kPast;
-    const Vec<T> a = load(x), b = load(x + 1), e = load(x + 4);
-    const Vec<T> ownLo = min(a, b), ownHi = max(a, b);
-    Vec<T> median = middleOf(max(ownLo, lo), min(ownHi, hi), e);
-    const Vec<T> unsure = (abs(median) < splat(std::numeric_limits<T>::min())) | eitherIsNaN(a, e) |
-                          eitherIsNaN(load(x + 2), e);
-    if (any(unsure)) [[unlikely]]
-      median = mediansWithTies<5>(x, left - 2);
-    store(dst + left - 2, median);
-    lo = ownLo;
-    hi = ownHi;
-  }
-  return left;
-}
-
-// Mask 5 on four lanes, eight outputs a step, down to `head` outputs. The windows that start at an
-// odd sample j and at j - 1 share the four samples x[j] ... x[j + 3]: with s1 <= s2 the middle two
-// of them, the medians are max(s1, min(s2, x[j + 4])) and max(s1, min(s2, x[j - 1])), so one
-// ordering of those four serves two outputs. On floating point that is another order of
-// comparisons than the network's, which can show only where a window holds a NaN or its median is
-// zero or subnormal, and those steps are done again by the network and the slots. Returns the
-// outputs left.
-template <class T>
-Count filterByStrides(const T* src, T* dst, Count left, Count head) {
-  constexpr int kPast = 4;
-  for (; left >= head + 8; left -= 8) {
-    const T* x = src + left - 8 - kPast;  // the window of output left - 8
-    const Vec<T, 8> samples = load<8>(x);
-    const Vec<T> even = everySecond<0>(samples), odd = everySecond<1>(samples);
-    const Vec<T> second = everySecond<0>(load<8>(x + 2)), third = everySecond<1>(load<8>(x + 2));
-    const Vec<T, 8> later = load<8>(x + 4);
+// The windows that start at x[0] ... x[2 kN - 1], in pairs that share all but their outer samples.
+// The windows that start at an even sample j and at j + 1 share x[j + 1] ... x[j + Mask - 1]: for
+// mask 3, with lo <= hi those two, the medians are max(lo, min(hi, x[j])) and
+// max(lo, min(hi, x[j + 3])); for mask 5, with s1 <= s2 the middle two of the four shared, they are
+// max(s1, min(s2, x[j])) and max(s1, min(s2, x[j + 5])). So one ordering serves two outputs. On
+// floating point that is another order of comparisons than the slots', which can show only where a
+// window holds a NaN or its median is zero or subnormal. `doubt` is shown the first 2 kN samples
+// and the two registers of medians, to look for those.
+template <int Mask, class T, class Doubt>
+QELS_INLINE Vec<T, 2 * kLanes<T>> mediansByStrides(const T* x, Doubt& doubt) {
+  constexpr int kStep = 2 * kLanes<T>;
+  const Vec<T, kStep> samples = load<kStep>(x), shifted = load<kStep>(x + 2);
+  const Vec<T> even = everySecond<0>(samples), odd = everySecond<1>(samples);
+  const Vec<T> second = everySecond<0>(shifted), third = everySecond<1>(shifted);
+  Vec<T> ofEven, ofOdd;
+  if constexpr (Mask == 3) {
+    const Vec<T> lo = min(odd, second), hi = max(odd, second);
+    ofEven = max(lo, min(hi, even));
+    ofOdd = max(lo, min(hi, third));
+  } else {
+    const Vec<T, kStep> later = load<kStep>(x + 4);
     const Vec<T> fourth = everySecond<0>(later), fifth = everySecond<1>(later);
     const Vec<T> low = max(min(odd, second), min(third, fourth));
     const Vec<T> high = min(max(odd, second), max(third, fourth));
     const Vec<T> s1 = min(low, high), s2 = max(low, high);
-    const Vec<T> ofEven = max(s1, min(s2, even)), ofOdd = max(s1, min(s2, fifth));
-    if constexpr (std::floating_point<T>) {
-      const Vec<T> nearest = min(abs(ofEven), abs(ofOdd));
-      const Vec<T> unsure = (nearest < splat(std::numeric_limits<T>::min())) |
-                            eitherIsNaN(samples.lo, samples.hi) | eitherIsNaN(load(x + 8), nearest);
-      if (any(unsure)) [[unlikely]] {
-        // In place, the first four outputs would overwrite samples of the last four windows.
-        const Vec<T> first = mediansWithTies<5>(x, left - 8);
-        store(dst + left - 4, mediansWithTies<5>(x + 4, left - 4));
-        store(dst + left - 8, first);
-        continue;
-      }
+    ofEven = max(s1, min(s2, even));
+    ofOdd = max(s1, min(s2, fifth));
+  }
+  doubt(samples, ofEven, ofOdd);
+  return zip(ofEven, ofOdd);
+}
+
+// What a block of strides has seen: the least magnitude of a median, and the lanes that met a NaN
+// among the samples.
+template <class T>
+struct Doubts {
+  Vec<T> nearest = splat(std::numeric_limits<T>::infinity());
+  Vec<T> nan = splat(T{0});
+
+  QELS_INLINE void operator()(Vec<T, 2 * kLanes<T>> samples, Vec<T> ofEven, Vec<T> ofOdd) {
+    // A NaN among the medians may hide a small one from `nearest`, but only where a sample is a
+    // NaN, which `nan` marks.
+    nearest = min(nearest, min(abs(ofEven), abs(ofOdd)));
+    nan |= eitherIsNaN(samples.lo, samples.hi);
+  }
+  QELS_INLINE bool any() const {
+    return qels::any(nan | (nearest < splat(std::numeric_limits<T>::min())));
+  }
+};
+
+struct NoDoubt {
+  template <class... Any>
+  QELS_INLINE void operator()(Any...) const {}
+};
+
+// Strides of 2 kN outputs, down to `head` outputs. Integers take them one by one. Floating point
+// takes them in blocks and looks once a block for a NaN or a median of zero or subnormal; a block
+// that holds one is done again by the network and the slots, from its samples. A block is gathered
+// on the stack first where the destination may overwrite them (`Staged`). Returns the outputs left.
+template <int Mask, bool Staged, class T>
+Count filterByStrides(const T* src, T* dst, Count left, Count head) {
+  constexpr int kPast = Mask - 1;
+  constexpr int kN = kLanes<T>;
+  constexpr int kStep = 2 * kN;
+  if constexpr (!std::floating_point<T>) {
+    NoDoubt none;
+    for (; left >= head + kStep; left -= kStep) {
+      store(dst + left - kStep, mediansByStrides<Mask>(src + left - kStep - kPast, none));
     }
-    store(dst + left - 8, zip(ofEven, ofOdd));
+  } else {
+    constexpr Count kBlock = 8 * kStep;
+    alignas(kRegisterBytes) T staged[Staged ? kBlock : 1];
+    while (left >= head + kStep) {
+      const Count len = std::min(kBlock, (left - head) / kStep * kStep);
+      const Count first = left - len;  // the block's first output
+      const T* x = src + first - kPast;
+      T* const out = Staged ? staged : dst + first;
+      Doubts<T> doubts;
+      // The samples after the last stride's first 2 kN.
+      for (Count d = len; d < len + kPast; d += kN) {
+        const Vec<T> last = load(x + std::min<Count>(d, len + kPast - kN));
+        doubts.nan |= eitherIsNaN(last, last);
+      }
+      for (Count i = len - kStep; i >= 0; i -= kStep) {
+        store(out + i, mediansByStrides<Mask>(x + i, doubts));
+      }
+      if (doubts.any()) [[unlikely]] {
+        for (Count i = 0; i < len; i += kN) store(out + i, mediansWithTies<Mask>(x + i, first + i));
+      }
+      if constexpr (Staged) {
+        if (len == kBlock) {
+          std::memcpy(dst + first, staged, sizeof staged);
+        } else {
+          copyElements(staged, dst + first, len);
+        }
+      }
+      left = first;
+    }
   }
   return left;
 }
@@ -219,10 +261,9 @@ void filterByNetwork(const T* src, T* dst, Count len, const T* pDlySrc, T* pDlyD
   copyElements(len < kPast ? start.data() + len : src + len - kPast, outgoing.data(), kPast);
 
   Count left = len;
-  if constexpr (Mask == 5 && kN == 2) {
-    if (left > kHead) left = filterByPairs(src, dst, left, kHead);
-  } else if constexpr (Mask == 5 && kN == 4) {
-    left = filterByStrides(src, dst, left, kHead);
+  if constexpr (std::floating_point<T> || (Mask == 5 && kN == 4)) {
+    left = overlap(src, len, dst, len) ? filterByStrides<Mask, true>(src, dst, left, kHead)
+                                       : filterByStrides<Mask, false>(src, dst, left, kHead);
   }
   for (; left > kHead; left -= kN) {
     store(dst + left - kN, medians<Mask>(src + left - kN - kPast, left - kN));

@@ -232,9 +232,14 @@ void expectTheStepsOnTies(QelStatusCode (*median)(const T*, T*, int, int, const 
   constexpr T kChoices[] = {-0.0,     0.0,       -0.0,      0.0,   1,     -1,
                             INFINITY, -INFINITY, 3 * kTiny, kTiny, -kTiny};
   Random random(29);
-  const auto tied = [&](int len) {
+  // Now and then, among values that have no tie, where `sparse`: a long signal goes in blocks, and
+  // only those that hold such a value need the order of the steps.
+  const auto tied = [&](int len, bool sparse = false) {
     std::vector<T> values(len);
-    for (T& x : values) x = kChoices[random.bits() % std::size(kChoices)];
+    for (T& x : values) {
+      x = sparse && random.bits() % 40 != 0 ? T(2 + random.bits() % 50)
+                                            : kChoices[random.bits() % std::size(kChoices)];
+    }
     return values;
   };
   for (const unsigned modes : {0U, kDenormalsAreZero}) {
@@ -246,8 +251,8 @@ void expectTheStepsOnTies(QelStatusCode (*median)(const T*, T*, int, int, const 
       };
       const Guarded<Qel8u> buffer(16 * mask, 3);
       for (const bool hasPast : {false, true}) {
-        for (const int len : {1, 2, 7, 3 * mask + 17}) {
-          const auto x = tied(len);
+        for (const int len : {1, 2, 7, 3 * mask + 17, 1001}) {
+          const auto x = tied(len, len > 1000);
           std::vector<T> past = hasPast ? tied(mask - 1) : std::vector<T>(mask - 1, x[0]);
           const Guarded<T> dst(len, 1);
           const auto expected = underModes(modes, [&] {
@@ -261,28 +266,30 @@ void expectTheStepsOnTies(QelStatusCode (*median)(const T*, T*, int, int, const 
 
         // In calls of 1, 2m and the rest, in place and apart by turns: each call starts from the
         // window that its delay line holds.
-        const auto x = tied(3 * mask + 17);
-        const int len = std::ssize(x);
-        std::vector<T> past = hasPast ? tied(mask - 1) : std::vector<T>(mask - 1, x[0]);
-        const Guarded<T> delay(past, 2);
-        int at = 0;
-        for (const int block : {1, 2 * mask, len - 1 - 2 * mask}) {
-          const std::vector<T> part(&x[at], &x[at] + block);
-          const Guarded<T> data(part, 4);
-          const Guarded<T> apart(block, 5);
-          const bool isInPlace = block != 1 + 2 * mask;
-          const auto expected = underModes(modes, [&] {
-            EXPECT_EQ(isInPlace ? inPlace(data, block, mask, delay, delay, buffer)
-                                : median(data, apart, block, mask, delay, delay, buffer),
-                      qelStatusOk);
-            return model(part, &past);
-          });
-          ASSERT_TRUE(sameBits((isInPlace ? data : apart).values(), expected)) << at;
-          std::vector<T> extended = past;
-          extended.insert(extended.end(), part.begin(), part.end());
-          past.assign(extended.end() - (mask - 1), extended.end());
-          ASSERT_TRUE(sameBits(delay.values(), past)) << at;
-          at += block;
+        for (const int whole : {3 * mask + 17, 1001}) {
+          const auto x = tied(whole, whole > 1000);
+          const int len = std::ssize(x);
+          std::vector<T> past = hasPast ? tied(mask - 1) : std::vector<T>(mask - 1, x[0]);
+          const Guarded<T> delay(past, 2);
+          int at = 0;
+          for (const int block : {1, 2 * mask, len - 1 - 2 * mask}) {
+            const std::vector<T> part(&x[at], &x[at] + block);
+            const Guarded<T> data(part, 4);
+            const Guarded<T> apart(block, 5);
+            const bool isInPlace = block != 1 + 2 * mask;
+            const auto expected = underModes(modes, [&] {
+              EXPECT_EQ(isInPlace ? inPlace(data, block, mask, delay, delay, buffer)
+                                  : median(data, apart, block, mask, delay, delay, buffer),
+                        qelStatusOk);
+              return model(part, &past);
+            });
+            ASSERT_TRUE(sameBits((isInPlace ? data : apart).values(), expected)) << at;
+            std::vector<T> extended = past;
+            extended.insert(extended.end(), part.begin(), part.end());
+            past.assign(extended.end() - (mask - 1), extended.end());
+            ASSERT_TRUE(sameBits(delay.values(), past)) << at;
+            at += block;
+          }
         }
       }
     }
