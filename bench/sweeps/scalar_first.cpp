@@ -184,9 +184,13 @@ int main(int argc, char** argv) {
   Subject log{"log",
               [](Args a, FirstResult& r) {
                 DoubleDouble v;
-                if (!ownsFirstLog(a.x, v)) return false;
-                const bool far = std::abs(v.hi) >= 0.25;
-                r = {v, far ? 0x1p-71 : 0x1p-65, far ? 0x1p-69 : 0x1p-63};
+                bool nextToOne;
+                if (!ownsFirstLog(a.x, v, nextToOne)) return false;
+                // Next to 1 within 2^-65 of the result, bracketed by 2^-63 of it; elsewhere within
+                // 2^-74.2 absolutely and 2^-65 of the result, bracketed by 2^-72.
+                const double magnitude = std::abs(v.hi);
+                r = {v, nextToOne ? 0x1p-65 : std::min(0x1p-65, 0x1.bdp-75 / magnitude),
+                     nextToOne ? 0x1p-63 : 0x1p-72 / magnitude};
                 return true;
               },
               [](Args a) { return wideLog(a.x); },
