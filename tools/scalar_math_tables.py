@@ -142,9 +142,34 @@ def log_steps():
     return steps, widest
 
 
+# The logarithm's first evaluation in the caller's modes splits [FINE_LOG_START, 2 FINE_LOG_START)
+# into 256 steps instead, 1 again at the middle of its step's bits.
+FINE_LOG_START = 0x3FE6A80000000000
+FINE_LOG_STEP_OF_ONE = 149
+
+
+def fine_log_steps():
+    """As `log_steps` on the 256 finer steps. On each step but that of 1, |ln(1/r)'s head| is at
+    least 1.5 times the largest |r m - 1| on it."""
+    steps, widest = [], mpf(0)
+    for i in range(256):
+        low = mpf(double_of_bits(FINE_LOG_START + i * 2**44))
+        high = mpf(double_of_bits(FINE_LOG_START + (i + 1) * 2**44 - 1))
+        r = mpf(1) if i == FINE_LOG_STEP_OF_ONE else digits_of(2 / (low + high), 24)
+        z = max(abs(r * low - 1), abs(r * high - 1))
+        widest = max(widest, z)
+        value = -log(r)
+        head = ldexp(floor(ldexp(value, 40) + mpf(1) / 2), -40)
+        assert i == FINE_LOG_STEP_OF_ONE or abs(head) >= 1.5 * z
+        steps.append((float(r), float(head), rounded(value - head, None, "nearest")))
+    return steps, widest
+
+
 def constants():
     steps, widest = log_steps()
     assert widest <= ldexp(1, -8)
+    fine_steps, fine_widest = fine_log_steps()
+    assert fine_widest <= ldexp(1, -9)
     ln2_64 = ln2 / 64
     ln2_64_head = digits_of(ln2_64, 32)
     ln2_64_middle = digits_of(ln2_64 - ln2_64_head, 32)
@@ -196,6 +221,12 @@ def constants():
         "struct LogStep {\n  double reciprocal, lnHead, lnTail;\n};\n"
         "inline constexpr LogStep kLogSteps[] = {\n"
         + wrapped([f"{{{literal(r)}, {literal(hd)}, {literal(tl)}}}" for r, hd, tl in steps])
+        + "};",
+        "// The same on 256 steps of m in [0x1.6a8p-1, 0x1.6a8p0): on every step |r m - 1| <= 2^-9,\n"
+        "// and on the step of 1, r is 1.\n"
+        f"inline constexpr Qel64u kFineLogStepsStart = 0x{FINE_LOG_START:016X};\n"
+        "inline constexpr LogStep kFineLogSteps[] = {\n"
+        + wrapped([f"{{{literal(r)}, {literal(hd)}, {literal(tl)}}}" for r, hd, tl in fine_steps])
         + "};",
         "// (-1)^(n + 1) / n, n = 3 to 9: the series of ln(1 + z) past its second power.\n"
         "inline constexpr double kLog1pSeries[] = {\n"

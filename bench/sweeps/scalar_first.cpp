@@ -187,10 +187,10 @@ int main(int argc, char** argv) {
                 bool nextToOne;
                 if (!ownsFirstLog(a.x, v, nextToOne)) return false;
                 // Next to 1 within 2^-65 of the result, bracketed by 2^-63 of it; elsewhere within
-                // 2^-74.2 absolutely and 2^-65 of the result, bracketed by 2^-72.
+                // 2^-76.5 absolutely and 2^-65 of the result, bracketed by 2^-75.
                 const double magnitude = std::abs(v.hi);
-                r = {v, nextToOne ? 0x1p-65 : std::min(0x1p-65, 0x1.bdp-75 / magnitude),
-                     nextToOne ? 0x1p-63 : 0x1p-72 / magnitude};
+                r = {v, nextToOne ? 0x1p-65 : std::min(0x1p-65, 0x1.6ap-77 / magnitude),
+                     nextToOne ? 0x1p-63 : 0x1p-75 / magnitude};
                 return true;
               },
               [](Args a) { return wideLog(a.x); },

@@ -26,7 +26,7 @@ DoubleDouble ownsLogarithm(double x);
 DoubleDouble ownsFirstLogarithm(double x);
 
 // That evaluation as log's first one, in the caller's modes, for the positive normal x other
-// than 1 that it takes: within 2^-65.5 in any mode, and within 2^-74.2 in absolute terms where
+// than 1 that it takes: within 2^-65.5 in any mode, and within 2^-76.5 in absolute terms where
 // `nextToOne` is false on return. Returns false for the rest.
 bool ownsFirstLog(double x, DoubleDouble& value, bool& nextToOne);
 

@@ -36,8 +36,8 @@ DoubleDouble ownsLogarithm(double x) {
 
 namespace {
 
-// The head and the tail unsummed: each end of the bracket is the tail plus or minus 2^-72 (2^-63
-// of the head on the step of 1), rounded within 2^-78, and then added to the head, its one
+// The head and the tail unsummed: each end of the bracket is the tail plus or minus 2^-75 (2^-63
+// of the head on the step of 1), rounded within 2^-79, and then added to the head, its one
 // rounding.
 [[gnu::always_inline]] inline Bracket firstLog(double x) {
   DoubleDouble value;
@@ -46,7 +46,7 @@ namespace {
   if (nextToOne) [[unlikely]] {
     return bracketOf(value, 0x1p-63);
   }
-  return {value.hi, value.lo - 0x1p-72, value.lo + 0x1p-72};
+  return {value.hi, value.lo - 0x1p-75, value.lo + 0x1p-75};
 }
 
 // The same for two normal x at once, in the lanes of a register.

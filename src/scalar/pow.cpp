@@ -78,14 +78,14 @@ ExactPower exactPower(double magnitude, double y) {
 // sum by Fast2Sum, 2^-104. So t is within 2^-65.06 of itself (a tail too small to be a normal
 // number is below 2^-1022, flushed or not). The exponential's reduction takes its step from the
 // guide y (s + lead), `lead` the first terms of the logarithm's tail, which waits on neither the
-// rest of it nor t: within 2^-25.9 + 2^-51 of y (s + l), and so within 2^-24.8 of t. Then e^t is
+// rest of it nor t: within 2^-26 + 2^-51 of y (s + l), and so within 2^-24.8 of t. Then e^t is
 // within 2^-71.1 of itself, where |t| <= 707.5: x^y within 2^-65.06 |t| + 2^-71.1 of itself,
 // bracketed by 2^-65 |t| + 2^-70. The results that are exact, or halfway between two doubles, fall
 // on a rounding boundary: no bracket decides them, and the closer stages find them.
 //
 // The logarithm is also within 2^-73.6 of itself in absolute terms (`firstLogValue`), and |l| <=
-// 2^-25.1: so y ln x is within 2^-73.6 |y|; y l's rounding adds 2^-77.1 |y|, the cross terms' two
-// sums 2^-75 |t| and the last sum 2^-76 |t| + 2^-77.1 |y|: t within 2^-73.4 |y| + 2^-74.4 |t| of
+// 2^-25.4: so y ln x is within 2^-73.6 |y|; y l's rounding adds 2^-77.4 |y|, the cross terms' two
+// sums 2^-75 |t| and the last sum 2^-76 |t| + 2^-77.4 |y|: t within 2^-73.4 |y| + 2^-74.4 |t| of
 // itself. Of the two bounds, the smaller holds: x^y within min(2^-65 |t|, 2^-73 |y| + 2^-74 |t|)
 // + 2^-71 of itself, and bracketed by that and 2^-71 more. Far from x = 1 the second is much the
 // smaller.
