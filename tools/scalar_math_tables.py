@@ -124,20 +124,27 @@ def bits_of_double(x):
     return struct.unpack("<Q", struct.pack("<d", x))[0]
 
 
-def log_steps():
-    """For each step, r close to 1/m on it with 24 bits, and -ln r as a head that is a multiple of
-    2^-40 and a tail. Also the largest |r m - 1| on any step."""
-    steps, widest = [], mpf(0)
-    for i in range(128):
-        low = mpf(double_of_bits(LOG_START + i * 2**45))
-        high = mpf(double_of_bits(LOG_START + (i + 1) * 2**45 - 1))
-        r = mpf(1) if i == LOG_STEP_OF_ONE else digits_of(2 / (low + high), 24)
+# The logarithm's first evaluation in the caller's modes splits [FINE_LOG_START, 2 FINE_LOG_START)
+# into 256 steps instead, 1 again at the middle of its step's bits.
+FINE_LOG_START = 0x3FE6A80000000000
+FINE_LOG_STEP_OF_ONE = 149
+
+
+def log_steps(start=LOG_START, count=128, step_of_one=LOG_STEP_OF_ONE, outweighs=1):
+    """For each of `count` steps from `start`, r close to 1/m on it with 24 bits, and -ln r as a
+    head that is a multiple of 2^-40 and a tail. Also the largest |r m - 1| on any step. On each
+    step but that of 1, |ln(1/r)'s head| is more than `outweighs` times the largest |r m - 1| on
+    it: the first evaluation adds z to the head without ordering the two."""
+    steps, widest, width = [], mpf(0), 2**52 // count
+    for i in range(count):
+        low = mpf(double_of_bits(start + i * width))
+        high = mpf(double_of_bits(start + (i + 1) * width - 1))
+        r = mpf(1) if i == step_of_one else digits_of(2 / (low + high), 24)
         z = max(abs(r * low - 1), abs(r * high - 1))
         widest = max(widest, z)
         value = -log(r)
         head = ldexp(floor(ldexp(value, 40) + mpf(1) / 2), -40)
-        # The first evaluation adds z to the head without ordering the two.
-        assert i == LOG_STEP_OF_ONE or abs(head) > z
+        assert i == step_of_one or abs(head) > outweighs * z
         steps.append((float(r), float(head), rounded(value - head, None, "nearest")))
     return steps, widest
 
@@ -145,6 +152,8 @@ def log_steps():
 def constants():
     steps, widest = log_steps()
     assert widest <= ldexp(1, -8)
+    fine_steps, fine_widest = log_steps(FINE_LOG_START, 256, FINE_LOG_STEP_OF_ONE, 1.5)
+    assert fine_widest <= ldexp(1, -9)
     ln2_64 = ln2 / 64
     ln2_64_head = digits_of(ln2_64, 32)
     ln2_64_middle = digits_of(ln2_64 - ln2_64_head, 32)
@@ -196,6 +205,12 @@ def constants():
         "struct LogStep {\n  double reciprocal, lnHead, lnTail;\n};\n"
         "inline constexpr LogStep kLogSteps[] = {\n"
         + wrapped([f"{{{literal(r)}, {literal(hd)}, {literal(tl)}}}" for r, hd, tl in steps])
+        + "};",
+        "// The same on 256 steps of m in [0x1.6a8p-1, 0x1.6a8p0): on every step |r m - 1| <= 2^-9,\n"
+        "// and on the step of 1, r is 1.\n"
+        f"inline constexpr Qel64u kFineLogStepsStart = 0x{FINE_LOG_START:016X};\n"
+        "inline constexpr LogStep kFineLogSteps[] = {\n"
+        + wrapped([f"{{{literal(r)}, {literal(hd)}, {literal(tl)}}}" for r, hd, tl in fine_steps])
         + "};",
         "// (-1)^(n + 1) / n, n = 3 to 9: the series of ln(1 + z) past its second power.\n"
         "inline constexpr double kLog1pSeries[] = {\n"

@@ -3,8 +3,9 @@
 // over the kinds of argument that the scalar reference holds (its own rows among them: next to the
 // reduction's steps, next to 1, at the ends of the ranges, at random), in every rounding mode with
 // and without flush-to-zero and denormals-are-zero. For each it prints the largest error found as a
-// share of the bound derived beside the code (above 1 would be a fault), and on the table's
-// ordinary arguments, the share that the first evaluation leaves to the closer stages in each mode.
+// share of the bound derived beside the code (above 1 would be a fault) and the brackets that miss
+// the exact value (any would be a fault), and on the table's ordinary arguments, the share that the
+// first evaluation leaves to the closer stages in each mode.
 // Last, the time of the slowest call among the reference's rows and the arguments left over.
 //
 // usage: qels_scalar_first [arguments per kind, 200000 unless given]
@@ -12,8 +13,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -76,6 +79,7 @@ struct Worst {
   Args at{};
   int mode = 0;
   long checked = 0;
+  long misses = 0;  // brackets that the exact value lies outside of
 };
 
 Worst checkBound(const Subject& s) {
@@ -96,6 +100,8 @@ Worst checkBound(const Subject& s) {
           const double error = std::abs(nearOf(got - exact) / nearOf(exact));
           const double ratio = error / r.bound;
           ++worst[t].checked;
+          if (!(error < std::abs(r.value.hi / nearOf(exact) * r.scale) * r.share))
+            ++worst[t].misses;
           if (!(ratio <= worst[t].ratio)) worst[t] = {ratio, a, mode, worst[t].checked};
         }
       }
@@ -105,6 +111,7 @@ Worst checkBound(const Subject& s) {
   Worst all;
   for (const Worst& w : worst) {
     all.checked += w.checked;
+    all.misses += w.misses;
     if (!(w.ratio <= all.ratio)) all.ratio = w.ratio, all.at = w.at, all.mode = w.mode;
   }
   return all;
@@ -184,9 +191,13 @@ int main(int argc, char** argv) {
   Subject log{"log",
               [](Args a, FirstResult& r) {
                 DoubleDouble v;
-                if (!ownsFirstLog(a.x, v)) return false;
-                const bool far = std::abs(v.hi) >= 0.25;
-                r = {v, far ? 0x1p-71 : 0x1p-65, far ? 0x1p-69 : 0x1p-63};
+                bool nextToOne;
+                if (!ownsFirstLog(a.x, v, nextToOne)) return false;
+                // Next to 1 within 2^-65 of the result, bracketed by 2^-63 of it; elsewhere within
+                // 2^-76.5 absolutely and 2^-65 of the result, bracketed by 2^-75.
+                const double magnitude = std::abs(v.hi);
+                r = {v, nextToOne ? 0x1p-65 : std::min(0x1p-65, 0x1.6ap-77 / magnitude),
+                     nextToOne ? 0x1p-63 : 0x1p-75 / magnitude};
                 return true;
               },
               [](Args a) { return wideLog(a.x); },
@@ -222,6 +233,11 @@ int main(int argc, char** argv) {
                                                static_cast<int>(generator() % 200) - 100))});
     log.arguments.push_back({nudged(std::ldexp(1.0, static_cast<int>(generator() % 2045) - 1022))});
     log.arguments.push_back({uniform(0.5, 2)});
+    // Next to the ends of the finer steps, in any binade and in that of 1.
+    const double stepEnd = nudged(
+        std::bit_cast<double>(0x3FE6A80000000000 + (generator() % 257) * (std::uint64_t{1} << 44)));
+    log.arguments.push_back(
+        {i % 2 != 0 ? stepEnd : std::ldexp(stepEnd, static_cast<int>(generator() % 2040) - 1020)});
     // pow: the table's arguments, x next to 1 with large y, and any x with a y that keeps the
     // result in range.
     pow.arguments.push_back({uniform(0.1, 10), uniform(-10, 10)});
@@ -231,6 +247,8 @@ int main(int argc, char** argv) {
     pow.arguments.push_back({any, sign() * uniform(0, 700) / std::abs(std::log(any))});
     pow.arguments.push_back({spread(-20, 20), sign() * spread(-30, 4)});
     pow.arguments.push_back({uniform(0, 4), std::floor(uniform(-60, 60))});
+    const double end = std::ldexp(stepEnd, static_cast<int>(generator() % 9) - 4);
+    pow.arguments.push_back({end, sign() * uniform(0, 700) / std::abs(std::log(end))});
   }
   addReference(exp.arguments, Function::kExp);
   addReference(expm1.arguments, Function::kExpm1);
@@ -244,13 +262,13 @@ int main(int argc, char** argv) {
     pow.ordinary.push_back({uniform(0.1, 10), uniform(-10, 10)});
   }
 
-  std::printf("| function | arguments | checks | worst error / bound | at | mode |\n");
-  std::printf("|---|--:|--:|--:|---|--:|\n");
+  std::printf("| function | arguments | checks | worst error / bound | at | mode | misses |\n");
+  std::printf("|---|--:|--:|--:|---|--:|--:|\n");
   Subject* subjects[] = {&exp, &expm1, &log, &pow};
   for (Subject* s : subjects) {
     const Worst w = checkBound(*s);
-    std::printf("| %s | %zu | %ld | %.3f | %a, %a | %x |\n", s->name, s->arguments.size(),
-                w.checked, w.ratio, w.at.x, w.at.y, kWords[w.mode]);
+    std::printf("| %s | %zu | %ld | %.3f | %a, %a | %x | %ld |\n", s->name, s->arguments.size(),
+                w.checked, w.ratio, w.at.x, w.at.y, kWords[w.mode], w.misses);
   }
 
   std::printf("\n| function | ordinary arguments | left over, per mode (%%) |\n|---|--:|---|\n");

@@ -13,18 +13,18 @@
 // for log. cos, sin and tan first try an evaluation within 2^-63 of the result (2^-62 for tan),
 // for 2^-27 <= |x| < 2^14, and atan2 one within 2^-48 of the angle, for normal y and x: these run
 // in the caller's modes and are settled there without a write of the control word
-// (`scalar/sine_cosine.hpp`, `scalar/first_angle.hpp`); log first tries one within 2^-66,
-// bracketed by 2^-63. Near 0, where the first term of the series outweighs the rest
-// by more than 2^53, sin, tan, cos, exp and expm1 round by the side of it that the rest lies on.
-// Special values are as the C standard's annex on IEEE arithmetic gives them; under the caller's
-// flush-to-zero a result that an instruction would find tiny, a subnormal or one below 2^-1022 that
-// rounds up to it only on the subnormals' grid, becomes a zero of its sign. The exception flags
-// that these functions raise are not defined, and no export that states what its flags hold calls
-// them.
+// (`scalar/sine_cosine.hpp`, `scalar/first_angle.hpp`). Near 0, where the first term of the series
+// outweighs the rest by more than 2^53, sin, tan, cos, exp and expm1 round by the side of it that
+// the rest lies on. Special values are as the C standard's annex on IEEE arithmetic gives them;
+// under the caller's flush-to-zero a result that an instruction would find tiny, a subnormal or one
+// below 2^-1022 that rounds up to it only on the subnormals' grid, becomes a zero of its sign. The
+// exception flags that these functions raise are not defined, and no export that states what its
+// flags hold calls them.
 //
 // exp, expm1, log and pow make their first evaluation in the caller's own modes, with no write of
 // the control word, its bound derived beside it for the worst mode (`scalar/exp_log.hpp`): exp
-// within 2^-71.2, expm1 2^-63.6 below 0.35 and 2^-69.2 above, log 2^-65.5 and pow 2^-65.4
+// within 2^-71.2, expm1 2^-63.6 below 0.35 and 2^-69.2 above, log 2^-65.5 from 1 - 2^-10 to
+// 1 + 2^-9 and 2^-76.5 in absolute terms elsewhere (`scalar/first_log.hpp`), and pow 2^-65.4
 // |y ln x| + 2^-71.1. That evaluation raises no exception but that of an inexact result, which
 // traps there for a caller who unmasks it, as the C library's functions do.
 #pragma once

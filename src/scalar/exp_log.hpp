@@ -26,8 +26,9 @@ DoubleDouble ownsLogarithm(double x);
 DoubleDouble ownsFirstLogarithm(double x);
 
 // That evaluation as log's first one, in the caller's modes, for the positive normal x other
-// than 1 that it takes: within 2^-65.5 in any mode. Returns false for the rest.
-bool ownsFirstLog(double x, DoubleDouble& value);
+// than 1 that it takes: within 2^-65.5 in any mode, and within 2^-76.5 in absolute terms where
+// `nextToOne` is false on return. Returns false for the rest.
+bool ownsFirstLog(double x, DoubleDouble& value, bool& nextToOne);
 
 // x with its last 27 bits cleared: its first 26 significant bits, exactly and without a rounding,
 // so that the products of two such heads, or of one with the 27 bits that the other leaves, are

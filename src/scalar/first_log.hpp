@@ -92,41 +92,88 @@ inline constexpr Qel64u kWithoutExponent = (Qel64u{1} << 52) - 1;
   return logarithmOnStep<double>(m, e, step.reciprocal, step.lnHead, step.lnTail);
 }
 
+// The offset from `kFineLogStepsStart` at which the step of 1 begins: e is 0 and r is 1 on it,
+// from 1 - 2^-10 to 1 + 2^-9.
+inline constexpr Qel64u kFineStepOfOne =
+    (std::bit_cast<Qel64u>(1.0) - kFineLogStepsStart) >> 44 << 44;
+
 // Positive normal numbers other than 1 are left to the first evaluation, which runs in whatever
-// modes the caller's are. Each rounding then errs by less than a unit of 2^-52, not half of one,
-// which at most doubles the parts of the bound above that roundings make: 2^-66.6 from the
-// polynomial and 2^-67.4 from the small parts. A Fast2Sum still gives the sum rounded and an
-// error that is exact but for its own rounding: within 2^-104 of the result, three times. z is
-// made by Fast2Sum, exact to nearest, where r mHigh - 1 is 0 or outweighs r (m - mHigh), as 2Sum
-// would make it; elsewhere, where r mHigh is within 2^-24 of 1, the argument is left to the closer
-// stages. The whole stays below 2^-65.5 of the result, and every operand and result
-// is a normal number or 0, so that neither flush-to-zero nor denormals-are-zero touches it. The
-// value is left as `logarithmParts` leaves it, a head and a tail not summed, which spares the
-// callers a Fast2Sum on the way to their own; `lead` as `logarithmParts` sets it.
+// modes the caller's are, so that each rounding errs by less than a unit of 2^-52 of its result,
+// u, not half of one. Every operand and result in it is a normal number or 0, so that neither
+// flush-to-zero nor denormals-are-zero touches it. It leaves ln x as a head and a tail, not summed,
+// which spares the callers a Fast2Sum on the way to their own, the tail below 2^-25.4 and below
+// 2^-16 of the head. Where asked, it sets `lead` to the tail's first terms long before the tail is
+// done: the tail less it is below 2^-26 of the head.
 //
-// In absolute terms, the same errors are small wherever x is: z^3 q(z), below 2^-25.57, within
-// 6.01 units of 2^-52 of itself, 2^-74.98; z's tail left out of the cube, 2^-76; the six sums of
-// the small parts, each within a unit of 2^-52 of the sum of their magnitudes, at most 2^-25.4,
-// 2^-74.9; the rest (the products among the small parts, the Fast2Sums' tails, ln 2's third part,
-// the table's rounded tails and the series' cut), below 2^-82. So the result is within 2^-73.6
-// of itself, and where the head is 1/4 or more in magnitude, within 2^-71.5 of itself: the case
-// that `firstLogFar` tells. The tail is below 2^-25.4 in magnitude.
+// On the step of 1, where the result is as small as z, `logarithmParts` makes it within 2^-65.5 of
+// itself: its bound above holds in any mode once the roundings' part is doubled (2^-66.6 from the
+// polynomial and 2^-67.4 from the small parts), and Fast2Sum still gives a sum rounded and an error
+// exact but for its own rounding, within 2^-104 of the result, three times. Its z is exact: with r
+// 1, r mHigh - 1 is 0 or a multiple of 2^-26 that outweighs m - mHigh, below 2^-26 (2^-25 above 1).
+// In absolute terms it is within 2^-73.6 of itself; `nextToOne` tells this case.
+//
+// Elsewhere the result is at least 2^-10 in magnitude, and the evaluation is bounded in absolute
+// terms, its value within 2^-76.5 of ln x. x = m 2^e with m in [0x1.6a8p-1, 0x1.6a8p0), and r from
+// the step of m in `kFineLogSteps`, |r m - 1| <= 2^-9. m is split into its first 29 bits, mHigh,
+// and the rest, below 2^-28: r mHigh and rest = r (m - mHigh), below 2^-27.99, are exact (53 and 48
+// bits), and so is near1 = r mHigh - 1, a multiple of 2^-52; z = near1 + rest, zr their sum
+// rounded, within u |zr| of it. zHigh is near1 rounded to a multiple of 2^-29 by the addition of
+// 1.5 2^23 - 1 to r mHigh, less 1.5 2^23: zLow = (near1 - zHigh) + rest is exact (a difference of
+// 23 bits, a sum of at most 50 below 2^-27.4), and so is zHigh^2/2, of 42 bits. The head H = e
+// ln2's head + ln(1/r)'s head, multiples of 2^-41 and 2^-40 below 2^10, is exact, and so is H +
+// zHigh. It outweighs zHigh^2/2, below 2^-19: |H| is at least 0.34 where e is not 0, and on each
+// other step at least 1.5 times the largest |z| on it. So the sum and its error are made by
+// Fast2Sum, whose error is exact but for its own rounding, 2^-104 of the head, 2^-94 at most.
+// What is left is
+//   ln x - (H + zHigh - zHigh^2/2) = e (ln2's tail) + ln(1/r)'s tail + zLow - zLow (zHigh +
+//                                    zLow/2) + z^3/3 - z^4/4 + ... - z^8/8 + (z^9/9 - ...),
+// summed in double precision. Its errors, 2^-76.5 in all:
+// - the cube's term z^3 (1/3 - z/4), below 2^-28.57: zr's error thrice, z^2 and z^3 rounded, 1/3
+//   and the sum 1/3 - z/4 rounded (0.375 u and 0.75 u of it), and the product: 7.13 u, 2^-77.74;
+// - its sum with the terms of z^5 to z^8 (below 2^-47.3, within 2^-98), 2^-81; that sum's with
+//   the small parts, below 2^-26.6, 2^-79; and the last, with the Fast2Sum's error, 2^-79;
+// - the series cut after z^8, at most 2^-81/9, 2^-84.2;
+// - the small parts: e ln2's second part times e and its sum with ln(1/r)'s tail, below 2^-30.3,
+//   each 2^-83; zLow less zLow (zHigh + zLow/2), below 2^-27.3, 2^-80 with its product's
+//   roundings; their sum, 2^-80; ln 2's third part times e, 2^-93, and the table's tails
+//   rounded, 2^-94.
+// Where e is not 0, |ln x| >= 0.345 and the result is within 2^-75 of itself. Where e is 0 and the
+// step is not that of 1, e ln2's tail is 0: on the step above 1, |ln x| > 2^-9.01; on the step
+// below, |ln x| > 2^-10 and |z| <= 2^-10, which takes the cube's error to 2^-80.7 and the whole to
+// 2^-77.3; farther out, |ln x| > 2^-8.4. There the result is within 2^-67.3 of itself.
 [[gnu::always_inline]] inline bool firstLogValue(double x, DoubleDouble& value,
-                                                 double* lead = nullptr) {
+                                                 double* lead = nullptr,
+                                                 bool* nextToOne = nullptr) {
   const Qel64u bits = std::bit_cast<Qel64u>(x);
-  if (bits - (kWithoutExponent + 1) >= 0x7FE0000000000000 || bits == std::bit_cast<Qel64u>(1.0)) {
-    return false;
-  }
-  const Qel64u offset = bits - kLogStepsStart;
-  const LogStep& step = kLogSteps[(offset >> 45) & 127];
+  if (bits - (kWithoutExponent + 1) >= 0x7FE0000000000000) return false;
+  const Qel64u offset = bits - kFineLogStepsStart;
   const double m = std::bit_cast<double>(bits - (offset & ~kWithoutExponent));
-  const double mHigh = head26(m);
-  const double near1 = step.reciprocal * mHigh - 1, rest = step.reciprocal * (m - mHigh);
-  if (near1 != 0 && std::bit_cast<Qel64u>(near1) << 1 < std::bit_cast<Qel64u>(rest) << 1) {
-    return false;
+  if (offset - kFineStepOfOne < Qel64u{1} << 44) [[unlikely]] {
+    if (bits == std::bit_cast<Qel64u>(1.0)) return false;
+    value = logarithmParts<double, true>(m, 0.0, 1.0, 0.0, 0.0, lead);
+    if (nextToOne != nullptr) *nextToOne = true;
+    return true;
   }
+  if (nextToOne != nullptr) *nextToOne = false;
+  const LogStep& step = kFineLogSteps[(offset >> 44) & 255];
   const double count = static_cast<int>(static_cast<Qel64s>(offset) >> 52);
-  value = logarithmParts<double, true>(m, count, step.reciprocal, step.lnHead, step.lnTail, lead);
+  constexpr Qel64u kLast24Bits = (Qel64u{1} << 24) - 1;
+  const double mHigh = std::bit_cast<double>(std::bit_cast<Qel64u>(m) & ~kLast24Bits);
+  const double product = step.reciprocal * mHigh, rest = step.reciprocal * (m - mHigh);
+  const double zHigh = (product + (0x1.8p23 - 1)) - 0x1.8p23;
+  const double near1 = product - 1;
+  const double zLow = (near1 - zHigh) + rest;
+  const double z = near1 + rest;
+  const DoubleDouble head =
+      fastTwoSum((count * kLn2[0] + step.lnHead) + zHigh, zHigh * (zHigh * -0.5));
+  const double z2 = z * z;
+  const double z3 = z2 * z;
+  const double* c = kLog1pSeries;
+  const double cube = z3 * (c[0] + z * c[1]);
+  const double later = (z3 * z2) * ((c[2] + z * c[3]) + z2 * (c[4] + z * c[5]));
+  const double small = (count * kLn2[1] + step.lnTail) + (zLow - zLow * (zHigh + zLow * 0.5));
+  value = {head.hi, (small + (cube + later)) + head.lo};
+  if (lead != nullptr) *lead = zLow + z3 * c[0];
   return true;
 }
 

@@ -36,13 +36,17 @@ DoubleDouble ownsLogarithm(double x) {
 
 namespace {
 
-// The head and the tail unsummed: each end of the bracket is the tail plus or minus 2^-63 of the
-// head (2^-69 where the result is within 2^-71.5 of itself), rounded within 2^-68 of the head,
-// and then added to the head, its one rounding.
+// The head and the tail unsummed: each end of the bracket is the tail plus or minus 2^-75 (2^-63
+// of the head on the step of 1), rounded within 2^-79, and then added to the head, its one
+// rounding.
 [[gnu::always_inline]] inline Bracket firstLog(double x) {
   DoubleDouble value;
-  if (!firstLogValue(x, value)) return kUndecided;
-  return bracketOf(value, firstLogFar(value) ? 0x1p-69 : 0x1p-63);
+  bool nextToOne;
+  if (!firstLogValue(x, value, nullptr, &nextToOne)) return kUndecided;
+  if (nextToOne) [[unlikely]] {
+    return bracketOf(value, 0x1p-63);
+  }
+  return {value.hi, value.lo - 0x1p-75, value.lo + 0x1p-75};
 }
 
 // The same for two normal x at once, in the lanes of a register.
@@ -77,7 +81,9 @@ namespace {
 
 DoubleDouble ownsFirstLogarithm(double x) { return firstLogarithm(std::bit_cast<Qel64u>(x)); }
 
-bool ownsFirstLog(double x, DoubleDouble& value) { return firstLogValue(x, value); }
+bool ownsFirstLog(double x, DoubleDouble& value, bool& nextToOne) {
+  return firstLogValue(x, value, nullptr, &nextToOne);
+}
 
 double log(double x) {
   double result;

@@ -77,11 +77,11 @@ ExactPower exactPower(double magnitude, double y) {
 // twice, each time below 2^-52 of 2^-15.99 |t|: 2^-67 of t in all; the exact product and that
 // sum by Fast2Sum, 2^-104. So t is within 2^-65.06 of itself (a tail too small to be a normal
 // number is below 2^-1022, flushed or not). The exponential's reduction takes its step from the
-// guide y (s + z^3/3), z^3/3 the logarithm's `lead`, which waits on neither the tail nor t: within
-// 2^-24.9 + 2^-51 of y (s + l), and so within 2^-24.8 of t. Then e^t is within 2^-71.1 of itself,
-// where |t| <= 707.5: x^y within 2^-65.06 |t| + 2^-71.1 of itself, bracketed by 2^-65 |t| +
-// 2^-70. The results that are exact, or halfway between two doubles, fall on a rounding boundary:
-// no bracket decides them, and the closer stages find them.
+// guide y (s + lead), `lead` the first terms of the logarithm's tail, which waits on neither the
+// rest of it nor t: within 2^-26 + 2^-51 of y (s + l), and so within 2^-24.8 of t. Then e^t is
+// within 2^-71.1 of itself, where |t| <= 707.5: x^y within 2^-65.06 |t| + 2^-71.1 of itself,
+// bracketed by 2^-65 |t| + 2^-70. The results that are exact, or halfway between two doubles, fall
+// on a rounding boundary: no bracket decides them, and the closer stages find them.
 //
 // The logarithm is also within 2^-73.6 of itself in absolute terms (`firstLogValue`), and |l| <=
 // 2^-25.4: so y ln x is within 2^-73.6 |y|; y l's rounding adds 2^-77.4 |y|, the cross terms' two
@@ -112,13 +112,11 @@ ExactPower exactPower(double magnitude, double y) {
     return false;
   }
   const double hi = e.head + e.middle, lo = e.middle - (hi - e.head);
-  const double magnitude = std::bit_cast<double>(std::bit_cast<Qel64u>(t) & ~(Qel64u{1} << 63));
-  const double yMagnitude = std::bit_cast<double>(yBits);
-  const double absolute = yMagnitude * 0x1p-73 + magnitude * 0x1p-74;
+  const double magnitude = std::abs(t);
+  const double absolute = std::abs(y) * 0x1p-73 + magnitude * 0x1p-74;
   const double bound = std::min(magnitude * 0x1p-65, absolute) + 0x1p-71;
   const double share = bound + 0x1p-71;
-  const double margin =
-      std::bit_cast<double>(std::bit_cast<Qel64u>(hi) & ~(Qel64u{1} << 63)) * share;
+  const double margin = std::abs(hi) * share;
   result = {{hi, lo + e.rest}, bound, share, powerOfTwo(e.k)};
   bracket = {hi, (lo - margin) + e.rest, (lo + margin) + e.rest};
   return true;

@@ -205,8 +205,9 @@ TEST(CorrectlyRounded, FirstEvaluationsKeepTheirBoundsInEveryMode) {
             case Function::kPow:
               return scalar::ownsFirstPow(x, y, first);
             default:
+              bool nextToOne;
               first.bound = 0x1p-65, first.scale = 1;
-              return scalar::ownsFirstLog(x, first.value);
+              return scalar::ownsFirstLog(x, first.value, nextToOne);
           }
         });
         if (!taken) continue;
@@ -293,8 +294,9 @@ TEST(CorrectlyRounded, FirstLogarithmKeepsItsBoundInEveryMode) {
       double worst = 0, worstX = 0, worstAbsolute = 0, worstFar = 0;
       for (const Logarithm& row : kLogarithms) {
         scalar::DoubleDouble got;
+        bool nextToOne;
         if (!underModes(rounding | extra,
-                        [&] { return scalar::ownsFirstLog(fenced(row.x), got); })) {
+                        [&] { return scalar::ownsFirstLog(fenced(row.x), got, nextToOne); })) {
           continue;
         }
         ++taken;
