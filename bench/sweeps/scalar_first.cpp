@@ -167,7 +167,7 @@ void addReference(std::vector<Args>& to, Function f) {
 
 int main(int argc, char** argv) {
   const int n = argc > 1 ? std::atoi(argv[1]) : 200000;
-  const double ln2Over64 = std::log(2.0) / 64;
+  const double ln2Over256 = std::log(2.0) / 256;
 
   Subject exp{"exp",
               [](Args a, FirstResult& r) { return firstExp(a.x, r); },
@@ -201,18 +201,20 @@ int main(int argc, char** argv) {
               {}};
 
   for (int i = 0; i < n; ++i) {
-    // exp: the whole range, the binades from 2^-54, next to the steps n ln2/64 and halfway
-    // between them, and next to the ends.
+    // exp: the whole range, the binades from 2^-54, next to the steps n ln2/256 and halfway
+    // between them, next to 2^-9, below which the count is 0, and next to the ends.
     exp.arguments.push_back({uniform(-707.5, 707.5)});
     exp.arguments.push_back({sign() * spread(-54, 9)});
-    const double step = std::floor(uniform(-65300, 65300));
-    exp.arguments.push_back({nudged(step * ln2Over64)});
-    exp.arguments.push_back({nudged((step + 0.5) * ln2Over64)});
+    exp.arguments.push_back({nudged(sign() * 0x1p-9)});
+    const double step = std::floor(uniform(-261200, 261200));
+    exp.arguments.push_back({nudged(step * ln2Over256)});
+    exp.arguments.push_back({nudged((step + 0.5) * ln2Over256)});
     exp.arguments.push_back({nudged(sign() * (i % 2 != 0 ? 707.5 : 0x1p-54))});
     // expm1: the same over its range, and most of all near 0.
     expm1.arguments.push_back({uniform(-40, 707.5)});
     expm1.arguments.push_back({sign() * spread(-54, 1)});
-    expm1.arguments.push_back({nudged(std::floor(uniform(-64, 64)) * ln2Over64)});
+    expm1.arguments.push_back({nudged(std::floor(uniform(-256, 256)) * ln2Over256)});
+    expm1.arguments.push_back({nudged(sign() * 0x1p-9)});
     expm1.arguments.push_back({nudged(sign() * (i % 2 != 0 ? 0.35 : 0x1p-54))});
     expm1.arguments.push_back({uniform(-1, 1)});
     // log: every binade, next to 1, next to the ends of the steps, next to powers of two.
