@@ -24,7 +24,7 @@
 //
 // exp, expm1, log and pow make their first evaluation in the caller's own modes, with no write of
 // the control word, its bound derived beside it for the worst mode (`scalar/exp_log.hpp`): exp
-// within 2^-73.4, expm1 2^-64.4 below 0.35 and 2^-71.6 above, log 2^-65.5 and pow 2^-65.4
+// within 2^-68.2, expm1 2^-64.4 below 0.35 and 2^-71.6 above, log 2^-65.5 and pow 2^-65.4
 // |y ln x| + 2^-71.1. That evaluation raises no exception but that of an inexact result, which
 // traps there for a caller who unmasks it, as the C library's functions do.
 #pragma once

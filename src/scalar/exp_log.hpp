@@ -6,6 +6,7 @@
 #include <bit>
 
 #include "scalar/double_double.hpp"
+#include "scalar/one_rounding.hpp"
 #include "scalar/tables.hpp"
 #include "support/scalar_scaling.hpp"
 
@@ -88,9 +89,15 @@ struct FirstExponential {
   int k;
 };
 
-template <bool kTail = false>
-[[gnu::always_inline]] inline bool firstExponential(double x, double tail, double guide,
-                                                    FirstExponential& e) {
+// The reduction above: t = n ln2/256 + rh + rl, with the step 2^((n mod 256)/256).
+struct ReducedExponent {
+  double rh, rl;
+  const Exp2Step* step;
+  int n;
+};
+
+template <bool kTail>
+[[gnu::always_inline]] inline ReducedExponent reducedExponent(double x, double tail, double guide) {
   // The step count is made in the vector unit, where the mask that keeps it 0 costs no move.
   const __m128d g = _mm_set_sd(guide);
   const __m128d magnitude = _mm_and_pd(g, _mm_castsi128_pd(_mm_set1_epi64x(~(Qel64u{1} << 63))));
@@ -99,11 +106,19 @@ template <bool kTail = false>
   const double shifted = product + 0x1.8p52;
   const double count = shifted - 0x1.8p52;
   const int n = static_cast<int>(std::bit_cast<Qel64u>(shifted));
-  const Exp2Step& step = kExp2Of256ths[n & 255];
   const double a = x - count * kLn2Over256[0];
   const double b = count * kLn2Over256[1];
   const double rh = a - b;
   const double rl = kTail ? ((a - rh) - b) + tail : (a - rh) - b;
+  return {rh, rl, &kExp2Of256ths[n & 255], n};
+}
+
+template <bool kTail = false>
+[[gnu::always_inline]] inline bool firstExponential(double x, double tail, double guide,
+                                                    FirstExponential& e) {
+  const ReducedExponent reduced = reducedExponent<kTail>(x, tail, guide);
+  const double rh = reduced.rh, rl = reduced.rl;
+  const Exp2Step& step = *reduced.step;
   const double rh2 = rh * 2;
   const double rH = head26(rh), rL = rh - rH;
   const double square = rH * rH;
@@ -118,7 +133,7 @@ template <bool kTail = false>
   e.head = step.value;
   e.middle = step.highHalf * phH2;
   e.rest = (((step.lowHalf * ph2 + step.tail) + step.half * small2) + step.highHalf * phL2) + cube;
-  e.k = n >> 8;
+  e.k = reduced.n >> 8;
   return true;
 }
 
@@ -143,16 +158,50 @@ inline bool within(double x, double high) {
 }
 
 // e^x for 2^-54 <= |x| <= 707.5, whose results run from 2^-1021 (1 - 2^-8.4) to 2^1022, normal
-// numbers, as the ends of their brackets are: the sum of head and middle and its error by
-// Fast2Sum, whose error is rounded once, within 2^-104 of the result, and the rest added to it,
-// below 2^-27.8 of the result, 2^-79.8. Within 2^-73.4 of e^x, bracketed by 2^-71 of it; each end
-// of the bracket, the margin added to that sum, errs by another 2^-79.8.
-[[gnu::always_inline]] inline bool firstExp(double x, FirstResult& result) {
-  FirstExponential e;
-  if (!within(x, 707.5) || !firstExponential(x, 0, e)) return false;
-  const double hi = e.head + e.middle;
-  result = {{hi, (e.middle - (hi - e.head)) + e.rest}, 0x1p-73, 0x1p-71, powerOfTwo(e.k)};
+// numbers, as the ends of their brackets are: a shorter way than `firstExponential`'s, which
+// leaves rh^2/2 to a rounded product. From the same reduction, with all relative to head and
+// each rounding within u of its result:
+// - 2^(j/256) e^r = head + tail + highHalf rH2 + lowHalf rH2 + (head/2) (rL2 + rl (2 + 2 rh)) +
+//   (head/2) rh^2 + head rh^3 q, where rH2 is the first 26 bits of 2 rh and rL2 the rest, so that
+//   the middle term highHalf rH2 is exact. Left out: rl (rh^2/2 + ...), 2^-78.9; the tail's part
+//   of the square's term, 2^-71.05, of the cube's, 2^-81, and of rL2's, 2^-86.5.
+// - The rest but the square's term, below 2^-28.0: the cube's term within 2^-77.5 as in
+//   `firstExponential`, the other terms below 2^-32.4 and rounded, and its three sums, 2^-80 and
+//   below: 2^-77.2.
+// - head + middle and its error by Fast2Sum, within 2^-104, and that rest added to the error,
+//   2^-80.
+// - The square's term (head/2) rh^2, below 2^-18.05: rh^2 rounded and the product, 2^-70.05 each.
+// With the reduction and the cubic, within 2^-68.68 of head, and 2^-68.67 of e^x. The value is
+// the sum of hi, and of the rest plus the square's term, one more rounding: within 2^-68.2 of e^x.
+// The bracket adds the margin, 2^-66 head, to the square's term, then the rest, then hi, each sum
+// but the last within 2^-70.05: its ends lie beyond 2^-66 (1 - 2^-8.4) less 2^-68.67 and 2^-69.05,
+// 2^-66.48, of e^x.
+[[gnu::always_inline]] inline bool firstExp(double x, FirstResult& result, Bracket& bracket) {
+  if (!within(x, 707.5)) return false;
+  const ReducedExponent reduced = reducedExponent<false>(x, 0, x);
+  const double rh = reduced.rh, rl = reduced.rl;
+  const Exp2Step& step = *reduced.step;
+  const double rh2 = rh * 2;
+  const double rH2 = head26(rh2), rL2 = rh2 - rH2;
+  const double r2 = rh * rh;
+  const double* c = kExpSeriesPastSquare;
+  const double q = (c[0] + rh * c[1]) + r2 * (c[2] + rh * c[3]);
+  const double cube = (step.value * (rh * r2)) * q;
+  const double rest =
+      ((step.lowHalf * rH2 + step.tail) + step.half * (rL2 + rl * (2 + rh2))) + cube;
+  const double square = step.half * r2;
+  const double middle = step.highHalf * rH2;
+  const double hi = step.value + middle;
+  const double lo = (middle - (hi - step.value)) + rest;
+  const double margin = step.value * 0x1p-66;
+  result = {{hi, lo + square}, 0x1p-68, 0x1p-66, powerOfTwo(reduced.n >> 8)};
+  bracket = {hi, lo + (square - margin), lo + (square + margin)};
   return true;
+}
+
+inline bool firstExp(double x, FirstResult& result) {
+  Bracket bracket;
+  return firstExp(x, result, bracket);
 }
 
 // e^x - 1 for 2^-54 <= |x| <= 707.5 and x > -40, from e^x = 2^k (head + middle + rest):
