@@ -80,6 +80,39 @@ def exp2_of_64ths():
     return [head_and_tail(mpf(2) ** (mpf(j) / 64)) for j in range(64)]
 
 
+# The first evaluation of e^r takes |r| <= EXP_REACH.
+EXP_REACH = ldexp(1, -8) / mpf(2).sqrt()
+
+
+def exp2_of_256ths():
+    """2^(j/256), j = 0 to 255: the value v rounded, v/2, half of the first 26 bits of v, half of the
+    rest of 2^(j/256) beyond those bits rounded, and the rest of 2^(j/256) beyond v rounded."""
+    steps = []
+    for j in range(256):
+        exact = mpf(2) ** (mpf(j) / 256)
+        value = rounded(exact, None, "nearest")
+        high = digits_of(mpf(value), 26)
+        steps.append((value, value / 2, float(high) / 2, rounded((exact - high) / 2, None, "nearest"),
+                      rounded(exact - mpf(value), None, "nearest")))
+    return steps
+
+
+def exp_series_past_square():
+    """(e^r - 1 - r - r^2/2) / r^3 = 1/3! + r/4! + r^2/5! + r^3/6! + r^4/7! + ... on |r| <= R as a
+    cubic: the fourth power's term is traded for R^4 T4(r/R)/8 + R^2 r^2 - R^4/8, T4 Chebyshev's
+    polynomial, whose first term stays below R^4/8 and is dropped. Returns the coefficients
+    rounded to nearest and the bound on the error of r^3 times the cubic."""
+    r = EXP_REACH
+    exact = [1 / factorial(n) for n in range(3, 7)]
+    exact[0] -= r**4 / 8 / factorial(7)
+    exact[2] += r**2 / factorial(7)
+    # What is dropped: the traded term, then the series from the fifth power on.
+    cut = r**4 / 8 / factorial(7) + sum(r ** (n - 3) / factorial(n) for n in range(8, 30))
+    coefficients = [rounded(c, None, "nearest") for c in exact]
+    cut += sum(abs(mpf(c) - e) * r**i for i, (c, e) in enumerate(zip(coefficients, exact)))
+    return coefficients, r**3 * cut
+
+
 def step_text(x):
     head = digits_of(x, 26) if x != 0 else mpf(0)
     parts = (head, rounded(x - head, None, "nearest"), rounded(x, None, "nearest"))
@@ -157,6 +190,9 @@ def constants():
     ln2_64 = ln2 / 64
     ln2_64_head = digits_of(ln2_64, 32)
     ln2_64_middle = digits_of(ln2_64 - ln2_64_head, 32)
+    ln2_256 = ln2 / 256
+    ln2_256_head = digits_of(ln2_256, 35)
+    series, series_cut = exp_series_past_square()
     ln2_head = digits_of(ln2, 40)
     ln2_middle = rounded(ln2 - ln2_head, None, "nearest")
     two_over_pi = int(floor(ldexp(2 / pi, 64 * 20)))
@@ -226,6 +262,24 @@ def constants():
         f"    {literal(rounded(ln2_64 - ln2_64_head - ln2_64_middle, None, 'nearest'))}}};",
         "// 64 / ln 2, rounded.\ninline constexpr double kSixtyFourOverLn2 = "
         f"{literal(rounded(64 / ln2, None, 'nearest'))};",
+        "// 2^(j/256), j = 0 to 255: the value v rounded; v/2; half the first 26 bits of v; half\n"
+        "// the rest of 2^(j/256) beyond those bits, rounded; and the rest of 2^(j/256) beyond v.\n"
+        "struct Exp2Step {\n  double value, half, highHalf, lowHalf, tail;\n};\n"
+        "inline constexpr Exp2Step kExp2Of256ths[] = {\n"
+        + wrapped([f"{{{', '.join(literal(part) for part in step)}}}"
+                   for step in exp2_of_256ths()]) + "};",
+        "// ln 2 / 256 in two parts; the first has 35 bits, so that its products with a count below\n"
+        "// 2^18 are exact.\n"
+        f"inline constexpr double kLn2Over256[] = {{{literal(ln2_256_head)}, "
+        f"{literal(rounded(ln2_256 - ln2_256_head, None, 'nearest'))}}};",
+        "// 256 / ln 2, rounded.\ninline constexpr double k256OverLn2 = "
+        f"{literal(rounded(256 / ln2, None, 'nearest'))};",
+        "// (e^r - 1 - r - r^2/2) / r^3 as a cubic in r, for |r| <= 2^-8.5: the series from 1/3!\n"
+        "// with its term in r^4 folded into the lower ones by Chebyshev's polynomial. With the\n"
+        f"// coefficients rounded, r^3 times the cubic is within 2^{float(log(series_cut, 2)):.2f} "
+        "of\n// e^r - 1 - r - r^2/2.\n"
+        "inline constexpr double kExpSeriesPastSquare[] = {\n"
+        + wrapped([literal(c) for c in series]) + "};",
         "// ln 2 in three parts; the first has 40 bits, so that its products with a binary\n"
         "// exponent are exact.\n"
         f"inline constexpr double kLn2[] = {{{literal(ln2_head)}, {literal(ln2_middle)},\n"

@@ -2,10 +2,10 @@
 // the 256-bit evaluation: on over a million arguments a function, spread over each one's range and
 // over the kinds of argument that the scalar reference holds (its own rows among them: next to the
 // reduction's steps, next to 1, at the ends of the ranges, at random), in every rounding mode with
-// and without flush-to-zero and denormals-are-zero. For each it prints the largest error found as a
-// share of the bound derived beside the code (above 1 would be a fault) and the brackets that miss
-// the exact value (any would be a fault), and on the table's ordinary arguments, the share that the
-// first evaluation leaves to the closer stages in each mode.
+// and without flush-to-zero and denormals-are-zero. For each it prints how many brackets left the
+// exact value out (any would be a fault), the largest error found as a share of the bound derived
+// beside the code (above 1 would be a fault), and on the table's
+// ordinary arguments, the share that the first evaluation leaves to the closer stages in each mode.
 // Last, the time of the slowest call among the reference's rows and the arguments left over.
 //
 // usage: qels_scalar_first [arguments per kind, 200000 unless given]
@@ -63,6 +63,8 @@ struct Subject {
   std::function<double(Args)> call;
   std::vector<Args> arguments;  // for the bound
   std::vector<Args> ordinary;   // for the shares
+  // The bracket that the function itself settles, where it is not `bracketOf` the result.
+  std::function<bool(Args, FirstResult&, Bracket&)> bracketed = nullptr;
 };
 
 template <class F>
@@ -79,8 +81,28 @@ struct Worst {
   Args at{};
   int mode = 0;
   long checked = 0;
-  long misses = 0;  // brackets that the exact value lies outside of
+  long missed = 0;  // brackets that leave the exact value out
 };
+
+// The bracket that the subject settles, made in the caller's word as the function makes it.
+Bracket bracketOf(const Subject& s, Args a, const FirstResult& r) {
+  Bracket b;
+  if (s.bracketed) {
+    FirstResult again{};
+    s.bracketed(a, again, b);
+  } else {
+    b = bracketOf(r.value, r.share);
+  }
+  return b;
+}
+
+// Whether the exact value lies strictly between the ends of the bracket, both scaled exactly.
+bool holds(const Bracket& b, double scale, const Wide& exact) {
+  const int power = std::ilogb(scale);
+  const Wide low = scaled(wideOf(b.hi) + wideOf(b.below), power) - exact;
+  const Wide high = scaled(wideOf(b.hi) + wideOf(b.above), power) - exact;
+  return low.negative && !low.isZero() && !high.negative && !high.isZero();
+}
 
 Worst checkBound(const Subject& s) {
   const int threads = 4;
@@ -94,15 +116,24 @@ Worst checkBound(const Subject& s) {
         Wide exact;
         for (int mode = 0; mode < kModes; ++mode) {
           FirstResult r{};
-          if (!underWord(kWords[mode], [&] { return s.first(a, r); })) continue;
+          Bracket bracket;
+          if (!underWord(kWords[mode],
+                         [&] { return s.first(a, r) && (bracket = bracketOf(s, a, r), true); })) {
+            continue;
+          }
           if (!have) exact = s.exact(a), have = true;
           const Wide got = scaled(wideOf(r.value.hi) + wideOf(r.value.lo), std::ilogb(r.scale));
-          const double error = std::abs(nearOf(got - exact) / nearOf(exact));
+          // Both scaled to the exact value's binade first, so that an error far below the least
+          // normal number, as a result near the bottom of the range has, is not lost to it.
+          const int top = -exact.exponent;
+          const double error =
+              std::abs(nearOf(scaled(got - exact, top)) / nearOf(scaled(exact, top)));
           const double ratio = error / r.bound;
           ++worst[t].checked;
-          if (!(error < std::abs(r.value.hi / nearOf(exact) * r.scale) * r.share))
-            ++worst[t].misses;
-          if (!(ratio <= worst[t].ratio)) worst[t] = {ratio, a, mode, worst[t].checked};
+          if (!holds(bracket, r.scale, exact)) ++worst[t].missed;
+          if (!(ratio <= worst[t].ratio)) {
+            worst[t] = {ratio, a, mode, worst[t].checked, worst[t].missed};
+          }
         }
       }
     });
@@ -111,7 +142,7 @@ Worst checkBound(const Subject& s) {
   Worst all;
   for (const Worst& w : worst) {
     all.checked += w.checked;
-    all.misses += w.misses;
+    all.missed += w.missed;
     if (!(w.ratio <= all.ratio)) all.ratio = w.ratio, all.at = w.at, all.mode = w.mode;
   }
   return all;
@@ -121,8 +152,13 @@ Worst checkBound(const Subject& s) {
 bool decided(const Subject& s, Args a, unsigned word) {
   return underWord(word, [&] {
     FirstResult r{};
-    if (!s.first(a, r)) return false;
-    const Bracket b = bracketOf(r.value, r.share);
+    Bracket b;
+    if (s.bracketed) {
+      if (!s.bracketed(a, r, b)) return false;
+    } else {
+      if (!s.first(a, r)) return false;
+      b = bracketOf(r.value, r.share);
+    }
     double result;
     return settledScaled(b, r.scale, result);
   });
@@ -174,14 +210,15 @@ void addReference(std::vector<Args>& to, Function f) {
 
 int main(int argc, char** argv) {
   const int n = argc > 1 ? std::atoi(argv[1]) : 200000;
-  const double ln2Over64 = std::log(2.0) / 64;
+  const double ln2Over256 = std::log(2.0) / 256;
 
   Subject exp{"exp",
               [](Args a, FirstResult& r) { return firstExp(a.x, r); },
               [](Args a) { return wideExp(wideOf(a.x)); },
               [](Args a) { return qels::scalar::exp(a.x); },
               {},
-              {}};
+              {},
+              [](Args a, FirstResult& r, Bracket& b) { return firstExp(a.x, r, b); }};
   Subject expm1{"expm1",
                 [](Args a, FirstResult& r) { return firstExpm1(a.x, r); },
                 [](Args a) { return wideExpm1(a.x); },
@@ -212,18 +249,20 @@ int main(int argc, char** argv) {
               {}};
 
   for (int i = 0; i < n; ++i) {
-    // exp: the whole range, the binades from 2^-54, next to the steps n ln2/64 and halfway
-    // between them, and next to the ends.
+    // exp: the whole range, the binades from 2^-54, next to the steps n ln2/256 and halfway
+    // between them, next to 2^-9, below which the count is 0, and next to the ends.
     exp.arguments.push_back({uniform(-707.5, 707.5)});
     exp.arguments.push_back({sign() * spread(-54, 9)});
-    const double step = std::floor(uniform(-65300, 65300));
-    exp.arguments.push_back({nudged(step * ln2Over64)});
-    exp.arguments.push_back({nudged((step + 0.5) * ln2Over64)});
+    exp.arguments.push_back({nudged(sign() * 0x1p-9)});
+    const double step = std::floor(uniform(-261200, 261200));
+    exp.arguments.push_back({nudged(step * ln2Over256)});
+    exp.arguments.push_back({nudged((step + 0.5) * ln2Over256)});
     exp.arguments.push_back({nudged(sign() * (i % 2 != 0 ? 707.5 : 0x1p-54))});
     // expm1: the same over its range, and most of all near 0.
     expm1.arguments.push_back({uniform(-40, 707.5)});
     expm1.arguments.push_back({sign() * spread(-54, 1)});
-    expm1.arguments.push_back({nudged(std::floor(uniform(-64, 64)) * ln2Over64)});
+    expm1.arguments.push_back({nudged(std::floor(uniform(-256, 256)) * ln2Over256)});
+    expm1.arguments.push_back({nudged(sign() * 0x1p-9)});
     expm1.arguments.push_back({nudged(sign() * (i % 2 != 0 ? 0.35 : 0x1p-54))});
     expm1.arguments.push_back({uniform(-1, 1)});
     // log: every binade, next to 1, next to the ends of the steps, next to powers of two.
@@ -262,13 +301,14 @@ int main(int argc, char** argv) {
     pow.ordinary.push_back({uniform(0.1, 10), uniform(-10, 10)});
   }
 
-  std::printf("| function | arguments | checks | worst error / bound | at | mode | misses |\n");
-  std::printf("|---|--:|--:|--:|---|--:|--:|\n");
+  std::printf(
+      "| function | arguments | checks | brackets missed | worst error / bound | at | mode |\n");
+  std::printf("|---|--:|--:|--:|--:|---|--:|\n");
   Subject* subjects[] = {&exp, &expm1, &log, &pow};
   for (Subject* s : subjects) {
     const Worst w = checkBound(*s);
-    std::printf("| %s | %zu | %ld | %.3f | %a, %a | %x | %ld |\n", s->name, s->arguments.size(),
-                w.checked, w.ratio, w.at.x, w.at.y, kWords[w.mode], w.misses);
+    std::printf("| %s | %zu | %ld | %ld | %.3f | %a, %a | %x |\n", s->name, s->arguments.size(),
+                w.checked, w.missed, w.ratio, w.at.x, w.at.y, kWords[w.mode]);
   }
 
   std::printf("\n| function | ordinary arguments | left over, per mode (%%) |\n|---|--:|---|\n");

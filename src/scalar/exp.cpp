@@ -34,11 +34,9 @@ constexpr double kTiny = 0x1p-54;
 
 double exp(double x) {
   FirstResult first;
+  Bracket bracket;
   double result;
-  if (firstExp(x, first) &&
-      settledScaled(bracketOf(first.value, first.share), first.scale, result)) {
-    return result;
-  }
+  if (firstExp(x, first, bracket) && settledScaled(bracket, first.scale, result)) return result;
   return ownsLaterStages([=] {
     return roundedInStages(
         [=](Qel32u modes) {

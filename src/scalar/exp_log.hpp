@@ -6,6 +6,7 @@
 #include <bit>
 
 #include "scalar/double_double.hpp"
+#include "scalar/one_rounding.hpp"
 #include "scalar/tables.hpp"
 #include "support/scalar_scaling.hpp"
 
@@ -39,87 +40,101 @@ inline double head26(double x) {
 }
 
 // The first evaluation of e^t, t = x + tail (the tail 0 unless `kTail`), which runs in whatever
-// modes the caller's are: it leaves e^t = 2^k (head + middle + rest) within 2^-71.3 of itself,
-// head = 2^(j/64) rounded, j = n mod 64, |middle| <= 2^-6.4 head exactly and |rest| <= 2^-22.1
-// head, or returns false where it leaves the argument to the closer stages. It takes |x| <= 707.5
-// with |x| >= 2^-54 or x = 0, |tail| <= 2^-43, and every operand and result in it is a normal
-// number or 0, so that neither flush-to-zero nor denormals-are-zero touches them. Each rounding
-// errs by less than a unit of 2^-52 of its result, u, in any mode.
+// modes the caller's are: it leaves e^t = 2^k (head + middle + rest) within 2^-73.4 of itself,
+// head = 2^(j/256) rounded, j = n mod 256, |middle| <= 2^-8.4 head exactly and |rest| <= 2^-27.9
+// head. It takes every argument of its range, |x| <= 707.5 with |x| >= 2^-54 or x = 0 and
+// |tail| <= 2^-43, and returns true. Every operand and result in it is a normal number or 0 (but
+// for a tail so small that it counts for nothing, flushed or not), so that neither flush-to-zero
+// nor denormals-are-zero touches them. Each rounding errs by less than a unit of 2^-52 of its
+// result, u, in any mode.
 //
-// n is x 64/ln 2 rounded to an integer by the addition of 1.5 2^52, in the caller's mode, or 0
-// where |x| < 2^-7: |t 64/ln 2 - n| < 1 + 2^-35, and t = n ln2/64 + r, |r| <= R = 0.010831 <
-// 2^-6.52; then e^t = 2^(n div 64) 2^((n mod 64)/64) e^r. ln2/64 is in three parts L1 + L2 + L3,
-// the first two of 32 bits, |L3| < 2^-69, their sum within 2^-122 of it; n has 16 bits, so n L1
-// and n L2 are exact. a = x - n L1 is exact: a multiple of 2^-59 (for n not 0, |x| >= 2^-7) below
-// 2^-6.5, or x itself. Where |a| >= |n L2|, rh = a - n L2 and its error are made by Fast2Sum: in
-// any mode its first difference is exact, and the second is the error rounded, below u ulp(rh) <=
-// 2^-111. To the error are added -n L3, |n L3| < 2^-53, and the tail, which makes rl at most
-// 2^-52.9, rounded twice (2^-42.9 with a tail). So r = rh + rl within 2^-103.5, or 2^-94.4 with
-// a tail.
+// n is x 256/ln 2 rounded to an integer by the addition of 1.5 2^52, in the caller's mode, or 0
+// where |x| < 2^-9: |x 256/ln 2 - n| < 1 + 2^-35, and t = n ln2/256 + r, |r| < 0.0027077 <
+// R = 2^-8.5; then e^t = 2^(n div 256) 2^((n mod 256)/256) e^r. ln2/256 is in two parts L1 + L2,
+// L1 of 35 bits, L2 rounded, their sum within 2^-97 of it; n has 18 bits, so n L1 is exact and
+// n (ln2/256 - L1 - L2) below 2^-79. a = x - n L1 is exact: a multiple of 2^-61 (for n not 0,
+// |x| >= 2^-9) below 2^-8, or x itself. b = n L2, below 2^-25, errs by 2^-77. rh = a - b and its
+// error rl are made by Fast2Sum: where |a| >= |b|, in any mode the first difference is exact and
+// the second is the error rounded, below u ulp(rh) <= 2^-112; where |a| < |b|, |rh| < 2^-24 and
+// each difference errs by less than 2^-77, so that rh + rl is within 2^-76 of a - b. The tail is
+// added to rl, which is then at most 2^-42.9, with an error of 2^-94.9. So r = rh + rl within
+// 2^-75.3, and |rl| <= 2^-61 without a tail.
 //
-// e^r - 1 = r + r^2/2 + r^3 q(r), q the Taylor series to its fifth power: cut short, 2^-77.2. With
-// rH the first 26 bits of rh and rL the rest, rh^2/2 = rH^2/2 + rL (rh + rH)/2, and rH^2/2 is
-// exact; ph = rh + rH^2/2 and its error are made by Fast2Sum; the small rest of e^r - 1 is that
-// error, rL (rh + rH)/2 and rl (1 + rh + rh^2/2), below 2^-37.9, and then comes the cube's term
-// rh^3 q(rh), below 2^-22.16. Left out: rl's part of the cube, 2^-75.1, and rl^2/2, 2^-106; the
-// coefficients of q are rounded to nearest, 2^-75.6. With a tail, rl (1 + rh + rh^2/2 + rh^3/6 +
-// rh^4/24) instead, rl's rounded slope: what it leaves out, rl rh^5/120 and rl^2/2, stays below
-// 2^-82, and rl needs no second Fast2Sum into rh, whose wait would fall on the cube's chain.
+// e^rh - 1 = rh + rh^2/2 + rh^3 q(rh), q a cubic whose coefficients are rounded: within 2^-74.79
+// on |rh| <= R (`kExpSeriesPastSquare`). With rH the first 26 bits of rh and rL the rest, and
+// all doubled, 2 rh + rh^2 = 2 rh + rH^2 + rL (rh + rH), rH^2 exact: ph2 = 2 rh + rH^2 and its
+// error e are made by Fast2Sum, e within 2^-110. Then rl e^rh = rl (1 + rh) and rl (rh^2/2 +
+// ...), which is left out, below 2^-78.9 without a tail; with one, the slope takes in rh^2/2 +
+// rh^3/6 too and leaves out 2^-81.5, and rl^2/2 2^-86.8. So 2 (e^r - 1) = ph2 + small2 +
+// 2 rh^3 q, small2 = e + rL (rh + rH) + rl slope, slope = 2 + 2 rh (and the rest with a tail),
+// below 2^-40.4, its five roundings within 2^-90.
 //
-// e^t = 2^k (Th + Tl)(1 + ph + the rest of e^r - 1), Th + Tl within 2^-106 of 2^(j/64); Th is
-// split as rh is, and ph too, so that the middle term ThH phH is exact and so is ThH phL. The
-// rest, below 2^-22.1 Th: the cube's term Th rh^3 q, within 6.01 u of itself (four products, and
-// q's sums, 2.01 u: q's terms past its second power are summed apart, below 2^-13 of it, and
-// added last), 2^-71.57 Th; its last sum, 2^-74.1 Th; the others, each of terms below 2^-31
-// Th, and the rounded products ThL ph and Th times the small rest, 2^-80 Th; Tl times the rest
-// left out, 2^-75.1 Th. With the series' cut, the parts left out and the coefficients, 2^-71.38 Th,
-// and as e^t >= 0.9892 Th, 2^-71.37 of e^t.
+// 2^(j/256) = head + tail (`kExp2Of256ths`, the tail within 2^-106) = 2 highHalf + 2 lowHalf,
+// highHalf of 26 bits, lowHalf rounded within 2^-80. 2^(j/256) e^r = head + tail + highHalf ph2
+// + lowHalf ph2 + (head/2) small2 + head rh^3 q, and ph2 is split into its first 26 bits and the
+// rest, phH2 + phL2, so that the middle term highHalf phH2 is exact. The rest, all relative to
+// head: the cube's term head rh^3 q, below 2^-28.08 and within 6.1 u of itself (its three
+// products and rh^2, 4 u, and q's 2.1 u, whose first term is 1/6 and the others below 2^-13 of
+// it), 2^-77.5; lowHalf ph2 and highHalf phL2, each below 2^-33.5 and rounded, 2^-85.5 each; the
+// sums that make the rest, 2^-85.4 twice, 2^-84.4 and last 2^-80; head/2, lowHalf and the cube's
+// head against what they stand for, 2^-80.9. With the reduction, the cubic and the slope, within
+// 2^-73.53 of head, and as e^t >= 0.9972 head 2^k, within 2^-73.5 of e^t; with a tail, as close.
+//
+// n may come instead from a guide g, a double close to x that is at hand sooner: n is then g
+// 256/ln 2 rounded, or 0 where |g| < 2^-9. Where |x - g| <= 2^-24.8 |x|, 2^-15.3 at most, |x
+// 256/ln 2 - n| < 1.0093, |r| < 0.0027328 < R; a = x - n L1 is still exact, for where n is not 0
+// and |x| < 2^-9, n is 1 or -1, x is a multiple of 2^-62 and |a| < 2^-10; and the cubic's bound,
+// for |rh| <= R, holds as it stands: e^t within 2^-73.4 of itself.
 struct FirstExponential {
   double head, middle, rest;  // e^t = 2^k (head + middle + rest)
   int k;
 };
 
-//
-// n may come instead from a guide g, a double close to x that is at hand sooner: n is then g
-// 64/ln 2 rounded, or 0 where |g| < 2^-7. Where |x - g| <= 2^-24.8 |x|, 2^-15.3 at most, |x 64/ln 2
-// - n| < 1.0024, |r| < 0.010857 < 2^-6.52; a = x - n L1 is still exact, for where n is not 0 and
-// |x| < 2^-7, x is a multiple of 2^-60 and |a| < 2^-8; and the terms that grow with |r|, the cube
-// and the series' cut, grow by less than 2%, which leaves e^t within 2^-71.3 of itself.
+// The reduction above: t = n ln2/256 + rh + rl, with the step 2^((n mod 256)/256).
+struct ReducedExponent {
+  double rh, rl;
+  const Exp2Step* step;
+  int n;
+};
+
+template <bool kTail>
+[[gnu::always_inline]] inline ReducedExponent reducedExponent(double x, double tail, double guide) {
+  // The step count is made in the vector unit, where the mask that keeps it 0 costs no move.
+  const __m128d g = _mm_set_sd(guide);
+  const __m128d magnitude = _mm_and_pd(g, _mm_castsi128_pd(_mm_set1_epi64x(~(Qel64u{1} << 63))));
+  const __m128d reduced = _mm_cmple_sd(_mm_set_sd(0x1p-9), magnitude);
+  const double product = _mm_cvtsd_f64(_mm_and_pd(_mm_mul_sd(g, _mm_set_sd(k256OverLn2)), reduced));
+  const double shifted = product + 0x1.8p52;
+  const double count = shifted - 0x1.8p52;
+  const int n = static_cast<int>(std::bit_cast<Qel64u>(shifted));
+  const double a = x - count * kLn2Over256[0];
+  const double b = count * kLn2Over256[1];
+  const double rh = a - b;
+  const double rl = kTail ? ((a - rh) - b) + tail : (a - rh) - b;
+  return {rh, rl, &kExp2Of256ths[n & 255], n};
+}
+
 template <bool kTail = false>
 [[gnu::always_inline]] inline bool firstExponential(double x, double tail, double guide,
                                                     FirstExponential& e) {
-  const bool reduced = std::bit_cast<Qel64u>(guide) << 1 >= std::bit_cast<Qel64u>(0x1p-7) << 1;
-  const double shifted = std::bit_cast<double>(std::bit_cast<Qel64u>(guide * kSixtyFourOverLn2) &
-                                               (reduced ? ~Qel64u{0} : Qel64u{0})) +
-                         0x1.8p52;
-  const double count = shifted - 0x1.8p52;
-  const int n = static_cast<int>(std::bit_cast<Qel64u>(shifted));
-  const double a = x - count * kLn2Over64[0];
-  const double b = count * kLn2Over64[1];
-  if (!(std::bit_cast<Qel64u>(a) << 1 >= std::bit_cast<Qel64u>(b) << 1)) [[unlikely]] {
-    return false;  // |a| < |b|
-  }
-  const double rh = a - b;
-  const double third = count * kLn2Over64[2];
-  const double rl = ((a - rh) - b) + (kTail ? tail - third : -third);
+  const ReducedExponent reduced = reducedExponent<kTail>(x, tail, guide);
+  const double rh = reduced.rh, rl = reduced.rl;
+  const Exp2Step& step = *reduced.step;
+  const double rh2 = rh * 2;
   const double rH = head26(rh), rL = rh - rH;
-  const double square = rH * rH * 0.5;
-  const double ph = rh + square;
+  const double square = rH * rH;
+  const double ph2 = rh2 + square;
   const double r2 = rh * rh;
-  const DoubleDouble* c = kInverseFactorials + 3;
-  const double q = (c[0].hi + rh * c[1].hi) +
-                   (r2 * (c[2].hi + rh * c[3].hi) + (r2 * r2) * (c[4].hi + rh * c[5].hi));
-  const DoubleDouble& table = kExp2Of64ths[n & 63];
-  const double cube = table.hi * (rh * r2) * q;
-  const double slope =
-      kTail ? (1 + rh) + r2 * ((0.5 + rh * c[0].hi) + r2 * c[1].hi) : 1 + (rh + r2 * 0.5);
-  const double small = (square - (ph - rh)) + (rL * (rh + rH) * 0.5 + rl * slope);
-  const double thH = head26(table.hi), thL = table.hi - thH;
-  const double phH = head26(ph), phL = ph - phH;
-  e.head = table.hi;
-  e.middle = thH * phH;
-  e.rest = (((thL * ph + table.lo * (1 + ph)) + table.hi * small) + thH * phL) + cube;
-  e.k = n >> 6;
+  const double* c = kExpSeriesPastSquare;
+  const double q = (c[0] + rh * c[1]) + r2 * (c[2] + rh * c[3]);
+  const double cube = (step.value * (rh * r2)) * q;
+  const double slope = kTail ? (2 + rh2) + r2 * (1 + rh * (2 * c[0])) : 2 + rh2;
+  const double small2 = (square - (ph2 - rh2)) + (rL * (rh + rH) + rl * slope);
+  const double phH2 = head26(ph2), phL2 = ph2 - phH2;
+  e.head = step.value;
+  e.middle = step.highHalf * phH2;
+  e.rest = (((step.lowHalf * ph2 + step.tail) + step.half * small2) + step.highHalf * phL2) + cube;
+  e.k = reduced.n >> 8;
   return true;
 }
 
@@ -143,32 +158,67 @@ inline bool within(double x, double high) {
   return magnitude - low <= std::bit_cast<Qel64u>(high) - low;
 }
 
-// e^x for 2^-54 <= |x| <= 707.5, whose results run from 2^-1021 (1 - 2^-6.5) to 2^1022, normal
-// numbers, as the ends of their brackets are: the sum of head and middle and its error by
-// Fast2Sum, whose error is rounded once, within 2^-103 of the result, and the rest added to it,
-// 2^-74.1. Within 2^-71.2 of e^x, bracketed by 2^-69 of it.
-[[gnu::always_inline]] inline bool firstExp(double x, FirstResult& result) {
-  FirstExponential e;
-  if (!within(x, 707.5) || !firstExponential(x, 0, e)) return false;
-  const double hi = e.head + e.middle;
-  result = {{hi, (e.middle - (hi - e.head)) + e.rest}, 0x1p-71, 0x1p-69, powerOfTwo(e.k)};
+// e^x for 2^-54 <= |x| <= 707.5, whose results run from 2^-1021 (1 - 2^-8.4) to 2^1022, normal
+// numbers, as the ends of their brackets are: a shorter way than `firstExponential`'s, which
+// leaves rh^2/2 to a rounded product. From the same reduction, with all relative to head and
+// each rounding within u of its result:
+// - 2^(j/256) e^r = head + tail + highHalf rH2 + lowHalf rH2 + (head/2) (rL2 + rl (2 + 2 rh)) +
+//   (head/2) rh^2 + head rh^3 q, where rH2 is the first 26 bits of 2 rh and rL2 the rest, so that
+//   the middle term highHalf rH2 is exact. Left out: rl (rh^2/2 + ...), 2^-78.9; the tail's part
+//   of the square's term, 2^-71.05, of the cube's, 2^-81, and of rL2's, 2^-86.5.
+// - The rest but the square's term, below 2^-28.0: the cube's term within 2^-77.5 as in
+//   `firstExponential`, the other terms below 2^-32.4 and rounded, and its three sums, 2^-80 and
+//   below: 2^-77.2.
+// - head + middle and its error by Fast2Sum, within 2^-104, and that rest added to the error,
+//   2^-80.
+// - The square's term (head/2) rh^2, below 2^-18.05: rh^2 rounded and the product, 2^-70.05 each.
+// With the reduction and the cubic, within 2^-68.68 of head, and 2^-68.67 of e^x. The value is
+// the sum of hi, and of the rest plus the square's term, one more rounding: within 2^-68.2 of e^x.
+// The bracket adds the margin, 2^-66 head, to the square's term, then the rest, then hi, each sum
+// but the last within 2^-70.05: its ends lie beyond 2^-66 (1 - 2^-8.4) less 2^-68.67 and 2^-69.05,
+// 2^-66.48, of e^x.
+[[gnu::always_inline]] inline bool firstExp(double x, FirstResult& result, Bracket& bracket) {
+  if (!within(x, 707.5)) return false;
+  const ReducedExponent reduced = reducedExponent<false>(x, 0, x);
+  const double rh = reduced.rh, rl = reduced.rl;
+  const Exp2Step& step = *reduced.step;
+  const double rh2 = rh * 2;
+  const double rH2 = head26(rh2), rL2 = rh2 - rH2;
+  const double r2 = rh * rh;
+  const double* c = kExpSeriesPastSquare;
+  const double q = (c[0] + rh * c[1]) + r2 * (c[2] + rh * c[3]);
+  const double cube = (step.value * (rh * r2)) * q;
+  const double rest =
+      ((step.lowHalf * rH2 + step.tail) + step.half * (rL2 + rl * (2 + rh2))) + cube;
+  const double square = step.half * r2;
+  const double middle = step.highHalf * rH2;
+  const double hi = step.value + middle;
+  const double lo = (middle - (hi - step.value)) + rest;
+  const double margin = step.value * 0x1p-66;
+  result = {{hi, lo + square}, 0x1p-68, 0x1p-66, powerOfTwo(reduced.n >> 8)};
+  bracket = {hi, lo + (square - margin), lo + (square + margin)};
   return true;
+}
+
+inline bool firstExp(double x, FirstResult& result) {
+  Bracket bracket;
+  return firstExp(x, result, bracket);
 }
 
 // e^x - 1 for 2^-54 <= |x| <= 707.5 and x > -40, from e^x = 2^k (head + middle + rest):
 // - for |x| < 0.35, k is -1 or 0 and 2^k head - 1 is exact (2^k head lies in [1/2, 2]); it and
 //   2^k middle, the greater in magnitude first, and the error of their sum by Fast2Sum, with 2^k
-//   rest added. Where n is not 0, |x| >= 2^-7, and e^x's error of 2^-71.37 is at most 182.4
-//   times the result's (e^x <= 1.4191 and |e^x - 1| >= 0.00778): 2^-63.86, and the last sum's
-//   rounding, of a tail up to 2^-14.59 of the result, 2^-66.59. Where n is 0, r is x, |x| <
-//   0.01084, and 1 + ph + the rest is e^x; with the terms taken relative to |x| instead, the
-//   cube's roundings come to 2^-65.05, the two last sums' to 2^-67.6 each, the cut of the series
-//   to 2^-70.7 and the coefficients to 2^-69.06: 2^-64.45 in all. Within 2^-63.6, bracketed by
-//   2^-62.
+//   rest added. Where n is not 0, |x| >= 2^-9, and e^x's error of 2^-73.5 is at most 512.5 times
+//   the result's (e^x <= 1.4191 and |e^x - 1| >= 2^-9.001): 2^-64.5, and the last sum's rounding,
+//   of a tail up to 2^-18.4 of the result, 2^-70.4. Where n is 0, r is x, |x| < 0.0027077, and
+//   1 + ph2/2 + the rest is e^x; with the terms taken relative to |x| instead, the cubic comes
+//   within x^2 2^-49.29, 2^-66.29, the cube's roundings to 2^-69, the rest's last sum to 2^-71.6
+//   and its others below 2^-76, and the two last sums are exact: 2^-65.9 in all. Within 2^-64.4,
+//   bracketed by 2^-62.
 // - above 0.35 and from -40 to -0.35, the scaled sum of head and middle, rounded once, less 1,
 //   the greater by magnitude first, by Fast2Sum, and the rest scaled added to its error. e^x is at
-//   most 3.4 times e^x - 1 there (at x = 0.35), which takes its 2^-71.2 to 2^-69.43; the last sum
-//   adds 2^-72.2. Within 2^-69.2, bracketed by 2^-68.
+//   most 3.39 times e^x - 1 there (at x = 0.35), which takes its 2^-73.5 to 2^-71.74; the sum of
+//   the rest adds 2^-78.1 and the last sum 2^-78. Within 2^-71.6, bracketed by 2^-69.
 [[gnu::always_inline]] inline bool firstExpm1(double x, FirstResult& result) {
   FirstExponential e;
   if (!within(x, 707.5) || !(x > -40) || !firstExponential(x, 0, e)) return false;
@@ -178,13 +228,13 @@ inline bool within(double x, double high) {
     const bool wholeFirst = std::bit_cast<Qel64u>(whole) << 1 >= std::bit_cast<Qel64u>(middle) << 1;
     const double big = wholeFirst ? whole : middle, small = wholeFirst ? middle : whole;
     const double hi = big + small;
-    result = {{hi, (small - (hi - big)) + e.rest * scale}, 0x1p-63, 0x1p-62};
+    result = {{hi, (small - (hi - big)) + e.rest * scale}, 0x1p-64, 0x1p-62};
   } else {
     const double sum = e.head + e.middle;
     const double sumTail = (e.middle - (sum - e.head)) + e.rest;
     const double big = x > 0 ? sum * scale : -1.0, small = x > 0 ? -1.0 : sum * scale;
     const double hi = big + small;
-    result = {{hi, (small - (hi - big)) + sumTail * scale}, 0x1p-69, 0x1p-68};
+    result = {{hi, (small - (hi - big)) + sumTail * scale}, 0x1p-71, 0x1p-69};
   }
   return true;
 }

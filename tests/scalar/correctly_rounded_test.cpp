@@ -215,8 +215,11 @@ TEST(CorrectlyRounded, FirstEvaluationsKeepTheirBoundsInEveryMode) {
         const scalar::Wide got =
             scaled(scalar::wideOf(first.value.hi) + scalar::wideOf(first.value.lo),
                    std::ilogb(first.scale));
-        const double error =
-            std::abs(approximately(got - last->value) / approximately(last->value));
+        // Taken in the exact value's binade, where an error far below the least normal number,
+        // as that of a result near the bottom of the range, is not lost to it.
+        const int top = -last->value.exponent;
+        const double error = std::abs(approximately(scaled(got - last->value, top)) /
+                                      approximately(scaled(last->value, top)));
         if (!(error < first.bound) && ++failures <= 20) {
           ADD_FAILURE() << nameOf(row.function) << "(" << hex(row.x) << ", " << hex(row.y)
                         << ") in modes " << std::hex << (rounding | extra) << ": error " << error
