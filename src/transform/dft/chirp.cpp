@@ -6,20 +6,44 @@
 
 namespace qels {
 
-// Leaves the wrapped conjugate chirp where its spectrum will be. The chirp is picked from the 2 n
-// roots; a chirp that evaluates its own writes only the evaluated ones, in the room of the
-// spectrum, since the picks are scattered over the circle and the fewer lines they meet, the
-// faster.
-//
-// From (n - k)^2 = n^2 - 2 n k + k^2, c[n - k] is the root of k^2 for even n and of k^2 + n for odd
-// n. Both are mirrors of the entry that c[k] has just read.
-template <class T>
-void Chirp<T>::fillTables(const C* roots) const {
-  const Count order = Count{2} * len;
-  if (roots == nullptr) {
-    ownsDFTRootsEvaluated(order, chirpSpectrum);
-    roots = chirpSpectrum;
+namespace {
+
+// The evaluated entries of a table of roots, each evaluated when it is first picked. The squares
+// modulo 2 n meet only some of them: half, where n is a prime one above a multiple of four. A bit
+// for each entry, behind them, says whether it has been.
+template <class C>
+class PickedRoots {
+ public:
+  PickedRoots(Count order, C* room)
+      : roots_(room),
+        evaluated_(reinterpret_cast<Qel8u*>(room + lastEvaluatedRoot(order) + 1)),
+        theta_(rootStep(order)) {
+    zeroElements(evaluated_, lastEvaluatedRoot(order) / 8 + 1);
   }
+
+  const C* table() const { return roots_; }
+
+  QELS_INLINE void need(Count entry) {
+    const Qel8u bit = static_cast<Qel8u>(1u << (entry % 8));
+    if ((evaluated_[entry / 8] & bit) != 0) return;
+    roots_[entry] = evaluatedRoot<C>(entry, theta_);
+    evaluated_[entry / 8] |= bit;
+  }
+
+ private:
+  C* roots_;
+  Qel8u* evaluated_;
+  double theta_;
+};
+
+// c[k] for k < n from the 2 n roots, after need(entry) for each entry that it reads.
+template <class C, class Need>
+void pickChirp(const C* roots, Count len, C* chirp, Need need) {
+  const Count order = 2 * len;
+  const auto pick = [&](Count square) {
+    need(mirrorOf(order, square).entry);
+    return mirroredRoot(roots, order, square);
+  };
   // The squares of k and of a k some lines ahead, whose root is fetched early.
   const auto next = [order](Count k, Count& square) {
     square += 2 * k + 1;
@@ -30,11 +54,30 @@ void Chirp<T>::fillTables(const C* roots) const {
   for (Count k = 0; k < kAhead; ++k) next(k, ahead);
   for (Count k = 0, square = 0; 2 * k <= len; ++k) {
     __builtin_prefetch(roots + mirrorOf(order, ahead).entry);
-    chirp[k] = mirroredRoot(roots, order, square);
+    chirp[k] = pick(square);
     const Count opposite = len % 2 == 0 ? square : square < len ? square + len : square - len;
-    if (k > 0) chirp[len - k] = mirroredRoot(roots, order, opposite);
+    if (k > 0) chirp[len - k] = pick(opposite);
     next(k, square);
     next(k + kAhead, ahead);
+  }
+}
+
+}  // namespace
+
+// Leaves the wrapped conjugate chirp where its spectrum will be. The chirp is picked from the 2 n
+// roots; a chirp that evaluates its own evaluates only those it picks, in the room of the
+// spectrum, and the fewer lines the scattered picks meet, the faster.
+//
+// From (n - k)^2 = n^2 - 2 n k + k^2, c[n - k] is the root of k^2 for even n and of k^2 + n for odd
+// n. Both are mirrors of the entry that c[k] has just read.
+template <class T>
+void Chirp<T>::fillTables(const C* roots) const {
+  const Count order = Count{2} * len;
+  if (roots != nullptr) {
+    pickChirp(roots, len, chirp, [](Count) {});
+  } else {
+    PickedRoots<C> picked(order, chirpSpectrum);
+    pickChirp(picked.table(), len, chirp, [&picked](Count entry) { picked.need(entry); });
   }
   ownsConj(chirp, chirpSpectrum, len);
   zeroElements(chirpSpectrum + len, convolutionLen - order + 1);

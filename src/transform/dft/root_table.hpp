@@ -5,6 +5,7 @@
 #include <bit>
 #include <numbers>
 
+#include "scalar/correctly_rounded.hpp"
 #include "support/layout.hpp"
 #include "transform/dft/limits.hpp"
 
@@ -20,6 +21,15 @@ void ownsDFTRootTable(Count len, C* roots);
 constexpr Count lastEvaluatedRoot(Count len) {
   return len % 4 == 0 ? len / 8 : len % 2 == 0 ? len / 4 : len / 2;
 }
+
+// Evaluated entry k of a table of roots, with theta = 2 pi / len.
+template <class C>
+QELS_INLINE C evaluatedRoot(Count k, double theta) {
+  const scalar::SineCosine root = scalar::sinCos(static_cast<double>(k) * theta);
+  return {static_cast<PartOf<C>>(root.cosine), static_cast<PartOf<C>>(-root.sine)};
+}
+
+constexpr double rootStep(Count len) { return kTwoPi / static_cast<double>(len); }
 
 // Writes only the evaluated entries of the table, and returns their count.
 template <class C>
