@@ -1,7 +1,6 @@
 #include "transform/dft/chirp.hpp"
 
 #include "frame/complex/conjugate.hpp"
-#include "frame/complex/flip.hpp"
 #include "transform/dft/root_table.hpp"
 
 namespace qels {
@@ -36,9 +35,10 @@ class PickedRoots {
   double theta_;
 };
 
-// c[k] for k < n from the 2 n roots, after need(entry) for each entry that it reads.
+// c[k] for k < n from the 2 n roots, after need(entry) for each entry that it reads, and conj(c[k])
+// at end[-k] for 0 < k < n.
 template <class C, class Need>
-void pickChirp(const C* roots, Count len, C* chirp, Need need) {
+void pickChirp(const C* roots, Count len, C* chirp, C* end, Need need) {
   const Count order = 2 * len;
   const auto pick = [&](Count square) {
     need(mirrorOf(order, square).entry);
@@ -54,9 +54,13 @@ void pickChirp(const C* roots, Count len, C* chirp, Need need) {
   for (Count k = 0; k < kAhead; ++k) next(k, ahead);
   for (Count k = 0, square = 0; 2 * k <= len; ++k) {
     __builtin_prefetch(roots + mirrorOf(order, ahead).entry);
-    chirp[k] = pick(square);
+    const C c = chirp[k] = pick(square);
     const Count opposite = len % 2 == 0 ? square : square < len ? square + len : square - len;
-    if (k > 0) chirp[len - k] = pick(opposite);
+    if (k > 0) {
+      const C d = chirp[len - k] = pick(opposite);
+      end[-k] = {c.re, -c.im};
+      end[k - len] = {d.re, -d.im};
+    }
     next(k, square);
     next(k + kAhead, ahead);
   }
@@ -64,24 +68,25 @@ void pickChirp(const C* roots, Count len, C* chirp, Need need) {
 
 }  // namespace
 
-// Leaves the wrapped conjugate chirp where its spectrum will be. The chirp is picked from the 2 n
-// roots; a chirp that evaluates its own evaluates only those it picks, in the room of the
-// spectrum, and the fewer lines the scattered picks meet, the faster.
+// Leaves the wrapped conjugate chirp where its spectrum will be, its tail written as the chirp is
+// picked. The chirp is picked from the 2 n roots; a chirp that evaluates its own evaluates only
+// those it picks, in the head of the spectrum's room, and the fewer lines the scattered picks
+// meet, the faster.
 //
 // From (n - k)^2 = n^2 - 2 n k + k^2, c[n - k] is the root of k^2 for even n and of k^2 + n for odd
 // n. Both are mirrors of the entry that c[k] has just read.
 template <class T>
 void Chirp<T>::fillTables(const C* roots) const {
   const Count order = Count{2} * len;
+  C* const end = chirpSpectrum + convolutionLen;
   if (roots != nullptr) {
-    pickChirp(roots, len, chirp, [](Count) {});
+    pickChirp(roots, len, chirp, end, [](Count) {});
   } else {
     PickedRoots<C> picked(order, chirpSpectrum);
-    pickChirp(picked.table(), len, chirp, [&picked](Count entry) { picked.need(entry); });
+    pickChirp(picked.table(), len, chirp, end, [&picked](Count entry) { picked.need(entry); });
   }
   ownsConj(chirp, chirpSpectrum, len);
   zeroElements(chirpSpectrum + len, convolutionLen - order + 1);
-  ownsFlip(chirpSpectrum + 1, chirpSpectrum + convolutionLen - (len - 1), len - 1);
 }
 
 template struct Chirp<Qel32f>;
