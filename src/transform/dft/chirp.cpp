@@ -7,6 +7,15 @@ namespace qels {
 
 namespace {
 
+// A table of roots that is whole already.
+template <class C>
+struct GivenRoots {
+  const C* roots;
+
+  const C* table() const { return roots; }
+  QELS_INLINE void need(Count /*entry*/) const {}
+};
+
 // The evaluated entries of a table of roots, each evaluated when it is first picked. The squares
 // modulo 2 n meet only some of them: half, where n is a prime one above a multiple of four. A bit
 // for each entry, behind them, says whether it has been.
@@ -35,15 +44,18 @@ class PickedRoots {
   double theta_;
 };
 
-// c[k] for k < n from the 2 n roots, after need(entry) for each entry that it reads, and conj(c[k])
-// at end[-k] for 0 < k < n.
-template <class C, class Need>
-void pickChirp(const C* roots, Count len, C* chirp, C* end, Need need) {
+// The root of `square` among the 2 n, once the table has the entry that it is read from.
+template <class C, class Table>
+QELS_INLINE C pick(Table& table, Count order, Count square) {
+  const Mirror mirror = mirrorOf(order, square);
+  table.need(mirror.entry);
+  return mirroredRoot(table.table(), mirror);
+}
+
+// c[k] for k < n from the 2 n roots, and conj(c[k]) at end[-k] for 0 < k < n.
+template <class C, class Table>
+void pickChirp(Table table, Count len, C* chirp, C* end) {
   const Count order = 2 * len;
-  const auto pick = [&](Count square) {
-    need(mirrorOf(order, square).entry);
-    return mirroredRoot(roots, order, square);
-  };
   // The squares of k and of a k some lines ahead, whose root is fetched early.
   const auto next = [order](Count k, Count& square) {
     square += 2 * k + 1;
@@ -53,11 +65,11 @@ void pickChirp(const C* roots, Count len, C* chirp, C* end, Need need) {
   Count ahead = 0;
   for (Count k = 0; k < kAhead; ++k) next(k, ahead);
   for (Count k = 0, square = 0; 2 * k <= len; ++k) {
-    __builtin_prefetch(roots + mirrorOf(order, ahead).entry);
-    const C c = chirp[k] = pick(square);
+    __builtin_prefetch(table.table() + mirrorOf(order, ahead).entry);
+    const C c = chirp[k] = pick<C>(table, order, square);
     const Count opposite = len % 2 == 0 ? square : square < len ? square + len : square - len;
     if (k > 0) {
-      const C d = chirp[len - k] = pick(opposite);
+      const C d = chirp[len - k] = pick<C>(table, order, opposite);
       end[-k] = {c.re, -c.im};
       end[k - len] = {d.re, -d.im};
     }
@@ -80,10 +92,9 @@ void Chirp<T>::fillTables(const C* roots) const {
   const Count order = Count{2} * len;
   C* const end = chirpSpectrum + convolutionLen;
   if (roots != nullptr) {
-    pickChirp(roots, len, chirp, end, [](Count) {});
+    pickChirp(GivenRoots<C>{roots}, len, chirp, end);
   } else {
-    PickedRoots<C> picked(order, chirpSpectrum);
-    pickChirp(picked.table(), len, chirp, end, [&picked](Count entry) { picked.need(entry); });
+    pickChirp(PickedRoots<C>(order, chirpSpectrum), len, chirp, end);
   }
   ownsConj(chirp, chirpSpectrum, len);
   zeroElements(chirpSpectrum + len, convolutionLen - order + 1);
