@@ -30,6 +30,12 @@ struct InnerDft {
   void inverse(C* points) const {
     complexDft<Direction::kInverse, C>(*plan, plan->len, points, points, work);
   }
+  void forwardTimes(C* points, T factor) const {
+    if (plan->method == DftMethod::kFft)
+      return runFftScaledForward(plan->fftPlan, points, factor, work);
+    forward(points);
+    ownsMulC_I(factor, partsOf(points), Count{2} * plan->len);
+  }
 };
 
 template <class T>
