@@ -30,12 +30,6 @@ struct InnerDft {
   void inverse(C* points) const {
     complexDft<Direction::kInverse, C>(*plan, plan->len, points, points, work);
   }
-  int reversingOrder() const {
-    return plan->method == DftMethod::kFft ? qels::reversingOrder<C>(plan->fftPlan) : 0;
-  }
-  void forwardTimesFromReversed(C* points, T factor) const {
-    runFftScaledForwardFromReversed(plan->fftPlan, points, factor, work);
-  }
   void forwardTimes(C* points, T factor) const {
     if (plan->method == DftMethod::kFft)
       return runFftScaledForward(plan->fftPlan, points, factor, work);

@@ -1,7 +1,5 @@
 #include "transform/dft/chirp.hpp"
 
-#include <bit>
-
 #include "frame/complex/conjugate.hpp"
 #include "transform/dft/root_table.hpp"
 
@@ -54,7 +52,7 @@ QELS_INLINE C pick(Table& table, Count order, Count square) {
   return mirroredRoot(table.table(), mirror);
 }
 
-// c[k] for k < n from the 2 n roots, and conj(c[k]) at end[-k] for 0 < k < n unless end is null.
+// c[k] for k < n from the 2 n roots, and conj(c[k]) at end[-k] for 0 < k < n.
 template <class C, class Table>
 void pickChirp(Table table, Count len, C* chirp, C* end) {
   const Count order = 2 * len;
@@ -72,54 +70,11 @@ void pickChirp(Table table, Count len, C* chirp, C* end) {
     const Count opposite = len % 2 == 0 ? square : square < len ? square + len : square - len;
     if (k > 0) {
       const C d = chirp[len - k] = pick<C>(table, order, opposite);
-      if (end != nullptr) {
-        end[-k] = {c.re, -c.im};
-        end[k - len] = {d.re, -d.im};
-      }
+      end[-k] = {c.re, -c.im};
+      end[k - len] = {d.re, -d.im};
     }
     next(k, square);
     next(k + kAhead, ahead);
-  }
-}
-
-// rev(k) for the `bits` low bits of k, from rev(k - 1): one is added at the top, carried downwards.
-constexpr Count nextReversed(Count reversed, int bits) {
-  Count bit = Count{1} << (bits - 1);
-  while ((reversed & bit) != 0) {
-    reversed ^= bit;
-    bit /= 2;
-  }
-  return reversed | bit;
-}
-
-// spectrum[p] = h[rev(p)] for the 2^bits points of the wrapped conjugate chirp h, rev(p) being p
-// with its bits reversed: in one pass, where the inner transform would reverse them in another.
-// With p = (a, m, b) in fields of t, bits - 2 t and t bits, rev(p) = (rev b, rev m, rev a), so the
-// points of one m come from 2^t runs of 2^t neighbours of h and go to 2^t such runs: a line each.
-template <class C>
-void wrapReversed(const C* chirp, Count len, C* spectrum, int bits) {
-  constexpr int t = std::countr_zero(64 / sizeof(C));
-  constexpr Count kRun = Count{1} << t;
-  const Count points = Count{1} << bits;
-  // c[j] for h[j] = conj c[j], c[M - j] for h[j] = conj c[M - j], and c[0] for h[j] = 0.
-  const auto source = [&](Count j) { return j < len ? j : j > points - len ? points - j : 0; };
-  Count runReversed[kRun];
-  for (Count k = 0, r = 0; k < kRun; ++k, r = nextReversed(r, t)) runReversed[k] = r;
-  const int middleBits = bits - 2 * t;
-  for (Count m = 0, rm = 0; m < (Count{1} << middleBits); ++m) {
-    const Count next = nextReversed(rm, middleBits);
-    for (Count b = 0; b < kRun; ++b) {
-      __builtin_prefetch(chirp + source((runReversed[b] << (bits - t)) + (next << t)));
-    }
-    for (Count a = 0; a < kRun; ++a) {
-      C* const out = spectrum + (a << (bits - t)) + (m << t);
-      for (Count b = 0; b < kRun; ++b) {
-        const Count j = (runReversed[b] << (bits - t)) + (rm << t) + runReversed[a];
-        const C c = chirp[source(j)];
-        out[b] = j < len || j > points - len ? C{c.re, -c.im} : C{};
-      }
-    }
-    rm = next;
   }
 }
 
@@ -133,15 +88,14 @@ void wrapReversed(const C* chirp, Count len, C* spectrum, int bits) {
 // From (n - k)^2 = n^2 - 2 n k + k^2, c[n - k] is the root of k^2 for even n and of k^2 + n for odd
 // n. Both are mirrors of the entry that c[k] has just read.
 template <class T>
-void Chirp<T>::fillTables(const C* roots, int reversed) const {
+void Chirp<T>::fillTables(const C* roots) const {
   const Count order = Count{2} * len;
-  C* const end = reversed > 0 ? nullptr : chirpSpectrum + convolutionLen;
+  C* const end = chirpSpectrum + convolutionLen;
   if (roots != nullptr) {
     pickChirp(GivenRoots<C>{roots}, len, chirp, end);
   } else {
     pickChirp(PickedRoots<C>(order, chirpSpectrum), len, chirp, end);
   }
-  if (reversed > 0) return wrapReversed(chirp, len, chirpSpectrum, reversed);
   ownsConj(chirp, chirpSpectrum, len);
   zeroElements(chirpSpectrum + len, convolutionLen - order + 1);
 }

@@ -7,8 +7,6 @@
 //
 // `Inner` has forward(data) and inverse(data): unscaled transforms of M points, in place, and
 // forwardTimes(data, factor), the forward one with the bits of its result times the factor.
-// Where the forward transform begins by putting its points in bit-reversed order, reversingOrder()
-// is log2 M and forwardTimesFromReversed(data, factor) takes them in that order; else it is 0.
 #pragma once
 
 #include "arith/mul_float.hpp"
@@ -28,14 +26,8 @@ struct Chirp {
   // `roots` is a table of the 2 len roots, or null when the chirp is to evaluate its own.
   template <class Inner>
   void build(Inner inner, const C* roots) const {
-    const int reversed = inner.reversingOrder();
-    fillTables(roots, reversed);
-    const T factor = 1 / static_cast<T>(convolutionLen);
-    if (reversed > 0) {
-      inner.forwardTimesFromReversed(chirpSpectrum, factor);
-    } else {
-      inner.forwardTimes(chirpSpectrum, factor);
-    }
+    fillTables(roots);
+    inner.forwardTimes(chirpSpectrum, 1 / static_cast<T>(convolutionLen));
   }
 
   // The first `filled` of the M points hold the chirped signal; the rest need not be cleared.
@@ -48,7 +40,7 @@ struct Chirp {
   }
 
  private:
-  void fillTables(const C* roots, int reversed) const;
+  void fillTables(const C* roots) const;
 };
 
 }  // namespace qels

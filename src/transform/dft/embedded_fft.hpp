@@ -5,7 +5,6 @@
 #include <bit>
 
 #include "transform/dft/sizes.hpp"
-#include "transform/fft/four_step.hpp"
 #include "transform/fft/traits.hpp"
 
 namespace qels {
@@ -51,25 +50,6 @@ void runFftScaledForward(const void* memory, C* points, PartOf<C> factor, Qel8u*
   scaled.forwardScaled = 1;
   scaled.scale = factor;
   runFft<Direction::kForward, C>(&scaled, points, points, work);
-}
-
-// The order of an FFT whose forward transform begins by putting the points in bit-reversed order,
-// or 0.
-template <class C>
-int reversingOrder(const void* memory) {
-  const int order = fftHeader<PartOf<C>>(memory).order;
-  return order > fft::Orders<PartOf<C>>::lastFused ? order : 0;
-}
-
-// runFftScaledForward on points that are in bit-reversed order already.
-template <class C>
-void runFftScaledForwardFromReversed(const void* memory, C* points, PartOf<C> factor, Qel8u* work) {
-  using T = PartOf<C>;
-  FftPlan<T> scaled = fftHeader<T>(memory);
-  scaled.forwardScaled = 1;
-  scaled.scale = factor;
-  fft::ownsFFTRows<Direction::kForward, C>(scaled, scaled.order, 0, points, points,
-                                           alignUp<T>(work, kFftAlignment));
 }
 
 }  // namespace qels

@@ -24,10 +24,6 @@ struct InnerFft {
   void forwardTimes(C* points, PartOf<C> factor) const {
     runFftScaledForward(plan, points, factor, work);
   }
-  int reversingOrder() const { return qels::reversingOrder<C>(plan); }
-  void forwardTimesFromReversed(C* points, PartOf<C> factor) const {
-    runFftScaledForwardFromReversed(plan, points, factor, work);
-  }
   void inverse(C* points) const { runFft<Direction::kInverse, C>(plan, points, points, work); }
 };
 
