@@ -56,7 +56,7 @@ TEST(ComplexDft, DoublePrecisionMatchesTheDefinition) {
 }
 
 // Past the table of convolution lengths: an inner FFT in the cache (4099 in single precision), and
-// one of four steps, which takes the wrapped chirp in bit-reversed order (16411). An impulse has a
+// one of four steps, which scales the chirp's spectrum at its leaf rows (16411). An impulse has a
 // spectrum that is cheap to write down.
 template <class C, class Forward>
 void expectImpulseSpectrum(const Kind& kind, Forward forward, int len) {
