@@ -30,6 +30,12 @@ struct InnerDft {
   void inverse(C* points) const {
     complexDft<Direction::kInverse, C>(*plan, plan->len, points, points, work);
   }
+  void forwardTimes(C* points, T factor) const {
+    if (plan->method == DftMethod::kFft)
+      return runFftScaledForward(plan->fftPlan, points, factor, work);
+    forward(points);
+    ownsMulC_I(factor, partsOf(points), Count{2} * plan->len);
+  }
 };
 
 template <class T>
@@ -54,11 +60,13 @@ int bluesteinLength(int len) {
   return listed != end ? *listed : static_cast<int>(std::bit_ceil<unsigned>(least));
 }
 
-// The inner Init cannot fail: its size query has accepted the length, and it has its buffer.
+// The inner Init cannot fail: its size query has accepted the length, and it has its buffer. That
+// buffer is the room of the spectrum, which holds the M roots or fewer sines that the inner Init
+// builds and is written only after them, so that its pages are touched once.
 template <class T>
 void ownsDFTInitBluestein(const DftPlan<T>& plan, const ComplexOf<T>* roots, Qel8u* initBuf) {
   initDft<ComplexOf<T>>(plan.bluestein.convolutionLen, qelScaleNone, qelPreferDefault,
-                        plan.bluesteinPlan, initBuf);
+                        plan.bluesteinPlan, reinterpret_cast<Qel8u*>(plan.bluestein.chirpSpectrum));
   plan.bluestein.build(InnerDft<T>{plan.bluesteinPlan, alignUp<Qel8u>(initBuf, kDftAlignment)},
                        roots);
 }

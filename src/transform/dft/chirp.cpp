@@ -1,25 +1,61 @@
 #include "transform/dft/chirp.hpp"
 
 #include "frame/complex/conjugate.hpp"
-#include "frame/complex/flip.hpp"
 #include "transform/dft/root_table.hpp"
 
 namespace qels {
 
-// Leaves the wrapped conjugate chirp where its spectrum will be. The chirp is picked from the 2 n
-// roots; a chirp that evaluates its own writes only the evaluated ones, in the room of the
-// spectrum, since the picks are scattered over the circle and the fewer lines they meet, the
-// faster.
-//
-// From (n - k)^2 = n^2 - 2 n k + k^2, c[n - k] is the root of k^2 for even n and of k^2 + n for odd
-// n. Both are mirrors of the entry that c[k] has just read.
-template <class T>
-void Chirp<T>::fillTables(const C* roots) const {
-  const Count order = Count{2} * len;
-  if (roots == nullptr) {
-    ownsDFTRootsEvaluated(order, chirpSpectrum);
-    roots = chirpSpectrum;
+namespace {
+
+// A table of roots that is whole already.
+template <class C>
+struct GivenRoots {
+  const C* roots;
+
+  const C* table() const { return roots; }
+  QELS_INLINE void need(Count /*entry*/) const {}
+};
+
+// The evaluated entries of a table of roots, each evaluated when it is first picked. The squares
+// modulo 2 n meet only some of them: half, where n is a prime one above a multiple of four. A bit
+// for each entry, behind them, says whether it has been.
+template <class C>
+class PickedRoots {
+ public:
+  PickedRoots(Count order, C* room)
+      : roots_(room),
+        evaluated_(reinterpret_cast<Qel8u*>(room + lastEvaluatedRoot(order) + 1)),
+        theta_(rootStep(order)) {
+    zeroElements(evaluated_, lastEvaluatedRoot(order) / 8 + 1);
   }
+
+  const C* table() const { return roots_; }
+
+  QELS_INLINE void need(Count entry) {
+    const Qel8u bit = static_cast<Qel8u>(1u << (entry % 8));
+    if ((evaluated_[entry / 8] & bit) != 0) return;
+    roots_[entry] = evaluatedRoot<C>(entry, theta_);
+    evaluated_[entry / 8] |= bit;
+  }
+
+ private:
+  C* roots_;
+  Qel8u* evaluated_;
+  double theta_;
+};
+
+// The root of `square` among the 2 n, once the table has the entry that it is read from.
+template <class C, class Table>
+QELS_INLINE C pick(Table& table, Count order, Count square) {
+  const Mirror mirror = mirrorOf(order, square);
+  table.need(mirror.entry);
+  return mirroredRoot(table.table(), mirror);
+}
+
+// c[k] for k < n from the 2 n roots, and conj(c[k]) at end[-k] for 0 < k < n.
+template <class C, class Table>
+void pickChirp(Table table, Count len, C* chirp, C* end) {
+  const Count order = 2 * len;
   // The squares of k and of a k some lines ahead, whose root is fetched early.
   const auto next = [order](Count k, Count& square) {
     square += 2 * k + 1;
@@ -29,16 +65,39 @@ void Chirp<T>::fillTables(const C* roots) const {
   Count ahead = 0;
   for (Count k = 0; k < kAhead; ++k) next(k, ahead);
   for (Count k = 0, square = 0; 2 * k <= len; ++k) {
-    __builtin_prefetch(roots + mirrorOf(order, ahead).entry);
-    chirp[k] = mirroredRoot(roots, order, square);
+    __builtin_prefetch(table.table() + mirrorOf(order, ahead).entry);
+    const C c = chirp[k] = pick<C>(table, order, square);
     const Count opposite = len % 2 == 0 ? square : square < len ? square + len : square - len;
-    if (k > 0) chirp[len - k] = mirroredRoot(roots, order, opposite);
+    if (k > 0) {
+      const C d = chirp[len - k] = pick<C>(table, order, opposite);
+      end[-k] = {c.re, -c.im};
+      end[k - len] = {d.re, -d.im};
+    }
     next(k, square);
     next(k + kAhead, ahead);
   }
+}
+
+}  // namespace
+
+// Leaves the wrapped conjugate chirp where its spectrum will be, its tail written as the chirp is
+// picked. The chirp is picked from the 2 n roots; a chirp that evaluates its own evaluates only
+// those it picks, in the head of the spectrum's room, and the fewer lines the scattered picks
+// meet, the faster.
+//
+// From (n - k)^2 = n^2 - 2 n k + k^2, c[n - k] is the root of k^2 for even n and of k^2 + n for odd
+// n. Both are mirrors of the entry that c[k] has just read.
+template <class T>
+void Chirp<T>::fillTables(const C* roots) const {
+  const Count order = Count{2} * len;
+  C* const end = chirpSpectrum + convolutionLen;
+  if (roots != nullptr) {
+    pickChirp(GivenRoots<C>{roots}, len, chirp, end);
+  } else {
+    pickChirp(PickedRoots<C>(order, chirpSpectrum), len, chirp, end);
+  }
   ownsConj(chirp, chirpSpectrum, len);
   zeroElements(chirpSpectrum + len, convolutionLen - order + 1);
-  ownsFlip(chirpSpectrum + 1, chirpSpectrum + convolutionLen - (len - 1), len - 1);
 }
 
 template struct Chirp<Qel32f>;

@@ -5,7 +5,8 @@
 // and with M >= 2 n - 1 a circular convolution yields that sum. The callers multiply by c on the
 // way in and out, each as its form of data needs.
 //
-// `Inner` has forward(data) and inverse(data): unscaled transforms of M points, in place.
+// `Inner` has forward(data) and inverse(data): unscaled transforms of M points, in place, and
+// forwardTimes(data, factor), the forward one with the bits of its result times the factor.
 #pragma once
 
 #include "arith/mul_float.hpp"
@@ -26,9 +27,7 @@ struct Chirp {
   template <class Inner>
   void build(Inner inner, const C* roots) const {
     fillTables(roots);
-    inner.forward(chirpSpectrum);
-    ownsMulC_I(1 / static_cast<T>(convolutionLen), partsOf(chirpSpectrum),
-               Count{2} * convolutionLen);
+    inner.forwardTimes(chirpSpectrum, 1 / static_cast<T>(convolutionLen));
   }
 
   // The first `filled` of the M points hold the chirped signal; the rest need not be cleared.

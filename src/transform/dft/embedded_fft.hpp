@@ -40,4 +40,16 @@ QELS_INLINE QelStatusCode runFft(const void* memory, In<Data> src, Out<Data> dst
   }
 }
 
+// The forward transform in place, times `factor`, which the FFT applies where it applies a plan's
+// own scale: on the way out of the last pass, or in a large order to the leaf rows. For a power of
+// two that is exact wherever no value on the way is subnormal, and gives the bits of a product
+// after the transform.
+template <class C>
+void runFftScaledForward(const void* memory, C* points, PartOf<C> factor, Qel8u* work) {
+  FftPlan<PartOf<C>> scaled = fftHeader<PartOf<C>>(memory);
+  scaled.forwardScaled = 1;
+  scaled.scale = factor;
+  runFft<Direction::kForward, C>(&scaled, points, points, work);
+}
+
 }  // namespace qels

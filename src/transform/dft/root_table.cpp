@@ -1,22 +1,14 @@
 #include "transform/dft/root_table.hpp"
 
-#include <cmath>
-
-#include "scalar/correctly_rounded.hpp"
-
 namespace qels {
 
 // The first eighth, quarter or half of the circle, as far as the length's parity lets the rest be
 // mirrored.
 template <class C>
 Count ownsDFTRootsEvaluated(Count len, C* roots) {
-  using T = PartOf<C>;
-  const double theta = kTwoPi / static_cast<double>(len);
+  const double theta = rootStep(len);
   const Count evaluated = lastEvaluatedRoot(len);
-  for (Count k = 0; k <= evaluated; ++k) {
-    const scalar::SineCosine root = scalar::sinCos(static_cast<double>(k) * theta);
-    roots[k] = {static_cast<T>(root.cosine), static_cast<T>(-root.sine)};
-  }
+  for (Count k = 0; k <= evaluated; ++k) roots[k] = evaluatedRoot<C>(k, theta);
   return evaluated + 1;
 }
 

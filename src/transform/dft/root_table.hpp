@@ -5,6 +5,7 @@
 #include <bit>
 #include <numbers>
 
+#include "scalar/correctly_rounded.hpp"
 #include "support/layout.hpp"
 #include "transform/dft/limits.hpp"
 
@@ -20,6 +21,15 @@ void ownsDFTRootTable(Count len, C* roots);
 constexpr Count lastEvaluatedRoot(Count len) {
   return len % 4 == 0 ? len / 8 : len % 2 == 0 ? len / 4 : len / 2;
 }
+
+// Evaluated entry k of a table of roots, with theta = 2 pi / len.
+template <class C>
+QELS_INLINE C evaluatedRoot(Count k, double theta) {
+  const scalar::SineCosine root = scalar::sinCos(static_cast<double>(k) * theta);
+  return {static_cast<PartOf<C>>(root.cosine), static_cast<PartOf<C>>(-root.sine)};
+}
+
+constexpr double rootStep(Count len) { return kTwoPi / static_cast<double>(len); }
 
 // Writes only the evaluated entries of the table, and returns their count.
 template <class C>
@@ -49,9 +59,8 @@ QELS_INLINE constexpr Mirror mirrorOf(Count len, Count k) {
 // The same bits as the whole table, without writing it. The mirrors are applied by masks rather
 // than branches, so that scattered reads can overlap.
 template <class C>
-QELS_INLINE C mirroredRoot(const C* evaluated, Count len, Count k) {
+QELS_INLINE C mirroredRoot(const C* evaluated, Mirror mirror) {
   using Bits = std::conditional_t<sizeof(PartOf<C>) == 8, Qel64u, Qel32u>;
-  const Mirror mirror = mirrorOf(len, k);
   const auto mask = [](bool set) { return Bits{0} - Bits{set}; };
   const Bits sign = Bits{1} << (8 * sizeof(Bits) - 1);
   const Bits re = std::bit_cast<Bits>(evaluated[mirror.entry].re);
@@ -61,6 +70,11 @@ QELS_INLINE C mirroredRoot(const C* evaluated, Count len, Count k) {
       ((re & ~swapped) | (im & swapped)) ^ (sign & (swapped ^ mask(mirror.quarter)));
   const Bits turnedIm = ((im & ~swapped) | (re & swapped)) ^ (sign & (swapped ^ mask(mirror.half)));
   return {std::bit_cast<PartOf<C>>(turnedRe), std::bit_cast<PartOf<C>>(turnedIm)};
+}
+
+template <class C>
+QELS_INLINE C mirroredRoot(const C* evaluated, Count len, Count k) {
+  return mirroredRoot(evaluated, mirrorOf(len, k));
 }
 
 // The roots of some order that divides the order of a root table: every step-th entry of it.

@@ -1,5 +1,7 @@
 #include "transform/fft/table_builders.hpp"
 
+#include <algorithm>
+
 #include "frame/memory/copy.hpp"
 #include "simd/transform.hpp"
 #include "vecmath/vecmath.hpp"
@@ -43,6 +45,41 @@ class Circle {
     return turned(Split{sines_[quarter() - rest], sines_[rest]}, angle >> quarterOrder_);
   }
 
+  // factors(k + g kLanes step, step) at dst[g gap] for g < groups. Inside a quadrant the groups
+  // read the table at evenly spaced places and turn alike, so they are written a run at a time.
+  void writeFactors(Count k, Count step, Count groups, Planar<T>* dst, Count gap) const {
+    const Count stride = step << strideOrder_;
+    const Count advance = kLanes<T> * stride;
+    const Count lastLane = (kLanes<T> - 1) * stride;
+    for (Count g = 0; g < groups;) {
+      const Count angle = (k + g * kLanes<T> * step) << strideOrder_;
+      const Count rest = angle & (quarter() - 1);
+      const Count room = quarter() - lastLane - rest;
+      const Count run =
+          room > 0 && angle != quarter() ? std::min((room - 1) / advance + 1, groups - g) : 0;
+      if (run == 0) {
+        dst[g * gap] = factors(k + g * kLanes<T> * step, step);
+        ++g;
+        continue;
+      }
+      switch (angle >> quarterOrder_) {
+        case 0:
+          writeRun<0>(rest, stride, run, dst + g * gap, gap);
+          break;
+        case 1:
+          writeRun<1>(rest, stride, run, dst + g * gap, gap);
+          break;
+        case 2:
+          writeRun<2>(rest, stride, run, dst + g * gap, gap);
+          break;
+        default:
+          writeRun<3>(rest, stride, run, dst + g * gap, gap);
+          break;
+      }
+      g += run;
+    }
+  }
+
   // W^(k + l step) in lane l.
   QELS_INLINE Planar<T> factors(Count k, Count step) const {
     const Count angle = k << strideOrder_;
@@ -76,6 +113,19 @@ class Circle {
     }
   }
 
+  // Groups of lanes whose angles beyond the whole quadrants are rest + (kLanes j + l) stride, all
+  // below a quarter turn.
+  template <int quadrants>
+  void writeRun(Count rest, Count stride, Count run, Planar<T>* dst, Count gap) const {
+    for (Count j = 0; j < run; ++j, rest += kLanes<T> * stride, dst += gap) {
+      const T* const cosines = sines_ + quarter() - rest;
+      const T* const sines = sines_ + rest;
+      *dst = turned(Split{fromLanes<T>([&](int l) { return cosines[-l * stride]; }),
+                          fromLanes<T>([&](int l) { return sines[l * stride]; })},
+                    quadrants);
+    }
+  }
+
   [[gnu::noinline]] Planar<T> factorsAcrossQuadrants(Count k, Count step) const {
     const auto lanes = gathered<kLanes<T>>([&](int l) { return factor(k + l * step); });
     return {fromLanes<T>([&](int l) { return lanes[l].re; }),
@@ -89,10 +139,11 @@ class Circle {
 // W^k, W^2k ... W^(powers k) for `count` butterflies from k = first on. Returns the end.
 template <class T>
 Planar<T>* writeTwiddles(Circle<T> circle, Count first, Count count, int powers, Planar<T>* dst) {
-  for (Count k = first; k < first + count; k += kLanes<T>) {
-    for (int power = 1; power <= powers; ++power) *dst++ = circle.factors(power * k, power);
+  const Count groups = (count + kLanes<T> - 1) / kLanes<T>;
+  for (int power = 1; power <= powers; ++power) {
+    circle.writeFactors(power * first, power, groups, dst + (power - 1), powers);
   }
-  return dst;
+  return dst + groups * powers;
 }
 
 // dst[k] = step * the reversal of k, for k < count. Each doubling adds the next lower bit.

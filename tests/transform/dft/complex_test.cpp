@@ -55,17 +55,26 @@ TEST(ComplexDft, DoublePrecisionMatchesTheDefinition) {
                             qelsDFTFwd_CToC_64f, qelsDFTInv_CToC_64f);
 }
 
-// Past the table of convolution lengths. An impulse has a spectrum that is cheap to write down.
-TEST(ComplexDft, ALongPrimeTurnsAnImpulseIntoRoots) {
-  constexpr int kLen = 4099;
+// Past the table of convolution lengths: an inner FFT in the cache (4099 in single precision), and
+// one of four steps, which scales the chirp's spectrum at its leaf rows (16411). An impulse has a
+// spectrum that is cheap to write down.
+template <class C, class Forward>
+void expectImpulseSpectrum(const Kind& kind, Forward forward, int len) {
+  SCOPED_TRACE(testing::Message() << kind.name << " " << len);
   constexpr int kAt = 1234;
-  std::vector<Qel32fc> x(kLen);
+  std::vector<C> x(len);
   x[kAt].re = 1;
-  const Spectrum roots = unitRoots(kLen, kForwardSign);
-  Spectrum expected(kLen);
-  for (int k = 0; k < kLen; ++k) expected[k] = roots[k * kAt % kLen];
-  expectClose(run(qelsDFTFwd_CToC_32fc, Planned(kInterleaved32, kLen), x, kLen), expected,
-              kEpsilon<Qel32f>);
+  const Spectrum roots = unitRoots(len, kForwardSign);
+  Spectrum expected(len);
+  for (int k = 0; k < len; ++k) expected[k] = roots[static_cast<long long>(k) * kAt % len];
+  expectClose(run(forward, Planned(kind, len), x, len), expected, kEpsilon<decltype(C::re)>);
+}
+
+TEST(ComplexDft, LongPrimesTurnAnImpulseIntoRoots) {
+  for (const int len : {4099, 16411}) {
+    expectImpulseSpectrum<Qel32fc>(kInterleaved32, qelsDFTFwd_CToC_32fc, len);
+  }
+  expectImpulseSpectrum<Qel64fc>(kInterleaved64, qelsDFTFwd_CToC_64fc, 16411);
 }
 
 struct Fingerprints {

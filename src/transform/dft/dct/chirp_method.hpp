@@ -20,6 +20,10 @@ struct InnerFft {
   Qel8u* work;
 
   void forward(C* points) const { runFft<Direction::kForward, C>(plan, points, points, work); }
+  // M is a power of two.
+  void forwardTimes(C* points, PartOf<C> factor) const {
+    runFftScaledForward(plan, points, factor, work);
+  }
   void inverse(C* points) const { runFft<Direction::kInverse, C>(plan, points, points, work); }
 };
 

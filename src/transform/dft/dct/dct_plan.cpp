@@ -128,7 +128,9 @@ QelStatusCode ownsDCTInitChirp(DctPlan<T>& plan, Direction dir, Layout& layout, 
     ownsDFTRealMergeTable(count, root, plan.splitTwiddle);
   }
   buildPostTwiddle(plan, dir, count, layout);
-  if (const auto status = buildFft<C>(plan, points, layout, initBuf)) return status;
+  // The FFT's sines go to the room of the spectrum, which is written only after them.
+  auto* const sines = reinterpret_cast<Qel8u*>(plan.chirp.chirpSpectrum);
+  if (const auto status = buildFft<C>(plan, points, layout, sines)) return status;
   plan.chirp.build(InnerFft<C>{plan.fftPlan, initBuf}, nullptr);
   return qelStatusOk;
 }
