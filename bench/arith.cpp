@@ -385,6 +385,77 @@ const Comparison kSums64[] = {
         },
         1.3)};
 
+// The complex integer products by a constant, at the same three lengths, against loops that form
+// each exact product, round it with ties to even and saturate it.
+template <class Part, class Wide>
+Part roundedTo(Wide x, int shift) {
+  const Wide sum = (x + (Wide{1} << (shift - 1)) - 1 + (x >> shift & 1)) >> shift;
+  return static_cast<Part>(
+      std::clamp<Wide>(sum, std::numeric_limits<Part>::min(), std::numeric_limits<Part>::max()));
+}
+
+// x * val with each part rounded and saturated. A 32-bit imaginary part can reach 2^63, the one
+// sum that overflows, and saturates.
+template <class T>
+T scaledProduct(T x, T val, int shift) {
+  using Part = decltype(T{}.re);
+  const Qel64s re = Qel64s{x.re} * val.re - Qel64s{x.im} * val.im;
+  Qel64s im = 0;
+  if constexpr (sizeof(Part) == 4) {
+    if (__builtin_add_overflow(Qel64s{x.re} * val.im, Qel64s{x.im} * val.re, &im)) im = INT64_MAX;
+  } else {
+    im = Qel32s{x.re} * val.im + Qel64s{Qel32s{x.im} * val.re};
+  }
+  return {roundedTo<Part>(re, shift), roundedTo<Part>(im, shift)};
+}
+
+template <class T>
+T integerConstant() {
+  if constexpr (sizeof(T) == 4) {
+    return {opaque<Qel16s>(12345), opaque<Qel16s>(-23456)};
+  } else {
+    return {opaque(1234567890), opaque(-987654321)};
+  }
+}
+
+template <class T>
+std::vector<Comparison> integerProductsByConstant(const std::string& name, int len, int shift,
+                                                  QelStatusCode (*ours)(const T*, T, T*, int, int),
+                                                  QelStatusCode (*oursInPlace)(T, T*, int, int)) {
+  return {
+      compareOnBits<T>(
+          name + "_Sfs, scale factor " + std::to_string(shift), len,
+          [=](auto* a, auto*, auto* dst, int n) { ours(a, integerConstant<T>(), dst, n, shift); },
+          [=](auto* a, auto*, auto* dst, int n) {
+            const T val = integerConstant<T>();
+            const int s = opaque(shift);
+            for (int i = 0; i < n; ++i) dst[i] = scaledProduct(a[i], val, s);
+          },
+          1.1),
+      compareOnBits<T>(
+          name + "_ISfs, scale factor " + std::to_string(shift), len,
+          [=](auto* a, auto*, auto*, int n) { oursInPlace(integerConstant<T>(), a, n, shift); },
+          [=](auto* a, auto*, auto*, int n) {
+            const T val = integerConstant<T>();
+            const int s = opaque(shift);
+            for (int i = 0; i < n; ++i) a[i] = scaledProduct(a[i], val, s);
+          },
+          1.1)};
+}
+
+std::vector<Comparison> integerComplexByConstant(int len) {
+  auto rows = integerProductsByConstant<Qel16sc>("qelsMulC_16sc", len, 15, qelsMulC_16sc_Sfs,
+                                                 qelsMulC_16sc_ISfs);
+  auto wide = integerProductsByConstant<Qel32sc>("qelsMulC_32sc", len, 31, qelsMulC_32sc_Sfs,
+                                                 qelsMulC_32sc_ISfs);
+  rows.insert(rows.end(), wide.begin(), wide.end());
+  return rows;
+}
+
+const std::vector<Comparison> kIntegerComplexByConstant[] = {
+    integerComplexByConstant(kComplexLengths[0]), integerComplexByConstant(kComplexLengths[1]),
+    integerComplexByConstant(kComplexLengths[2])};
+
 // Every result saturates, by the sign of the exact product.
 const Comparison kSaturated[] = {
     compareOnBits<Qel32s>(

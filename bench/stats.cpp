@@ -153,6 +153,31 @@ Comparison againstPlainDot(const std::string& name, ComplexDot<Sum, A, B> ours, 
   return complexDot(name, ours, len, "plain loop", plainDotProduct<Sum, A, B>);
 }
 
+// The exact complex integer dot products, against loops that keep 64-bit sums.
+Qel64sc plainIntegerDot(const Qel16sc* a, const Qel16sc* b, int len) {
+  Qel64s re = 0, im = 0;
+  for (int i = 0; i < len; ++i) {
+    re += Qel32s{a[i].re} * b[i].re - Qel64s{Qel32s{a[i].im} * b[i].im};
+    im += Qel32s{a[i].re} * b[i].im + Qel64s{Qel32s{a[i].im} * b[i].re};
+  }
+  return {re, im};
+}
+
+Qel64sc plainIntegerDot(const Qel16s* a, const Qel16sc* b, int len) {
+  Qel64s re = 0, im = 0;
+  for (int i = 0; i < len; ++i) {
+    re += Qel32s{a[i]} * b[i].re;
+    im += Qel32s{a[i]} * b[i].im;
+  }
+  return {re, im};
+}
+
+template <class A>
+Comparison integerDot(const std::string& name, ComplexDot<Qel64sc, A, Qel16sc> ours, int len) {
+  return complexDot(name, ours, len, "plain loop",
+                    [](const A* a, const Qel16sc* b, int n) { return plainIntegerDot(a, b, n); });
+}
+
 std::vector<Comparison> complexDotsOf(int len) {
   return {complexDot("qelsDotProd_32fc", qelsDotProd_32fc, len, "VOLK 32fc_x2_dot_prod_32fc",
                      [](const Qel32fc* a, const Qel32fc* b, int n) {
@@ -166,7 +191,9 @@ std::vector<Comparison> complexDotsOf(int len) {
           againstPlainDot("qelsDotProd_32fc64fc", qelsDotProd_32fc64fc, len),
           againstPlainDot("qelsDotProd_32f32fc", qelsDotProd_32f32fc, len),
           againstPlainDot("qelsDotProd_32f32fc64fc", qelsDotProd_32f32fc64fc, len),
-          againstPlainDot("qelsDotProd_64f64fc", qelsDotProd_64f64fc, len)};
+          againstPlainDot("qelsDotProd_64f64fc", qelsDotProd_64f64fc, len),
+          integerDot("qelsDotProd_16sc64sc", qelsDotProd_16sc64sc, len),
+          integerDot("qelsDotProd_16s16sc64sc", qelsDotProd_16s16sc64sc, len)};
 }
 
 const std::vector<Comparison> kComplexDots[] = {complexDotsOf(kComplexLengths[0]),

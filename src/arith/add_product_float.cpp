@@ -13,12 +13,16 @@ constexpr auto kAccumulateFirst = [](auto x, auto y, auto z) { return addProduct
 template <class T>
 constexpr Walk kRealWalk{.blockBytes = 8 * sizeof(T)};
 
-// The complex sums run faster a register a turn than unrolled.
-constexpr Walk kComplexWalk = kOneRegister;
+// The double complex sums take a cache line a turn, loaded whole before any of it is stored; the
+// single complex ones run faster a register a turn.
+template <class T>
+constexpr Walk kComplexWalk{.blockBytes = kLineBytes, .loadsFirst = true};
+template <>
+constexpr Walk kComplexWalk<Qel32fc> = kOneRegister;
 
 template <class T>
 [[gnu::noinline]] void accumulateFirst(const T* x, const T* y, T* z, Count len) {
-  transform<kComplexWalk>(kAccumulateFirst, z, len, x, y, z);
+  transform<kComplexWalk<T>>(kAccumulateFirst, z, len, x, y, z);
 }
 
 template <std::floating_point T>
@@ -42,7 +46,7 @@ void ownsAddProduct(const Qel32fc* x, const Qel32fc* y, Qel32fc* z, Count len) {
   const Count body = (len - head) / kBlock * kBlock;
   const Count tail = head + body;
   accumulateFirst(x, y, z, head);
-  transform<kComplexWalk>(kProductFirst, z + head, body, x + head, y + head, z + head);
+  transform<kComplexWalk<Qel32fc>>(kProductFirst, z + head, body, x + head, y + head, z + head);
   accumulateFirst(x + tail, y + tail, z + tail, len - tail);
 }
 

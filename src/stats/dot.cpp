@@ -115,6 +115,9 @@ Qel32fc ownsDotProd_32fc(const Qel32fc* a, const Qel32fc* b, Count len) {
     // From here on the array that is now aligned counts as the first operand.
     if (straddles(a)) p01.crossed = swapParts(p01.crossed);
   }
+  // Two groups a turn, to the same partials in the same order: with one, the compiler copies the
+  // running sums from register to register on their way round the loop.
+  products.deal<2>(p01, p01);
   products.dealRest<2>(p01);
   return p01.total();
 }
