@@ -64,6 +64,10 @@ void convertScaled(const From* src, To* dst, Count len, Scale scale) {
       const auto y = scale(x);
       const auto away = (abs(y) + splat<decltype(y)::lanes>(From{0.5})) | signOf(y);
       return roundSaturated<To, qelRoundTowardZero, kNaN>(away);
+    } else if constexpr (kBare && sizeof(To) == sizeof(From)) {
+      // What the top of the range would change raises the invalid flag, and runs again masked.
+      const auto y = scale(x);
+      return detail::toInt32<mode>(min(y, splat<decltype(y)::lanes>(From{0x1p31})));
     } else if constexpr (kBare) {
       return roundSaturated<To, mode, kBareNaN<From, To>>(scale(x));
     } else if constexpr (kClampedAtTopAlone<mode, From, To>) {
@@ -132,18 +136,32 @@ QelStatusCode toInteger(const From* pSrc, To* pDst, Count len, QelRounding mode,
 
 template <class From, class To>
 void ownsConvert(const From* src, To* dst, Count len, QelRounding mode, int scaleFactor) {
-  const Qel32u callers = setConversionRounding(roundingFor<From>(mode));
+  constexpr ConversionGivesBack kNearestGivesBack = givesBack<From, To>(qelRoundNearestEven);
+  static_assert(kNearestGivesBack == givesBack<From, To>(qelRoundTowardZero));
   // A destination over the source leaves nothing to convert again.
   if (kMayRunBare<From, To> && (mode == qelRoundNearestEven || mode == qelRoundTowardZero) &&
-      (callers & mxcsr::kInvalidFlag) == 0 && !overlap(src, len, dst, len)) {
+      !overlap(src, len, dst, len)) [[likely]] {
+    const ConversionRounding rounding = roundingFor<From>(mode);
+    const Qel32u callers = setConversionRoundingToWatch(rounding);
     convertOutOfLine<false>(src, dst, len, mode, scaleFactor);
     const Qel32u now = ownsGetMxcsr();
     if ((now & mxcsr::kInvalidFlag) == 0) [[likely]] {
-      return giveConversionWordBack(givesBack<From, To>(mode), callers, now);
+      return giveConversionWordBackWatched(kNearestGivesBack, callers, now);
     }
+    // The masked run starts from the word it would have met without the bare one: where the
+    // caller's flag was clear, that run's flags stay raised.
+    if ((callers & mxcsr::kInvalidFlag) != 0) ownsRestoreMxcsr(conversionWord(rounding, callers));
+    convertOutOfLine<true>(src, dst, len, mode, scaleFactor);
+    return giveConversionWordBack(kNearestGivesBack, callers, ownsGetMxcsr());
   }
+  const ConversionRounding rounding = roundingFor<From>(mode);
+  const Qel32u callers = setConversionRounding(rounding);
   convertOutOfLine<true>(src, dst, len, mode, scaleFactor);
-  giveConversionWordBack(givesBack<From, To>(mode), callers, ownsGetMxcsr());
+  // A caller whose invalid flag is set, in the rounding that the method needs, keeps the word as
+  // the work leaves it, whatever the policy.
+  const bool leftAsItIs =
+      (callers & mxcsr::kInvalidFlag) != 0 && conversionWord(rounding, callers) == callers;
+  if (!leftAsItIs) giveConversionWordBack(givesBack<From, To>(mode), callers, ownsGetMxcsr());
 }
 
 template void ownsConvert(const Qel32f*, Qel8s*, Count, QelRounding, int);
