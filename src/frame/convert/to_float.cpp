@@ -50,22 +50,6 @@ QELS_INLINE Vec<Qel32f> toSinglesBare(Vec<Qel64f, 4> x) {
   return y;
 }
 
-// The same, watched by integer steps rather than by a conversion: returns whether any single is a
-// NaN, an infinity or at least 2^31 in magnitude, that is, whether truncation might raise the
-// invalid flag. The upper half of a magnitude's pattern tells it from 0x4F00 on.
-[[gnu::noinline]] bool toSinglesWatched(const Qel64f* src, Qel32f* dst, Count len) {
-  asm volatile("" ::: "memory");
-  Vec<Qel16s> highest{};
-  transform<kWalk<Qel64f, Qel32f>>(
-      [&highest](Vec<Qel64f, 4> x) {
-        const auto y = convert<Qel32f>(x);
-        highest = max(highest, bitCast<Qel16s>(bitCast<Qel32u>(y) & splat(Qel32u{0x7FFF0000})));
-        return y;
-      },
-      dst, len, src);
-  return any(highest > splat<Qel16s>(0x4EFF));
-}
-
 template <bool clamped>
 [[gnu::noinline]] void toSinglesOutOfLine(const Qel64f* src, Qel32f* dst, Count len) {
   asm volatile("" ::: "memory");
@@ -85,12 +69,6 @@ void toSingles(const Qel64f* src, Qel32f* dst, Count len) {
   if ((callers & kBareRuns) == kBareRuns && !overlap(src, len, dst, len)) {
     const Qel32u callersInvalid = callers & mxcsr::kInvalidFlag;
     if (callersInvalid != 0) ownsRestoreMxcsr(callers & ~mxcsr::kInvalidFlag);
-    // Where nothing could raise it, the truncation need not run; elsewhere it runs over the bare
-    // results again, which raises no flag that their conversion has not raised already.
-    if (!toSinglesWatched(src, dst, len)) [[likely]] {
-      if (callersInvalid != 0) raiseInvalidFlag();
-      return;
-    }
     toSinglesOutOfLine<false>(src, dst, len);
     const Qel32u now = ownsGetMxcsr();
     if ((now & mxcsr::kInvalidFlag) == 0) [[likely]] {
