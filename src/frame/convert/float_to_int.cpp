@@ -44,16 +44,12 @@ constexpr bool kClampedAtTopAlone = sizeof(From) == 4 && std::same_as<To, Qel8u>
 
 // Signed integers from modes 0 and 1, and singles to 8u, give a NaN 0 by masking every register.
 // Without the mask the same flags are raised, the invalid one where there is a NaN, and a NaN gives
-// what the clamp or the conversion makes of it: so a caller whose invalid flag is clear can have
-// the conversion run bare, and run again masked if the flag comes back set.
+// what the clamp or the conversion makes of it: so with the invalid flag cleared for it, the
+// conversion can run bare, and run again masked if the flag comes back set.
 template <class From, class To>
 constexpr bool kMayRunBare = (std::is_signed_v<To> &&
                               nanResult<From, To>(qelRoundNearestEven, false) == NaNGives::kZero) ||
                              kClampedAtTopAlone<qelRoundNearestEven, From, To>;
-
-// What a NaN becomes without the mask: the lowest integer of the same width, or the clamp's top.
-template <class From, class To>
-constexpr NaNGives kBareNaN = sizeof(From) == sizeof(To) ? NaNGives::kLowest : NaNGives::kHighest;
 
 template <QelRounding mode, bool masked, class From, class To, class Scale>
 void convertScaled(const From* src, To* dst, Count len, Scale scale) {
@@ -65,11 +61,14 @@ void convertScaled(const From* src, To* dst, Count len, Scale scale) {
       const auto away = (abs(y) + splat<decltype(y)::lanes>(From{0.5})) | signOf(y);
       return roundSaturated<To, qelRoundTowardZero, kNaN>(away);
     } else if constexpr (kBare && sizeof(To) == sizeof(From)) {
-      // What the top of the range would change raises the invalid flag, and runs again masked.
+      // The minimum raises what the method's comparison with the top does, the invalid flag for a
+      // NaN and the denormal one for a subnormal, and sends a NaN and all from 2^31 up to the
+      // conversion, which raises the invalid flag for them: their run is done again masked.
       const auto y = scale(x);
       return detail::toInt32<mode>(min(y, splat<decltype(y)::lanes>(From{0x1p31})));
     } else if constexpr (kBare) {
-      return roundSaturated<To, mode, kBareNaN<From, To>>(scale(x));
+      // A NaN becomes the clamp's top.
+      return roundSaturated<To, mode, NaNGives::kHighest>(scale(x));
     } else if constexpr (kClampedAtTopAlone<mode, From, To>) {
       const auto y = scale(x);
       // The comparison raises the invalid flag for a NaN, as the clamp would.
