@@ -1,7 +1,7 @@
 // The SSE control word: its fields, and running a kernel under modes of our own choice.
 #pragma once
 
-#include <xmmintrin.h>
+#include <emmintrin.h>
 
 #include <bit>
 
@@ -139,6 +139,14 @@ void keepingInvalidFlag(Body body) {
 // nearest, and half-away rounding of singles adds its half toward zero; truncation needs none.
 enum class ConversionRounding { kCallers, kNearest, kTowardZero };
 
+// The caller's word with the rounding field that a conversion sets.
+constexpr Qel32u conversionWord(ConversionRounding rounding, Qel32u callers) {
+  if (rounding == ConversionRounding::kCallers) return callers;
+  const Qel32u field =
+      rounding == ConversionRounding::kNearest ? mxcsr::kNearest : mxcsr::kTowardZero;
+  return (callers & ~mxcsr::kRounding) | field;
+}
+
 // Sets the field where it is not so already; returns the word as it was.
 inline Qel32u setConversionRounding(ConversionRounding rounding) {
   if (rounding == ConversionRounding::kCallers) return ownsGetMxcsr();
@@ -161,20 +169,52 @@ enum class ConversionGivesBack {
   kWholeWordIfRounded
 };
 
-inline void giveConversionWordBack(ConversionGivesBack policy, Qel32u callers, Qel32u now) {
+// The word that a policy gives back, from the caller's word and the word `now` after the work.
+constexpr Qel32u conversionWordBack(ConversionGivesBack policy, Qel32u callers, Qel32u now) {
   using enum ConversionGivesBack;
   const Qel32u changed = now ^ callers;
   const bool invalid = (changed & mxcsr::kInvalidFlag) != 0;
   const bool rounded = (changed & mxcsr::kRounding) != 0;
-  const Qel32u flagsKept = (callers & mxcsr::kRounding) | (now & ~mxcsr::kRounding);
-  Qel32u back = now;
   if ((invalid && (policy == kWholeWordIfInvalid || policy == kWholeWordIfInvalidOrRounded)) ||
       (rounded && (policy == kWholeWordIfInvalidOrRounded || policy == kWholeWordIfRounded))) {
-    back = callers;
-  } else if (rounded) {
-    back = flagsKept;
+    return callers;
   }
+  return rounded ? (callers & mxcsr::kRounding) | (now & ~mxcsr::kRounding) : now;
+}
+
+inline void giveConversionWordBack(ConversionGivesBack policy, Qel32u callers, Qel32u now) {
+  const Qel32u back = conversionWordBack(policy, callers, now);
   if (back != now) ownsRestoreMxcsr(back);
+}
+
+// An ordered comparison of a NaN raises the invalid flag, for less than a write of the word costs.
+inline void raiseInvalidFlag() {
+  const __m128 nan = _mm_castsi128_ps(_mm_set1_epi32(0x7FC00000));
+  asm volatile("comiss %0, %0" : : "x"(nan) : "cc");
+}
+
+// A conversion that runs without a NaN mask learns from the invalid flag whether its work met a NaN
+// or a value out of range, and so needs the flag clear while it runs. This sets the rounding field
+// as setConversionRounding does and clears the flag, in one write where either is needed, and
+// returns the word as it was.
+inline Qel32u setConversionRoundingToWatch(ConversionRounding rounding) {
+  const Qel32u callers = ownsGetMxcsr();
+  const Qel32u watching = conversionWord(rounding, callers) & ~mxcsr::kInvalidFlag;
+  if (watching != callers) ownsRestoreMxcsr(watching);
+  return callers;
+}
+
+// After such a run that raised no invalid flag, `now`, gives back the word that
+// giveConversionWordBack leaves after the same work under the caller's own flag: the work raised
+// the same flags, and the caller's invalid flag comes back with them.
+inline void giveConversionWordBackWatched(ConversionGivesBack policy, Qel32u callers, Qel32u now) {
+  const Qel32u callersInvalid = callers & mxcsr::kInvalidFlag;
+  const Qel32u back = conversionWordBack(policy, callers, now | callersInvalid);
+  if (back == (now | callersInvalid) && callersInvalid != 0) {
+    raiseInvalidFlag();
+  } else if (back != now) {
+    ownsRestoreMxcsr(back);
+  }
 }
 
 // Policies of the vector functions, the statistics, the polar form and the processor frame.

@@ -44,16 +44,12 @@ constexpr bool kClampedAtTopAlone = sizeof(From) == 4 && std::same_as<To, Qel8u>
 
 // Signed integers from modes 0 and 1, and singles to 8u, give a NaN 0 by masking every register.
 // Without the mask the same flags are raised, the invalid one where there is a NaN, and a NaN gives
-// what the clamp or the conversion makes of it: so a caller whose invalid flag is clear can have
-// the conversion run bare, and run again masked if the flag comes back set.
+// what the clamp or the conversion makes of it: so with the invalid flag cleared for it, the
+// conversion can run bare, and run again masked if the flag comes back set.
 template <class From, class To>
 constexpr bool kMayRunBare = (std::is_signed_v<To> &&
                               nanResult<From, To>(qelRoundNearestEven, false) == NaNGives::kZero) ||
                              kClampedAtTopAlone<qelRoundNearestEven, From, To>;
-
-// What a NaN becomes without the mask: the lowest integer of the same width, or the clamp's top.
-template <class From, class To>
-constexpr NaNGives kBareNaN = sizeof(From) == sizeof(To) ? NaNGives::kLowest : NaNGives::kHighest;
 
 template <QelRounding mode, bool masked, class From, class To, class Scale>
 void convertScaled(const From* src, To* dst, Count len, Scale scale) {
@@ -64,8 +60,15 @@ void convertScaled(const From* src, To* dst, Count len, Scale scale) {
       const auto y = scale(x);
       const auto away = (abs(y) + splat<decltype(y)::lanes>(From{0.5})) | signOf(y);
       return roundSaturated<To, qelRoundTowardZero, kNaN>(away);
+    } else if constexpr (kBare && sizeof(To) == sizeof(From)) {
+      // The minimum raises what the method's comparison with the top does, the invalid flag for a
+      // NaN and the denormal one for a subnormal, and sends a NaN and all from 2^31 up to the
+      // conversion, which raises the invalid flag for them: their run is done again masked.
+      const auto y = scale(x);
+      return detail::toInt32<mode>(min(y, splat<decltype(y)::lanes>(From{0x1p31})));
     } else if constexpr (kBare) {
-      return roundSaturated<To, mode, kBareNaN<From, To>>(scale(x));
+      // A NaN becomes the clamp's top.
+      return roundSaturated<To, mode, NaNGives::kHighest>(scale(x));
     } else if constexpr (kClampedAtTopAlone<mode, From, To>) {
       const auto y = scale(x);
       // The comparison raises the invalid flag for a NaN, as the clamp would.
@@ -132,18 +135,32 @@ QelStatusCode toInteger(const From* pSrc, To* pDst, Count len, QelRounding mode,
 
 template <class From, class To>
 void ownsConvert(const From* src, To* dst, Count len, QelRounding mode, int scaleFactor) {
-  const Qel32u callers = setConversionRounding(roundingFor<From>(mode));
+  constexpr ConversionGivesBack kNearestGivesBack = givesBack<From, To>(qelRoundNearestEven);
+  static_assert(kNearestGivesBack == givesBack<From, To>(qelRoundTowardZero));
   // A destination over the source leaves nothing to convert again.
   if (kMayRunBare<From, To> && (mode == qelRoundNearestEven || mode == qelRoundTowardZero) &&
-      (callers & mxcsr::kInvalidFlag) == 0 && !overlap(src, len, dst, len)) {
+      !overlap(src, len, dst, len)) [[likely]] {
+    const ConversionRounding rounding = roundingFor<From>(mode);
+    const Qel32u callers = setConversionRoundingToWatch(rounding);
     convertOutOfLine<false>(src, dst, len, mode, scaleFactor);
     const Qel32u now = ownsGetMxcsr();
     if ((now & mxcsr::kInvalidFlag) == 0) [[likely]] {
-      return giveConversionWordBack(givesBack<From, To>(mode), callers, now);
+      return giveConversionWordBackWatched(kNearestGivesBack, callers, now);
     }
+    // The masked run starts from the word it would have met without the bare one: where the
+    // caller's flag was clear, that run's flags stay raised.
+    if ((callers & mxcsr::kInvalidFlag) != 0) ownsRestoreMxcsr(conversionWord(rounding, callers));
+    convertOutOfLine<true>(src, dst, len, mode, scaleFactor);
+    return giveConversionWordBack(kNearestGivesBack, callers, ownsGetMxcsr());
   }
+  const ConversionRounding rounding = roundingFor<From>(mode);
+  const Qel32u callers = setConversionRounding(rounding);
   convertOutOfLine<true>(src, dst, len, mode, scaleFactor);
-  giveConversionWordBack(givesBack<From, To>(mode), callers, ownsGetMxcsr());
+  // A caller whose invalid flag is set, in the rounding that the method needs, keeps the word as
+  // the work leaves it, whatever the policy.
+  const bool leftAsItIs =
+      (callers & mxcsr::kInvalidFlag) != 0 && conversionWord(rounding, callers) == callers;
+  if (!leftAsItIs) giveConversionWordBack(givesBack<From, To>(mode), callers, ownsGetMxcsr());
 }
 
 template void ownsConvert(const Qel32f*, Qel8s*, Count, QelRounding, int);

@@ -22,6 +22,9 @@ constexpr Walk kWalk<Qel32f, Qel64f>{.blockBytes = 2 * kRegisterBytes, .streamFr
 template <>
 constexpr Walk kWalk<Qel16s, Qel64f>{.blockBytes = kRegisterBytes, .streamFrom = 209'724};
 
+// Doubles narrowed bare run a quarter faster four registers a turn than two.
+constexpr Walk kBareNarrowing{.blockBytes = 4 * kRegisterBytes};
+
 // Within these limits the product of any integer but 0 is a normal number, and so exact.
 template <class From, class To>
 constexpr ScaleLimits kExactScales{kNormalScales<To>.lowest + std::numeric_limits<From>::digits,
@@ -56,14 +59,8 @@ template <bool clamped>
   if constexpr (clamped) {
     transform<kWalk<Qel64f, Qel32f>>([](auto x) { return toFloat<Qel32f>(x); }, dst, len, src);
   } else {
-    transform<kWalk<Qel64f, Qel32f>>([](auto x) { return toSinglesBare(x); }, dst, len, src);
+    transform<kBareNarrowing>([](auto x) { return toSinglesBare(x); }, dst, len, src);
   }
-}
-
-// An ordered comparison of a NaN raises the invalid flag, for less than a write of the word costs.
-QELS_INLINE void raiseInvalidFlag() {
-  const __m128 nan = _mm_castsi128_ps(_mm_set1_epi32(0x7FC00000));
-  asm volatile("comiss %0, %0" : : "x"(nan) : "cc");
 }
 
 // A caller's invalid flag is cleared for the bare run and raised again after it. The bare run

@@ -3,6 +3,8 @@
 namespace qels::test {
 namespace {
 
+constexpr unsigned kInvalidFlag = 1;
+
 // What a NaN gives.
 struct NaNs {
   Qel64s plain;           // toward zero and to nearest
@@ -40,7 +42,8 @@ void expectRule(QelStatusCode (*convert)(const From*, To*, Length, QelRounding, 
       ASSERT_TRUE(sameBits(convertedInPlace(conversion, src), expected));
       if (scaleFactor == 0 || scaleFactor == 1) expectElementwise(conversion, expected, src);
       if (sizeof(From) == 8 && mode != qelRoundNearestEven) continue;
-      for (const unsigned modes : {kRoundUp, kRoundDown | kFlushToZero}) {
+      // A caller's invalid flag, raised before, cannot tell the conversion where a NaN lies.
+      for (const unsigned modes : {kRoundUp, kRoundDown | kFlushToZero, kInvalidFlag}) {
         ASSERT_TRUE(sameBits(converted(conversion, src, modes), expected)) << modes;
       }
     }
@@ -104,8 +107,6 @@ TEST(FloatToInt, To64BitsRefusesUnknownModesLast) {
   }
   EXPECT_TRUE(dst.untouched());
 }
-
-constexpr unsigned kInvalidFlag = 1;
 
 // A NaN and a value beyond 32 bits raise the invalid flag, and toward zero needs its own rounding.
 template <class From, class To>
