@@ -17,6 +17,7 @@ inline constexpr Qel32u kUnderflowFlag = 0x0010;
 inline constexpr Qel32u kPrecisionFlag = 0x0020;
 inline constexpr Qel32u kAllFlags = 0x003F;
 inline constexpr Qel32u kDenormalsAreZero = 0x0040;
+inline constexpr Qel32u kInvalidMask = 0x0080;
 inline constexpr Qel32u kAllMasks = 0x1F80;
 inline constexpr Qel32u kRounding = 0x6000;
 inline constexpr Qel32u kNearest = 0x0000;
@@ -206,11 +207,12 @@ inline Qel32u setConversionRoundingToWatch(ConversionRounding rounding) {
 
 // After such a run that raised no invalid flag, `now`, gives back the word that
 // giveConversionWordBack leaves after the same work under the caller's own flag: the work raised
-// the same flags, and the caller's invalid flag comes back with them.
+// the same flags, and the caller's invalid flag comes back with them. The comparison raises it
+// only where the exception is masked; a caller who unmasks it has the word written instead.
 inline void giveConversionWordBackWatched(ConversionGivesBack policy, Qel32u callers, Qel32u now) {
   const Qel32u callersInvalid = callers & mxcsr::kInvalidFlag;
   const Qel32u back = conversionWordBack(policy, callers, now | callersInvalid);
-  if (back == (now | callersInvalid) && callersInvalid != 0) {
+  if (back == (now | callersInvalid) && callersInvalid != 0 && (now & mxcsr::kInvalidMask) != 0) {
     raiseInvalidFlag();
   } else if (back != now) {
     ownsRestoreMxcsr(back);

@@ -223,6 +223,25 @@ TEST(FloatToInt, LeavesTheFlagsThatEachConversionKeeps) {
   expectWordLeft("qelsConvert_64f64s_Sfs", qelsConvert_64f64s_Sfs, kUntouched, Beyond::kNeither);
 }
 
+// A caller who unmasks the invalid exception, with its flag already raised, meets no trap where
+// nothing in the data is invalid, and finds its flag as it was.
+TEST(FloatToInt, CleanDataRaiseNothingWhereInvalidIsUnmasked) {
+  constexpr unsigned kInvalidUnmasked = (kDefaultModes & ~0x0080U) | kInvalidFlag;
+  const std::vector<Qel32f> src{1.5f, -2.5f, 3.25f, 100.0f, -7.0f, 0.0f, 12.5f};
+  for (const QelRounding mode : {qelRoundNearestEven, qelRoundTowardZero}) {
+    std::vector<Qel16s> dst(src.size());
+    const unsigned word = underControlWord(kInvalidUnmasked, [&] {
+      EXPECT_EQ(
+          qelsConvert_32f16s_Sfs(src.data(), dst.data(), static_cast<int>(src.size()), mode, 0),
+          qelStatusOk);
+      return _mm_getcsr();
+    });
+    EXPECT_EQ(word & kInvalidFlag, kInvalidFlag) << mode;
+    EXPECT_EQ(dst[0], mode == qelRoundNearestEven ? 2 : 1) << mode;
+    EXPECT_EQ(dst[3], 100) << mode;
+  }
+}
+
 TEST(FloatToInt, InPlaceResultsAreNotTakenForNaNs) {
   // Packed, the pair (5, -3) has the pattern of a NaN.
   const Guarded memory(std::vector<Qel32f>{5, -3, 5, -3});
