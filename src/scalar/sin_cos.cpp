@@ -86,18 +86,17 @@ WideBound lastEvaluation(Wanted wanted, double x) {
     if (turns.negative) r = -r;
     k = turns.k;
   }
-  const Wide s = wideSin(r), c = wideCos(r);
+  // sin x = (-1)^(k / 2) sin r or, for an odd k, cos r; cos x = (-1)^((k + 1) / 2) cos r or sin r:
+  // each of them alone takes one of the two series, and tan both.
   Wide result;
-  switch (wanted) {
-    case Wanted::kSine:
-      result = k == 0 ? s : k == 1 ? c : k == 2 ? -s : -c;
-      break;
-    case Wanted::kCosine:
-      result = k == 0 ? c : k == 1 ? -s : k == 2 ? -c : s;
-      break;
-    case Wanted::kTangent:
-      result = k % 2 == 0 ? s / c : -(c / s);
-      break;
+  if (wanted == Wanted::kTangent) {
+    const Wide s = wideSin(r), c = wideCos(r);
+    result = k % 2 == 0 ? s / c : -(c / s);
+  } else {
+    const bool cosine = (wanted == Wanted::kCosine) != (k % 2 == 1);
+    const bool negated = wanted == Wanted::kSine ? k >= 2 : k == 1 || k == 2;
+    const Wide v = cosine ? wideCos(r) : wideSin(r);
+    result = negated ? -v : v;
   }
   return {result, reduced ? 0x1p-132 : 0x1p-230};
 }
@@ -139,14 +138,18 @@ Bracket secondEvaluation(Wanted wanted, double x) {
   return bracketOf(result);
 }
 
-// The stages that follow where the first evaluation leaves the rounding open.
+// The stages that follow where the first evaluation leaves the rounding open. The second
+// evaluation, for sin and cos, runs only beyond the first's range: within it, where the first's
+// bracket is open, the second's, some six times as wide, would be too.
 [[gnu::noinline, gnu::cold]] double staged(Wanted wanted, double x) {
   const auto evaluation = [=](Qel32u modes) { return evaluate(wanted, x, modes); };
   const auto last = [=](Qel32u modes) {
     const WideBound result = lastEvaluation(wanted, x);
     return ownsRoundWide(result.value, result.share, modes);
   };
-  if (wanted == Wanted::kTangent) return roundedInStages(evaluation, last);
+  if (wanted == Wanted::kTangent || std::abs(x) < 0x1p14) {
+    return roundedInStages(evaluation, last);
+  }
   return roundedInStages([=] { return secondEvaluation(wanted, x); }, evaluation, last);
 }
 
