@@ -138,18 +138,16 @@ Bracket secondEvaluation(Wanted wanted, double x) {
   return bracketOf(result);
 }
 
-// The stages that follow where the first evaluation leaves the rounding open. The second
-// evaluation, for sin and cos, runs only beyond the first's range: within it, where the first's
-// bracket is open, the second's, some six times as wide, would be too.
-[[gnu::noinline, gnu::cold]] double staged(Wanted wanted, double x) {
+// The stages that follow where the first evaluation leaves the rounding open, or does not run
+// (`firstRan` false). The second evaluation, for sin and cos, runs only where the first does not:
+// where the first's bracket is open, the second's, some six times as wide, would be too.
+[[gnu::noinline, gnu::cold]] double staged(Wanted wanted, double x, bool firstRan) {
   const auto evaluation = [=](Qel32u modes) { return evaluate(wanted, x, modes); };
   const auto last = [=](Qel32u modes) {
     const WideBound result = lastEvaluation(wanted, x);
     return ownsRoundWide(result.value, result.share, modes);
   };
-  if (wanted == Wanted::kTangent || std::abs(x) < 0x1p14) {
-    return roundedInStages(evaluation, last);
-  }
+  if (wanted == Wanted::kTangent || firstRan) return roundedInStages(evaluation, last);
   return roundedInStages([=] { return secondEvaluation(wanted, x); }, evaluation, last);
 }
 
@@ -170,18 +168,18 @@ template <Wanted wanted>
 double sineOrCosine(double x) {
   DoubleDouble first;
   double result;
-  if (firstSineOrCosine<wanted == Wanted::kCosine>(x, first) &&
-      settled(bracketAround(first, kShare), result)) {
-    return result;
-  }
-  return staged(wanted, x);
+  const bool ran = firstSineOrCosine<wanted == Wanted::kCosine>(x, first);
+  if (ran && settled(bracketAround(first, kShare), result)) return result;
+  return staged(wanted, x, ran);
 }
 
-// sin x and cos x after their brackets have left one or both open.
-[[gnu::noinline, gnu::cold]] SineCosine sineCosineStaged(double x, bool sineSettled, double sine,
-                                                         bool cosineSettled, double cosine) {
-  return {sineSettled ? sine : staged(Wanted::kSine, x),
-          cosineSettled ? cosine : staged(Wanted::kCosine, x)};
+// sin x and cos x after their brackets have left one or both open, or where the first evaluation
+// does not run.
+[[gnu::noinline, gnu::cold]] SineCosine sineCosineStaged(double x, bool firstRan, bool sineSettled,
+                                                         double sine, bool cosineSettled,
+                                                         double cosine) {
+  return {sineSettled ? sine : staged(Wanted::kSine, x, firstRan),
+          cosineSettled ? cosine : staged(Wanted::kCosine, x, firstRan)};
 }
 
 }  // namespace
@@ -199,7 +197,7 @@ double tan(double x) {
   if (firstTangent(x, first) && settled(bracketAround(first, kTangentShare), result)) {
     return result;
   }
-  return staged(Wanted::kTangent, x);
+  return staged(Wanted::kTangent, x, true);
 }
 
 SineCosine sinCos(double x) {
@@ -214,9 +212,9 @@ SineCosine sinCos(double x) {
     // Without the fence the pair goes out through memory.
     asm("" : "+x"(sine), "+x"(cosine));
     if (open == 0) return {sine, cosine};
-    return sineCosineStaged(x, (open & 1) == 0, sine, (open & 2) == 0, cosine);
+    return sineCosineStaged(x, true, (open & 1) == 0, sine, (open & 2) == 0, cosine);
   }
-  return sineCosineStaged(x, false, 0, false, 0);
+  return sineCosineStaged(x, false, false, 0, false, 0);
 }
 
 }  // namespace qels::scalar

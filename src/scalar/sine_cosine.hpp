@@ -4,7 +4,7 @@
 //
 // Every operation here is exact or rounds, in any of the four modes, to within a unit in the last
 // place of its result, 2^-52 of it; and every value formed is 0 or a normal number (the least are
-// near 2^-320), so that flush-to-zero and denormals-are-zero change nothing. The bounds below
+// above 2^-400), so that flush-to-zero and denormals-are-zero change nothing. The bounds below
 // count each rounding so. beta = pi/512 (1 + 2^-28) = 2^-7.35 bounds |b|, and R is the result.
 //
 // Reduction, |x| < 2^14: |x| = n pi/256 + b, n < 2^21, n = 128 k + i, so that |x| = k pi/2 + t,
@@ -15,7 +15,14 @@
 // 2^-7. Where |y| >= 2^-36, bh = y - n P3 and its error are those of the exact sum of y and -n P3,
 // |y| > |n P3|: the error within 2^-104 |bh|; bl = that - n P4 within 2^-104 |bh| + 2^-123 of its
 // value, and |n P5| < 2^-124. So |b - bh - bl| < 2^-103 |bh| + 2^-121.4 < 2^-85 |b|, which moves
-// the results by no more than 2^-85 of themselves.
+// the results by no more than 2^-85 of themselves. Where |y| < 2^-36 (the steps of the tables'
+// angles 2 pi j / N, for a power of two N from 512 up, come within a few units of x), y and n P3
+// are multiples of 2^-89 below 2^-35.9, bh lies within 2^-88 of their difference, and bh - y, a
+// multiple of 2^-89 below 2^-39.8, and the error -n P3 - (bh - y) that follows are exact: bl lies
+// within 2^-122.6 of its value and |b - bh - bl| < 2^-122. Where i is not 0, R >= sin(pi/256) -
+// |b| > 2^-6.36, and this moves the results by less than 2^-115 of themselves. Where i is 0, sin t
+// is as small as b and takes its error whole: the evaluation leaves such an x, next to a multiple
+// of pi/2, to the later stages.
 //
 // p cos b + q sin b = p + q b + p (cos b - 1) + q (sin b - b) gives sin t for p, q = S, C and
 // cos t for p, q = C, S and -b, S and C the sine and cosine of i pi/256, each within 2^-78 of
@@ -57,7 +64,7 @@ inline double signFlipped(double x, int negate) {
 }
 
 // |x| = k pi/2 + i pi/256 + bh + bl. `valid` is false where the evaluation does not reach: below
-// 2^-27, from 2^14 up, and within 2^-36 of a multiple of pi/256.
+// 2^-27, from 2^14 up, and within 2^-36 of a multiple of pi/2.
 struct StepsInAnyMode {
   bool valid = false;
   int k = 0;                    // modulo 4
@@ -73,7 +80,7 @@ inline StepsInAnyMode stepsInAnyMode(double x) {
   const double count = n;
   const double* const part = kStepParts;
   const double y = (ax - count * part[0]) - count * part[1];
-  if (!(std::abs(y) >= 0x1p-36)) return {};
+  if (!(std::abs(y) >= 0x1p-36) && (n & 127) == 0) return {};
   const double third = count * part[2];
   const double bh = y - third;
   const double bl = (-third - (bh - y)) - count * part[3];

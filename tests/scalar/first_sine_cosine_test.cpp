@@ -37,9 +37,10 @@ std::vector<double> arguments(int perClass) {
     x.push_back(random.uniform(-kPi, kPi));
     x.push_back(random.uniform(-1e4, 1e4));
     x.push_back(sign() * std::exp2(random.uniform(-27, 14)));
-    // Next to n pi/256, n below 2^14 256/pi, and next to the halves between them.
+    // Next to n pi/256, n below 2^14 256/pi, from 1 to 2^-60 away, and next to the halves between
+    // them.
     const double n = std::floor(std::exp2(random.uniform(0, 20.3)));
-    const double offset = sign() * std::exp2(-random.uniform(0, 40));
+    const double offset = sign() * std::exp2(-random.uniform(0, 60));
     x.push_back(sign() * (n * (kPi / 256) + offset));
     const double half = kPi / 512 + sign() * std::exp2(-random.uniform(20, 52));
     x.push_back(sign() * (n * (kPi / 256) + half));
