@@ -70,12 +70,20 @@ struct Function {
   double floor;  // the least ratio of the C library's time to ours that holds
   bool logarithmic = false;
   double yLow = 0, yHigh = 0;
+  int circle = 0;  // where not 0, x is 2 pi k / circle, k from 0 up, as a table's angles are
 };
 
 // Within 1.5 times the C library's time for the functions that build every table, twice for the
 // others.
 constexpr double kTables = 1 / 1.5, kOthers = 0.5;
 constexpr double kPi = 3.141592653589793;
+
+double bothOurs(double x, double) {
+  const scalar::SineCosine both = scalar::sinCos(x);
+  return both.sine + both.cosine;
+}
+
+double bothTheirs(double x, double) { return std::sin(x) + std::cos(x); }
 
 const Function<double> kDoubles[] = {
     {"cos, [-pi, pi]", [](double x, double) { return scalar::cos(x); },
@@ -84,13 +92,10 @@ const Function<double> kDoubles[] = {
      [](double x, double) { return std::sin(x); }, -kPi, kPi, kTables},
     {"cos, [-1e4, 1e4]", [](double x, double) { return scalar::cos(x); },
      [](double x, double) { return std::cos(x); }, -1e4, 1e4, kTables},
-    // Both of one angle, from one reduction, against the C library's two calls.
-    {"sinCos, [-pi, pi]",
-     [](double x, double) {
-       const scalar::SineCosine both = scalar::sinCos(x);
-       return both.sine + both.cosine;
-     },
-     [](double x, double) { return std::sin(x) + std::cos(x); }, -kPi, kPi, kTables},
+    // Both of one angle, from one reduction, against the C library's two calls; then on the first
+    // quarter of a circle of 4,096 roots, every eighth of them next to a multiple of pi/256.
+    {"sinCos, [-pi, pi]", bothOurs, bothTheirs, -kPi, kPi, kTables},
+    {"sinCos, 2 pi k / 4096", bothOurs, bothTheirs, 0, 0, kTables, false, 0, 0, 4096},
     {"tan, [-pi, pi]", [](double x, double) { return scalar::tan(x); },
      [](double x, double) { return std::tan(x); }, -kPi, kPi, kOthers},
     {"exp, [-1, 1]", [](double x, double) { return scalar::exp(x); },
@@ -112,7 +117,10 @@ const Function<float> kSingles[] = {
 
 template <class T>
 void registerRows(const Function<T>& f) {
-  const std::vector<T> x = arguments<T>(f.low, f.high, f.logarithmic, 1);
+  std::vector<T> x = arguments<T>(f.low, f.high, f.logarithmic, 1);
+  if (f.circle != 0) {
+    for (int k = 0; k < kCalls; ++k) x[k] = static_cast<T>(k * (2 * kPi / f.circle));
+  }
   const std::vector<T> y = arguments<T>(f.yLow, f.yHigh, false, 2);
   for (const Modes& m : kModes) {
     const std::string name = std::string("scalar::") + f.name + ", " + m.name + ", 1024 calls";

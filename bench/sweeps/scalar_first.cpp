@@ -1,12 +1,13 @@
-// The first evaluations of exp, expm1, log and pow, which run in the caller's own modes, against
-// the 256-bit evaluation: on over a million arguments a function, spread over each one's range and
-// over the kinds of argument that the scalar reference holds (its own rows among them: next to the
-// reduction's steps, next to 1, at the ends of the ranges, at random), in every rounding mode with
-// and without flush-to-zero and denormals-are-zero. For each it prints how many brackets left the
-// exact value out (any would be a fault), the largest error found as a share of the bound derived
-// beside the code (above 1 would be a fault), and on the table's
-// ordinary arguments, the share that the first evaluation leaves to the closer stages in each mode.
-// Last, the time of the slowest call among the reference's rows and the arguments left over.
+// The first evaluations of exp, expm1, log, pow, cos, sin (alone and as a pair) and tan, which run
+// in the caller's own modes, against the 256-bit evaluation: on over a million arguments a
+// function, spread over each one's range and over the kinds of argument that the scalar reference
+// holds (its own rows among them: next to the reduction's steps, next to 1, at the ends of the
+// ranges, at random), in every rounding mode with and without flush-to-zero and denormals-are-zero.
+// For each it prints how many brackets left the exact value out (any would be a fault), the largest
+// error found as a share of the bound derived beside the code (above 1 would be a fault), and on the
+// table's ordinary arguments, the share that the first evaluation leaves to the closer stages in
+// each mode. Last, the time of the slowest call among the reference's rows and the arguments left
+// over.
 //
 // usage: qels_scalar_first [arguments per kind, 200000 unless given]
 #include <xmmintrin.h>
@@ -23,12 +24,14 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "scalar/correctly_rounded.hpp"
 #include "scalar/exp_log.hpp"
 #include "scalar/one_rounding.hpp"
 #include "scalar/reference_rows.hpp"
+#include "scalar/sine_cosine.hpp"
 #include "scalar/wide.hpp"
 
 namespace {
@@ -248,7 +251,82 @@ int main(int argc, char** argv) {
               {},
               {}};
 
+  // sin and cos, alone and as the two lanes of the pair, and tan: bracketed by a quarter more than
+  // their bounds.
+  constexpr double kTrigShare = 1.25 * kFirstBound;
+  const auto alone = [](auto cosine) {
+    return [](Args a, FirstResult& r) {
+      DoubleDouble v;
+      if (!firstSineOrCosine<decltype(cosine)::value>(a.x, v)) return false;
+      r = {v, kFirstBound, kTrigShare};
+      return true;
+    };
+  };
+  const auto lane = [](int which) {
+    return [which](Args a, FirstResult& r) {
+      HeadAndTail<DoublePair> both;
+      if (!firstSineCosine(a.x, both)) return false;
+      r = {{both.hi[which], both.lo[which]}, kFirstBound, kTrigShare};
+      return true;
+    };
+  };
+  Subject sine{"sin",
+               alone(std::false_type{}),
+               [](Args a) { return wideSine(a.x).value; },
+               [](Args a) { return qels::scalar::sin(a.x); },
+               {},
+               {}};
+  Subject cosine{"cos",
+                 alone(std::true_type{}),
+                 [](Args a) { return wideCosine(a.x).value; },
+                 [](Args a) { return qels::scalar::cos(a.x); },
+                 {},
+                 {}};
+  Subject pairSine{"sinCos, sine",
+                   lane(0),
+                   sine.exact,
+                   [](Args a) { return qels::scalar::sinCos(a.x).sine; },
+                   {},
+                   {}};
+  Subject pairCosine{"sinCos, cosine",
+                     lane(1),
+                     cosine.exact,
+                     [](Args a) { return qels::scalar::sinCos(a.x).cosine; },
+                     {},
+                     {}};
+  Subject tangent{"tan",
+                  [](Args a, FirstResult& r) {
+                    DoubleDouble v;
+                    if (!firstTangent(a.x, v)) return false;
+                    r = {v, kFirstTangentBound, 1.25 * kFirstTangentBound};
+                    return true;
+                  },
+                  [](Args a) { return wideTangent(a.x).value; },
+                  [](Args a) { return qels::scalar::tan(a.x); },
+                  {},
+                  {}};
+  Subject* const angles[] = {&sine, &cosine, &pairSine, &pairCosine, &tangent};
+  constexpr double kPi = 3.141592653589793;
+
   for (int i = 0; i < n; ++i) {
+    // The angles: [-pi, pi] and [-1e4, 1e4], the binades of the first evaluation's range, the
+    // tables' angles 2 pi k / len and pi k / (2 len), next to the steps of pi/256, from a few units
+    // to 2^-40 away, and halfway between them, and next to the multiples of pi/2.
+    const double len = std::floor(std::exp2(uniform(0, 20)));
+    const double k = std::floor(uniform(0, len + 1));
+    const double n256 = std::floor(uniform(0, 0x1p14 * 256 / kPi));
+    const double angle[] = {uniform(-kPi, kPi),
+                            uniform(-1e4, 1e4),
+                            sign() * spread(-27, 13),
+                            k * (2 * kPi / len),
+                            kPi * k / (2 * len),
+                            sign() * nudged(n256 * (kPi / 256)),
+                            sign() * (n256 * (kPi / 256) + sign() * std::exp2(-uniform(0, 40))),
+                            sign() * nudged((n256 + 0.5) * (kPi / 256)),
+                            sign() * nudged(std::floor(uniform(1, 0x1p14 * 2 / kPi)) * (kPi / 2))};
+    for (Subject* s : angles) {
+      for (const double x : angle) s->arguments.push_back({x});
+    }
     // exp: the whole range, the binades from 2^-54, next to the steps n ln2/256 and halfway
     // between them, next to 2^-9, below which the count is 0, and next to the ends.
     exp.arguments.push_back({uniform(-707.5, 707.5)});
@@ -293,18 +371,26 @@ int main(int argc, char** argv) {
   addReference(expm1.arguments, Function::kExpm1);
   addReference(log.arguments, Function::kLog);
   addReference(pow.arguments, Function::kPow);
+  for (const Function f : {Function::kSin, Function::kCos, Function::kTan}) {
+    for (Subject* s : angles) addReference(s->arguments, f);
+  }
   for (int i = 0; i < n; ++i) {
     exp.ordinary.push_back({uniform(-1, 1)});
     exp.ordinary.push_back({uniform(-700, 700)});
     expm1.ordinary.push_back({uniform(-5, 5)});
     log.ordinary.push_back({spread(-996, 996)});
     pow.ordinary.push_back({uniform(0.1, 10), uniform(-10, 10)});
+    const double ordinary[] = {uniform(-kPi, kPi), uniform(-1e4, 1e4)};
+    for (Subject* s : angles) {
+      for (const double x : ordinary) s->ordinary.push_back({x});
+    }
   }
 
   std::printf(
       "| function | arguments | checks | brackets missed | worst error / bound | at | mode |\n");
   std::printf("|---|--:|--:|--:|--:|---|--:|\n");
-  Subject* subjects[] = {&exp, &expm1, &log, &pow};
+  Subject* subjects[] = {&exp,    &expm1,    &log,        &pow,    &sine,
+                         &cosine, &pairSine, &pairCosine, &tangent};
   for (Subject* s : subjects) {
     const Worst w = checkBound(*s);
     std::printf("| %s | %zu | %ld | %ld | %.3f | %a, %a | %x |\n", s->name, s->arguments.size(),
@@ -334,10 +420,16 @@ int main(int argc, char** argv) {
   std::printf("\n| function | slowest call, ns | at | mode |\n|---|--:|---|--:|\n");
   for (Subject* s : subjects) {
     std::vector<Args> candidates = leftOver;
-    addReference(candidates, s == &exp     ? Function::kExp
-                             : s == &expm1 ? Function::kExpm1
-                             : s == &log   ? Function::kLog
-                                           : Function::kPow);
+    if (s == &exp || s == &expm1 || s == &log || s == &pow) {
+      addReference(candidates, s == &exp     ? Function::kExp
+                               : s == &expm1 ? Function::kExpm1
+                               : s == &log   ? Function::kLog
+                                             : Function::kPow);
+    } else {
+      for (const Function f : {Function::kSin, Function::kCos, Function::kTan}) {
+        addReference(candidates, f);
+      }
+    }
     double slowest = 0;
     Args at{};
     int atMode = 0;

@@ -19,6 +19,10 @@ struct HeadAndTail {
 
 using DoubleDouble = HeadAndTail<double>;
 
+// Two doubles, lane by lane: the type of `__m128d` less the license to alias, which a template
+// argument cannot carry.
+using DoublePair = double __attribute__((vector_size(16)));
+
 // a + b exactly, for any a and b.
 template <class T>
 HeadAndTail<T> twoSum(T a, T b) {
@@ -54,6 +58,13 @@ inline DoubleDouble splitByBits(double x) {
       _mm_set_sd(x), _mm_castsi128_pd(_mm_set1_epi64x(static_cast<long long>(~Qel64u{0} << 27))));
   const double hi = _mm_cvtsd_f64(head);
   return {hi, x - hi};
+}
+
+// The same on each lane of a pair.
+inline HeadAndTail<DoublePair> splitByBits(DoublePair x) {
+  const __m128d head =
+      _mm_and_pd(x, _mm_castsi128_pd(_mm_set1_epi64x(static_cast<long long>(~Qel64u{0} << 27))));
+  return {head, x - head};
 }
 
 // a * b as a head and a tail in whatever mode the caller rounds, for products far from both ends

@@ -1,9 +1,11 @@
 // Sine, cosine and tangent: first the evaluation of `scalar/sine_cosine.hpp`, in the caller's
-// modes; where its bracket leaves the rounding open, or x lies beyond its range, x = k pi/2 + r,
-// for sin and cos a shorter evaluation from the table of 64ths, and then the Taylor series of
-// sin r and cos r in double-double, |r| <= pi/4, to the terms below 2^-106 of their sums; where
-// that leaves it open too, the same in 256 bits.
-#include <bit>
+// modes, which sinCos runs for both in the two lanes of a register; where its bracket leaves the
+// rounding open, or x lies beyond its range, x = k pi/2 + r, for sin and cos beyond that range a
+// shorter evaluation from the table of 64ths, and then the Taylor series of sin r and cos r in
+// double-double, |r| <= pi/4, to the terms below 2^-106 of their sums; where that leaves it open
+// too, the same in 256 bits.
+#include <emmintrin.h>
+
 #include <cmath>
 
 #include "scalar/correctly_rounded.hpp"
@@ -84,18 +86,17 @@ WideBound lastEvaluation(Wanted wanted, double x) {
     if (turns.negative) r = -r;
     k = turns.k;
   }
-  const Wide s = wideSin(r), c = wideCos(r);
+  // sin x = (-1)^(k / 2) sin r or, for an odd k, cos r; cos x = (-1)^((k + 1) / 2) cos r or sin r:
+  // each of them alone takes one of the two series, and tan both.
   Wide result;
-  switch (wanted) {
-    case Wanted::kSine:
-      result = k == 0 ? s : k == 1 ? c : k == 2 ? -s : -c;
-      break;
-    case Wanted::kCosine:
-      result = k == 0 ? c : k == 1 ? -s : k == 2 ? -c : s;
-      break;
-    case Wanted::kTangent:
-      result = k % 2 == 0 ? s / c : -(c / s);
-      break;
+  if (wanted == Wanted::kTangent) {
+    const Wide s = wideSin(r), c = wideCos(r);
+    result = k % 2 == 0 ? s / c : -(c / s);
+  } else {
+    const bool cosine = (wanted == Wanted::kCosine) != (k % 2 == 1);
+    const bool negated = wanted == Wanted::kSine ? k >= 2 : k == 1 || k == 2;
+    const Wide v = cosine ? wideCos(r) : wideSin(r);
+    result = negated ? -v : v;
   }
   return {result, reduced ? 0x1p-132 : 0x1p-230};
 }
@@ -137,70 +138,48 @@ Bracket secondEvaluation(Wanted wanted, double x) {
   return bracketOf(result);
 }
 
-// The stages that follow where the first evaluation leaves the rounding open.
-[[gnu::noinline, gnu::cold]] double staged(Wanted wanted, double x) {
+// The stages that follow where the first evaluation leaves the rounding open, or does not run
+// (`firstRan` false). The second evaluation, for sin and cos, runs only where the first does not:
+// where the first's bracket is open, the second's, some six times as wide, would be too.
+[[gnu::noinline, gnu::cold]] double staged(Wanted wanted, double x, bool firstRan) {
   const auto evaluation = [=](Qel32u modes) { return evaluate(wanted, x, modes); };
   const auto last = [=](Qel32u modes) {
     const WideBound result = lastEvaluation(wanted, x);
     return ownsRoundWide(result.value, result.share, modes);
   };
-  if (wanted == Wanted::kTangent) return roundedInStages(evaluation, last);
+  if (wanted == Wanted::kTangent || firstRan) return roundedInStages(evaluation, last);
   return roundedInStages([=] { return secondEvaluation(wanted, x); }, evaluation, last);
 }
 
-// v with a margin of `share` of it either way, made in the caller's modes; `signedBracket` first
-// negates v where `negate` is 1. For sin t and cos t as a head and a rest the share covers the
-// bound, 2^-63 of the result, and the rounding of the rest less or plus the margin, below 2^-52 of
-// a rest below 1.2 2^-14.7 of the result; for the tangent, whose tail is below 2^-13.4 of it, the
-// bound and a quarter.
+// v with a margin of `share` of it either way, made in the caller's modes. For sin x and cos x as
+// a head and a rest the share covers the bound, 2^-63 of the result, and the rounding of the rest
+// less or plus the margin, below 2^-52 of a rest below 1.2 2^-14.7 of the result; for the tangent,
+// whose tail is below 2^-13.4 of it, the bound and a quarter.
 Bracket bracketAround(DoubleDouble v, double share) {
   const double margin = v.hi * share;  // of either sign
   return {v.hi, v.lo - margin, v.lo + margin};
 }
 
-Bracket signedBracket(int negate, DoubleDouble v, double share) {
-  return bracketAround({signFlipped(v.hi, negate), signFlipped(v.lo, negate)}, share);
-}
-
 constexpr double kShare = kFirstBound * 1.25;
 constexpr double kTangentShare = kFirstTangentBound * 1.25;
-
-// sin x = (-1)^(k / 2) times sin t or, for an odd k, cos t; cos x = (-1)^((k + 1) / 2) times cos t
-// or sin t. The signs are bits, so that no branch depends on the argument.
-template <Wanted wanted>
-int cosineOfT(int k) {
-  return wanted == Wanted::kSine ? k & 1 : 1 - (k & 1);
-}
-
-template <Wanted wanted>
-int signOf(int k, double x) {
-  const int signOfX = static_cast<int>(std::bit_cast<Qel64u>(x) >> 63);
-  if constexpr (wanted == Wanted::kSine) {
-    return signOfX ^ (k >> 1 & 1);
-  } else {
-    return (k + 1) >> 1 & 1;
-  }
-}
 
 // sin x or cos x alone, from the one of sin t and cos t that it takes.
 template <Wanted wanted>
 double sineOrCosine(double x) {
-  const StepsInAnyMode steps = stepsInAnyMode(x);
-  if (steps.valid) {
-    const DoubleDouble v = sineOrCosineInAnyMode(steps, cosineOfT<wanted>(steps.k));
-    double result;
-    if (settled(signedBracket(signOf<wanted>(steps.k, x), v, kShare), result)) return result;
-  }
-  return staged(wanted, x);
+  DoubleDouble first;
+  double result;
+  const bool ran = firstSineOrCosine<wanted == Wanted::kCosine>(x, first);
+  if (ran && settled(bracketAround(first, kShare), result)) return result;
+  return staged(wanted, x, ran);
 }
 
-// The same from both.
-template <Wanted wanted>
-double sineOrCosine(double x, const FirstSineCosine& first) {
-  const DoubleDouble v = cosineOfT<wanted>(first.k) != 0 ? first.cosine : first.sine;
-  double result;
-  return settled(signedBracket(signOf<wanted>(first.k, x), v, kShare), result) ? result
-                                                                               : staged(wanted, x);
+// sin x and cos x after their brackets have left one or both open, or where the first evaluation
+// does not run.
+[[gnu::noinline, gnu::cold]] SineCosine sineCosineStaged(double x, bool firstRan, bool sineSettled,
+                                                         double sine, bool cosineSettled,
+                                                         double cosine) {
+  return {sineSettled ? sine : staged(Wanted::kSine, x, firstRan),
+          cosineSettled ? cosine : staged(Wanted::kCosine, x, firstRan)};
 }
 
 }  // namespace
@@ -218,13 +197,24 @@ double tan(double x) {
   if (firstTangent(x, first) && settled(bracketAround(first, kTangentShare), result)) {
     return result;
   }
-  return staged(Wanted::kTangent, x);
+  return staged(Wanted::kTangent, x, true);
 }
 
 SineCosine sinCos(double x) {
-  const FirstSineCosine first = ownsFirstSineCosine(x);
-  if (!first.valid) return {staged(Wanted::kSine, x), staged(Wanted::kCosine, x)};
-  return {sineOrCosine<Wanted::kSine>(x, first), sineOrCosine<Wanted::kCosine>(x, first)};
+  HeadAndTail<DoublePair> both;
+  if (firstSineCosine(x, both)) {
+    // Both brackets at once, each as `bracketAround` makes it, and one test of the two. Their ends
+    // are normal numbers, which are equal where their bits are.
+    const DoublePair margin = both.hi * _mm_set1_pd(kShare);
+    const DoublePair low = both.hi + (both.lo - margin), high = both.hi + (both.lo + margin);
+    const int open = _mm_movemask_pd(_mm_cmpneq_pd(low, high));
+    double sine = _mm_cvtsd_f64(low), cosine = _mm_cvtsd_f64(_mm_unpackhi_pd(low, low));
+    // Without the fence the pair goes out through memory.
+    asm("" : "+x"(sine), "+x"(cosine));
+    if (open == 0) return {sine, cosine};
+    return sineCosineStaged(x, true, (open & 1) == 0, sine, (open & 2) == 0, cosine);
+  }
+  return sineCosineStaged(x, false, false, 0, false, 0);
 }
 
 }  // namespace qels::scalar

@@ -4,7 +4,7 @@
 //
 // Every operation here is exact or rounds, in any of the four modes, to within a unit in the last
 // place of its result, 2^-52 of it; and every value formed is 0 or a normal number (the least are
-// near 2^-320), so that flush-to-zero and denormals-are-zero change nothing. The bounds below
+// above 2^-400), so that flush-to-zero and denormals-are-zero change nothing. The bounds below
 // count each rounding so. beta = pi/512 (1 + 2^-28) = 2^-7.35 bounds |b|, and R is the result.
 //
 // Reduction, |x| < 2^14: |x| = n pi/256 + b, n < 2^21, n = 128 k + i, so that |x| = k pi/2 + t,
@@ -15,7 +15,14 @@
 // 2^-7. Where |y| >= 2^-36, bh = y - n P3 and its error are those of the exact sum of y and -n P3,
 // |y| > |n P3|: the error within 2^-104 |bh|; bl = that - n P4 within 2^-104 |bh| + 2^-123 of its
 // value, and |n P5| < 2^-124. So |b - bh - bl| < 2^-103 |bh| + 2^-121.4 < 2^-85 |b|, which moves
-// the results by no more than 2^-85 of themselves.
+// the results by no more than 2^-85 of themselves. Where |y| < 2^-36 (the steps of the tables'
+// angles 2 pi j / N, for a power of two N from 512 up, come within a few units of x), y and n P3
+// are multiples of 2^-89 below 2^-35.9, bh lies within 2^-88 of their difference, and bh - y, a
+// multiple of 2^-89 below 2^-39.8, and the error -n P3 - (bh - y) that follows are exact: bl lies
+// within 2^-122.6 of its value and |b - bh - bl| < 2^-122. Where i is not 0, R >= sin(pi/256) -
+// |b| > 2^-6.36, and this moves the results by less than 2^-115 of themselves. Where i is 0, sin t
+// is as small as b and takes its error whole: the evaluation leaves such an x, next to a multiple
+// of pi/2, to the later stages.
 //
 // p cos b + q sin b = p + q b + p (cos b - 1) + q (sin b - b) gives sin t for p, q = S, C and
 // cos t for p, q = C, S and -b, S and C the sine and cosine of i pi/256, each within 2^-78 of
@@ -57,7 +64,7 @@ inline double signFlipped(double x, int negate) {
 }
 
 // |x| = k pi/2 + i pi/256 + bh + bl. `valid` is false where the evaluation does not reach: below
-// 2^-27, from 2^14 up, and within 2^-36 of a multiple of pi/256.
+// 2^-27, from 2^14 up, and within 2^-36 of a multiple of pi/2.
 struct StepsInAnyMode {
   bool valid = false;
   int k = 0;                    // modulo 4
@@ -73,37 +80,48 @@ inline StepsInAnyMode stepsInAnyMode(double x) {
   const double count = n;
   const double* const part = kStepParts;
   const double y = (ax - count * part[0]) - count * part[1];
-  if (!(std::abs(y) >= 0x1p-36)) return {};
+  if (!(std::abs(y) >= 0x1p-36) && (n & 127) == 0) return {};
   const double third = count * part[2];
   const double bh = y - third;
   const double bl = (-third - (bh - y)) - count * part[3];
   return {true, (n >> 7) & 3, kSinCosOfSteps[n & 127], bh, bl};
 }
 
-// cos b - 1 and sin b - b.
-struct SeriesInAnyMode {
-  double cosRest, sinRest;
+// cos b - 1 and sin b - b. Of T, a double or a pair of them, lane by lane.
+template <class T>
+struct SeriesOf {
+  T cosRest, sinRest;
 };
 
-inline SeriesInAnyMode seriesInAnyMode(double bh, double bl) {
-  const double z = bh * bh, halfSquare = -0.5 * z;
-  const double cosRest =
+using SeriesInAnyMode = SeriesOf<double>;
+
+template <class T>
+QELS_INLINE SeriesOf<T> seriesOf(T bh, T bl) {
+  const T z = bh * bh, halfSquare = -0.5 * z;
+  const T cosRest =
       halfSquare + (z * z * (kCosineSeries[2].hi + z * kCosineSeries[3].hi) - bh * bl);
-  const double sinRest =
-      bh * z * (kSineSeries[1].hi + z * (kSineSeries[2].hi + z * kSineSeries[3].hi)) +
-      bl * halfSquare;
+  const T sinRest = bh * z * (kSineSeries[1].hi + z * (kSineSeries[2].hi + z * kSineSeries[3].hi)) +
+                    bl * halfSquare;
   return {cosRest, sinRest};
 }
 
+inline SeriesInAnyMode seriesInAnyMode(double bh, double bl) { return seriesOf(bh, bl); }
+
 // p cos b + q sin b as a head and a rest, p and q each as its first 26 bits, the rest and the
 // whole (`kSinCosOfSteps`), so that the first of q by the halves of bh is exact.
+template <class T>
+QELS_INLINE HeadAndTail<T> sumOfTerms(const T (&p)[3], const T (&q)[3], T bh, T bl,
+                                      const SeriesOf<T>& series) {
+  const HeadAndTail<T> b = splitByBits(bh);
+  const HeadAndTail<T> head = fastTwoSum(p[0], q[0] * b.hi);
+  const T rest = ((head.lo + q[0] * b.lo) + (p[1] + (q[1] * bh + q[2] * bl))) +
+                 (q[2] * series.sinRest + p[2] * series.cosRest);
+  return {head.hi, rest};
+}
+
 inline DoubleDouble sumInAnyMode(const double* p, const double* q, double bh, double bl,
                                  const SeriesInAnyMode& series) {
-  const DoubleDouble b = splitByBits(bh);
-  const DoubleDouble head = fastTwoSum(p[0], q[0] * b.hi);
-  const double rest = ((head.lo + q[0] * b.lo) + (p[1] + (q[1] * bh + q[2] * bl))) +
-                      (q[2] * series.sinRest + p[2] * series.cosRest);
-  return {head.hi, rest};
+  return sumOfTerms({p[0], p[1], p[2]}, {q[0], q[1], q[2]}, bh, bl, series);
 }
 
 // sin t = S cos b + C sin b where `cosine` is 0, cos t = C cos b + S sin(-b) where it is 1.
@@ -113,21 +131,55 @@ inline DoubleDouble sineOrCosineInAnyMode(const StepsInAnyMode& steps, int cosin
                       seriesInAnyMode(bh, bl));
 }
 
-// sin t and cos t, each as a head and a rest.
-struct FirstSineCosine {
-  bool valid = false;
-  int k = 0;
-  DoubleDouble sine, cosine;
-};
+// sin x = (-1)^(k / 2) sin t or, for an odd k, cos t, of the sign of x; cos x =
+// (-1)^((k + 1) / 2) cos t or sin t. The signs are bits, 1 to negate, so that no branch depends
+// on the argument.
+inline int sineNegated(const StepsInAnyMode& steps, double x) {
+  return static_cast<int>(std::bit_cast<Qel64u>(x) >> 63) ^ (steps.k >> 1 & 1);
+}
 
-inline FirstSineCosine ownsFirstSineCosine(double x) {
+inline int cosineNegated(const StepsInAnyMode& steps) { return (steps.k + 1) >> 1 & 1; }
+
+// sin x, or cos x where `cosine` is true, as a head and a rest, into `value`, or false where the
+// evaluation does not reach.
+template <bool cosine>
+QELS_INLINE bool firstSineOrCosine(double x, DoubleDouble& value) {
   const StepsInAnyMode steps = stepsInAnyMode(x);
-  if (!steps.valid) return {};
-  const double bh = steps.bh, bl = steps.bl;
-  const SeriesInAnyMode series = seriesInAnyMode(bh, bl);
-  const SeriesInAnyMode negated{series.cosRest, signFlipped(series.sinRest, 1)};
-  return {true, steps.k, sumInAnyMode(steps.row, steps.row + 3, bh, bl, series),
-          sumInAnyMode(steps.row + 3, steps.row, signFlipped(bh, 1), signFlipped(bl, 1), negated)};
+  if (!steps.valid) return false;
+  const int odd = steps.k & 1;
+  const DoubleDouble v = sineOrCosineInAnyMode(steps, cosine ? 1 - odd : odd);
+  const int negate = cosine ? cosineNegated(steps) : sineNegated(steps, x);
+  value = {signFlipped(v.hi, negate), signFlipped(v.lo, negate)};
+  return true;
+}
+
+// sin x and cos x, each as a head and a rest, in the first and second lanes of `both`, or false
+// where the evaluation does not reach. Each lane runs the operations of `firstSineOrCosine` on
+// the same values: the terms of an odd and an even `cosine`, sin t and cos t where k is even and
+// cos t and sin t where it is odd, their loads picked by offsets and their signs by tables, and
+// the two sums run as one. An operation on a pair rounds each lane as the same operation on a
+// double does, in every mode, flush-to-zero and denormals-are-zero alike, so that each lane holds
+// the result of sin or cos alone to the bit, and keeps its bound.
+QELS_INLINE bool firstSineCosine(double x, HeadAndTail<DoublePair>& both) {
+  const StepsInAnyMode steps = stepsInAnyMode(x);
+  if (!steps.valid) return false;
+  const int odd = steps.k & 1;
+  // b in the two lanes, negated where `cosine` is 1.
+  static constexpr DoublePair kLaneSigns[] = {{1.0, -1.0}, {-1.0, 1.0}};
+  const DoublePair sign = kLaneSigns[odd];
+  const DoublePair bh = _mm_set1_pd(steps.bh) * sign, bl = _mm_set1_pd(steps.bl) * sign;
+  const double* const p = steps.row + 3 * odd;
+  const double* const q = steps.row + 3 * (1 - odd);
+  const DoublePair p0 = _mm_set_pd(q[0], p[0]), p1 = _mm_set_pd(q[1], p[1]),
+                   p2 = _mm_set_pd(q[2], p[2]);
+  const DoublePair q0 = _mm_shuffle_pd(p0, p0, 1), q1 = _mm_shuffle_pd(p1, p1, 1),
+                   q2 = _mm_shuffle_pd(p2, p2, 1);
+  const HeadAndTail<DoublePair> terms =
+      sumOfTerms({p0, p1, p2}, {q0, q1, q2}, bh, bl, seriesOf(bh, bl));
+  static constexpr DoublePair kSigns[] = {{1.0, 1.0}, {-1.0, 1.0}, {1.0, -1.0}, {-1.0, -1.0}};
+  const DoublePair signs = kSigns[sineNegated(steps, x) + 2 * cosineNegated(steps)];
+  both = {terms.hi * signs, terms.lo * signs};
+  return true;
 }
 
 // tan x as a head and a tail below 2^-13.4 of it. For an even k tan t = n / d, n, d = sin t,

@@ -79,11 +79,15 @@ std::string hex(double x) {
   return text;
 }
 
-TEST(CorrectlyRounded, GivesTheReferenceInEveryMode) {
+// The reference's rows that `take` takes, by `call`, in every rounding mode, with and without
+// flush-to-zero and denormals-are-zero.
+template <class Take, class Call>
+void givesTheReference(Take take, Call call) {
   constexpr unsigned kExtraModes[] = {0, kDenormalsAreZero, kFlushToZero,
                                       kFlushToZero | kDenormalsAreZero};
   int failures = 0;
   for (const Row& row : kReference) {
+    if (!take(row.function)) continue;
     for (int mode = 0; mode < 4; ++mode) {
       for (const unsigned extra : kExtraModes) {
         const Qel64u got = underModes(kEveryRounding[mode] | extra, [&] {
@@ -102,6 +106,19 @@ TEST(CorrectlyRounded, GivesTheReferenceInEveryMode) {
     }
   }
   EXPECT_EQ(failures, 0);
+}
+
+TEST(CorrectlyRounded, GivesTheReferenceInEveryMode) {
+  givesTheReference([](Function) { return true; }, call);
+}
+
+// sinCos gives the sine and the cosine of the reference's rows of sin and cos.
+TEST(CorrectlyRounded, GivesSinesAndCosinesInPairsInEveryMode) {
+  givesTheReference([](Function f) { return f == Function::kSin || f == Function::kCos; },
+                    [](Function f, double x, double) {
+                      const scalar::SineCosine both = scalar::sinCos(x);
+                      return std::bit_cast<Qel64u>(f == Function::kSin ? both.sine : both.cosine);
+                    });
 }
 
 // The last evaluation of a function, in 256 bits, with its bound, where the earlier ones can hand

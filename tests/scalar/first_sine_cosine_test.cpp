@@ -1,7 +1,8 @@
-// The first evaluation of sin, cos and tan keeps to its stated bounds in every rounding mode, with
-// flush-to-zero and denormals-are-zero and without, against the 256-bit evaluation: on the
-// reference's arguments, uniformly over [-pi, pi] and [-1e4, 1e4], over every binary exponent it
-// reaches, next to multiples of its step, pi/256, and next to the halves between them.
+// The first evaluations of sin and cos, alone and as a pair, and of tan keep to its stated bounds
+// in every rounding mode, with flush-to-zero and denormals-are-zero and without, against the
+// 256-bit evaluation: on the reference's arguments, uniformly over [-pi, pi] and [-1e4, 1e4], over
+// every binary exponent it reaches, next to multiples of its step, pi/256, and next to the halves
+// between them.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -36,9 +37,10 @@ std::vector<double> arguments(int perClass) {
     x.push_back(random.uniform(-kPi, kPi));
     x.push_back(random.uniform(-1e4, 1e4));
     x.push_back(sign() * std::exp2(random.uniform(-27, 14)));
-    // Next to n pi/256, n below 2^14 256/pi, and next to the halves between them.
+    // Next to n pi/256, n below 2^14 256/pi, from 1 to 2^-60 away, and next to the halves between
+    // them.
     const double n = std::floor(std::exp2(random.uniform(0, 20.3)));
-    const double offset = sign() * std::exp2(-random.uniform(0, 40));
+    const double offset = sign() * std::exp2(-random.uniform(0, 60));
     x.push_back(sign() * (n * (kPi / 256) + offset));
     const double half = kPi / 512 + sign() * std::exp2(-random.uniform(20, 52));
     x.push_back(sign() * (n * (kPi / 256) + half));
@@ -58,12 +60,11 @@ struct Worst {
   long open = 0, evaluations = 0, failures = 0;
 };
 
-// The relative error of sign (hi + lo) from the exact value, within `bound`, and whether the
-// bracket of the functions, rounded in `modes`, rounds apart.
-void weigh(Worst& worst, double x, const scalar::WideBound& exact, double sign,
-           scalar::DoubleDouble v, double bound, double share, unsigned modes) {
-  const scalar::Wide error =
-      exact.value - scalar::wideOf(sign * v.hi) - scalar::wideOf(sign * v.lo);
+// The relative error of hi + lo from the exact value, within `bound`, and whether the bracket of
+// the functions, rounded in `modes`, rounds apart.
+void weigh(Worst& worst, double x, const scalar::WideBound& exact, scalar::DoubleDouble v,
+           double bound, double share, unsigned modes) {
+  const scalar::Wide error = exact.value - scalar::wideOf(v.hi) - scalar::wideOf(v.lo);
   const double relative = std::abs(approximately(error) / approximately(exact.value));
   if (!(relative <= worst.error)) worst.error = relative, worst.x = x;
   if (!(relative < bound) && ++worst.failures <= 10) {
@@ -71,8 +72,8 @@ void weigh(Worst& worst, double x, const scalar::WideBound& exact, double sign,
   }
   const double margin = std::abs(v.hi) * share;
   const auto [low, high] = underModes(modes, [&] {
-    const double lo = fenced(sign * v.lo);
-    return std::pair{fenced(sign * v.hi) + (lo - margin), fenced(sign * v.hi) + (lo + margin)};
+    const double lo = fenced(v.lo);
+    return std::pair{fenced(v.hi) + (lo - margin), fenced(v.hi) + (lo + margin)};
   });
   worst.open += std::bit_cast<Qel64u>(low) != std::bit_cast<Qel64u>(high);
   ++worst.evaluations;
@@ -81,29 +82,39 @@ void weigh(Worst& worst, double x, const scalar::WideBound& exact, double sign,
 void keepsItsBounds(int perClass) {
   constexpr unsigned kExtra[] = {0, kFlushToZero | kDenormalsAreZero};
   Worst sine, cosine, tangent;
+  int mismatches = 0;
   for (const double x : arguments(perClass)) {
-    if (!scalar::ownsFirstSineCosine(x).valid) continue;
+    scalar::HeadAndTail<scalar::DoublePair> taken;
+    if (!scalar::firstSineCosine(x, taken)) continue;
     const scalar::WideBound exactSine = scalar::wideSine(x), exactCosine = scalar::wideCosine(x),
                             exactTangent = scalar::wideTangent(x);
     for (const unsigned rounding : kEveryRounding) {
       for (const unsigned extra : kExtra) {
         const unsigned modes = rounding | extra;
-        const auto first =
-            underModes(modes, [&] { return scalar::ownsFirstSineCosine(fenced(x)); });
-        ASSERT_TRUE(first.valid) << std::hexfloat << x << " in modes " << modes;
-        const bool odd = (first.k & 1) != 0;
-        const double sx = x < 0 ? -1 : 1;
-        // sin x = (-1)^(k/2) sin t, or cos t for an odd k; cos x = (-1)^((k+1)/2) cos t, or sin t.
-        const double sineSign = sx * ((first.k & 2) != 0 ? -1 : 1);
-        const double cosineSign = ((first.k + 1) & 2) != 0 ? -1 : 1;
+        scalar::HeadAndTail<scalar::DoublePair> both;
+        ASSERT_TRUE(underModes(modes, [&] { return scalar::firstSineCosine(fenced(x), both); }))
+            << std::hexfloat << x << " in modes " << modes;
         constexpr double kBound = scalar::kFirstBound, kShare = 1.25 * kBound;
-        weigh(sine, x, exactSine, sineSign, odd ? first.cosine : first.sine, kBound, kShare, modes);
-        weigh(cosine, x, exactCosine, cosineSign, odd ? first.sine : first.cosine, kBound, kShare,
-              modes);
+        weigh(sine, x, exactSine, {both.hi[0], both.lo[0]}, kBound, kShare, modes);
+        weigh(cosine, x, exactCosine, {both.hi[1], both.lo[1]}, kBound, kShare, modes);
+        scalar::DoubleDouble alone[2];
+        underModes(modes, [&] {
+          return scalar::firstSineOrCosine<false>(fenced(x), alone[0]) &&
+                 scalar::firstSineOrCosine<true>(fenced(x), alone[1]);
+        });
+        // The pair holds sin and cos alone to the bit.
+        for (int lane = 0; lane < 2; ++lane) {
+          const scalar::DoubleDouble pair{both.hi[lane], both.lo[lane]};
+          if ((std::bit_cast<Qel64u>(pair.hi) != std::bit_cast<Qel64u>(alone[lane].hi) ||
+               std::bit_cast<Qel64u>(pair.lo) != std::bit_cast<Qel64u>(alone[lane].lo)) &&
+              ++mismatches <= 10) {
+            ADD_FAILURE() << std::hexfloat << x << " in modes " << modes << ": lane " << lane;
+          }
+        }
         const auto quotient =
             underModes(modes, [&] { return scalar::ownsFirstTangent(fenced(x)); });
         ASSERT_TRUE(quotient.valid) << std::hexfloat << x;
-        weigh(tangent, x, exactTangent, 1, quotient.value, scalar::kFirstTangentBound,
+        weigh(tangent, x, exactTangent, quotient.value, scalar::kFirstTangentBound,
               1.25 * scalar::kFirstTangentBound, modes);
       }
     }
