@@ -48,9 +48,10 @@ QELS_INLINE Qel64u packed(const T* p, Count stride, std::index_sequence<I...> /*
   return (... | (Qel64u{static_cast<Bits>(loadOne(p + Count{I} * stride))} << (8 * sizeof(T) * I)));
 }
 
-// p[0], p[stride], ..., p[(kLanes<T> - 1) * stride]. Loads into vector registers and moves from
-// general ones share the work, since either alone would wait on its own units.
-template <class T>
+// p[0], p[stride], ..., p[(kLanes<T> - 1) * stride], where the stride is kFactor if that is not 0.
+// Loads into vector registers and moves from general ones share the work, since either alone would
+// wait on its own units.
+template <int kFactor, class T>
 QELS_INLINE Vec<T> strided(const T* p, Count stride) {
   if constexpr (sizeof(T) == 2) {
     // Word inserts after a 32-bit load whose second word is replaced; the high half packed.
@@ -61,14 +62,15 @@ QELS_INLINE Vec<T> strided(const T* p, Count stride) {
     const Qel64u high = packed(p + 4 * stride, stride, std::make_index_sequence<4>{});
     return _mm_unpacklo_epi64(low, _mm_cvtsi64_si128(static_cast<Qel64s>(high)));
   } else if constexpr (sizeof(T) == 4) {
-    if (stride == 3) {
+    if constexpr (kFactor == 3) {
       // Two samples in each of two registers: lanes 0 and 3 of p[0 .. 3] and of p[6 .. 9].
       return shuffle<0, 3, 0, 3>(load(p), load(p + 6));
+    } else {
+      // The pairs that start at the first and second samples; the other two packed.
+      const Vec<T> first = halves(p, p + stride);
+      const Qel64u last = packed(p + 2 * stride, stride, std::make_index_sequence<2>{});
+      return shuffle<0, 2, 0, 1>(first, Vec<T>{_mm_cvtsi64_si128(static_cast<Qel64s>(last))});
     }
-    // The pairs that start at the first and second samples; the other two packed.
-    const Vec<T> first = halves(p, p + stride);
-    const Qel64u last = packed(p + 2 * stride, stride, std::make_index_sequence<2>{});
-    return shuffle<0, 2, 0, 1>(first, Vec<T>{_mm_cvtsi64_si128(static_cast<Qel64s>(last))});
   } else {
     return load(p);
   }
@@ -102,7 +104,7 @@ struct EveryFactorth {
     if constexpr (sizeof(T) == 8) {
       return strided4(data + i * factor(), factor());
     } else {
-      return strided(data + i * factor(), factor());
+      return strided<kFactor>(data + i * factor(), factor());
     }
   }
 
@@ -137,23 +139,28 @@ struct EveryFactorth {
 };
 
 template <int kFactor, class T>
-void keepEveryFactorth(const T* src, T* dst, Count count, Count factor) {
+void sampleDownByWalk(const T* src, T* dst, Count count, Count factor) {
   constexpr Walk kWalk = sizeof(T) == 8 ? kTwoRegisters : Walk{};
   transform<kWalk>([](auto x) { return x; }, dst, count, EveryFactorth<T, kFactor>{src, factor});
 }
 
-// The commonest factors have walks of their own.
+// The commonest factors have walks of their own. Fewer samples than a step of the walk holds are
+// quicker moved one by one than gathered.
 template <class T>
 Count ownsSampleDown(const T* src, Count span, T* dst, Count factor) {
-  if (span <= 0) return 0;
+  if (span <= (EveryFactorth<T>::lanes - 1) * factor) {
+    T* out = dst;
+    for (Count i = 0; i < span; i += factor) storeOne(out++, loadOne(src + i));
+    return out - dst;
+  }
   // Both fit 32 bits, where a division is quicker.
   const Count count = static_cast<Qel32u>(span - 1) / static_cast<Qel32u>(factor) + 1;
   if (factor == 3) {
-    keepEveryFactorth<3>(src, dst, count, factor);
+    sampleDownByWalk<3>(src, dst, count, factor);
   } else if (factor == 4) {
-    keepEveryFactorth<4>(src, dst, count, factor);
+    sampleDownByWalk<4>(src, dst, count, factor);
   } else {
-    keepEveryFactorth<0>(src, dst, count, factor);
+    sampleDownByWalk<0>(src, dst, count, factor);
   }
   return count;
 }

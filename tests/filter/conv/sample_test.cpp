@@ -42,18 +42,13 @@ void expectUpSampling(Sampler<T> up, int factor, const int phase) {
   }
 }
 
+// The factors with walks of their own, others beside them, and phases at either end.
+constexpr std::pair<int, int> kFactorsAndPhases[] = {{1, 0}, {2, 0}, {2, 1}, {3, 1},  {4, 3},
+                                                     {5, 4}, {7, 6}, {8, 0}, {16, 9}, {100, 37}};
+
 template <class T>
 void expectSampling(Sampler<T> down, Sampler<T> up) {
-  for (const auto& [factor, phase] : {std::pair{1, 0},
-                                      {2, 0},
-                                      {2, 1},
-                                      {3, 1},
-                                      {4, 3},
-                                      {5, 4},
-                                      {7, 6},
-                                      {8, 0},
-                                      {16, 9},
-                                      {100, 37}}) {
+  for (const auto& [factor, phase] : kFactorsAndPhases) {
     expectDownSampling(down, factor, phase);
     expectUpSampling(up, factor, phase);
   }
