@@ -144,8 +144,8 @@ void sampleDownByWalk(const T* src, T* dst, Count count, Count factor) {
   transform<kWalk>([](auto x) { return x; }, dst, count, EveryFactorth<T, kFactor>{src, factor});
 }
 
-// The commonest factors have walks of their own. Fewer samples than a step of the walk holds are
-// quicker moved one by one than gathered.
+// The commonest factors have walks of their own, whose loads take fixed offsets. Fewer samples than
+// a step of the walk holds are quicker moved one by one than gathered.
 template <class T>
 Count ownsSampleDown(const T* src, Count span, T* dst, Count factor) {
   if (span <= (EveryFactorth<T>::lanes - 1) * factor) {
@@ -159,6 +159,8 @@ Count ownsSampleDown(const T* src, Count span, T* dst, Count factor) {
     sampleDownByWalk<3>(src, dst, count, factor);
   } else if (factor == 4) {
     sampleDownByWalk<4>(src, dst, count, factor);
+  } else if (factor == 8) {
+    sampleDownByWalk<8>(src, dst, count, factor);
   } else {
     sampleDownByWalk<0>(src, dst, count, factor);
   }
