@@ -510,7 +510,8 @@ Comparison firstMedian(int mask, double floor) {
 const Comparison kFirstMedians[] = {firstMedian(65, 6), firstMedian(1025, 8)};
 
 // Down-sampling without a filter, from sources of a short frame, a block in the first cache levels,
-// and one that leaves them.
+// and one that leaves them; by factors with walks of their own (3, 4), and by others up to one that
+// keeps only a few samples of the short frame.
 template <class T>
 using SampleDown = QelStatusCode (*)(const T*, int, T*, int*, int, int*);
 
@@ -556,7 +557,10 @@ std::vector<Comparison> samplesDown(const std::string& type) {
   std::vector<Comparison> rows;
   samplesDownBy<T, ours, 3>(type, rows);
   samplesDownBy<T, ours, 4>(type, rows);
+  samplesDownBy<T, ours, 5>(type, rows);
   samplesDownBy<T, ours, 8>(type, rows);
+  samplesDownBy<T, ours, 16>(type, rows);
+  samplesDownBy<T, ours, 100>(type, rows);
   return rows;
 }
 

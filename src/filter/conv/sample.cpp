@@ -1,6 +1,7 @@
 // Up- and down-sampling without a filter. Samples are only moved, so types of one size share their
 // code.
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 
 #include "frame/memory/copy.hpp"
@@ -8,6 +9,7 @@
 #include "qels/resample.h"
 #include "simd/memory.hpp"
 #include "simd/shuffle.hpp"
+#include "simd/transform.hpp"
 #include "support/checks.hpp"
 
 namespace qels {
@@ -28,48 +30,141 @@ QelStatusCode checkSampling(const void* pSrc, int srcLen, const void* pDst, cons
   return phase >= 0 && phase < factor ? qelStatusOk : qelStatusBadSamplePhase;
 }
 
-// The samples p[0], p[stride], ... of one 64-bit half, packed in a general register. Eight 16-bit
-// samples reach a vector register faster that way than one by one.
+// Down-sampling keeps src[0], src[factor], src[2 * factor], ... below src[span] and tells how many
+// it kept. Samples are read where they lie: none past the last one kept.
+
+// A register whose low half is the 8 bytes at lo and whose high half is the 8 bytes at hi.
+template <class T>
+QELS_INLINE Vec<T> halves(const T* lo, const T* hi) {
+  const auto* low = reinterpret_cast<const double*>(lo);
+  const auto* high = reinterpret_cast<const double*>(hi);
+  return bitCast<T>(Vec<Qel64f>{_mm_loadh_pd(_mm_load_sd(low), high)});
+}
+
+// Samples p[0], p[stride], ... packed in a general register, the first in the low bits.
 template <class T, std::size_t... I>
 QELS_INLINE Qel64u packed(const T* p, Count stride, std::index_sequence<I...> /*lanes*/) {
   using Bits = UnsignedOfSize<sizeof(T)>;
   return (... | (Qel64u{static_cast<Bits>(loadOne(p + Count{I} * stride))} << (8 * sizeof(T) * I)));
 }
 
-// p[0], p[stride], p[2 * stride], ...
-template <class T>
+// p[0], p[stride], ..., p[(kLanes<T> - 1) * stride], where the stride is kFactor if that is not 0.
+// Loads into vector registers and moves from general ones share the work, since either alone would
+// wait on its own units.
+template <int kFactor, class T>
 QELS_INLINE Vec<T> strided(const T* p, Count stride) {
   if constexpr (sizeof(T) == 2) {
-    constexpr auto kQuarter = std::make_index_sequence<4>{};
-    return _mm_set_epi64x(static_cast<Qel64s>(packed(p + 4 * stride, stride, kQuarter)),
-                          static_cast<Qel64s>(packed(p, stride, kQuarter)));
+    // Word inserts after a 32-bit load whose second word is replaced; the high half packed.
+    __m128i low = _mm_cvtsi32_si128(loadAs<Qel32s>(p));
+    low = _mm_insert_epi16(low, loadOne(p + stride), 1);
+    low = _mm_insert_epi16(low, loadOne(p + 2 * stride), 2);
+    low = _mm_insert_epi16(low, loadOne(p + 3 * stride), 3);
+    const Qel64u high = packed(p + 4 * stride, stride, std::make_index_sequence<4>{});
+    return _mm_unpacklo_epi64(low, _mm_cvtsi64_si128(static_cast<Qel64s>(high)));
   } else if constexpr (sizeof(T) == 4) {
-    return _mm_setr_epi32(loadOne(p), loadOne(p + stride), loadOne(p + 2 * stride),
-                          loadOne(p + 3 * stride));
-  } else if constexpr (sizeof(T) == 8) {
-    return _mm_set_epi64x(loadOne(p + stride), loadOne(p));
+    if constexpr (kFactor == 3) {
+      // Two samples in each of two registers: lanes 0 and 3 of p[0 .. 3] and of p[6 .. 9].
+      return shuffle<0, 3, 0, 3>(load(p), load(p + 6));
+    } else {
+      // The pairs that start at the first and second samples; the other two packed.
+      const Vec<T> first = halves(p, p + stride);
+      const Qel64u last = packed(p + 2 * stride, stride, std::make_index_sequence<2>{});
+      return shuffle<0, 2, 0, 1>(first, Vec<T>{_mm_cvtsi64_si128(static_cast<Qel64s>(last))});
+    }
   } else {
     return load(p);
   }
 }
 
-// Down-sampling keeps src[0], src[factor], src[2 * factor], ... below src[span] and tells how many
-// it kept. The walk counts in source positions, so that no division gives it its length.
+// For 8-byte samples, two registers: three samples through vector loads, and the fourth through a
+// general register, which the compiler would otherwise fold into a fourth vector load.
+template <OfSize<8> T>
+QELS_INLINE Vec<T, 4> strided4(const T* p, Count stride) {
+  Qel64s last = loadAs<Qel64s>(p + 3 * stride);
+  asm("" : "+r"(last));
+  const __m128i third = _mm_cvtsi64_si128(loadAs<Qel64s>(p + 2 * stride));
+  return {halves(p, p + stride), _mm_unpacklo_epi64(third, _mm_cvtsi64_si128(last))};
+}
 
-// Gathered from single samples, a register a turn; two for samples of a whole register, where the
-// loop would cost as much as the samples.
+// Every factor-th element of an array, as a source of a walk: its element i is data[i * factor].
+// A factor known when compiled (kFactor, 0 if not) lets the loads take fixed offsets.
+template <class T, int kFactor = 0>
+struct EveryFactorth {
+  using Element = T;
+  static constexpr int lanes = sizeof(T) == 8 ? 4 : kLanes<T>;
+
+  const T* data;
+  Count runtimeFactor;
+
+  QELS_INLINE Count factor() const { return kFactor != 0 ? kFactor : runtimeFactor; }
+
+  template <int N>
+  QELS_INLINE Vec<T, N> load(Count i) const {
+    static_assert(N == lanes);
+    if constexpr (sizeof(T) == 8) {
+      return strided4(data + i * factor(), factor());
+    } else {
+      return strided<kFactor>(data + i * factor(), factor());
+    }
+  }
+
+  // The first n elements, n < lanes, gathered one by one into 64-bit words.
+  template <int N>
+  QELS_INLINE Vec<T, N> loadPartial(Count i, Count n) const {
+    static_assert(N == lanes);
+    if constexpr (sizeof(T) == 16) {
+      return {};
+    } else {
+      using Bits = UnsignedOfSize<sizeof(T)>;
+      constexpr int kPerWord = 8 / sizeof(T);
+      const T* p = data + i * factor();
+      Qel64u words[N / kPerWord] = {};
+#pragma GCC unroll 8
+      for (int k = 0; k < N - 1; ++k) {
+        if (k == n) break;
+        const auto bits = static_cast<Bits>(loadOne(p + k * factor()));
+        words[k / kPerWord] |= Qel64u{bits} << (8 * sizeof(T) * (k % kPerWord));
+      }
+      const auto pair = [&](int w) {
+        return Vec<T>{
+            _mm_set_epi64x(static_cast<Qel64s>(words[w + 1]), static_cast<Qel64s>(words[w]))};
+      };
+      if constexpr (N == kLanes<T>) {
+        return pair(0);
+      } else {
+        return {pair(0), pair(2)};
+      }
+    }
+  }
+};
+
+template <int kFactor, class T>
+void sampleDownByWalk(const T* src, T* dst, Count count, Count factor) {
+  constexpr Walk kWalk = sizeof(T) == 8 ? kTwoRegisters : Walk{};
+  transform<kWalk>([](auto x) { return x; }, dst, count, EveryFactorth<T, kFactor>{src, factor});
+}
+
+// The commonest factors have walks of their own, whose loads take fixed offsets. Fewer samples than
+// a step of the walk holds are quicker moved one by one than gathered.
 template <class T>
 Count ownsSampleDown(const T* src, Count span, T* dst, Count factor) {
-  constexpr int kN = kLanes<T>;
-  constexpr int kTurn = kN == 1 ? 2 : kN;
-  Count i = 0;
-  T* out = dst;
-  for (; i < span - (kTurn - 1) * factor; i += kTurn * factor, out += kTurn) {
-#pragma GCC unroll 2
-    for (int k = 0; k < kTurn; k += kN) store(out + k, strided(src + i + k * factor, factor));
+  if (span <= (EveryFactorth<T>::lanes - 1) * factor) {
+    T* out = dst;
+    for (Count i = 0; i < span; i += factor) storeOne(out++, loadOne(src + i));
+    return out - dst;
   }
-  for (; i < span; i += factor) storeOne(out++, loadOne(src + i));
-  return out - dst;
+  // Both fit 32 bits, where a division is quicker.
+  const Count count = static_cast<Qel32u>(span - 1) / static_cast<Qel32u>(factor) + 1;
+  if (factor == 3) {
+    sampleDownByWalk<3>(src, dst, count, factor);
+  } else if (factor == 4) {
+    sampleDownByWalk<4>(src, dst, count, factor);
+  } else if (factor == 8) {
+    sampleDownByWalk<8>(src, dst, count, factor);
+  } else {
+    sampleDownByWalk<0>(src, dst, count, factor);
+  }
+  return count;
 }
 
 // Whole registers stop short of the last kept sample, which may end the source.
@@ -81,27 +176,6 @@ Count ownsSampleDownBy2(const T* src, Count span, T* dst) {
     store(dst + k, everySecond<0, T>(load<2 * kN>(src + 2 * k)));
   }
   return k + ownsSampleDown(src + 2 * k, span - 2 * k, dst + k, 2);
-}
-
-// Four samples of four bytes out of three registers: lanes 0 and 3 of the first, 2 of the second
-// and 1 of the third.
-template <OfSize<4> T>
-Count ownsSampleDownBy3(const T* src, Count span, T* dst) {
-  Count k = 0;
-  for (; 3 * (k + 4) < span; k += 4) {
-    const T* p = src + 3 * k;
-    store(dst + k, shuffle<0, 3, 0, 2>(load(p), shuffle<2, 2, 1, 1>(load(p + 4), load(p + 8))));
-  }
-  return k + ownsSampleDown(src + 3 * k, span - 3 * k, dst + k, 3);
-}
-
-// Factors of 3 and more.
-template <class T>
-Count ownsSampleDownBy(const T* src, Count span, T* dst, Count factor) {
-  if constexpr (sizeof(T) == 4) {
-    if (factor == 3) return ownsSampleDownBy3(src, span, dst);
-  }
-  return ownsSampleDown(src, span, dst, factor);
 }
 
 template <class T>
@@ -135,7 +209,7 @@ QelStatusCode sampleDown(const T* pSrc, int srcLen, T* pDst, int* pDstLen, int f
   } else if (factor == 2) {
     count = ownsSampleDownBy2(pSrc + phase, srcLen - phase, pDst);
   } else {
-    count = ownsSampleDownBy(pSrc + phase, srcLen - phase, pDst, factor);
+    count = ownsSampleDown(pSrc + phase, srcLen - phase, pDst, factor);
   }
   storeInt(pDstLen, count);
   storeInt(pPhase, phase + count * factor - srcLen);

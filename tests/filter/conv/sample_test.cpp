@@ -6,7 +6,9 @@ namespace {
 template <class T>
 using Sampler = QelStatusCode (*)(const T*, int, T*, int*, int, int*);
 
-// A stream, in blocks that are shorter than the factor, than a register, and than neither.
+// A stream, in blocks that are shorter than the factor, than a register, and than neither. Even
+// blocks go to a destination that whole elements lead to an aligned store, odd ones to one that
+// they never lead to.
 template <class T>
 void expectDownSampling(Sampler<T> down, int factor, int firstPhase) {
   Qel64s next = firstPhase;
@@ -16,7 +18,7 @@ void expectDownSampling(Sampler<T> down, int factor, int firstPhase) {
     std::vector<T> expected;
     for (; next < len; next += factor) expected.push_back(x[next]);
     next -= len;
-    const Guarded<T> dst(expected.size(), 3);
+    const Guarded<T> dst(expected.size(), len % 2 == 0 ? 8 : 3);
     int count = -1;
     ASSERT_EQ(down(Guarded(x, 1), len, dst, &count, factor, &phase), qelStatusOk);
     ASSERT_EQ(count, std::ssize(expected));
@@ -40,10 +42,13 @@ void expectUpSampling(Sampler<T> up, int factor, const int phase) {
   }
 }
 
+// The factors with walks of their own, others beside them, and phases at either end.
+constexpr std::pair<int, int> kFactorsAndPhases[] = {{1, 0}, {2, 0}, {2, 1}, {3, 1},  {4, 3},
+                                                     {5, 4}, {7, 6}, {8, 0}, {16, 9}, {100, 37}};
+
 template <class T>
 void expectSampling(Sampler<T> down, Sampler<T> up) {
-  for (const auto& [factor, phase] :
-       {std::pair{1, 0}, {2, 0}, {2, 1}, {3, 1}, {4, 3}, {5, 4}, {8, 0}}) {
+  for (const auto& [factor, phase] : kFactorsAndPhases) {
     expectDownSampling(down, factor, phase);
     expectUpSampling(up, factor, phase);
   }
