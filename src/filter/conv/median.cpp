@@ -180,9 +180,9 @@ QELS_INLINE Vec<T, 2 * kLanes<T>> mediansByStrides(const T* x, Doubt& doubt) {
 
 // What a block of strides has seen: byte by byte, the least of the medians doubled, where the lanes
 // of NaN samples are cleared first. Doubled, an element has its exponent field, or for 64f the top
-// 8 bits of it, as its top byte: 0 for zeros and subnormals, for the least normal numbers (which
-// only take the slower way) and for the lanes cleared. Kept so, the test takes one comparison a
-// stride on the pipes of the network's minima and maxima, and its other steps on integer pipes.
+// 8 bits of it, as its top byte: 0 for zeros and subnormals, on 64f for the least normal numbers
+// too (which only take the slower way), and for the lanes cleared. Kept so, the test takes one
+// comparison a stride on the pipes of the network's minima and maxima, the rest on integer pipes.
 template <class T>
 struct Doubts {
   Vec<Qel8u> least = splat(Qel8u{0xFF});
