@@ -150,8 +150,9 @@ QELS_INLINE Vec<T> medians(const T* x, Count first) {
 // max(lo, min(hi, x[j + 3])); for mask 5, with s1 <= s2 the middle two of the four shared, they are
 // max(s1, min(s2, x[j])) and max(s1, min(s2, x[j + 5])). So one ordering serves two outputs. On
 // floating point that is another order of comparisons than the slots', which can show only where a
-// window holds a NaN or its median is zero or subnormal. `doubt` is shown the first 2 kN samples
-// and the two registers of medians, to look for those.
+// window holds a NaN or its median is zero or subnormal; where neither is so, any order gives the
+// same bits, and the operands stand in the order that needs the fewest copies of registers. `doubt`
+// is shown the first 2 kN samples and the medians, to look for those.
 template <int Mask, class T, class Doubt>
 QELS_INLINE Vec<T, 2 * kLanes<T>> mediansByStrides(const T* x, Doubt& doubt) {
   constexpr int kStep = 2 * kLanes<T>;
@@ -161,36 +162,46 @@ QELS_INLINE Vec<T, 2 * kLanes<T>> mediansByStrides(const T* x, Doubt& doubt) {
   Vec<T> ofEven, ofOdd;
   if constexpr (Mask == 3) {
     const Vec<T> lo = min(odd, second), hi = max(odd, second);
-    ofEven = max(lo, min(hi, even));
-    ofOdd = max(lo, min(hi, third));
+    ofEven = max(min(even, hi), lo);
+    ofOdd = max(min(third, hi), lo);
   } else {
     const Vec<T, kStep> later = load<kStep>(x + 4);
     const Vec<T> fourth = everySecond<0>(later), fifth = everySecond<1>(later);
     const Vec<T> low = max(min(odd, second), min(third, fourth));
     const Vec<T> high = min(max(odd, second), max(third, fourth));
     const Vec<T> s1 = min(low, high), s2 = max(low, high);
-    ofEven = max(s1, min(s2, even));
-    ofOdd = max(s1, min(s2, fifth));
+    ofEven = max(min(even, s2), s1);
+    ofOdd = max(min(fifth, s2), s1);
   }
-  doubt(samples, ofEven, ofOdd);
-  return zip(ofEven, ofOdd);
+  const Vec<T, kStep> medians = zip(ofEven, ofOdd);
+  doubt(samples, medians);
+  return medians;
 }
 
-// What a block of strides has seen: the least magnitude of a median, and the lanes that met a NaN
-// among the samples.
+// What a block of strides has seen: byte by byte, the least of the medians doubled, where the lanes
+// of NaN samples are cleared first. Doubled, an element has its exponent field, or for 64f the top
+// 8 bits of it, as its top byte: 0 for zeros and subnormals, on 64f for the least normal numbers
+// too (which only take the slower way), and for the lanes cleared. Kept so, the test takes one
+// comparison a stride on the pipes of the network's minima and maxima, the rest on integer pipes.
 template <class T>
 struct Doubts {
-  Vec<T> nearest = splat(std::numeric_limits<T>::infinity());
-  Vec<T> nan = splat(T{0});
+  Vec<Qel8u> least = splat(Qel8u{0xFF});
 
-  QELS_INLINE void operator()(Vec<T, 2 * kLanes<T>> samples, Vec<T> ofEven, Vec<T> ofOdd) {
-    // A NaN among the medians may hide a small one from `nearest`, but only where a sample is a
-    // NaN, which `nan` marks.
-    nearest = min(nearest, min(abs(ofEven), abs(ofOdd)));
-    nan |= eitherIsNaN(samples.lo, samples.hi);
+  QELS_INLINE static Vec<Qel8u> doubled(Vec<T> x) {
+    const __m128i bits = bitCast<Qel8u>(x);
+    return sizeof(T) == 4 ? _mm_add_epi32(bits, bits) : _mm_add_epi64(bits, bits);
+  }
+  QELS_INLINE void operator()(Vec<T, 2 * kLanes<T>> samples, Vec<T, 2 * kLanes<T>> medians) {
+    least = min(least, doubled(without(medians.lo, eitherIsNaN(samples.lo, samples.hi))));
+    least = min(least, doubled(medians.hi));
+  }
+  // Samples that no stride's first 2 kN hold.
+  QELS_INLINE void see(Vec<T> samples) {
+    least = min(least, doubled(without(splat(T{1}), eitherIsNaN(samples, samples))));
   }
   QELS_INLINE bool any() const {
-    return qels::any(nan | (nearest < splat(std::numeric_limits<T>::min())));
+    constexpr unsigned kTopBytes = sizeof(T) == 4 ? 0x8888 : 0x8080;
+    return (signBits(least == Vec<Qel8u>{}) & kTopBytes) != 0;
   }
 };
 
@@ -224,12 +235,15 @@ Count filterByStrides(const T* src, T* dst, Count left, Count head) {
       Doubts<T> doubts;
       // The samples after the last stride's first 2 kN.
       for (Count d = len; d < len + kPast; d += kN) {
-        const Vec<T> last = load(x + std::min<Count>(d, len + kPast - kN));
-        doubts.nan |= eitherIsNaN(last, last);
+        doubts.see(load(x + std::min<Count>(d, len + kPast - kN)));
       }
-      for (Count i = len - kStep; i >= 0; i -= kStep) {
-        store(out + i, mediansByStrides<Mask>(x + i, doubts));
+      // Two strides at a time, and one on its own where their number is odd.
+      Count at = len - kStep;
+      for (; at >= kStep; at -= 2 * kStep) {
+        store(out + at, mediansByStrides<Mask>(x + at, doubts));
+        store(out + at - kStep, mediansByStrides<Mask>(x + at - kStep, doubts));
       }
+      if (at == 0) store(out, mediansByStrides<Mask>(x, doubts));
       if (doubts.any()) [[unlikely]] {
         for (Count i = 0; i < len; i += kN) store(out + i, mediansWithTies<Mask>(x + i, first + i));
       }
