@@ -469,14 +469,8 @@ std::array<Comparison, 3> smallMedians(double floor) {
           smallMedian<T, mask, filter>(65536, floor)};
 }
 
-// On floating point the library orders the samples that two windows share once, 12 minima and
-// maxima for two registers of mask 5 against the peer's 20, and looks at a block once for NaNs and
-// zero or subnormal medians. Without the look the 32f and 64f rows of mask 5 ran at 1.3 to 1.5,
-// with it at 1.0 to 1.2 (AMD EPYC, SSE3 build). The look on integer pipes and two strides a turn
-// took the 32f rows of mask 5 up by 5 to 12 percent and left the others where they were: the loop
-// runs at about five instructions a cycle whichever pipes they take, and any look adds its own
-// and the compiler's copies of registers. Mask 3 needs six shuffles for two registers, to split
-// the samples and to interleave the medians, where the peer needs none.
+// On floating point the library orders the samples that two windows share once and looks at a
+// block once for NaNs and zero or subnormal medians: docs/performance.md gives where that stands.
 const std::array<Comparison, 3> kSmallMedians[] = {
     smallMedians<Qel32f, 5, qelsFilterMedian_32f>(1.3),
     smallMedians<Qel32f, 3, qelsFilterMedian_32f>(1.1),

@@ -4,10 +4,10 @@
 // holds (its own rows among them: next to the reduction's steps, next to 1, at the ends of the
 // ranges, at random), in every rounding mode with and without flush-to-zero and denormals-are-zero.
 // For each it prints how many brackets left the exact value out (any would be a fault), the largest
-// error found as a share of the bound derived beside the code (above 1 would be a fault), and on the
-// table's ordinary arguments, the share that the first evaluation leaves to the closer stages in
-// each mode. Last, the time of the slowest call among the reference's rows and the arguments left
-// over.
+// error found as a share of the bound derived beside the code (above 1 would be a fault), and on
+// the table's ordinary arguments, the share that the first evaluation leaves to the closer stages
+// in each mode. Last, the time of the slowest call among the reference's rows and the arguments
+// left over.
 //
 // usage: qels_scalar_first [arguments per kind, 200000 unless given]
 #include <xmmintrin.h>
