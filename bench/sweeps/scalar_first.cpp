@@ -246,7 +246,8 @@ int main(int argc, char** argv) {
               [](Args a) { return widePow(a.x, a.y); },
               [](Args a) { return qels::scalar::pow(a.x, a.y); },
               {},
-              {}};
+              {},
+              [](Args a, FirstResult& r, Bracket& b) { return ownsFirstPow(a.x, a.y, r, b); }};
 
   for (int i = 0; i < n; ++i) {
     // exp: the whole range, the binades from 2^-54, next to the steps n ln2/256 and halfway
