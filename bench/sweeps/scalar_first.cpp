@@ -249,7 +249,8 @@ int main(int argc, char** argv) {
               [](Args a) { return widePow(a.x, a.y); },
               [](Args a) { return qels::scalar::pow(a.x, a.y); },
               {},
-              {}};
+              {},
+              [](Args a, FirstResult& r, Bracket& b) { return ownsFirstPow(a.x, a.y, r, b); }};
 
   // sin and cos, alone and as the two lanes of the pair, and tan: bracketed by a quarter more than
   // their bounds.

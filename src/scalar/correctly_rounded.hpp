@@ -24,9 +24,10 @@
 // exp, expm1, log and pow make their first evaluation in the caller's own modes, with no write of
 // the control word, its bound derived beside it for the worst mode (`scalar/exp_log.hpp`): exp
 // within 2^-68.2, expm1 2^-64.4 below 0.35 and 2^-71.6 above, log 2^-65.5 from 1 - 2^-10 to
-// 1 + 2^-9 and 2^-76.5 in absolute terms elsewhere (`scalar/first_log.hpp`), and pow 2^-65.4
-// |y ln x| + 2^-71.1. That evaluation raises no exception but that of an inexact result, which
-// traps there for a caller who unmasks it, as the C library's functions do.
+// 1 + 2^-9 and 2^-76.5 in absolute terms elsewhere (`scalar/first_log.hpp`), and pow 2^-67.9 +
+// 2^-75.2 |y| + 2^-74.5 |y ln x|, or 2^-67.9 + 2^-65 |y ln x| for x next to 1 (`scalar/pow.cpp`).
+// That evaluation raises no exception but that of an inexact result, which traps there for a
+// caller who unmasks it, as the C library's functions do.
 #pragma once
 
 #include <bit>

@@ -97,16 +97,25 @@ struct ReducedExponent {
   int n;
 };
 
-template <bool kTail>
-[[gnu::always_inline]] inline ReducedExponent reducedExponent(double x, double tail, double guide) {
+// n from the guide, as a double and as an integer: the reduction's first step.
+struct StepCount {
+  double count;
+  int n;
+};
+
+[[gnu::always_inline]] inline StepCount stepCount(double guide) {
   // The step count is made in the vector unit, where the mask that keeps it 0 costs no move.
   const __m128d g = _mm_set_sd(guide);
   const __m128d magnitude = _mm_and_pd(g, _mm_castsi128_pd(_mm_set1_epi64x(~(Qel64u{1} << 63))));
   const __m128d reduced = _mm_cmple_sd(_mm_set_sd(0x1p-9), magnitude);
   const double product = _mm_cvtsd_f64(_mm_and_pd(_mm_mul_sd(g, _mm_set_sd(k256OverLn2)), reduced));
   const double shifted = product + 0x1.8p52;
-  const double count = shifted - 0x1.8p52;
-  const int n = static_cast<int>(std::bit_cast<Qel64u>(shifted));
+  return {shifted - 0x1.8p52, static_cast<int>(std::bit_cast<Qel64u>(shifted))};
+}
+
+template <bool kTail>
+[[gnu::always_inline]] inline ReducedExponent reducedExponent(double x, double tail, double guide) {
+  const auto [count, n] = stepCount(guide);
   const double a = x - count * kLn2Over256[0];
   const double b = count * kLn2Over256[1];
   const double rh = a - b;
@@ -239,7 +248,9 @@ inline bool firstExp(double x, FirstResult& result) {
   return true;
 }
 
-// x^y's first evaluation, in the caller's modes, where it takes the arguments (`scalar/pow.cpp`).
+// x^y's first evaluation, in the caller's modes, where it takes the arguments (`scalar/pow.cpp`),
+// and the bracket that pow settles.
 bool ownsFirstPow(double x, double y, FirstResult& result);
+bool ownsFirstPow(double x, double y, FirstResult& result, Bracket& bracket);
 
 }  // namespace qels::scalar

@@ -141,6 +141,14 @@ inline constexpr Qel64u kFineStepOfOne =
 // step is not that of 1, e ln2's tail is 0: on the step above 1, |ln x| > 2^-9.01; on the step
 // below, |ln x| > 2^-10 and |z| <= 2^-10, which takes the cube's error to 2^-80.7 and the whole to
 // 2^-77.3; farther out, |ln x| > 2^-8.4. There the result is within 2^-67.3 of itself.
+//
+// For pow (`kForPower`), which waits on the tail, its terms are summed in the order that they
+// come to hand, ((e ln2's second part + ln(1/r)'s tail + zLow) + the cube's term - zLow (zHigh +
+// zLow/2)) + (the terms of z^5 to z^8 + the Fast2Sum's error): the sums, below 2^-27.2, 2^-26.7,
+// 2^-26.7, 2^-41.9 and 2^-26.6, err by 2^-79.2, 2^-78.7 twice, 2^-93.9 and 2^-78.6, and with
+// the rest as above the value is within 2^-76.15 of ln x; and `lead` is the same terms, rounded
+// otherwise.
+template <bool kForPower = false>
 [[gnu::always_inline]] inline bool firstLogValue(double x, DoubleDouble& value,
                                                  double* lead = nullptr,
                                                  bool* nextToOne = nullptr) {
@@ -171,9 +179,15 @@ inline constexpr Qel64u kFineStepOfOne =
   const double* c = kLog1pSeries;
   const double cube = z3 * (c[0] + z * c[1]);
   const double later = (z3 * z2) * ((c[2] + z * c[3]) + z2 * (c[4] + z * c[5]));
-  const double small = (count * kLn2[1] + step.lnTail) + (zLow - zLow * (zHigh + zLow * 0.5));
-  value = {head.hi, (small + (cube + later)) + head.lo};
-  if (lead != nullptr) *lead = zLow + z3 * c[0];
+  if constexpr (kForPower) {
+    const double early = (count * kLn2[1] + step.lnTail) + zLow;
+    value = {head.hi, ((early + cube) - zLow * (zHigh + zLow * 0.5)) + (later + head.lo)};
+    *lead = zLow + z2 * (z * c[0]);
+  } else {
+    const double small = (count * kLn2[1] + step.lnTail) + (zLow - zLow * (zHigh + zLow * 0.5));
+    value = {head.hi, (small + (cube + later)) + head.lo};
+    if (lead != nullptr) *lead = zLow + z3 * c[0];
+  }
   return true;
 }
 

@@ -69,60 +69,95 @@ ExactPower exactPower(double magnitude, double y) {
   return {true, power, e / (1 << k) * static_cast<int>(n)};
 }
 
-// x^y for positive normal x other than 1 and 2^-900 <= |y| <= 2^900, in the caller's modes: ln x by
-// log's first evaluation, within 2^-65.5 of itself, as a head s and a tail l not summed, |l| <=
-// 2^-16 |s|; t = y ln x in two parts, from the first 26 bits of y and of s and the rest of each
-// (exact products but for the last, whose operands have 27 bits), the cross terms and the last
-// product summed, below 2^-24 of t and rounded three times, 2^-74.4 of t, and y l added, rounded
-// twice, each time below 2^-52 of 2^-15.99 |t|: 2^-67 of t in all; the exact product and that
-// sum by Fast2Sum, 2^-104. So t is within 2^-65.06 of itself (a tail too small to be a normal
-// number is below 2^-1022, flushed or not). The exponential's reduction takes its step from the
-// guide y (s + lead), `lead` the first terms of the logarithm's tail, which waits on neither the
-// rest of it nor t: within 2^-26 + 2^-51 of y (s + l), and so within 2^-24.8 of t. Then e^t is
-// within 2^-71.1 of itself, where |t| <= 707.5: x^y within 2^-65.06 |t| + 2^-71.1 of itself,
-// bracketed by 2^-65 |t| + 2^-70. The results that are exact, or halfway between two doubles, fall
-// on a rounding boundary: no bracket decides them, and the closer stages find them.
+// x^y for positive normal x other than 1 and 2^-900 <= |y| <= 2^900, in the caller's modes: ln x
+// by log's first evaluation, as a head s and a tail l not summed, its tail summed in the order that
+// its terms come to hand (`firstLogValue<true>`); t = y ln x; e^t from the steps 2^(j/256) and a
+// cubic, as `firstExp` makes it, with t's tail taken in; the bracket built in place. Each rounding
+// errs by less than u = 2^-52 of its result, in any mode.
 //
-// The logarithm is also within 2^-73.6 of itself in absolute terms (`firstLogValue`), and |l| <=
-// 2^-25.4: so y ln x is within 2^-73.6 |y|; y l's rounding adds 2^-77.4 |y|, the cross terms' two
-// sums 2^-75 |t| and the last sum 2^-76 |t| + 2^-77.4 |y|: t within 2^-73.4 |y| + 2^-74.4 |t| of
-// itself. Of the two bounds, the smaller holds: x^y within min(2^-65 |t|, 2^-73 |y| + 2^-74 |t|)
-// + 2^-71 of itself, and bracketed by that and 2^-71 more. Far from x = 1 the second is much the
-// smaller.
+// t + tail = yH lnH + (yH lnL + yL s) + y l, with yH, lnH the first 26 bits of y and s and yL, lnL
+// the rest, so that yH lnH and yH lnL are exact, and Fast2Sum's first difference too: yL s, below
+// 2^-25 |y s|, errs by 2^-77 |y s|, the first sum, below 2^-24, by 2^-76, and the last and y l by
+// 2^-76 |y s| and u |y l| each, and the Fast2Sum by 2^-104 |t|. Where x is not next to 1, the
+// logarithm is within 2^-76.15 of ln x and |l| <= 2^-25.4: t + tail is within 2^-75.26 |y| +
+// 2^-74.67 |t| of y ln x. Next to 1 (`nextToOne`) it is within 2^-65.5 of ln x and |l| <= 2^-16
+// |s|: y l and the last sum, below 2^-15.99 |y s|, err by 2^-68 |t| each, 2^-65.06 |t| in all. The
+// reduction takes its step from the guide y (s + lead), `lead` the first terms of the logarithm's
+// tail, within 2^-24.8 of t.
 //
-// The bracket is made as `bracketOf` makes it, but for the rest of the exponential, added to each
-// end last, so that the ends wait on one sum after it, not two: each end is then within 2^-73.9
-// of the result of its own, far within the margin's 2^-71 over the bound.
+// The reduction of `reducedExponent` but for rl = (a - rh) + (tail - b), the difference of the
+// tail, below 2^-43 and 2^-52 |t|, and b rounded once more: r = rh + rl within 2^-75.3, |rh| <
+// 0.0027328 < R = 2^-8.5 and |rl| <= 2^-61 + 2^-52 |t|. With v = 2^(j/256) rounded, hH and hL
+// its halves (`kExp2Of256ths`), 2^(j/256) = v + tail = 2 hH + 2 hL within 2^-79, and rH the first
+// 26 bits of rh and rL the rest, 2^(j/256) e^r is taken as, relative to v,
+//   v + tail + 2 hH rH + v rL + hL (2 rH + rh^2) + hH rh^2 + v rh^3 q(rh) + v rl (1 + rh + rh^2/2),
+// 2 hH rH exact, q the cubic of `kExpSeriesPastSquare` (within 2^-74.79), split for its latency
+// into v rh^3 (c0 + rh c1) and v rh^3 rh^2 (c2 + rh c3). Left out: rl rh^3/6 and beyond, 2^-89 +
+// 2^-80.08 |t|, rl^2/2, 2^-86.8, and the tail's part of the cube's term, 2^-81.08, of rL's and of
+// rh's, 2^-86.5 and 2^-87.5. Rounded: rh^2 and the square's term hH rh^2, below 2^-18, 2^-70
+// each; the cube's term, below 2^-28.08 and within 5.01 u of itself, 2^-77.76; the fifth power's
+// and the slope's, below 2^-42.8, within 2^-92; hL (2 rH + rh^2) and v rL, below 2^-33.4, 2^-84.4
+// and 2^-85.5; the four sums of the rest, below 2^-28, 2^-80 each; v + 2 hH rH by Fast2Sum, its
+// error within 2^-103. In all, within 2^-68.95 of v and 2^-80.08 |t| more, and with t's error
+// (1.003 times it, as e^t 2^-k <= 1.0028 v), e^(y ln x) 2^-k within 2^-68.95 + 2^-75.25 |y| +
+// 2^-74.62 |t| of v, or 2^-68.95 + 2^-65.05 |t| next to 1.
+//
+// The value sums the rest, the square's term and the tail, two roundings of 2^-70: with e^t 2^-k
+// >= 0.9972 v, within 2^-67.97 + 2^-75.25 |y| + 2^-74.62 |t| (2^-65.05 |t| next to 1) of x^y,
+// which `bound` exceeds, the factor of 1.003 taken in. The bracket adds to the rest the square's
+// term with the tail less or plus the margin v times that bound, the same two roundings: its ends
+// lie beyond the exact value. The results that are exact, or halfway between two doubles, fall on
+// a rounding boundary: no bracket decides them, and the closer stages find them.
 [[gnu::always_inline]] inline bool firstPow(double x, double y, FirstResult& result,
                                             Bracket& bracket) {
   const Qel64u yBits = std::bit_cast<Qel64u>(y) & ~(Qel64u{1} << 63);
   const Qel64u least = std::bit_cast<Qel64u>(0x1p-900);
   DoubleDouble ln;
   double lead;
-  if (yBits - least > std::bit_cast<Qel64u>(0x1p900) - least || !firstLogValue(x, ln, &lead)) {
+  bool nextToOne;
+  if (yBits - least > std::bit_cast<Qel64u>(0x1p900) - least ||
+      !firstLogValue<true>(x, ln, &lead, &nextToOne)) {
     return false;
   }
   const double yH = head26(y), yL = y - yH, lnH = head26(ln.hi), lnL = ln.hi - lnH;
   const double product = yH * lnH;
-  const double rest = ((yH * lnL + yL * lnH) + yL * lnL) + y * ln.lo;
+  const double rest = (yH * lnL + yL * ln.hi) + y * ln.lo;
   const double t = product + rest;
-  const double guide = y * (ln.hi + lead);
-  FirstExponential e;
-  if (!within(t, 707.5) || !firstExponential<true>(t, rest - (t - product), guide, e)) {
-    return false;
-  }
-  const double hi = e.head + e.middle, lo = e.middle - (hi - e.head);
-  const double magnitude = std::abs(t);
-  const double absolute = std::abs(y) * 0x1p-73 + magnitude * 0x1p-74;
-  const double bound = std::min(magnitude * 0x1p-65, absolute) + 0x1p-71;
-  const double share = bound + 0x1p-71;
-  const double margin = std::abs(hi) * share;
-  result = {{hi, lo + e.rest}, bound, share, powerOfTwo(e.k)};
-  bracket = {hi, (lo - margin) + e.rest, (lo + margin) + e.rest};
+  if (!within(t, 707.5)) return false;
+  const double tail = rest - (t - product);
+  const auto [count, n] = stepCount(y * (ln.hi + lead));
+  const double a = t - count * kLn2Over256[0];
+  const double b = count * kLn2Over256[1];
+  const double rh = a - b;
+  const double rl = (a - rh) + (tail - b);
+  const Exp2Step& step = kExp2Of256ths[n & 255];
+  const double rH = head26(rh), rL = rh - rH;
+  const double r2 = rh * rh;
+  const double* c = kExpSeriesPastSquare;
+  const double cubed = (step.value * rh) * r2;
+  const double cube = cubed * (c[0] + rh * c[1]);
+  const double fifth = cubed * (r2 * (c[2] + rh * c[3]));
+  const double linear = step.lowHalf * ((rH + rH) + r2);
+  const double slope = (step.value * rl) * ((1 + rh) + r2 * 0.5);
+  const double middle = (step.highHalf + step.highHalf) * rH;
+  const double hi = step.value + middle;
+  const double lo =
+      (((step.value * rL + cube) + linear) + (fifth + slope)) + (middle - (hi - step.value));
+  const double square = step.highHalf * r2;
+  const double absolute = nextToOne ? 0.0 : std::abs(y) * 0x1.bbp-76;     // 2^-75.2
+  const double relative = nextToOne ? 0x1p-65 : 0x1.6ap-75;               // 2^-74.5
+  const double bound = (absolute + std::abs(t) * relative) + 0x1.0bp-68;  // 2^-67.9
+  const double margin = step.value * bound;
+  result = {{hi, lo + (square + step.tail)}, bound, bound, powerOfTwo(n >> 8)};
+  bracket = {hi, lo + (square + (step.tail - margin)), lo + (square + (step.tail + margin))};
   return true;
 }
 
 }  // namespace
+
+bool ownsFirstPow(double x, double y, FirstResult& result, Bracket& bracket) {
+  return firstPow(x, y, result, bracket);
+}
 
 bool ownsFirstPow(double x, double y, FirstResult& result) {
   Bracket bracket;
@@ -132,8 +167,11 @@ bool ownsFirstPow(double x, double y, FirstResult& result) {
 double pow(double x, double y) {
   FirstResult first;
   Bracket bracket;
-  double result;
-  if (firstPow(x, y, first, bracket) && settledScaled(bracket, first.scale, result)) return result;
+  if (firstPow(x, y, first, bracket)) {
+    asm volatile("" : "+x"(bracket.hi), "+x"(bracket.below), "+x"(bracket.above));
+    const double low = bracket.hi + bracket.below, high = bracket.hi + bracket.above;
+    if (low == high) return low * first.scale;
+  }
   const auto evaluate = [=](Qel32u modes) {
     if (y == 0 || x == 1) return surely(exactly(1.0));
     if (std::isnan(x) || std::isnan(y)) return surely(exactly(x + y));

@@ -249,6 +249,55 @@ TEST(CorrectlyRounded, FirstEvaluationsKeepTheirBoundsInEveryMode) {
   EXPECT_GT(checks, 20000);
 }
 
+// The bracket that pow settles holds the exact value strictly inside it, in every mode, with and
+// without flush-to-zero and denormals-are-zero: on the reference's rows, and on arguments built to
+// strain its bound, next to 1 with large exponents, results near the ends of the range and t near
+// the steps of its reduction, where the step's guide may land a step away.
+TEST(CorrectlyRounded, PowBracketHoldsTheExactValueInEveryMode) {
+  std::vector<std::pair<double, double>> cases;
+  for (const Row& row : kReference) {
+    if (row.function == Function::kPow) cases.emplace_back(row.x, row.y);
+  }
+  for (int i = 1; i <= 40; ++i) {
+    const double nearOne = 1 + std::ldexp(i % 2 != 0 ? 1.0 : -1.0, -i - 12);
+    cases.emplace_back(nearOne, std::ldexp(700.0, i + 12) * (i % 3 != 0 ? 1 : -1));
+    const double far = std::ldexp(1.0 + i * 0x1p-7, i * 25 - 500);
+    cases.emplace_back(far, 707.0 / std::log(far));
+    cases.emplace_back(far, -706.9 / std::log(far));
+    // t next to (255 + 256 k) ln2/256, where the step is 2^(255/256).
+    cases.emplace_back(3.0,
+                       (std::log(2.0) * (255 + 256 * i) / 256 + 0x1p-20 * (i % 5)) / std::log(3.0));
+  }
+  int failures = 0, taken = 0;
+  for (const auto& [x0, y0] : cases) {
+    const scalar::WideBound exact{scalar::widePow(x0, y0), 0};
+    for (const unsigned rounding : kEveryRounding) {
+      for (const unsigned extra : {0U, kFlushToZero | kDenormalsAreZero}) {
+        scalar::FirstResult first{};
+        scalar::Bracket bracket{};
+        if (!underModes(rounding | extra, [&] {
+              return scalar::ownsFirstPow(fenced(x0), fenced(y0), first, bracket);
+            })) {
+          continue;
+        }
+        ++taken;
+        const int power = std::ilogb(first.scale);
+        const scalar::Wide low =
+            scaled(scalar::wideOf(bracket.hi) + scalar::wideOf(bracket.below), power) - exact.value;
+        const scalar::Wide high =
+            scaled(scalar::wideOf(bracket.hi) + scalar::wideOf(bracket.above), power) - exact.value;
+        if (!(low.negative && !low.isZero() && !high.negative && !high.isZero()) &&
+            ++failures <= 20) {
+          ADD_FAILURE() << "pow(" << hex(x0) << ", " << hex(y0) << ") in modes " << std::hex
+                        << (rounding | extra) << ": the bracket misses the exact value";
+        }
+      }
+    }
+  }
+  EXPECT_EQ(failures, 0);
+  EXPECT_GT(taken, 4000);
+}
+
 // The block form gives what the scalar one does, in every mode: the reference's logarithms, with
 // arguments that the first evaluation leaves to the full one among them, in several chunks and an
 // odd count, into a guarded array of exactly their length.
@@ -306,7 +355,7 @@ TEST(CorrectlyRounded, FirstLogarithmKeepsItsBound) {
 
 // As log's first evaluation, in the caller's modes, it keeps within 2^-65 in every rounding mode,
 // with and without flush-to-zero and denormals-are-zero, on the arguments that it takes; within
-// 2^-73.6 in absolute terms, which pow's bracket takes, and 2^-71.5 where its head is 1/4 or more.
+// 2^-73.6 in absolute terms, and 2^-71.5 where its head is 1/4 or more.
 TEST(CorrectlyRounded, FirstLogarithmKeepsItsBoundInEveryMode) {
   int taken = 0;
   for (const unsigned rounding : kEveryRounding) {
