@@ -39,35 +39,30 @@ inline double head26(double x) {
   return _mm_cvtsd_f64(_mm_and_pd(_mm_set_sd(x), _mm_castsi128_pd(_mm_set1_epi64x(~kLast27Bits))));
 }
 
-// The first evaluation of e^t, t = x + tail (the tail 0 unless `kTail`), which runs in whatever
-// modes the caller's are: it leaves e^t = 2^k (head + middle + rest) within 2^-73.4 of itself,
-// head = 2^(j/256) rounded, j = n mod 256, |middle| <= 2^-8.4 head exactly and |rest| <= 2^-27.9
-// head. It takes every argument of its range, |x| <= 707.5 with |x| >= 2^-54 or x = 0 and
-// |tail| <= 2^-43, and returns true. Every operand and result in it is a normal number or 0 (but
-// for a tail so small that it counts for nothing, flushed or not), so that neither flush-to-zero
-// nor denormals-are-zero touches them. Each rounding errs by less than a unit of 2^-52 of its
-// result, u, in any mode.
+// The first evaluation of e^x, which runs in whatever modes the caller's are: it leaves e^x =
+// 2^k (head + middle + rest) within 2^-73.4 of itself, head = 2^(j/256) rounded, j = n mod 256,
+// |middle| <= 2^-8.4 head exactly and |rest| <= 2^-27.9 head. It takes every argument of its
+// range, |x| <= 707.5 with |x| >= 2^-54 or x = 0. Every operand and result in it is a normal
+// number or 0, so that neither flush-to-zero nor denormals-are-zero touches them. Each rounding
+// errs by less than a unit of 2^-52 of its result, u, in any mode.
 //
 // n is x 256/ln 2 rounded to an integer by the addition of 1.5 2^52, in the caller's mode, or 0
-// where |x| < 2^-9: |x 256/ln 2 - n| < 1 + 2^-35, and t = n ln2/256 + r, |r| < 0.0027077 <
-// R = 2^-8.5; then e^t = 2^(n div 256) 2^((n mod 256)/256) e^r. ln2/256 is in two parts L1 + L2,
+// where |x| < 2^-9: |x 256/ln 2 - n| < 1 + 2^-35, and x = n ln2/256 + r, |r| < 0.0027077 <
+// R = 2^-8.5; then e^x = 2^(n div 256) 2^((n mod 256)/256) e^r. ln2/256 is in two parts L1 + L2,
 // L1 of 35 bits, L2 rounded, their sum within 2^-97 of it; n has 18 bits, so n L1 is exact and
 // n (ln2/256 - L1 - L2) below 2^-79. a = x - n L1 is exact: a multiple of 2^-61 (for n not 0,
 // |x| >= 2^-9) below 2^-8, or x itself. b = n L2, below 2^-25, errs by 2^-77. rh = a - b and its
 // error rl are made by Fast2Sum: where |a| >= |b|, in any mode the first difference is exact and
 // the second is the error rounded, below u ulp(rh) <= 2^-112; where |a| < |b|, |rh| < 2^-24 and
-// each difference errs by less than 2^-77, so that rh + rl is within 2^-76 of a - b. The tail is
-// added to rl, which is then at most 2^-42.9, with an error of 2^-94.9. So r = rh + rl within
-// 2^-75.3, and |rl| <= 2^-61 without a tail.
+// each difference errs by less than 2^-77, so that rh + rl is within 2^-76 of a - b. So r = rh +
+// rl within 2^-75.3, and |rl| <= 2^-61.
 //
 // e^rh - 1 = rh + rh^2/2 + rh^3 q(rh), q a cubic whose coefficients are rounded: within 2^-74.79
 // on |rh| <= R (`kExpSeriesPastSquare`). With rH the first 26 bits of rh and rL the rest, and
 // all doubled, 2 rh + rh^2 = 2 rh + rH^2 + rL (rh + rH), rH^2 exact: ph2 = 2 rh + rH^2 and its
 // error e are made by Fast2Sum, e within 2^-110. Then rl e^rh = rl (1 + rh) and rl (rh^2/2 +
-// ...), which is left out, below 2^-78.9 without a tail; with one, the slope takes in rh^2/2 +
-// rh^3/6 too and leaves out 2^-81.5, and rl^2/2 2^-86.8. So 2 (e^r - 1) = ph2 + small2 +
-// 2 rh^3 q, small2 = e + rL (rh + rH) + rl slope, slope = 2 + 2 rh (and the rest with a tail),
-// below 2^-40.4, its five roundings within 2^-90.
+// ...), which is left out, below 2^-78.9. So 2 (e^r - 1) = ph2 + small2 + 2 rh^3 q, small2 = e +
+// rL (rh + rH) + rl slope, slope = 2 + 2 rh, below 2^-40.4, its five roundings within 2^-90.
 //
 // 2^(j/256) = head + tail (`kExp2Of256ths`, the tail within 2^-106) = 2 highHalf + 2 lowHalf,
 // highHalf of 26 bits, lowHalf rounded within 2^-80. 2^(j/256) e^r = head + tail + highHalf ph2
@@ -78,26 +73,24 @@ inline double head26(double x) {
 // it), 2^-77.5; lowHalf ph2 and highHalf phL2, each below 2^-33.5 and rounded, 2^-85.5 each; the
 // sums that make the rest, 2^-85.4 twice, 2^-84.4 and last 2^-80; head/2, lowHalf and the cube's
 // head against what they stand for, 2^-80.9. With the reduction, the cubic and the slope, within
-// 2^-73.53 of head, and as e^t >= 0.9972 head 2^k, within 2^-73.5 of e^t; with a tail, as close.
-//
-// n may come instead from a guide g, a double close to x that is at hand sooner: n is then g
-// 256/ln 2 rounded, or 0 where |g| < 2^-9. Where |x - g| <= 2^-24.8 |x|, 2^-15.3 at most, |x
-// 256/ln 2 - n| < 1.0093, |r| < 0.0027328 < R; a = x - n L1 is still exact, for where n is not 0
-// and |x| < 2^-9, n is 1 or -1, x is a multiple of 2^-62 and |a| < 2^-10; and the cubic's bound,
-// for |rh| <= R, holds as it stands: e^t within 2^-73.4 of itself.
+// 2^-73.53 of head, and as e^x >= 0.9972 head 2^k, within 2^-73.5 of e^x.
 struct FirstExponential {
-  double head, middle, rest;  // e^t = 2^k (head + middle + rest)
+  double head, middle, rest;  // e^x = 2^k (head + middle + rest)
   int k;
 };
 
-// The reduction above: t = n ln2/256 + rh + rl, with the step 2^((n mod 256)/256).
+// The reduction above: x = n ln2/256 + rh + rl, with the step 2^((n mod 256)/256).
 struct ReducedExponent {
   double rh, rl;
   const Exp2Step* step;
   int n;
 };
 
-// n from the guide, as a double and as an integer: the reduction's first step.
+// n from a guide g, as a double and as an integer: the reduction's first step. The guide is x
+// itself, or a double close to x that is at hand sooner: n is g 256/ln 2 rounded, or 0 where |g| <
+// 2^-9. Where |x - g| <= 2^-24.8 |x|, 2^-15.3 at most, |x 256/ln 2 - n| < 1.0093, |r| < 0.0027328
+// < R; a = x - n L1 is still exact, for where n is not 0 and |x| < 2^-9, n is 1 or -1, x is a
+// multiple of 2^-62 and |a| < 2^-10; and the cubic's bound, for |rh| <= R, holds as it stands.
 struct StepCount {
   double count;
   int n;
@@ -113,20 +106,17 @@ struct StepCount {
   return {shifted - 0x1.8p52, static_cast<int>(std::bit_cast<Qel64u>(shifted))};
 }
 
-template <bool kTail>
-[[gnu::always_inline]] inline ReducedExponent reducedExponent(double x, double tail, double guide) {
-  const auto [count, n] = stepCount(guide);
+[[gnu::always_inline]] inline ReducedExponent reducedExponent(double x) {
+  const auto [count, n] = stepCount(x);
   const double a = x - count * kLn2Over256[0];
   const double b = count * kLn2Over256[1];
   const double rh = a - b;
-  const double rl = kTail ? ((a - rh) - b) + tail : (a - rh) - b;
+  const double rl = (a - rh) - b;
   return {rh, rl, &kExp2Of256ths[n & 255], n};
 }
 
-template <bool kTail = false>
-[[gnu::always_inline]] inline bool firstExponential(double x, double tail, double guide,
-                                                    FirstExponential& e) {
-  const ReducedExponent reduced = reducedExponent<kTail>(x, tail, guide);
+[[gnu::always_inline]] inline bool firstExponential(double x, FirstExponential& e) {
+  const ReducedExponent reduced = reducedExponent(x);
   const double rh = reduced.rh, rl = reduced.rl;
   const Exp2Step& step = *reduced.step;
   const double rh2 = rh * 2;
@@ -137,7 +127,7 @@ template <bool kTail = false>
   const double* c = kExpSeriesPastSquare;
   const double q = (c[0] + rh * c[1]) + r2 * (c[2] + rh * c[3]);
   const double cube = (step.value * (rh * r2)) * q;
-  const double slope = kTail ? (2 + rh2) + r2 * (1 + rh * (2 * c[0])) : 2 + rh2;
+  const double slope = 2 + rh2;
   const double small2 = (square - (ph2 - rh2)) + (rL * (rh + rH) + rl * slope);
   const double phH2 = head26(ph2), phL2 = ph2 - phH2;
   e.head = step.value;
@@ -145,11 +135,6 @@ template <bool kTail = false>
   e.rest = (((step.lowHalf * ph2 + step.tail) + step.half * small2) + step.highHalf * phL2) + cube;
   e.k = reduced.n >> 8;
   return true;
-}
-
-template <bool kTail = false>
-[[gnu::always_inline]] inline bool firstExponential(double x, double tail, FirstExponential& e) {
-  return firstExponential<kTail>(x, tail, x, e);
 }
 
 // A first evaluation's result: within `bound` of itself of the exact one (the bound derived, up
@@ -188,7 +173,7 @@ inline bool within(double x, double high) {
 // 2^-66.48, of e^x.
 [[gnu::always_inline]] inline bool firstExp(double x, FirstResult& result, Bracket& bracket) {
   if (!within(x, 707.5)) return false;
-  const ReducedExponent reduced = reducedExponent<false>(x, 0, x);
+  const ReducedExponent reduced = reducedExponent(x);
   const double rh = reduced.rh, rl = reduced.rl;
   const Exp2Step& step = *reduced.step;
   const double rh2 = rh * 2;
@@ -230,7 +215,7 @@ inline bool firstExp(double x, FirstResult& result) {
 //   the rest adds 2^-78.1 and the last sum 2^-78. Within 2^-71.6, bracketed by 2^-69.
 [[gnu::always_inline]] inline bool firstExpm1(double x, FirstResult& result) {
   FirstExponential e;
-  if (!within(x, 707.5) || !(x > -40) || !firstExponential(x, 0, e)) return false;
+  if (!within(x, 707.5) || !(x > -40) || !firstExponential(x, e)) return false;
   const double scale = powerOfTwo(e.k);
   if (std::bit_cast<Qel64u>(x) << 1 < std::bit_cast<Qel64u>(0.35) << 1) {
     const double whole = e.head * scale - 1, middle = e.middle * scale;
