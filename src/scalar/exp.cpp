@@ -35,8 +35,11 @@ constexpr double kTiny = 0x1p-54;
 double exp(double x) {
   FirstResult first;
   Bracket bracket;
-  double result;
-  if (firstExp(x, first, bracket) && settledScaled(bracket, first.scale, result)) return result;
+  // The ends are normal numbers, so comparing them as doubles is comparing their bits.
+  if (firstExp(x, first, bracket)) {
+    const double low = bracket.hi + bracket.below, high = bracket.hi + bracket.above;
+    if (low == high) return low * first.scale;
+  }
   return ownsLaterStages([=] {
     return roundedInStages(
         [=](Qel32u modes) {

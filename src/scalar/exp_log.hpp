@@ -154,43 +154,60 @@ inline bool within(double x, double high) {
 
 // e^x for 2^-54 <= |x| <= 707.5, whose results run from 2^-1021 (1 - 2^-8.4) to 2^1022, normal
 // numbers, as the ends of their brackets are: a shorter way than `firstExponential`'s, which
-// leaves rh^2/2 to a rounded product. From the same reduction, with all relative to head and
-// each rounding within u of its result:
-// - 2^(j/256) e^r = head + tail + highHalf rH2 + lowHalf rH2 + (head/2) (rL2 + rl (2 + 2 rh)) +
-//   (head/2) rh^2 + head rh^3 q, where rH2 is the first 26 bits of 2 rh and rL2 the rest, so that
-//   the middle term highHalf rH2 is exact. Left out: rl (rh^2/2 + ...), 2^-78.9; the tail's part
-//   of the square's term, 2^-71.05, of the cube's, 2^-81, and of rL2's, 2^-86.5.
-// - The rest but the square's term, below 2^-28.0: the cube's term within 2^-77.5 as in
-//   `firstExponential`, the other terms below 2^-32.4 and rounded, and its three sums, 2^-80 and
-//   below: 2^-77.2.
-// - head + middle and its error by Fast2Sum, within 2^-104, and that rest added to the error,
-//   2^-80.
-// - The square's term (head/2) rh^2, below 2^-18.05: rh^2 rounded and the product, 2^-70.05 each.
-// With the reduction and the cubic, within 2^-68.68 of head, and 2^-68.67 of e^x. The value is
-// the sum of hi, and of the rest plus the square's term, one more rounding: within 2^-68.2 of e^x.
-// The bracket adds the margin, 2^-66 head, to the square's term, then the rest, then hi, each sum
-// but the last within 2^-70.05: its ends lie beyond 2^-66 (1 - 2^-8.4) less 2^-68.67 and 2^-69.05,
-// 2^-66.48, of e^x.
+// leaves rh^2/2 to a rounded product and takes 2r from a, exact, rather than from rh. The count n
+// is as there, but n is 0 by a branch on the bits of x where |x| < 2^-9, so that no mask lies
+// between the product and the count; then a = x and b = 0. Each rounding errs by less than u of
+// its result, in any mode, and all is relative to head, H:
+// - 2r = 2a - 2b - 2n (ln2/256 - L1 - L2). With rH2 the first 26 bits of 2a and the difference
+//   2a - rH2 exact, rL2 = (2a - rH2) - 2b, 2b = n (2 L2) rounded as b is: |rL2| <= 2^-24.83, so
+//   2r = rH2 + rL2 within 2^-76.83 (rL2), 2^-76.85 (2b) and 2^-78.3 (the parts of ln2/256):
+//   2^-75.58.
+// - 2^(j/256) e^r = head + tail + highHalf rH2 + lowHalf rH2 + (head/2) rL2 + (head/2) rh^2 +
+//   head rh^3 q, the middle term highHalf rH2 exact. Against what they stand for: (head/2) 2^-75.58
+//   of 2r; head/2 for highHalf + lowHalf on rL2, 2^-78.8; lowHalf and the tail, 2^-87.5 and below;
+//   the cubic, 2^-74.79; rh for r in the cube, |r - rh| < 2^-61 + 2^-77.5 (rh = a - b rounded,
+//   below 2^-8 so that its ulp is at most 2^-61, and b), 2^-79.06; the cube's head, 2^-81.
+// - The rest but the square's term, rest = ((lowHalf rH2 + tail) + (head/2) rL2) + cube, below
+//   2^-25.5: the cube's term within 2^-77.5 as in `firstExponential`, lowHalf rH2 below 2^-34.5 and
+//   (head/2) rL2 below 2^-25.83, rounded, 2^-86.5 and 2^-77.83; its sums, 2^-86.5, 2^-77.8,
+//   2^-77.5.
+// - hi = head + middle and its error by Fast2Sum, within 2^-104; lo = the error + rest, 2^-77.5.
+// - The square's term (head/2) rh^2, below 2^-18.06: rh^2 rounded and the product, 2^-70.06 each,
+//   and rh for r, (head/2) 2^-61 (|r| + |rh|), 2^-69.53.
+// In all within 2^-68.243 of head, and as e^x >= 0.99729 head 2^k, within 2^-68.24 of e^x. The
+// value is hi and s = lo + the square's term, one more rounding: within 2^-67.87 of e^x. The
+// bracket adds the margin, 2^-66 head, to s and takes it from s, each sum within 2^-70.05: its ends
+// lie beyond 2^-66 less 2^-68.243 and 2^-69.05, 2^-66.58 head, of e^x, on either side.
 [[gnu::always_inline]] inline bool firstExp(double x, FirstResult& result, Bracket& bracket) {
   if (!within(x, 707.5)) return false;
-  const ReducedExponent reduced = reducedExponent(x);
-  const double rh = reduced.rh, rl = reduced.rl;
-  const Exp2Step& step = *reduced.step;
-  const double rh2 = rh * 2;
-  const double rH2 = head26(rh2), rL2 = rh2 - rH2;
+  constexpr Qel64u kNoSign = ~(Qel64u{1} << 63);
+  double count = 0;
+  int n = 0;
+  if ((std::bit_cast<Qel64u>(x) & kNoSign) >= std::bit_cast<Qel64u>(0x1p-9)) {
+    const double shifted = x * k256OverLn2 + 0x1.8p52;
+    count = shifted - 0x1.8p52;
+    n = static_cast<int>(std::bit_cast<Qel64u>(shifted));
+  }
+  const Exp2Step& step = kExp2Of256ths[n & 255];
+  const double a = x - count * kLn2Over256[0];
+  const double b = count * kLn2Over256[1];
+  constexpr double kTwiceLn2Over256Low = 2 * kLn2Over256[1];
+  const double rh = a - b;
+  const double a2 = a * 2;
+  const double rH2 = head26(a2), rL2 = (a2 - rH2) - count * kTwiceLn2Over256Low;
   const double r2 = rh * rh;
   const double* c = kExpSeriesPastSquare;
   const double q = (c[0] + rh * c[1]) + r2 * (c[2] + rh * c[3]);
   const double cube = (step.value * (rh * r2)) * q;
-  const double rest =
-      ((step.lowHalf * rH2 + step.tail) + step.half * (rL2 + rl * (2 + rh2))) + cube;
+  const double rest = ((step.lowHalf * rH2 + step.tail) + step.half * rL2) + cube;
   const double square = step.half * r2;
   const double middle = step.highHalf * rH2;
   const double hi = step.value + middle;
   const double lo = (middle - (hi - step.value)) + rest;
+  const double s = lo + square;
   const double margin = step.value * 0x1p-66;
-  result = {{hi, lo + square}, 0x1p-68, 0x1p-66, powerOfTwo(reduced.n >> 8)};
-  bracket = {hi, lo + (square - margin), lo + (square + margin)};
+  result = {{hi, s}, 0x1.2p-68, 0x1p-66, powerOfTwo(n >> 8)};
+  bracket = {hi, s - margin, s + margin};
   return true;
 }
 
