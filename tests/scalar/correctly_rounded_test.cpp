@@ -269,7 +269,8 @@ TEST(CorrectlyRounded, PowBracketHoldsTheExactValueInEveryMode) {
                        (std::log(2.0) * (255 + 256 * i) / 256 + 0x1p-20 * (i % 5)) / std::log(3.0));
   }
   int failures = 0, taken = 0;
-  for (const auto& [x0, y0] : cases) {
+  for (const auto& args : cases) {
+    const double x0 = args.first, y0 = args.second;
     const scalar::WideBound exact{scalar::widePow(x0, y0), 0};
     for (const unsigned rounding : kEveryRounding) {
       for (const unsigned extra : {0U, kFlushToZero | kDenormalsAreZero}) {
