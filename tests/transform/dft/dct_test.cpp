@@ -1,3 +1,8 @@
+#include <random>
+
+#include "simd/memory.hpp"
+#include "support/modes.hpp"
+#include "transform/dft/dct/post_twiddle.hpp"
 #include "transform/dft/plans.hpp"
 
 namespace qels::test {
@@ -112,6 +117,84 @@ TEST(Dct, ShortKernelsRoundInThePromisedOrder) {
     EXPECT_EQ(fingerprintOf(kInverse32, c.len), c.inverse32) << c.len;
     EXPECT_EQ(fingerprintOf(kForward64, c.len), c.forward64) << c.len;
     EXPECT_EQ(fingerprintOf(kInverse64, c.len), c.inverse64) << c.len;
+  }
+}
+
+// The series that settles them keeps its bound in every mode: on the tables' angles, next to pi/4
+// where it turns to the complement, next to pi/2 and 0, and on angles at random.
+TEST(Dct, TwiddleSeriesKeepsItsBound) {
+  std::vector<double> angles = {0x1p-30, 0x1p-20, ShortSeries::kEighthTurn, 0x1.921fb54442d17p0};
+  for (int step = 1; step <= 64; ++step) {
+    angles.push_back(std::nextafter(ShortSeries::kEighthTurn, step % 2 == 0 ? 0.0 : 1.0));
+  }
+  for (const int len : {1001, 4097, 1 << 16, 65537}) {
+    for (int k = 1; k < len; ++k) angles.push_back(std::numbers::pi * k / (2.0 * len));
+  }
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> anywhere(0, 0x1.921fb54442d18p0);
+  for (int i = 0; i < 100000; ++i) angles.push_back(anywhere(random));
+  if (angles.size() % 2 != 0) angles.push_back(1);
+  std::vector<double> cosines(angles.size()), sines(angles.size());
+  for (std::size_t i = 0; i < angles.size(); ++i) {
+    cosines[i] = scalar::cos(angles[i]);
+    sines[i] = scalar::sin(angles[i]);
+  }
+  const auto within = [](double value, double exact) {
+    return std::fabs(value - exact) <= (0x1p-50 + 0x1p-52) * exact;
+  };
+  for (const unsigned rounding : kEveryRounding) {
+    for (const unsigned denormals : {0U, kDenormalsAreZero | kFlushToZero}) {
+      if (!heldInThisBuild(rounding | denormals)) continue;
+      const int misses = underModes(rounding | denormals, [&] {
+        int count = 0;
+        for (std::size_t i = 0; i < angles.size(); i += 2) {
+          const Split<Vec<Qel64f>> pair = shortCosineSine(load(&angles[i]));
+          alignas(16) double cosine[2], sine[2];
+          store(cosine, pair.re);
+          store(sine, pair.im);
+          for (int lane = 0; lane < 2; ++lane) {
+            count +=
+                !within(cosine[lane], cosines[i + lane]) || !within(sine[lane], sines[i + lane]);
+          }
+        }
+        return count;
+      });
+      EXPECT_EQ(misses, 0) << "modes 0x" << std::hex << (rounding | denormals);
+    }
+  }
+}
+
+// The single-precision twiddle is settled from a short series wherever that brackets one single,
+// and must hold what the correctly rounded sine and cosine give: angles on both sides of pi/4 (odd
+// chirp lengths reach pi/2), and at 2^20 entries whose brackets hold two singles.
+TEST(Dct, SingleTwiddlesAreThoseOfTheCorrectlyRoundedSineAndCosine) {
+  const struct {
+    int len;
+    Count count;
+  } cases[] = {{16, 8}, {4096, 2048}, {1 << 20, 1 << 19}, {1000, 500}, {1001, 1001}, {4097, 4097}};
+  for (const auto& c : cases) {
+    for (const double half : {1.0, 0.5}) {
+      const double gain = half * std::numbers::sqrt2 / std::sqrt(c.len);
+      for (const unsigned rounding : kEveryRounding) {
+        for (const unsigned denormals : {0U, kDenormalsAreZero | kFlushToZero}) {
+          if (!heldInThisBuild(rounding | denormals)) continue;
+          std::vector<Qel32f> re(c.count), im(c.count), modelRe(c.count), modelIm(c.count);
+          underModes(rounding | denormals, [&] {
+            writePostTwiddle(c.len, gain, c.count, Split<Qel32f*>{re.data(), im.data()});
+            for (Count k = 1; k < c.count; ++k) {
+              const auto twiddle = scalar::sinCos(std::numbers::pi * k / (2.0 * c.len));
+              modelRe[k] = static_cast<Qel32f>(twiddle.cosine * gain);
+              modelIm[k] = static_cast<Qel32f>(twiddle.sine * gain);
+            }
+            return 0;
+          });
+          SCOPED_TRACE(testing::Message() << "length " << c.len << ", gain " << gain << ", modes 0x"
+                                          << std::hex << (rounding | denormals));
+          EXPECT_TRUE(sameBits(re, modelRe));
+          EXPECT_TRUE(sameBits(im, modelIm));
+        }
+      }
+    }
   }
 }
 

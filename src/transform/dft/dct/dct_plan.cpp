@@ -11,6 +11,7 @@
 #include "scalar/correctly_rounded.hpp"
 #include "transform/dft/dct/chirp_method.hpp"
 #include "transform/dft/dct/direct.hpp"
+#include "transform/dft/dct/post_twiddle.hpp"
 
 namespace qels {
 namespace {
@@ -87,12 +88,7 @@ void buildPostTwiddle(DctPlan<T>& plan, Direction dir, Count count, Layout& layo
   plan.postTwiddle = {layout.take<T>(count), layout.take<T>(count)};
   plan.postTwiddle.re[0] = plan.dcScale;
   plan.postTwiddle.im[0] = 0;
-  for (Count k = 1; k < count; ++k) {
-    const double angle = std::numbers::pi * static_cast<double>(k) / (2.0 * plan.len);
-    const scalar::SineCosine twiddle = scalar::sinCos(angle);
-    plan.postTwiddle.re[k] = static_cast<T>(twiddle.cosine * gain);
-    plan.postTwiddle.im[k] = static_cast<T>(twiddle.sine * gain);
-  }
+  writePostTwiddle(plan.len, gain, count, plan.postTwiddle);
 }
 
 // The FFT's plan comes last, and its reported size covers the step to its own boundary.
