@@ -40,42 +40,97 @@ QELS_INLINE Vec<To, N> toFloat(Vec<From, N> x) {
   }
 }
 
+// A conversion that runs without its clamp or NaN mask asks afterwards whether it met a value that
+// needs them. Each of those converts to -2^31, and the conversion raises the invalid flag for no
+// other: so a run that saw no -2^31 raised no invalid flag, and reading the control word to learn
+// it, or clearing the flag beforehand, is not needed. The least high half of every lane is kept,
+// one 16-bit minimum a register; it flags all from -2^31 to -2^31 + 65535, too, which are rare
+// enough to be run again. The minima take turns between two registers, so that the next register's
+// does not wait for this one's.
+class LowestWatch {
+ public:
+  template <int N>
+  QELS_INLINE void see(Vec<Qel32s, N> converted) {
+    if constexpr (N > kLanes<Qel32s>) {
+      see(converted.lo);
+      see(converted.hi);
+    } else {
+      const Vec<Qel16s> least = min(least_[1], bitCast<Qel16s>(converted));
+      least_[1] = least_[0];
+      least_[0] = least;
+    }
+  }
+
+  QELS_INLINE bool met() const {
+    const Vec<Qel16s> least = min(least_[0], least_[1]);
+    return any(bitCast<Qel32s>(least) < splat<kLanes<Qel32s>>(kLowest<Qel32s> + 0x10000));
+  }
+
+ private:
+  Vec<Qel16s> least_[2] = {splat(kHighest<Qel16s>), splat(kHighest<Qel16s>)};
+};
+
 // Doubles to singles, bare: where no double lies beyond the bound the clamp changes nothing, and
-// the conversion raises what the clamped one does. Truncating each single to an integer then raises
-// the invalid flag for every NaN, infinity and magnitude from 2^31 up, among them all that the
-// clamp would have changed, and otherwise at most the precision flag: so a caller whose precision
-// flag is set can have the conversion run bare with the invalid flag clear, and run again clamped
-// if that flag comes back set.
-QELS_INLINE Vec<Qel32f> toSinglesBare(Vec<Qel64f, 4> x) {
+// the conversion raises what the clamped one does. Truncating each single to an integer then gives
+// -2^31 for every NaN, infinity and magnitude from 2^31 up, among them all that the clamp would
+// have changed, and raises at most the precision flag for the others: so a caller whose precision
+// flag is set can have the conversion run bare, and run again clamped where it saw -2^31.
+QELS_INLINE Vec<Qel32f> toSinglesBare(Vec<Qel64f, 4> x, LowestWatch& watch) {
   const auto y = convert<Qel32f>(x);
-  const __m128i truncated = truncateToInt(y);
-  asm volatile("" : : "x"(truncated));
+  watch.see(truncateToInt(y));
   return y;
 }
 
+// The doubles once the source is aligned, so that each load can be folded into its conversion.
+struct AlignedDoubles : Array<const Qel64f> {
+  template <int N>
+  QELS_INLINE Vec<Qel64f, N> load(Count i) const {
+    if constexpr (N > kLanes<Qel64f>) {
+      return {load<N / 2>(i), load<N / 2>(i + N / 2)};
+    } else {
+      return _mm_load_pd(data + i);
+    }
+  }
+};
+
+// The singles behind those doubles, where the walk must not move the start to align them.
+struct SinglesAsTheyLie : Array<Qel32f> {
+  QELS_INLINE Count leadIn() const { return 0; }
+};
+
+template <class Src>
+QELS_INLINE bool toSinglesBareWalk(Src src, Qel32f* dst, Count len) {
+  LowestWatch watch;
+  transform<kBareNarrowing>([&watch](auto x) { return toSinglesBare(x, watch); },
+                            SinglesAsTheyLie{{dst}}, len, src);
+  return watch.met();
+}
+
+// A bare run returns whether it met a single that needs the clamp. It converts one double first
+// where that aligns the source.
 template <bool clamped>
-[[gnu::noinline]] void toSinglesOutOfLine(const Qel64f* src, Qel32f* dst, Count len) {
+[[gnu::noinline]] bool toSinglesOutOfLine(const Qel64f* src, Qel32f* dst, Count len) {
   asm volatile("" ::: "memory");
   if constexpr (clamped) {
     transform<kWalk<Qel64f, Qel32f>>([](auto x) { return toFloat<Qel32f>(x); }, dst, len, src);
+    return false;
   } else {
-    transform<kBareNarrowing>([](auto x) { return toSinglesBare(x); }, dst, len, src);
+    const Count bytes = bytesToBoundary(src, kRegisterBytes);
+    if (bytes % sizeof(Qel64f) != 0) return toSinglesBareWalk(Array<const Qel64f>{src}, dst, len);
+    const Count head = std::min<Count>(len, bytes / sizeof(Qel64f));
+    const bool metInHead = head != 0 && toSinglesBareWalk(Array<const Qel64f>{src}, dst, head);
+    return toSinglesBareWalk(AlignedDoubles{{src + head}}, dst + head, len - head) || metInHead;
   }
 }
 
-// A caller's invalid flag is cleared for the bare run and raised again after it. The bare run
-// raises flags that the clamped one does not, so it waits for a caller who masks every exception;
-// and a destination over the source leaves nothing to convert again.
+// The bare run raises flags that the clamped one does not, so it waits for a caller who masks every
+// exception; and a destination over the source leaves nothing to convert again. Where it met what
+// needs the clamp, the caller's word comes back before the clamped run.
 void toSingles(const Qel64f* src, Qel32f* dst, Count len) {
   const Qel32u callers = ownsGetMxcsr();
   constexpr Qel32u kBareRuns = mxcsr::kPrecisionFlag | mxcsr::kAllMasks;
   if ((callers & kBareRuns) == kBareRuns && !overlap(src, len, dst, len)) {
-    const Qel32u callersInvalid = callers & mxcsr::kInvalidFlag;
-    if (callersInvalid != 0) ownsRestoreMxcsr(callers & ~mxcsr::kInvalidFlag);
-    toSinglesOutOfLine<false>(src, dst, len);
-    const Qel32u now = ownsGetMxcsr();
-    if ((now & mxcsr::kInvalidFlag) == 0) [[likely]] {
-      if (callersInvalid != 0) raiseInvalidFlag();
+    if (!toSinglesOutOfLine<false>(src, dst, len)) [[likely]] {
       return;
     }
     ownsRestoreMxcsr(callers);
