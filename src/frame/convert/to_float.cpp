@@ -40,44 +40,36 @@ QELS_INLINE Vec<To, N> toFloat(Vec<From, N> x) {
   }
 }
 
-// A conversion that runs without its clamp or NaN mask asks afterwards whether it met a value that
-// needs them. Each of those converts to -2^31, and the conversion raises the invalid flag for no
-// other: so a run that saw no -2^31 raised no invalid flag, and reading the control word to learn
-// it, or clearing the flag beforehand, is not needed. The least high half of every lane is kept,
-// one 16-bit minimum a register; it flags all from -2^31 to -2^31 + 65535, too, which are rare
-// enough to be run again. The minima take turns between two registers, so that the next register's
-// does not wait for this one's.
-class LowestWatch {
+// Doubles to singles, bare: where no double lies beyond the bound, nor is a NaN, the clamp changes
+// nothing, and the conversion raises what the clamped one does. A double beyond the bound becomes a
+// single of at least 2^127 in magnitude, whichever the rounding, and a NaN a NaN: so the conversion
+// can run bare, keeping the greatest magnitude that it wrote, and run again clamped where that
+// reached 2^127. Kept as the greatest upper halves of the singles' bits less their signs, it takes
+// no floating-point operation, which could raise a flag, and a mask and a 16-bit maximum a
+// register; the maxima take turns between two registers, so that the next one does not wait for
+// this one.
+class GreatestMagnitude {
  public:
-  template <int N>
-  QELS_INLINE void see(Vec<Qel32s, N> converted) {
-    if constexpr (N > kLanes<Qel32s>) {
-      see(converted.lo);
-      see(converted.hi);
-    } else {
-      const Vec<Qel16s> least = min(least_[1], bitCast<Qel16s>(converted));
-      least_[1] = least_[0];
-      least_[0] = least;
-    }
+  QELS_INLINE void see(Vec<Qel32f> y) {
+    const auto magnitude = bitCast<Qel32s>(y) & splat(kHighest<Qel32s>);
+    const Vec<Qel16s> greatest = max(greatest_[1], bitCast<Qel16s>(magnitude));
+    greatest_[1] = greatest_[0];
+    greatest_[0] = greatest;
   }
 
-  QELS_INLINE bool met() const {
-    const Vec<Qel16s> least = min(least_[0], least_[1]);
-    return any(bitCast<Qel32s>(least) < splat<kLanes<Qel32s>>(kLowest<Qel32s> + 0x10000));
+  // Whether a single reached 2^127, an infinity or a NaN, the exponents from 254 up.
+  QELS_INLINE bool reached() const {
+    const Vec<Qel16s> greatest = max(greatest_[0], greatest_[1]);
+    return any(bitCast<Qel32s>(greatest) >= splat(std::bit_cast<Qel32s>(0x1p127F)));
   }
 
  private:
-  Vec<Qel16s> least_[2] = {splat(kHighest<Qel16s>), splat(kHighest<Qel16s>)};
+  Vec<Qel16s> greatest_[2] = {};
 };
 
-// Doubles to singles, bare: where no double lies beyond the bound the clamp changes nothing, and
-// the conversion raises what the clamped one does. Truncating each single to an integer then gives
-// -2^31 for every NaN, infinity and magnitude from 2^31 up, among them all that the clamp would
-// have changed, and raises at most the precision flag for the others: so a caller whose precision
-// flag is set can have the conversion run bare, and run again clamped where it saw -2^31.
-QELS_INLINE Vec<Qel32f> toSinglesBare(Vec<Qel64f, 4> x, LowestWatch& watch) {
+QELS_INLINE Vec<Qel32f> toSinglesBare(Vec<Qel64f, 4> x, GreatestMagnitude& greatest) {
   const auto y = convert<Qel32f>(x);
-  watch.see(truncateToInt(y));
+  greatest.see(y);
   return y;
 }
 
@@ -100,10 +92,10 @@ struct SinglesAsTheyLie : Array<Qel32f> {
 
 template <class Src>
 QELS_INLINE bool toSinglesBareWalk(Src src, Qel32f* dst, Count len) {
-  LowestWatch watch;
-  transform<kBareNarrowing>([&watch](auto x) { return toSinglesBare(x, watch); },
+  GreatestMagnitude greatest;
+  transform<kBareNarrowing>([&greatest](auto x) { return toSinglesBare(x, greatest); },
                             SinglesAsTheyLie{{dst}}, len, src);
-  return watch.met();
+  return greatest.reached();
 }
 
 // A bare run returns whether it met a single that needs the clamp. It converts one double first
@@ -123,13 +115,13 @@ template <bool clamped>
   }
 }
 
-// The bare run raises flags that the clamped one does not, so it waits for a caller who masks every
-// exception; and a destination over the source leaves nothing to convert again. Where it met what
-// needs the clamp, the caller's word comes back before the clamped run.
+// Beyond the bound the bare run raises the overflow flag, which the clamped one does not, so it
+// waits for a caller who masks every exception; and a destination over the source leaves nothing
+// to convert again. Where it met what needs the clamp, the caller's word comes back before the
+// clamped run.
 void toSingles(const Qel64f* src, Qel32f* dst, Count len) {
   const Qel32u callers = ownsGetMxcsr();
-  constexpr Qel32u kBareRuns = mxcsr::kPrecisionFlag | mxcsr::kAllMasks;
-  if ((callers & kBareRuns) == kBareRuns && !overlap(src, len, dst, len)) {
+  if ((callers & mxcsr::kAllMasks) == mxcsr::kAllMasks && !overlap(src, len, dst, len)) {
     if (!toSinglesOutOfLine<false>(src, dst, len)) [[likely]] {
       return;
     }
