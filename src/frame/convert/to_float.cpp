@@ -40,42 +40,89 @@ QELS_INLINE Vec<To, N> toFloat(Vec<From, N> x) {
   }
 }
 
-// Doubles to singles, bare: where no double lies beyond the bound the clamp changes nothing, and
-// the conversion raises what the clamped one does. Truncating each single to an integer then raises
-// the invalid flag for every NaN, infinity and magnitude from 2^31 up, among them all that the
-// clamp would have changed, and otherwise at most the precision flag: so a caller whose precision
-// flag is set can have the conversion run bare with the invalid flag clear, and run again clamped
-// if that flag comes back set.
-QELS_INLINE Vec<Qel32f> toSinglesBare(Vec<Qel64f, 4> x) {
+// Doubles to singles, bare: where no double lies beyond the bound, nor is a NaN, the clamp changes
+// nothing, and the conversion raises what the clamped one does. A double beyond the bound becomes a
+// single of at least 2^127 in magnitude, whichever the rounding, and a NaN a NaN: so the conversion
+// can run bare, keeping the greatest magnitude that it wrote, and run again clamped where that
+// reached 2^127. Kept as the greatest upper halves of the singles' bits less their signs, it takes
+// no floating-point operation, which could raise a flag, and a mask and a 16-bit maximum a
+// register; the maxima take turns between two registers, so that the next one does not wait for
+// this one.
+class GreatestMagnitude {
+ public:
+  QELS_INLINE void see(Vec<Qel32f> y) {
+    const auto magnitude = bitCast<Qel32s>(y) & splat(kHighest<Qel32s>);
+    const Vec<Qel16s> greatest = max(greatest_[1], bitCast<Qel16s>(magnitude));
+    greatest_[1] = greatest_[0];
+    greatest_[0] = greatest;
+  }
+
+  // Whether a single reached 2^127, an infinity or a NaN, the exponents from 254 up.
+  QELS_INLINE bool reached() const {
+    const Vec<Qel16s> greatest = max(greatest_[0], greatest_[1]);
+    return any(bitCast<Qel32s>(greatest) >= splat(std::bit_cast<Qel32s>(0x1p127F)));
+  }
+
+ private:
+  Vec<Qel16s> greatest_[2] = {};
+};
+
+QELS_INLINE Vec<Qel32f> toSinglesBare(Vec<Qel64f, 4> x, GreatestMagnitude& greatest) {
   const auto y = convert<Qel32f>(x);
-  const __m128i truncated = truncateToInt(y);
-  asm volatile("" : : "x"(truncated));
+  greatest.see(y);
   return y;
 }
 
+// The doubles once the source is aligned, so that each load can be folded into its conversion.
+struct AlignedDoubles : Array<const Qel64f> {
+  template <int N>
+  QELS_INLINE Vec<Qel64f, N> load(Count i) const {
+    if constexpr (N > kLanes<Qel64f>) {
+      return {load<N / 2>(i), load<N / 2>(i + N / 2)};
+    } else {
+      return _mm_load_pd(data + i);
+    }
+  }
+};
+
+// The singles behind those doubles, where the walk must not move the start to align them.
+struct SinglesAsTheyLie : Array<Qel32f> {
+  QELS_INLINE Count leadIn() const { return 0; }
+};
+
+template <class Src>
+QELS_INLINE bool toSinglesBareWalk(Src src, Qel32f* dst, Count len) {
+  GreatestMagnitude greatest;
+  transform<kBareNarrowing>([&greatest](auto x) { return toSinglesBare(x, greatest); },
+                            SinglesAsTheyLie{{dst}}, len, src);
+  return greatest.reached();
+}
+
+// A bare run returns whether it met a single that needs the clamp. It converts one double first
+// where that aligns the source.
 template <bool clamped>
-[[gnu::noinline]] void toSinglesOutOfLine(const Qel64f* src, Qel32f* dst, Count len) {
+[[gnu::noinline]] bool toSinglesOutOfLine(const Qel64f* src, Qel32f* dst, Count len) {
   asm volatile("" ::: "memory");
   if constexpr (clamped) {
     transform<kWalk<Qel64f, Qel32f>>([](auto x) { return toFloat<Qel32f>(x); }, dst, len, src);
+    return false;
   } else {
-    transform<kBareNarrowing>([](auto x) { return toSinglesBare(x); }, dst, len, src);
+    const Count bytes = bytesToBoundary(src, kRegisterBytes);
+    if (bytes % sizeof(Qel64f) != 0) return toSinglesBareWalk(Array<const Qel64f>{src}, dst, len);
+    const Count head = std::min<Count>(len, bytes / sizeof(Qel64f));
+    const bool metInHead = head != 0 && toSinglesBareWalk(Array<const Qel64f>{src}, dst, head);
+    return toSinglesBareWalk(AlignedDoubles{{src + head}}, dst + head, len - head) || metInHead;
   }
 }
 
-// A caller's invalid flag is cleared for the bare run and raised again after it. The bare run
-// raises flags that the clamped one does not, so it waits for a caller who masks every exception;
-// and a destination over the source leaves nothing to convert again.
+// Beyond the bound the bare run raises the overflow flag, which the clamped one does not, so it
+// waits for a caller who masks every exception; and a destination over the source leaves nothing
+// to convert again. Where it met what needs the clamp, the caller's word comes back before the
+// clamped run.
 void toSingles(const Qel64f* src, Qel32f* dst, Count len) {
   const Qel32u callers = ownsGetMxcsr();
-  constexpr Qel32u kBareRuns = mxcsr::kPrecisionFlag | mxcsr::kAllMasks;
-  if ((callers & kBareRuns) == kBareRuns && !overlap(src, len, dst, len)) {
-    const Qel32u callersInvalid = callers & mxcsr::kInvalidFlag;
-    if (callersInvalid != 0) ownsRestoreMxcsr(callers & ~mxcsr::kInvalidFlag);
-    toSinglesOutOfLine<false>(src, dst, len);
-    const Qel32u now = ownsGetMxcsr();
-    if ((now & mxcsr::kInvalidFlag) == 0) [[likely]] {
-      if (callersInvalid != 0) raiseInvalidFlag();
+  if ((callers & mxcsr::kAllMasks) == mxcsr::kAllMasks && !overlap(src, len, dst, len)) {
+    if (!toSinglesOutOfLine<false>(src, dst, len)) [[likely]] {
       return;
     }
     ownsRestoreMxcsr(callers);
