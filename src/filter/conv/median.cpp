@@ -439,6 +439,8 @@ QELS_INLINE void turnOfRuns(const T* at, T* to, Count run, RunDoubts<T>& doubts,
 
 constexpr Count kMostRun = 32;
 
+// The medians of a block of kN runs of `run` outputs each at x, to out. Returns whether the block
+// holds a NaN or a median of zero or subnormal, and then its outputs are another order's.
 template <int Mask, class T>
 QELS_INLINE bool mediansByRuns(const T* x, T* out, Count run) {
   constexpr int kN = kLanes<T>;
@@ -479,13 +481,13 @@ QELS_INLINE bool mediansByRuns(const T* x, T* out, Count run) {
   return doubts.any();
 }
 
-// Blocks of kN runs, down to `head` outputs, each run a whole number of registers. Returns the
-// outputs left.
 template <int Mask, class T>
 QELS_INLINE bool blockByRuns(const T* x, T* out, Count len) {
   return mediansByRuns<Mask>(x, out, len / kLanes<T>);
 }
 
+// Blocks of kN runs, down to `head` outputs, each run a whole number of registers. Returns the
+// outputs left.
 template <int Mask, bool Staged, class T>
 Count filterByRuns(const T* src, T* dst, Count left, Count head) {
   constexpr int kN = kLanes<T>;
