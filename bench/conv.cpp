@@ -469,8 +469,9 @@ std::array<Comparison, 3> smallMedians(double floor) {
           smallMedian<T, mask, filter>(65536, floor)};
 }
 
-// On floating point the library orders the samples that two windows share once and looks at a
-// block once for NaNs and zero or subnormal medians: docs/performance.md gives where that stands.
+// On floating point the library orders the samples that two windows share once, in runs side by
+// side or in strides, and looks at a block once for NaNs and zero or subnormal medians:
+// docs/performance.md gives where that stands.
 const std::array<Comparison, 3> kSmallMedians[] = {
     smallMedians<Qel32f, 5, qelsFilterMedian_32f>(1.3),
     smallMedians<Qel32f, 3, qelsFilterMedian_32f>(1.1),

@@ -1,6 +1,7 @@
 // The median filter. The mask - 1 samples before the current one are its past, and a delay line is
 // a copy of that.
 #include <array>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -115,13 +116,24 @@ QELS_COLD Vec<T> mediansWithTies(const T* x, Count first) {
   return any(apart) ? mediansBySlots<Mask>(x, first) : mediansByNetwork<Mask>(x);
 }
 
+// The lanes where neither a nor b is a NaN, or where one is.
+template <bool Ordered, class T>
+QELS_INLINE Vec<T> orderedLanes(Vec<T> a, Vec<T> b) {
+  if constexpr (sizeof(T) == 4) {
+    return Ordered ? _mm_cmpord_ps(a, b) : _mm_cmpunord_ps(a, b);
+  } else {
+    return Ordered ? _mm_cmpord_pd(a, b) : _mm_cmpunord_pd(a, b);
+  }
+}
+
 template <class T>
 QELS_INLINE Vec<T> eitherIsNaN(Vec<T> a, Vec<T> b) {
-  if constexpr (sizeof(T) == 4) {
-    return _mm_cmpunord_ps(a, b);
-  } else {
-    return _mm_cmpunord_pd(a, b);
-  }
+  return orderedLanes<false>(a, b);
+}
+
+template <class T>
+QELS_INLINE Vec<T> bothOrdered(Vec<T> a, Vec<T> b) {
+  return orderedLanes<true>(a, b);
 }
 
 // Of the windows that start at x[0], x[1] ..., the first of them that of output `first`. Integers
@@ -210,10 +222,66 @@ struct NoDoubt {
   QELS_INLINE void operator()(Any...) const {}
 };
 
+// The outputs of a block at x, the first of them output `first`, by the network and the slots.
+template <int Mask, class T>
+QELS_INLINE void mediansAgain(const T* x, T* out, Count first, Count len) {
+  for (Count i = 0; i < len; i += kLanes<T>) {
+    store(out + i, mediansWithTies<Mask>(x + i, first + i));
+  }
+}
+
+// A block gathered on the stack, to its place.
+template <class T, std::size_t kBlock>
+QELS_INLINE void unstage(const T (&staged)[kBlock], T* to, Count len) {
+  if (len == Count{kBlock}) {
+    std::memcpy(to, staged, sizeof staged);
+  } else {
+    copyElements(staged, to, len);
+  }
+}
+
+// Blocks of up to kBlock outputs in steps of kStep, from the end down to `head` outputs:
+// `kMedians(x, out, len)` gives a block's outputs from its samples at x and tells whether the
+// network and the slots are to do them again. A block is gathered on the stack first where the
+// destination may overwrite its samples (`Staged`). Returns the outputs left.
+template <int Mask, bool Staged, Count kBlock, Count kStep, auto kMedians, class T>
+QELS_INLINE Count filterByBlocks(const T* src, T* dst, Count left, Count head) {
+  alignas(kRegisterBytes) T staged[Staged ? kBlock : 1];
+  while (left >= head + kStep) {
+    const Count len = std::min(kBlock, (left - head) / kStep * kStep);
+    const Count first = left - len;  // the block's first output
+    const T* x = src + first - (Mask - 1);
+    T* const out = Staged ? staged : dst + first;
+    if (kMedians(x, out, len)) [[unlikely]]
+      mediansAgain<Mask>(x, out, first, len);
+    if constexpr (Staged) unstage(staged, dst + first, len);
+    left = first;
+  }
+  return left;
+}
+
+// A block of strides, two at a time and one on its own where their number is odd.
+template <int Mask, class T>
+QELS_INLINE bool blockByStrides(const T* x, T* out, Count len) {
+  constexpr int kN = kLanes<T>;
+  constexpr int kStep = 2 * kN;
+  Doubts<T> doubts;
+  // The samples after the last stride's first 2 kN.
+  for (Count d = len; d < len + Mask - 1; d += kN) {
+    doubts.see(load(x + std::min<Count>(d, len + Mask - 1 - kN)));
+  }
+  Count at = len - kStep;
+  for (; at >= kStep; at -= 2 * kStep) {
+    store(out + at, mediansByStrides<Mask>(x + at, doubts));
+    store(out + at - kStep, mediansByStrides<Mask>(x + at - kStep, doubts));
+  }
+  if (at == 0) store(out, mediansByStrides<Mask>(x, doubts));
+  return doubts.any();
+}
+
 // Strides of 2 kN outputs, down to `head` outputs. Integers take them one by one. Floating point
-// takes them in blocks and looks once a block for a NaN or a median of zero or subnormal; a block
-// that holds one is done again by the network and the slots, from its samples. A block is gathered
-// on the stack first where the destination may overwrite them (`Staged`). Returns the outputs left.
+// takes them in blocks and looks once a block for a NaN or a median of zero or subnormal. Returns
+// the outputs left.
 template <int Mask, bool Staged, class T>
 Count filterByStrides(const T* src, T* dst, Count left, Count head) {
   constexpr int kPast = Mask - 1;
@@ -225,39 +293,206 @@ Count filterByStrides(const T* src, T* dst, Count left, Count head) {
       store(dst + left - kStep, mediansByStrides<Mask>(src + left - kStep - kPast, none));
     }
   } else {
-    constexpr Count kBlock = 8 * kStep;
-    alignas(kRegisterBytes) T staged[Staged ? kBlock : 1];
-    while (left >= head + kStep) {
-      const Count len = std::min(kBlock, (left - head) / kStep * kStep);
-      const Count first = left - len;  // the block's first output
-      const T* x = src + first - kPast;
-      T* const out = Staged ? staged : dst + first;
-      Doubts<T> doubts;
-      // The samples after the last stride's first 2 kN.
-      for (Count d = len; d < len + kPast; d += kN) {
-        doubts.see(load(x + std::min<Count>(d, len + kPast - kN)));
-      }
-      // Two strides at a time, and one on its own where their number is odd.
-      Count at = len - kStep;
-      for (; at >= kStep; at -= 2 * kStep) {
-        store(out + at, mediansByStrides<Mask>(x + at, doubts));
-        store(out + at - kStep, mediansByStrides<Mask>(x + at - kStep, doubts));
-      }
-      if (at == 0) store(out, mediansByStrides<Mask>(x, doubts));
-      if (doubts.any()) [[unlikely]] {
-        for (Count i = 0; i < len; i += kN) store(out + i, mediansWithTies<Mask>(x + i, first + i));
-      }
-      if constexpr (Staged) {
-        if (len == kBlock) {
-          std::memcpy(dst + first, staged, sizeof staged);
-        } else {
-          copyElements(staged, dst + first, len);
-        }
-      }
-      left = first;
-    }
+    return filterByBlocks<Mask, Staged, 8 * kStep, kStep, blockByStrides<Mask, T>>(src, dst, left,
+                                                                                   head);
   }
   return left;
+}
+
+// Runs side by side: a block of kN runs of `run` outputs each, run r in lane r, so that the windows
+// of a lane follow one another from register to register. The samples go in by transposing the
+// registers that the runs start at, and the medians come out the same way; in between, register m
+// holds sample m of every run. Two windows next to each other share all but their outer samples,
+// and of mask 5 the window pairs that follow share a sorted pair as well: the pair of samples 3 and
+// 4 of one is that of samples 1 and 2 of the next. As in the strides, any order of comparisons
+// gives the slots' bits unless a window holds a NaN or its median is zero or subnormal. The samples
+// are looked at for NaNs as they go in, whose lanes clear those of `least`, and the medians are
+// kept byte by byte and word by word as their least: an unsigned top byte of 0 is a positive zero
+// or subnormal, a signed top word below 0x8100 a negative one, each also taking the least normal
+// numbers of the bottom of the exponents, which only take the slower way. Neither needs a copy of
+// the median or a change of its bits.
+template <class T>
+struct RunDoubts {
+  __m128i least = _mm_set1_epi8(-1);
+  __m128i leastWord = _mm_set1_epi16(0x7FFF);
+
+  QELS_INLINE void seeSamples(Vec<T> a, Vec<T> b) {
+    least = _mm_min_epu8(least, bitCast<Qel8u>(bothOrdered(a, b)));
+  }
+  QELS_INLINE void seeSamples(Vec<T> a, Vec<T> b, Vec<T> c, Vec<T> d) {
+    least = _mm_min_epu8(least, bitCast<Qel8u>(bothOrdered(a, b) & bothOrdered(c, d)));
+  }
+  QELS_INLINE void seeMedian(Vec<T> median) {
+    least = _mm_min_epu8(least, bitCast<Qel8u>(median));
+    leastWord = _mm_min_epi16(leastWord, bitCast<Qel8u>(median));
+  }
+  QELS_INLINE bool any() const {
+    constexpr unsigned kTopBytes = sizeof(T) == 4 ? 0x8888 : 0x8080;
+    const __m128i negative = _mm_set1_epi16(std::bit_cast<Qel16s>(Qel16u{0x8100}));
+    const __m128i doubtful =
+        _mm_cmpeq_epi8(least, _mm_setzero_si128()) | _mm_cmplt_epi16(leastWord, negative);
+    return (static_cast<unsigned>(_mm_movemask_epi8(doubtful)) & kTopBytes) != 0;
+  }
+};
+
+// Sample m of each of the runs, `run` apart from x + m, for m from 0 on: a register each.
+template <class T>
+QELS_INLINE void samplesOfRuns(const T* x, Count run, RunDoubts<T>& doubts, Vec<T>& a, Vec<T>& b) {
+  a = load(x);
+  b = load(x + run);
+  doubts.seeSamples(a, b);
+  transpose(a, b);
+}
+template <class T>
+QELS_INLINE void samplesOfRuns(const T* x, Count run, RunDoubts<T>& doubts, Vec<T>& a, Vec<T>& b,
+                               Vec<T>& c, Vec<T>& d) {
+  a = load(x);
+  b = load(x + run);
+  c = load(x + 2 * run);
+  d = load(x + 3 * run);
+  doubts.seeSamples(a, b, c, d);
+  transpose(a, b, c, d);
+}
+
+// Medians m, m + 1 ... of each run, at out + m.
+template <class T>
+QELS_INLINE void storeRuns(T* out, Count run, Vec<T> a, Vec<T> b) {
+  transpose(a, b);
+  store(out, a);
+  store(out + run, b);
+}
+template <class T>
+QELS_INLINE void storeRuns(T* out, Count run, Vec<T> a, Vec<T> b, Vec<T> c, Vec<T> d) {
+  transpose(a, b, c, d);
+  store(out, a);
+  store(out + run, b);
+  store(out + 2 * run, c);
+  store(out + 3 * run, d);
+}
+
+// Samples a <= b, as two registers.
+template <class T>
+struct Sorted {
+  Vec<T> lo, hi;
+  QELS_INLINE Sorted(Vec<T> a, Vec<T> b) : lo(min(a, b)), hi(max(a, b)) {}
+};
+
+// The medians of the windows that start at samples 0 and 1 of 0 ... 5, from samples 0 and 5 and the
+// sorted pairs of samples 1 and 2 and of 3 and 4: the middle two of those four bound both.
+template <class T>
+QELS_INLINE void pairOfMedians(Vec<T> first, Sorted<T> p, Sorted<T> q, Vec<T> last,
+                               RunDoubts<T>& doubts, Vec<T>& a, Vec<T>& b) {
+  const Sorted<T> middle(max(p.lo, q.lo), min(p.hi, q.hi));
+  a = max(min(first, middle.hi), middle.lo);
+  b = max(min(last, middle.hi), middle.lo);
+  doubts.seeMedian(a);
+  doubts.seeMedian(b);
+}
+
+// Mask 3: the windows that start at samples 0 and 1 of 0 ... 3 share samples 1 and 2.
+template <class T>
+QELS_INLINE void pairOfMedians(Vec<T> first, Sorted<T> p, Vec<T> last, RunDoubts<T>& doubts,
+                               Vec<T>& a, Vec<T>& b) {
+  a = max(min(first, p.hi), p.lo);
+  b = max(min(last, p.hi), p.lo);
+  doubts.seeMedian(a);
+  doubts.seeMedian(b);
+}
+
+// A turn of the runs: the next kN registers of samples from `at`, and kN of medians to `to`. Mask 5
+// reads samples 0, 2 and 3 and the sorted pair of 1 and 2 of the registers before these. On four
+// lanes it leaves the same of its own in w0, w2, w3 and r; on two, samples 4 and 5 in w4 and w5 and
+// the sorted pair of 3 and 4 in r, so that the next turn reads 2, 4 and 5. Mask 3 reads samples 0
+// and 1 and leaves its own in w0 and w1. Each turn leaves its registers in place of some of those
+// it reads, and two turns a round, each reading what the other leaves, keep them where they are.
+template <class T>
+QELS_INLINE void turnOfRuns(const T* at, T* to, Count run, RunDoubts<T>& doubts, Vec<T> v0,
+                            Vec<T> v2, Vec<T> v3, Sorted<T> p, Vec<T>& w0, Vec<T>& w2, Vec<T>& w3,
+                            Sorted<T>& r) {
+  Vec<T> w1, a, b, c, d;
+  samplesOfRuns(at, run, doubts, w0, w1, w2, w3);
+  const Sorted<T> q(v3, w0);
+  r = Sorted<T>(w1, w2);
+  pairOfMedians(v0, p, q, w1, doubts, a, b);
+  pairOfMedians(v2, q, r, w3, doubts, c, d);
+  storeRuns(to, run, a, b, c, d);
+}
+
+template <class T>
+QELS_INLINE void turnOfRuns(const T* at, T* to, Count run, RunDoubts<T>& doubts, Vec<T> v0,
+                            Vec<T> v3, Sorted<T> p, Vec<T>& w4, Vec<T>& w5, Sorted<T>& r) {
+  Vec<T> a, b;
+  samplesOfRuns(at, run, doubts, w4, w5);
+  r = Sorted<T>(v3, w4);
+  pairOfMedians(v0, p, r, w5, doubts, a, b);
+  storeRuns(to, run, a, b);
+}
+
+template <class T>
+QELS_INLINE void turnOfRuns(const T* at, T* to, Count run, RunDoubts<T>& doubts, Vec<T> v0,
+                            Vec<T> v1, Vec<T>& w0, Vec<T>& w1) {
+  Vec<T> a, b;
+  samplesOfRuns(at, run, doubts, w0, w1);
+  pairOfMedians(v0, Sorted<T>(v1, w0), w1, doubts, a, b);
+  storeRuns(to, run, a, b);
+}
+
+constexpr Count kMostRun = 32;
+
+// The medians of a block of kN runs of `run` outputs each at x, to out. Returns whether the block
+// holds a NaN or a median of zero or subnormal, and then its outputs are another order's.
+template <int Mask, class T>
+QELS_INLINE bool mediansByRuns(const T* x, T* out, Count run) {
+  constexpr int kN = kLanes<T>;
+  static_assert((Mask - 1) % kN == 0, "the last run's last register ends with the samples");
+  RunDoubts<T> doubts;
+  Count i = 0;
+  if constexpr (Mask == 3) {
+    static_assert(kN == 2);
+    Vec<T> v0, v1, w0, w1;
+    samplesOfRuns(x, run, doubts, v0, v1);
+    for (; i + 4 <= run; i += 4) {
+      turnOfRuns(x + i + 2, out + i, run, doubts, v0, v1, w0, w1);
+      turnOfRuns(x + i + 4, out + i + 2, run, doubts, w0, w1, v0, v1);
+    }
+    if (i < run) turnOfRuns(x + i + 2, out + i, run, doubts, v0, v1, w0, w1);
+  } else if constexpr (kN == 4) {
+    Vec<T> v0, v1, v2, v3, w0, w2, w3;
+    samplesOfRuns(x, run, doubts, v0, v1, v2, v3);
+    Sorted<T> p(v1, v2), q = p;
+    for (; i + 8 <= run; i += 8) {
+      turnOfRuns(x + i + 4, out + i, run, doubts, v0, v2, v3, p, w0, w2, w3, q);
+      turnOfRuns(x + i + 8, out + i + 4, run, doubts, w0, w2, w3, q, v0, v2, v3, p);
+    }
+    if (i < run) turnOfRuns(x + i + 4, out + i, run, doubts, v0, v2, v3, p, w0, w2, w3, q);
+  } else {
+    // Sample 2 of one turn is sample 0 of the next, so the registers of the even samples take
+    // turns: each turn loads its sample 4 over its sample 0.
+    Vec<T> even0, v1, even2, v3;
+    samplesOfRuns(x, run, doubts, even0, v1);
+    samplesOfRuns(x + 2, run, doubts, even2, v3);
+    Sorted<T> p(v1, even2), q = p;
+    for (; i + 4 <= run; i += 4) {
+      turnOfRuns(x + i + 4, out + i, run, doubts, even0, v3, p, even0, v3, q);
+      turnOfRuns(x + i + 6, out + i + 2, run, doubts, even2, v3, q, even2, v3, p);
+    }
+    if (i < run) turnOfRuns(x + i + 4, out + i, run, doubts, even0, v3, p, even0, v3, q);
+  }
+  return doubts.any();
+}
+
+template <int Mask, class T>
+QELS_INLINE bool blockByRuns(const T* x, T* out, Count len) {
+  return mediansByRuns<Mask>(x, out, len / kLanes<T>);
+}
+
+// Blocks of kN runs, down to `head` outputs, each run a whole number of registers. Returns the
+// outputs left.
+template <int Mask, bool Staged, class T>
+Count filterByRuns(const T* src, T* dst, Count left, Count head) {
+  constexpr int kN = kLanes<T>;
+  return filterByBlocks<Mask, Staged, kMostRun * kN, kN * kN, blockByRuns<Mask, T>>(src, dst, left,
+                                                                                    head);
 }
 
 // An output depends on no later sample, so going from the end to the start works in place.
@@ -274,8 +509,17 @@ void filterByNetwork(const T* src, T* dst, Count len, const T* pDlySrc, T* pDlyD
   std::array<T, kPast> outgoing;
   copyElements(len < kPast ? start.data() + len : src + len - kPast, outgoing.data(), kPast);
 
+  // Floating point goes by runs where the runs' samples end with the block's, and by strides for
+  // what is left, where a stride is shorter than kN runs of a register each.
+  constexpr bool kByRuns = std::floating_point<T> && (Mask - 1) % kN == 0;
+  constexpr bool kByStrides =
+      (std::floating_point<T> && !(kByRuns && kN == 2)) || (Mask == 5 && kN == 4);
   Count left = len;
-  if constexpr (std::floating_point<T> || (Mask == 5 && kN == 4)) {
+  if constexpr (kByRuns) {
+    left = overlap(src, len, dst, len) ? filterByRuns<Mask, true>(src, dst, left, kHead)
+                                       : filterByRuns<Mask, false>(src, dst, left, kHead);
+  }
+  if constexpr (kByStrides) {
     left = overlap(src, len, dst, len) ? filterByStrides<Mask, true>(src, dst, left, kHead)
                                        : filterByStrides<Mask, false>(src, dst, left, kHead);
   }

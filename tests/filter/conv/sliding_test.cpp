@@ -306,6 +306,67 @@ TEST(FilterMedian, TakesItsStepsInOrderOnSignedZerosAndInfinities) {
   EXPECT_TRUE(haveSameBits(x, -0.0F));
 }
 
+// A window that holds a NaN and no value that ties apart takes the network of minima and maxima,
+// each of which gives its second operand unless the first decides.
+template <class T>
+std::vector<T> mediansOfTheNetwork(const std::vector<T>& x, int mask) {
+  const auto lower = [](T a, T b) { return a < b ? a : b; };
+  const auto higher = [](T a, T b) { return a > b ? a : b; };
+  const auto middle = [&](T a, T b, T c) { return higher(lower(a, b), lower(higher(a, b), c)); };
+  std::vector<T> padded(mask - 1, x[0]);
+  padded.insert(padded.end(), x.begin(), x.end());
+  std::vector<T> y;
+  for (std::size_t n = 0; n < x.size(); ++n) {
+    const T* w = &padded[n];
+    y.push_back(mask == 3 ? middle(w[0], w[1], w[2])
+                          : middle(higher(lower(w[0], w[1]), lower(w[2], w[3])),
+                                   lower(higher(w[0], w[1]), higher(w[2], w[3])), w[4]));
+  }
+  return y;
+}
+
+// One cluster of tied zeros, or one NaN, in turn at every place of a signal that has no other: the
+// filter looks for them a block of samples at a time, and wherever one stands its windows come out
+// as the slots or the network give them, apart and in place.
+template <class T>
+void expectEachPlaceLookedAt(QelStatusCode (*median)(const T*, T*, int, int, const T*, T*, Qel8u*),
+                             QelStatusCode (*inPlace)(T*, int, int, const T*, T*, Qel8u*)) {
+  constexpr int kLen = 300;
+  constexpr T kTiny = std::numeric_limits<T>::denorm_min();
+  constexpr T kCluster[] = {-0.0, 0.0, kTiny, -0.0};
+  const std::vector<T> signal = noise<T>(kLen, 7, 1, 2);
+  for (const unsigned modes : {0U, kDenormalsAreZero}) {
+    if (!heldInThisBuild(modes)) continue;
+    for (const int mask : {3, 5}) {
+      const Guarded<Qel8u> buffer(16 * mask, 3);
+      for (const bool isNaN : {false, true}) {
+        for (int at = 0; at < kLen; ++at) {
+          SCOPED_TRACE(testing::Message() << "mask " << mask << ", modes 0x" << std::hex << modes
+                                          << std::dec << ", NaN " << isNaN << ", at " << at);
+          std::vector<T> x = signal;
+          for (int k = 0; k < (isNaN ? 1 : 4) && at + k < kLen; ++k) {
+            x[at + k] = isNaN ? std::numeric_limits<T>::quiet_NaN() : kCluster[k];
+          }
+          const Guarded<T> dst(kLen, 1), data(x, 2);
+          const auto expected = underModes(modes, [&] {
+            EXPECT_EQ(median(Guarded(x, 1), dst, kLen, mask, nullptr, nullptr, buffer),
+                      qelStatusOk);
+            EXPECT_EQ(inPlace(data, kLen, mask, nullptr, nullptr, buffer), qelStatusOk);
+            return isNaN ? mediansOfTheNetwork(x, mask) : mediansBySlots<T>(x, mask, nullptr);
+          });
+          ASSERT_TRUE(sameBits(dst.values(), expected));
+          ASSERT_TRUE(sameBits(data.values(), expected));
+        }
+      }
+    }
+  }
+}
+
+TEST(FilterMedian, FindsALoneTieOrNaNWhereverItStands) {
+  expectEachPlaceLookedAt(qelsFilterMedian_32f, qelsFilterMedian_32f_I);
+  expectEachPlaceLookedAt(qelsFilterMedian_64f, qelsFilterMedian_64f_I);
+}
+
 TEST(FilterMedian, ChecksItsBufferLast) {
   const Guarded<Qel16s> x(4);
   const auto filter = [&](Qel16s* data, int len, int mask) {
