@@ -91,7 +91,7 @@ QELS_INLINE Vec<T, 4> strided4(const T* p, Count stride) {
 template <class T, int kFactor = 0>
 struct EveryFactorth {
   using Element = T;
-  static constexpr int lanes = kLanes<T>;
+  static constexpr int lanes = sizeof(T) == 8 ? 4 : kLanes<T>;
 
   const T* data;
   Count runtimeFactor;
@@ -101,7 +101,11 @@ struct EveryFactorth {
   template <int N>
   QELS_INLINE Vec<T, N> load(Count i) const {
     static_assert(N == lanes);
-    return strided<kFactor>(data + i * factor(), factor());
+    if constexpr (sizeof(T) == 8) {
+      return strided4(data + i * factor(), factor());
+    } else {
+      return strided<kFactor>(data + i * factor(), factor());
+    }
   }
 
   // The first n elements, n < lanes, gathered one by one into 64-bit words.
@@ -114,71 +118,48 @@ struct EveryFactorth {
       using Bits = UnsignedOfSize<sizeof(T)>;
       constexpr int kPerWord = 8 / sizeof(T);
       const T* p = data + i * factor();
-      Qel64u words[2] = {};
+      Qel64u words[N / kPerWord] = {};
 #pragma GCC unroll 8
       for (int k = 0; k < N - 1; ++k) {
         if (k == n) break;
         const auto bits = static_cast<Bits>(loadOne(p + k * factor()));
         words[k / kPerWord] |= Qel64u{bits} << (8 * sizeof(T) * (k % kPerWord));
       }
-      return Vec<T>{_mm_set_epi64x(static_cast<Qel64s>(words[1]), static_cast<Qel64s>(words[0]))};
+      const auto pair = [&](int w) {
+        return Vec<T>{
+            _mm_set_epi64x(static_cast<Qel64s>(words[w + 1]), static_cast<Qel64s>(words[w]))};
+      };
+      if constexpr (N == kLanes<T>) {
+        return pair(0);
+      } else {
+        return {pair(0), pair(2)};
+      }
     }
   }
 };
-
-// The samples of a step: a register's, or four 8-byte ones in two.
-template <class T>
-inline constexpr int kStepSamples = sizeof(T) == 8 ? 4 : kLanes<T>;
-
-// dst[k] = src[k * stride] for k < count, four- and eight-byte samples, where the stride is kFactor
-// if that is not 0: four registers a turn, then a step at a time, then the last few samples one by
-// one. Its set-up is shorter than the walk's, which short calls feel.
-template <int kFactor, class T>
-QELS_INLINE void gatherSteps(const T* src, T* dst, Count count, Count stride) {
-  constexpr int kN = kStepSamples<T>;
-  constexpr int kTurn = sizeof(T) == 8 ? 2 * kN : 4 * kN;
-  const auto step = [stride](const T* p) {
-    if constexpr (sizeof(T) == 8) {
-      return strided4(p, stride);
-    } else {
-      return strided<kFactor>(p, stride);
-    }
-  };
-  T* const end = dst + count;
-  for (; end - dst >= kTurn; dst += kTurn) {
-#pragma GCC unroll 4
-    for (int k = 0; k < kTurn; k += kN, src += kN * stride) store(dst + k, step(src));
-  }
-  for (; end - dst >= kN; dst += kN, src += kN * stride) store(dst, step(src));
-  for (; dst < end; ++dst, src += stride) storeOne(dst, loadOne(src));
-}
 
 // Keeps src[0], src[stride], ... below src[span], at least a step of them, and tells how many it
 // kept and where the next block's phase starts. The stride is kFactor if that is not 0. Out of
 // line, so that the calls that move a few samples save no registers.
 template <int kFactor, class T>
-[[gnu::noinline]] QelStatusCode sampleDownByGathering(const T* src, Count span, T* dst,
-                                                      Count factor, int* pDstLen, int* pPhase) {
+[[gnu::noinline]] QelStatusCode sampleDownByWalk(const T* src, Count span, T* dst, Count factor,
+                                                 int* pDstLen, int* pPhase) {
   const Count stride = kFactor != 0 ? kFactor : factor;
   // Both fit 32 bits, where a division is quicker.
   const Count count = static_cast<Qel32u>(span - 1) / static_cast<Qel32u>(stride) + 1;
-  if constexpr (sizeof(T) == 2 || sizeof(T) == 16) {
-    // Two-byte and whole 16-byte samples ran faster at length through the walk.
-    transform([](auto x) { return x; }, dst, count, EveryFactorth<T, kFactor>{src, factor});
-  } else {
-    gatherSteps<kFactor>(src, dst, count, stride);
-  }
+  constexpr Walk kWalk = sizeof(T) == 8 ? kTwoRegisters : Walk{};
+  transform<kWalk>([](auto x) { return x; }, dst, count, EveryFactorth<T, kFactor>{src, factor});
   storeInt(pDstLen, count);
   storeInt(pPhase, count * stride - span);
   return qelStatusOk;
 }
 
-// The commonest factors have gatherings of their own, whose loads take fixed offsets. Fewer samples
+// The commonest factors have walks of their own, whose loads take fixed offsets. Fewer samples
 // than a step holds are quicker moved one by one than gathered, here, where no register is saved.
 template <class T>
 QELS_INLINE QelStatusCode ownsSampleDown(const T* src, Count span, T* dst, Count factor,
                                          int* pDstLen, int* pPhase) {
-  if (span <= (kStepSamples<T> - 1) * factor) {
+  if (span <= (EveryFactorth<T>::lanes - 1) * factor) {
     T* out = dst;
     for (Count i = 0; i < span; i += factor) storeOne(out++, loadOne(src + i));
     const Count count = out - dst;
@@ -186,10 +167,10 @@ QELS_INLINE QelStatusCode ownsSampleDown(const T* src, Count span, T* dst, Count
     storeInt(pPhase, count * factor - span);
     return qelStatusOk;
   }
-  if (factor == 3) return sampleDownByGathering<3>(src, span, dst, factor, pDstLen, pPhase);
-  if (factor == 4) return sampleDownByGathering<4>(src, span, dst, factor, pDstLen, pPhase);
-  if (factor == 8) return sampleDownByGathering<8>(src, span, dst, factor, pDstLen, pPhase);
-  return sampleDownByGathering<0>(src, span, dst, factor, pDstLen, pPhase);
+  if (factor == 3) return sampleDownByWalk<3>(src, span, dst, factor, pDstLen, pPhase);
+  if (factor == 4) return sampleDownByWalk<4>(src, span, dst, factor, pDstLen, pPhase);
+  if (factor == 8) return sampleDownByWalk<8>(src, span, dst, factor, pDstLen, pPhase);
+  return sampleDownByWalk<0>(src, span, dst, factor, pDstLen, pPhase);
 }
 
 // Whole registers stop short of the last kept sample, which may end the source.
