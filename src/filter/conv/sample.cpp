@@ -138,44 +138,64 @@ struct EveryFactorth {
   }
 };
 
+// Keeps src[0], src[stride], ... below src[span], at least a step of them, and tells how many it
+// kept and where the next block's phase starts. The stride is kFactor if that is not 0. Out of
+// line, so that the calls that move a few samples save no registers.
 template <int kFactor, class T>
-void sampleDownByWalk(const T* src, T* dst, Count count, Count factor) {
+[[gnu::noinline]] QelStatusCode sampleDownByWalk(const T* src, Count span, T* dst, Count factor,
+                                                 int* pDstLen, int* pPhase) {
+  const Count stride = kFactor != 0 ? kFactor : factor;
+  // Both fit 32 bits, where a division is quicker.
+  const Count count = static_cast<Qel32u>(span - 1) / static_cast<Qel32u>(stride) + 1;
   constexpr Walk kWalk = sizeof(T) == 8 ? kTwoRegisters : Walk{};
   transform<kWalk>([](auto x) { return x; }, dst, count, EveryFactorth<T, kFactor>{src, factor});
+  storeInt(pDstLen, count);
+  storeInt(pPhase, count * stride - span);
+  return qelStatusOk;
 }
 
-// The commonest factors have walks of their own, whose loads take fixed offsets. Fewer samples than
-// a step of the walk holds are quicker moved one by one than gathered.
+// The commonest factors have walks of their own, whose loads take fixed offsets. Fewer samples
+// than a step holds are quicker moved one by one than gathered, here, where no register is saved.
 template <class T>
-Count ownsSampleDown(const T* src, Count span, T* dst, Count factor) {
+QELS_INLINE QelStatusCode ownsSampleDown(const T* src, Count span, T* dst, Count factor,
+                                         int* pDstLen, int* pPhase) {
   if (span <= (EveryFactorth<T>::lanes - 1) * factor) {
     T* out = dst;
     for (Count i = 0; i < span; i += factor) storeOne(out++, loadOne(src + i));
-    return out - dst;
+    const Count count = out - dst;
+    storeInt(pDstLen, count);
+    storeInt(pPhase, count * factor - span);
+    return qelStatusOk;
   }
-  // Both fit 32 bits, where a division is quicker.
-  const Count count = static_cast<Qel32u>(span - 1) / static_cast<Qel32u>(factor) + 1;
-  if (factor == 3) {
-    sampleDownByWalk<3>(src, dst, count, factor);
-  } else if (factor == 4) {
-    sampleDownByWalk<4>(src, dst, count, factor);
-  } else if (factor == 8) {
-    sampleDownByWalk<8>(src, dst, count, factor);
-  } else {
-    sampleDownByWalk<0>(src, dst, count, factor);
-  }
-  return count;
+  if (factor == 3) return sampleDownByWalk<3>(src, span, dst, factor, pDstLen, pPhase);
+  if (factor == 4) return sampleDownByWalk<4>(src, span, dst, factor, pDstLen, pPhase);
+  if (factor == 8) return sampleDownByWalk<8>(src, span, dst, factor, pDstLen, pPhase);
+  return sampleDownByWalk<0>(src, span, dst, factor, pDstLen, pPhase);
 }
 
 // Whole registers stop short of the last kept sample, which may end the source.
 template <class T>
-Count ownsSampleDownBy2(const T* src, Count span, T* dst) {
+[[gnu::noinline]] QelStatusCode ownsSampleDownBy2(const T* src, Count span, T* dst, int* pDstLen,
+                                                  int* pPhase) {
   constexpr int kN = kLanes<T>;
   Count k = 0;
   for (; 2 * (k + kN) < span; k += kN) {
     store(dst + k, everySecond<0, T>(load<2 * kN>(src + 2 * k)));
   }
-  return k + ownsSampleDown(src + 2 * k, span - 2 * k, dst + k, 2);
+  for (; 2 * k < span; ++k) storeOne(dst + k, loadOne(src + 2 * k));
+  storeInt(pDstLen, k);
+  storeInt(pPhase, 2 * k - span);
+  return qelStatusOk;
+}
+
+// The source, whole.
+template <class T>
+[[gnu::noinline]] QelStatusCode keepEverySample(const T* src, Count len, T* dst, int* pDstLen,
+                                                int* pPhase) {
+  copyElements(src, dst, len);
+  storeInt(pDstLen, len);
+  storeInt(pPhase, 0);
+  return qelStatusOk;
 }
 
 template <class T>
@@ -203,17 +223,9 @@ QelStatusCode sampleDown(const T* pSrc, int srcLen, T* pDst, int* pDstLen, int f
                          int* pPhase) {
   if (const auto status = checkSampling(pSrc, srcLen, pDst, pDstLen, factor, pPhase)) return status;
   const Count phase = loadOne(pPhase);
-  Count count = srcLen;
-  if (factor == 1) {
-    copyElements(pSrc, pDst, count);
-  } else if (factor == 2) {
-    count = ownsSampleDownBy2(pSrc + phase, srcLen - phase, pDst);
-  } else {
-    count = ownsSampleDown(pSrc + phase, srcLen - phase, pDst, factor);
-  }
-  storeInt(pDstLen, count);
-  storeInt(pPhase, phase + count * factor - srcLen);
-  return qelStatusOk;
+  if (factor == 1) return keepEverySample(pSrc, srcLen, pDst, pDstLen, pPhase);
+  if (factor == 2) return ownsSampleDownBy2(pSrc + phase, srcLen - phase, pDst, pDstLen, pPhase);
+  return ownsSampleDown(pSrc + phase, srcLen - phase, pDst, factor, pDstLen, pPhase);
 }
 
 template <class T>
