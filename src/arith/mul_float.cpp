@@ -23,15 +23,10 @@ QELS_INLINE auto timesConstant(T val) {
   return [=](auto x) {
     return perRegister(
         [=](Vec<T> z) {
-          if constexpr (std::is_same_v<T, Qel32fc>) {
-            // Held in the register it was loaded to, z is swapped by the integer shuffle, which
-            // leaves it in place for its other product: one load and no copy a register. The
-            // doubles ran slower so.
-            z = keptInPlace(z);
-            return mulParts(z, realTwice) + mulParts(swapParts(z), crossed);
-          } else {
-            return mulParts(z, realTwice) + mulParts(swappedForProduct(z), crossed);
-          }
+          // Held in the register it was loaded to, z is swapped by the integer shuffle, which
+          // leaves it in place for its other product: one load and no copy a register.
+          z = keptInPlace(z);
+          return mulParts(z, realTwice) + mulParts(swapParts(z), crossed);
         },
         x);
   };
@@ -79,11 +74,14 @@ constexpr Walk fromWholeParts(Walk walk) {
 template <>
 constexpr Walk kMulInPlaceWalk<Qel64fc> = fromWholeParts(streamingWalk<Qel64fc>(2));
 
+// The complex products take a cache line a turn. A loop of two registers ran at two thirds of the
+// speed where its last few bytes began a new line of code, and the linker decides where that is.
 template <class T>
 constexpr Walk kMulCWalk = sizeof(PartOf<T>) == 4 ? streamingWalk<T>(2, 1) : kTwoRegisters;
-// A cache line a turn.
 template <>
 constexpr Walk kMulCWalk<Qel32fc> = turning(kLineBytes, streamingWalk<Qel32fc>(2, 1));
+template <>
+constexpr Walk kMulCWalk<Qel64fc> = turning(kLineBytes, kTwoRegisters);
 
 template <class T>
 constexpr Walk kMulCInPlaceWalk = updatingWalk<T>();
