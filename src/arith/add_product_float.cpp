@@ -7,18 +7,19 @@ namespace qels {
 namespace {
 
 constexpr auto kProductFirst = [](auto x, auto y, auto z) { return x * y + z; };
-constexpr auto kAccumulateFirst = [](auto x, auto y, auto z) { return addProductMidway(x, y, z); };
+constexpr auto kAccumulateFirst = [](auto x, auto y, auto z) {
+  return addProductMidway(keptInPlace(x), y, z);
+};
 
 // Eight real elements a turn.
 template <class T>
 constexpr Walk kRealWalk{.blockBytes = 8 * sizeof(T)};
 
-// The double complex sums take a cache line a turn, loaded whole before any of it is stored; the
-// single complex ones run faster a register a turn.
+// The complex sums take a cache line a turn: a loop of one or two registers ran at two thirds of
+// the speed where its last few bytes began a new line of code, and the linker decides where that
+// is.
 template <class T>
-constexpr Walk kComplexWalk{.blockBytes = kLineBytes, .loadsFirst = true};
-template <>
-constexpr Walk kComplexWalk<Qel32fc> = kOneRegister;
+constexpr Walk kComplexWalk{.blockBytes = kLineBytes};
 
 template <class T>
 [[gnu::noinline]] void accumulateFirst(const T* x, const T* y, T* z, Count len) {

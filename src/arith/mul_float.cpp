@@ -22,7 +22,12 @@ QELS_INLINE auto timesConstant(T val) {
   const auto crossed = splat(T{-val.im, val.im});
   return [=](auto x) {
     return perRegister(
-        [=](Vec<T> z) { return mulParts(z, realTwice) + mulParts(swappedForProduct(z), crossed); },
+        [=](Vec<T> z) {
+          // Held in the register it was loaded to, z is swapped by the integer shuffle, which
+          // leaves it in place for its other product: one load and no copy a register.
+          z = keptInPlace(z);
+          return mulParts(z, realTwice) + mulParts(swapParts(z), crossed);
+        },
         x);
   };
 }
@@ -69,8 +74,14 @@ constexpr Walk fromWholeParts(Walk walk) {
 template <>
 constexpr Walk kMulInPlaceWalk<Qel64fc> = fromWholeParts(streamingWalk<Qel64fc>(2));
 
+// The complex products take a cache line a turn. A loop of two registers ran at two thirds of the
+// speed where its last few bytes began a new line of code, and the linker decides where that is.
 template <class T>
 constexpr Walk kMulCWalk = sizeof(PartOf<T>) == 4 ? streamingWalk<T>(2, 1) : kTwoRegisters;
+template <>
+constexpr Walk kMulCWalk<Qel32fc> = turning(kLineBytes, streamingWalk<Qel32fc>(2, 1));
+template <>
+constexpr Walk kMulCWalk<Qel64fc> = turning(kLineBytes, kTwoRegisters);
 
 template <class T>
 constexpr Walk kMulCInPlaceWalk = updatingWalk<T>();
@@ -79,8 +90,8 @@ constexpr Walk kMulCInPlaceWalk<Qel32f> = updatingWalk<Qel32f>(kLineBytes);
 // Counted a register a block, but a cache line a turn: a register a turn ran at two thirds of the
 // speed.
 template <>
-constexpr Walk kMulCInPlaceWalk<Qel32fc> =
-    loadingFirst(turning(kLineBytes, streamingWalk<Qel32fc>(1, 0, kRegisterBytes)));
+constexpr Walk kMulCInPlaceWalk<Qel32fc> = turning(kLineBytes,
+                                                   streamingWalk<Qel32fc>(1, 0, kRegisterBytes));
 // Counted element by element.
 template <>
 constexpr Walk kMulCInPlaceWalk<Qel64fc> = loadingFirst(updatingWalk<Qel64fc>(kBlockBytes,

@@ -148,10 +148,11 @@ QELS_INLINE Vec<T, N> timesConj(Vec<T, N> a, Vec<T, N> b) {
 }
 
 // sum + a * b, with the sum joining after the first products:
-// (a.re b.re + sum.re) - a.im b.im and (a.im b.re + sum.im) + a.re b.im.
+// (a.re b.re + sum.re) - a.im b.im and (a.im b.re + sum.im) + a.re b.im. The integer shuffle swaps
+// a without a copy, where a is held in the register that it was loaded to (keptInPlace).
 template <FloatComplex T>
 QELS_INLINE Vec<T> addProductMidway(Vec<T> a, Vec<T> b, Vec<T> sum) {
-  return subAdd(mulParts(a, realTwice(b)) + sum, mulParts(swappedForProduct(a), imagTwice(b)));
+  return subAdd(mulParts(a, realTwice(b)) + sum, mulParts(swapParts(a), imagTwice(b)));
 }
 
 }  // namespace qels

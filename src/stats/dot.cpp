@@ -115,17 +115,22 @@ Qel32fc ownsDotProd_32fc(const Qel32fc* a, const Qel32fc* b, Count len) {
     // From here on the array that is now aligned counts as the first operand.
     if (straddles(a)) p01.crossed = swapParts(p01.crossed);
   }
-  // Two groups a turn, to the same partials in the same order: with one, the compiler copies the
-  // running sums from register to register on their way round the loop.
-  products.deal<2>(p01, p01);
+  // Four groups a turn, to the same partials in the same order: with one, the compiler copies the
+  // running sums from register to register on their way round the loop, and a loop of two ran
+  // slower where its last few bytes began a new line of code.
+  products.deal<2>(p01, p01, p01, p01);
   products.dealRest<2>(p01);
   return p01.total();
 }
 
+// Two elements a turn, to the same sums in the same order: a loop of one ran at two thirds of the
+// speed where its last few bytes began a new line of code, and the linker decides where that is.
 template <class Product, class T>
 Qel64fc sumInOrder(Product product, const T* a, const T* b, Count len) {
   FourSums<Qel64fc> sums{};
-  Terms(product, len, a, b).template deal<1>(sums);
+  Terms products(product, len, a, b);
+  products.template deal<1>(sums, sums);
+  products.template deal<1>(sums);
   return sums.total();
 }
 
