@@ -319,15 +319,12 @@ struct RunDoubts {
   QELS_INLINE void seeSamples(Vec<T> a, Vec<T> b) {
     least = _mm_min_epu8(least, bitCast<Qel8u>(bothOrdered(a, b)));
   }
-  QELS_INLINE void seeSamples(Vec<T> a, Vec<T> b, Vec<T> c, Vec<T> d) {
-    least = _mm_min_epu8(least, bitCast<Qel8u>(bothOrdered(a, b) & bothOrdered(c, d)));
-  }
   QELS_INLINE void seeMedian(Vec<T> median) {
     least = _mm_min_epu8(least, bitCast<Qel8u>(median));
     leastWord = _mm_min_epi16(leastWord, bitCast<Qel8u>(median));
   }
   QELS_INLINE bool any() const {
-    constexpr unsigned kTopBytes = sizeof(T) == 4 ? 0x8888 : 0x8080;
+    constexpr unsigned kTopBytes = 0x8080;
     const __m128i negative = _mm_set1_epi16(std::bit_cast<Qel16s>(Qel16u{0x8100}));
     const __m128i doubtful =
         _mm_cmpeq_epi8(least, _mm_setzero_si128()) | _mm_cmplt_epi16(leastWord, negative);
@@ -343,17 +340,6 @@ QELS_INLINE void samplesOfRuns(const T* x, Count run, RunDoubts<T>& doubts, Vec<
   doubts.seeSamples(a, b);
   transpose(a, b);
 }
-template <class T>
-QELS_INLINE void samplesOfRuns(const T* x, Count run, RunDoubts<T>& doubts, Vec<T>& a, Vec<T>& b,
-                               Vec<T>& c, Vec<T>& d) {
-  a = load(x);
-  b = load(x + run);
-  c = load(x + 2 * run);
-  d = load(x + 3 * run);
-  doubts.seeSamples(a, b, c, d);
-  transpose(a, b, c, d);
-}
-
 // Medians m, m + 1 ... of each run, at out + m.
 template <class T>
 QELS_INLINE void storeRuns(T* out, Count run, Vec<T> a, Vec<T> b) {
@@ -361,15 +347,6 @@ QELS_INLINE void storeRuns(T* out, Count run, Vec<T> a, Vec<T> b) {
   store(out, a);
   store(out + run, b);
 }
-template <class T>
-QELS_INLINE void storeRuns(T* out, Count run, Vec<T> a, Vec<T> b, Vec<T> c, Vec<T> d) {
-  transpose(a, b, c, d);
-  store(out, a);
-  store(out + run, b);
-  store(out + 2 * run, c);
-  store(out + 3 * run, d);
-}
-
 // Samples a <= b, as two registers.
 template <class T>
 struct Sorted {
@@ -399,25 +376,12 @@ QELS_INLINE void pairOfMedians(Vec<T> first, Sorted<T> p, Vec<T> last, RunDoubts
   doubts.seeMedian(b);
 }
 
-// A turn of the runs: the next kN registers of samples from `at`, and kN of medians to `to`. Mask 5
-// reads samples 0, 2 and 3 and the sorted pair of 1 and 2 of the registers before these. On four
-// lanes it leaves the same of its own in w0, w2, w3 and r; on two, samples 4 and 5 in w4 and w5 and
-// the sorted pair of 3 and 4 in r, so that the next turn reads 2, 4 and 5. Mask 3 reads samples 0
-// and 1 and leaves its own in w0 and w1. Each turn leaves its registers in place of some of those
-// it reads, and two turns a round, each reading what the other leaves, keep them where they are.
-template <class T>
-QELS_INLINE void turnOfRuns(const T* at, T* to, Count run, RunDoubts<T>& doubts, Vec<T> v0,
-                            Vec<T> v2, Vec<T> v3, Sorted<T> p, Vec<T>& w0, Vec<T>& w2, Vec<T>& w3,
-                            Sorted<T>& r) {
-  Vec<T> w1, a, b, c, d;
-  samplesOfRuns(at, run, doubts, w0, w1, w2, w3);
-  const Sorted<T> q(v3, w0);
-  r = Sorted<T>(w1, w2);
-  pairOfMedians(v0, p, q, w1, doubts, a, b);
-  pairOfMedians(v2, q, r, w3, doubts, c, d);
-  storeRuns(to, run, a, b, c, d);
-}
-
+// A turn of the runs: the next two registers of samples from `at`, and two of medians to `to`. Mask
+// 5 reads samples 0 and 3 and the sorted pair of 1 and 2 of the registers before these, and leaves
+// samples 4 and 5 in w4 and w5 and the sorted pair of 3 and 4 in r, so that the next turn reads 2,
+// 4 and 5. Mask 3 reads samples 0 and 1 and leaves its own in w0 and w1. Each turn leaves its
+// registers in place of some of those it reads, and two turns a round, each reading what the other
+// leaves, keep them where they are.
 template <class T>
 QELS_INLINE void turnOfRuns(const T* at, T* to, Count run, RunDoubts<T>& doubts, Vec<T> v0,
                             Vec<T> v3, Sorted<T> p, Vec<T>& w4, Vec<T>& w5, Sorted<T>& r) {
@@ -447,8 +411,8 @@ QELS_INLINE bool mediansByRuns(const T* x, T* out, Count run) {
   static_assert((Mask - 1) % kN == 0, "the last run's last register ends with the samples");
   RunDoubts<T> doubts;
   Count i = 0;
+  static_assert(kN == 2, "a run takes a lane of doubles");
   if constexpr (Mask == 3) {
-    static_assert(kN == 2);
     Vec<T> v0, v1, w0, w1;
     samplesOfRuns(x, run, doubts, v0, v1);
     for (; i + 4 <= run; i += 4) {
@@ -456,15 +420,6 @@ QELS_INLINE bool mediansByRuns(const T* x, T* out, Count run) {
       turnOfRuns(x + i + 4, out + i + 2, run, doubts, w0, w1, v0, v1);
     }
     if (i < run) turnOfRuns(x + i + 2, out + i, run, doubts, v0, v1, w0, w1);
-  } else if constexpr (kN == 4) {
-    Vec<T> v0, v1, v2, v3, w0, w2, w3;
-    samplesOfRuns(x, run, doubts, v0, v1, v2, v3);
-    Sorted<T> p(v1, v2), q = p;
-    for (; i + 8 <= run; i += 8) {
-      turnOfRuns(x + i + 4, out + i, run, doubts, v0, v2, v3, p, w0, w2, w3, q);
-      turnOfRuns(x + i + 8, out + i + 4, run, doubts, w0, w2, w3, q, v0, v2, v3, p);
-    }
-    if (i < run) turnOfRuns(x + i + 4, out + i, run, doubts, v0, v2, v3, p, w0, w2, w3, q);
   } else {
     // Sample 2 of one turn is sample 0 of the next, so the registers of the even samples take
     // turns: each turn loads its sample 4 over its sample 0.
@@ -509,11 +464,10 @@ void filterByNetwork(const T* src, T* dst, Count len, const T* pDlySrc, T* pDlyD
   std::array<T, kPast> outgoing;
   copyElements(len < kPast ? start.data() + len : src + len - kPast, outgoing.data(), kPast);
 
-  // Floating point goes by runs where the runs' samples end with the block's, and by strides for
-  // what is left, where a stride is shorter than kN runs of a register each.
-  constexpr bool kByRuns = std::floating_point<T> && (Mask - 1) % kN == 0;
-  constexpr bool kByStrides =
-      (std::floating_point<T> && !(kByRuns && kN == 2)) || (Mask == 5 && kN == 4);
+  // Doubles go by runs, and singles by strides, which ran as fast as four runs side by side at
+  // length and faster on short signals.
+  constexpr bool kByRuns = std::same_as<T, Qel64f>;
+  constexpr bool kByStrides = std::same_as<T, Qel32f> || (Mask == 5 && kN == 4);
   Count left = len;
   if constexpr (kByRuns) {
     left = overlap(src, len, dst, len) ? filterByRuns<Mask, true>(src, dst, left, kHead)
