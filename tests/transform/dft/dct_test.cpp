@@ -1,3 +1,4 @@
+#include <optional>
 #include <random>
 
 #include "simd/memory.hpp"
@@ -120,6 +121,81 @@ TEST(Dct, ShortKernelsRoundInThePromisedOrder) {
   }
 }
 
+// The sine and cosine of a double angle in (0, pi/2) as unevaluated sums of two doubles, within
+// 2^-100 of their value: series summed term by term in double-double arithmetic, run to nearest.
+struct Pair {
+  double hi, lo;
+};
+
+Pair twoSum(double a, double b) {
+  const double s = a + b, v = s - a;
+  return {s, (a - (s - v)) + (b - v)};
+}
+
+Pair normalised(double hi, double lo) {
+  const double s = hi + lo;
+  return {s, lo - (s - hi)};
+}
+
+Pair twoProduct(double a, double b) {
+  const auto split = [](double x) {
+    const double c = 0x1.0000002p27 * x, high = c - (c - x);
+    return Pair{high, x - high};
+  };
+  const Pair x = split(a), y = split(b);
+  const double p = a * b;
+  return {p, ((x.hi * y.hi - p) + x.hi * y.lo + x.lo * y.hi) + x.lo * y.lo};
+}
+
+Pair operator+(Pair a, Pair b) {
+  const Pair s = twoSum(a.hi, b.hi);
+  return normalised(s.hi, s.lo + (a.lo + b.lo));
+}
+
+Pair operator*(Pair a, Pair b) {
+  const Pair p = twoProduct(a.hi, b.hi);
+  return normalised(p.hi, p.lo + (a.hi * b.lo + a.lo * b.hi));
+}
+
+Pair operator/(Pair a, double d) {
+  const double q = a.hi / d;
+  const Pair p = twoProduct(q, d);
+  return normalised(q, (((a.hi - p.hi) - p.lo) + a.lo) / d);
+}
+
+// sin b for the odd series, cos b for the even one, for 0 < b < 0.8.
+Pair series(Pair b, bool odd) {
+  const Pair minusSquare = Pair{-b.hi, -b.lo} * b;
+  Pair term = odd ? b : Pair{1, 0}, sum = term;
+  for (int n = 2; std::fabs(term.hi) > 0x1p-120 * sum.hi; n += 2) {
+    term = term * minusSquare / (n * (odd ? n + 1.0 : n - 1.0));
+    sum = sum + term;
+  }
+  return sum;
+}
+
+Split<Pair> cosineAndSine(double angle) {
+  constexpr double kHalfPi[] = {0x1.921fb54442d18p+0, 0x1.1a62633145c07p-54,
+                                -0x1.f1976b7ed8fbcp-110};
+  if (angle <= kHalfPi[0] / 2) return {series({angle, 0}, false), series({angle, 0}, true)};
+  const Pair b = Pair{kHalfPi[0] - angle, 0} + Pair{kHalfPi[1], kHalfPi[2]};
+  return {series(b, true), series(b, false)};
+}
+
+// The double that `rounding` gives the positive value x, or nothing where x lies too near one of
+// that rounding's boundaries to tell.
+std::optional<double> roundedIn(unsigned rounding, Pair x) {
+  const double slack = 0x1p-96 * x.hi;
+  if (rounding == 0) {
+    const double neighbour = std::nextafter(x.hi, x.lo < 0 ? 0.0 : 2.0);
+    const bool nearMidpoint = std::fabs(std::fabs(x.lo) - std::fabs(neighbour - x.hi) / 2) < slack;
+    return nearMidpoint ? std::nullopt : std::optional(x.hi);
+  }
+  if (std::fabs(x.lo) < slack) return std::nullopt;
+  if (rounding == kRoundUp) return x.lo > 0 ? std::nextafter(x.hi, 2.0) : x.hi;
+  return x.lo < 0 ? std::nextafter(x.hi, 0.0) : x.hi;
+}
+
 // The series that settles them keeps its bound in every mode: on the tables' angles, next to pi/4
 // where it turns to the complement, next to pi/2 and 0, and on angles at random.
 TEST(Dct, TwiddleSeriesKeepsItsBound) {
@@ -134,13 +210,10 @@ TEST(Dct, TwiddleSeriesKeepsItsBound) {
   std::uniform_real_distribution<double> anywhere(0, 0x1.921fb54442d18p0);
   for (int i = 0; i < 100000; ++i) angles.push_back(anywhere(random));
   if (angles.size() % 2 != 0) angles.push_back(1);
-  std::vector<double> cosines(angles.size()), sines(angles.size());
-  for (std::size_t i = 0; i < angles.size(); ++i) {
-    cosines[i] = scalar::cos(angles[i]);
-    sines[i] = scalar::sin(angles[i]);
-  }
-  const auto within = [](double value, double exact) {
-    return std::fabs(value - exact) <= (0x1p-50 + 0x1p-52) * exact;
+  std::vector<Split<Pair>> exact;
+  for (const double angle : angles) exact.push_back(cosineAndSine(angle));
+  const auto within = [](double value, Pair x) {
+    return std::fabs((value - x.hi) - x.lo) <= 0x1p-50 * x.hi;
   };
   for (const unsigned rounding : kEveryRounding) {
     for (const unsigned denormals : {0U, kDenormalsAreZero | kFlushToZero}) {
@@ -153,8 +226,8 @@ TEST(Dct, TwiddleSeriesKeepsItsBound) {
           store(cosine, pair.re);
           store(sine, pair.im);
           for (int lane = 0; lane < 2; ++lane) {
-            count +=
-                !within(cosine[lane], cosines[i + lane]) || !within(sine[lane], sines[i + lane]);
+            count += !within(cosine[lane], exact[i + lane].re) ||
+                     !within(sine[lane], exact[i + lane].im);
           }
         }
         return count;
@@ -165,26 +238,41 @@ TEST(Dct, TwiddleSeriesKeepsItsBound) {
 }
 
 // The single-precision twiddle is settled from a short series wherever that brackets one single,
-// and must hold what the correctly rounded sine and cosine give: angles on both sides of pi/4 (odd
+// and must hold what the correctly rounded sine and cosine give, here from the double-double
+// series: angles on both sides of pi/4 (odd
 // chirp lengths reach pi/2), and at 2^20 entries whose brackets hold two singles.
 TEST(Dct, SingleTwiddlesAreThoseOfTheCorrectlyRoundedSineAndCosine) {
   const struct {
     int len;
     Count count;
   } cases[] = {{16, 8}, {4096, 2048}, {1 << 20, 1 << 19}, {1000, 500}, {1001, 1001}, {4097, 4097}};
+  int untold = 0;
   for (const auto& c : cases) {
-    for (const double half : {1.0, 0.5}) {
-      const double gain = half * std::numbers::sqrt2 / std::sqrt(c.len);
-      for (const unsigned rounding : kEveryRounding) {
+    for (const unsigned rounding : kEveryRounding) {
+      // The angles as the caller's rounding makes them, and their cosines and sines rounded so.
+      std::vector<double> angles(c.count);
+      underModes(rounding, [&] {
+        for (Count k = 1; k < c.count; ++k) angles[k] = std::numbers::pi * k / (2.0 * c.len);
+        return 0;
+      });
+      std::vector<std::optional<double>> cosines(c.count), sines(c.count);
+      for (Count k = 1; k < c.count; ++k) {
+        const Split<Pair> exact = cosineAndSine(angles[k]);
+        cosines[k] = roundedIn(rounding, exact.re);
+        sines[k] = roundedIn(rounding, exact.im);
+        untold += !cosines[k] + !sines[k];
+      }
+      for (const double half : {1.0, 0.5}) {
+        const double gain = half * std::numbers::sqrt2 / std::sqrt(c.len);
         for (const unsigned denormals : {0U, kDenormalsAreZero | kFlushToZero}) {
           if (!heldInThisBuild(rounding | denormals)) continue;
-          std::vector<Qel32f> re(c.count), im(c.count), modelRe(c.count), modelIm(c.count);
+          std::vector<Qel32f> re(c.count), im(c.count);
+          std::vector<Qel32f> modelRe(c.count), modelIm(c.count);
           underModes(rounding | denormals, [&] {
             writePostTwiddle(c.len, gain, c.count, Split<Qel32f*>{re.data(), im.data()});
             for (Count k = 1; k < c.count; ++k) {
-              const auto twiddle = scalar::sinCos(std::numbers::pi * k / (2.0 * c.len));
-              modelRe[k] = static_cast<Qel32f>(twiddle.cosine * gain);
-              modelIm[k] = static_cast<Qel32f>(twiddle.sine * gain);
+              modelRe[k] = cosines[k] ? static_cast<Qel32f>(*cosines[k] * gain) : re[k];
+              modelIm[k] = sines[k] ? static_cast<Qel32f>(*sines[k] * gain) : im[k];
             }
             return 0;
           });
@@ -196,6 +284,7 @@ TEST(Dct, SingleTwiddlesAreThoseOfTheCorrectlyRoundedSineAndCosine) {
       }
     }
   }
+  EXPECT_EQ(untold, 0) << "entries too near a boundary of their rounding to check";
 }
 
 TEST(Dct, ReportsTheSizesOfEachMethod) {
