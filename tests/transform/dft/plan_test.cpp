@@ -123,9 +123,9 @@ TEST(DftPlan, PicksTheChirpFromTheRootsOfTwiceItsLength) {
 }
 
 // The filter's spectrum is that of the conjugate chirp wrapped around M points, through the FFT
-// scaled by 1/M, bit for bit: whether the inner FFT reorders its points in its first pass (4099),
-// by patches (16411 in double precision, 32771 in single) or by tiles (131101, 524309), and with
-// the ends of the chirp in the middle of the lines it is read by.
+// scaled by 1/M, bit for bit, however the inner FFT reorders its points: in its first pass (4099),
+// by patches (16411, 32771; in single precision the 2^16 points of 16411 are a matrix of one row)
+// or by tiles (131101, 524309). The ends of the chirp fall inside the runs it is read in.
 template <class C, class Fft>
 void expectChirpSpectrum(const Kind& kind, int len, Fft fft) {
   using T = decltype(C::re);
@@ -161,7 +161,7 @@ TEST(DftPlan, StoresTheSpectrumOfTheWrappedChirp) {
                                                        qelsFFTFwd_CToC_32fc};
   const ComplexFft<QelsFFTPlan_C_64fc, Qel64fc> twice{qelsFFTGetSize_C_64fc, qelsFFTInit_C_64fc,
                                                       qelsFFTFwd_CToC_64fc};
-  for (const int len : {4099, 32771, 524309})
+  for (const int len : {4099, 16411, 32771, 524309})
     expectChirpSpectrum<Qel32fc>(kInterleaved32, len, single);
   for (const int len : {4099, 16411, 131101})
     expectChirpSpectrum<Qel64fc>(kInterleaved64, len, twice);
