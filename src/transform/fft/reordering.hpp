@@ -125,8 +125,8 @@ class TiledReversal {
       const Count partner = table_[own / kTileSide];
       const bool exchanges = src == dst && partner != own;
       if (exchanges && partner < own) continue;
-      fetch(Array<const Element>{src}, partner, work_);
-      if (exchanges) fetch(Array<const Element>{src}, own, second);
+      fetch(src + partner, work_);
+      if (exchanges) fetch(src + own, second);
       put(dst + own, work_);
       if (exchanges) put(dst + partner, second);
     }
@@ -142,6 +142,11 @@ class TiledReversal {
 
  private:
   Rectangle shape() const { return {kTileSide, kTileSide, pitch_}; }
+
+  void fetch(const Element* from, Element* tile) const {
+    ownsFFTGatherTile<Vec<Element>>(from, tile, shape());
+    ownsFFTBitRevTile(tile, kTileLength, table_ + pitch_ / kTileSide);
+  }
 
   // A line at a time.
   template <class Source>
