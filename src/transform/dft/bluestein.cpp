@@ -36,6 +36,13 @@ struct InnerDft {
     forward(points);
     ownsMulC_I(factor, partsOf(points), Count{2} * plan->len);
   }
+  bool reordersApart() const {
+    return plan->method == DftMethod::kFft && fftReordersApart<C>(plan->fftPlan);
+  }
+  template <class Source>
+  void forwardTimesFrom(Source source, C* points, T factor) const {
+    runFftScaledForwardFrom(plan->fftPlan, source, points, factor, work);
+  }
 };
 
 template <class T>

@@ -52,9 +52,9 @@ QELS_INLINE C pick(Table& table, Count order, Count square) {
   return mirroredRoot(table.table(), mirror);
 }
 
-// c[k] for k < n from the 2 n roots, and conj(c[k]) at end[-k] for 0 < k < n.
-template <class C, class Table>
-void pickChirp(Table table, Count len, C* chirp, C* end) {
+// c[k] for k < n from the 2 n roots, and with kTail conj(c[k]) at end[-k] for 0 < k < n.
+template <bool kTail, class C, class Table>
+void pickFrom(Table table, Count len, C* chirp, C* end) {
   const Count order = 2 * len;
   // The squares of k and of a k some lines ahead, whose root is fetched early.
   const auto next = [order](Count k, Count& square) {
@@ -70,8 +70,10 @@ void pickChirp(Table table, Count len, C* chirp, C* end) {
     const Count opposite = len % 2 == 0 ? square : square < len ? square + len : square - len;
     if (k > 0) {
       const C d = chirp[len - k] = pick<C>(table, order, opposite);
-      end[-k] = {c.re, -c.im};
-      end[k - len] = {d.re, -d.im};
+      if constexpr (kTail) {
+        end[-k] = {c.re, -c.im};
+        end[k - len] = {d.re, -d.im};
+      }
     }
     next(k, square);
     next(k + kAhead, ahead);
@@ -80,24 +82,35 @@ void pickChirp(Table table, Count len, C* chirp, C* end) {
 
 }  // namespace
 
-// Leaves the wrapped conjugate chirp where its spectrum will be, its tail written as the chirp is
-// picked. The chirp is picked from the 2 n roots; a chirp that evaluates its own evaluates only
-// those it picks, in the head of the spectrum's room, and the fewer lines the scattered picks
-// meet, the faster.
+// The chirp is picked from the 2 n roots; a chirp that evaluates its own evaluates only those it
+// picks, in the head of the spectrum's room, and the fewer lines the scattered picks meet, the
+// faster. With kTail, the tail of the wrapped conjugate chirp is written where the spectrum will
+// be as the chirp is picked.
 //
 // From (n - k)^2 = n^2 - 2 n k + k^2, c[n - k] is the root of k^2 for even n and of k^2 + n for odd
 // n. Both are mirrors of the entry that c[k] has just read.
 template <class T>
-void Chirp<T>::fillTables(const C* roots) const {
-  const Count order = Count{2} * len;
+template <bool kTail>
+void Chirp<T>::pick(const C* roots) const {
   C* const end = chirpSpectrum + convolutionLen;
   if (roots != nullptr) {
-    pickChirp(GivenRoots<C>{roots}, len, chirp, end);
+    pickFrom<kTail>(GivenRoots<C>{roots}, len, chirp, end);
   } else {
-    pickChirp(PickedRoots<C>(order, chirpSpectrum), len, chirp, end);
+    pickFrom<kTail>(PickedRoots<C>(Count{2} * len, chirpSpectrum), len, chirp, end);
   }
+}
+
+template <class T>
+void Chirp<T>::pickChirp(const C* roots) const {
+  pick<false>(roots);
+}
+
+// Leaves the wrapped conjugate chirp where its spectrum will be.
+template <class T>
+void Chirp<T>::fillTables(const C* roots) const {
+  pick<true>(roots);
   ownsConj(chirp, chirpSpectrum, len);
-  zeroElements(chirpSpectrum + len, convolutionLen - order + 1);
+  zeroElements(chirpSpectrum + len, convolutionLen - Count{2} * len + 1);
 }
 
 template struct Chirp<Qel32f>;

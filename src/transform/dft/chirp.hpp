@@ -6,13 +6,48 @@
 // way in and out, each as its form of data needs.
 //
 // `Inner` has forward(data) and inverse(data): unscaled transforms of M points, in place, and
-// forwardTimes(data, factor), the forward one with the bits of its result times the factor.
+// forwardTimes(data, factor), the forward one with the bits of its result times the factor. Where
+// reordersApart() holds, forwardTimesFrom(source, data, factor) does the same on the points of a
+// source, which it writes to data in an order of its own.
 #pragma once
 
 #include "arith/mul_float.hpp"
 #include "frame/memory/fill.hpp"
+#include "simd/complex.hpp"
+#include "simd/memory.hpp"
+#include "simd/shuffle.hpp"
 
 namespace qels {
+
+// The M points of the conjugate chirp wrapped around: conj(c[j]) for j < n, conj(c[M - j]) for
+// j > M - n, and zeros between, as a source of points, read from the n values of c.
+template <class C>
+struct WrappedConjugate {
+  using Element = C;
+
+  const C* chirp;
+  Count len, points;
+
+  template <int N>
+  QELS_INLINE Vec<C, N> load(Count i) const {
+    if (i + N <= len) return conj(qels::load<N>(chirp + i));
+    if (i > points - len) return conj(reversed(qels::load<N>(chirp + (points - i - N + 1))));
+    if (i >= len && i + N <= points - len + 1) return {};
+    return straddling<N>(i);
+  }
+
+ private:
+  template <int N>
+  [[gnu::noinline]] Vec<C, N> straddling(Count i) const {
+    C values[N];
+    for (int k = 0; k < N; ++k) {
+      const Count j = i + k;
+      const C c = j < len ? chirp[j] : j > points - len ? chirp[points - j] : C{};
+      values[k] = {c.re, -c.im};
+    }
+    return qels::load<N>(values);
+  }
+};
 
 template <class T>
 struct Chirp {
@@ -26,8 +61,15 @@ struct Chirp {
   // `roots` is a table of the 2 len roots, or null when the chirp is to evaluate its own.
   template <class Inner>
   void build(Inner inner, const C* roots) const {
-    fillTables(roots);
-    inner.forwardTimes(chirpSpectrum, 1 / static_cast<T>(convolutionLen));
+    const T factor = 1 / static_cast<T>(convolutionLen);
+    if (inner.reordersApart()) {
+      pickChirp(roots);
+      const WrappedConjugate<C> wrapped{chirp, len, convolutionLen};
+      inner.forwardTimesFrom(wrapped, chirpSpectrum, factor);
+    } else {
+      fillTables(roots);
+      inner.forwardTimes(chirpSpectrum, factor);
+    }
   }
 
   // The first `filled` of the M points hold the chirped signal; the rest need not be cleared.
@@ -40,6 +82,9 @@ struct Chirp {
   }
 
  private:
+  template <bool kTail>
+  void pick(const C* roots) const;
+  void pickChirp(const C* roots) const;
   void fillTables(const C* roots) const;
 };
 

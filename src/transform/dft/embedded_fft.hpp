@@ -5,6 +5,8 @@
 #include <bit>
 
 #include "transform/dft/sizes.hpp"
+#include "transform/fft/complex.hpp"
+#include "transform/fft/reordering.hpp"
 #include "transform/fft/traits.hpp"
 
 namespace qels {
@@ -40,16 +42,41 @@ QELS_INLINE QelStatusCode runFft(const void* memory, In<Data> src, Out<Data> dst
   }
 }
 
+// A copy of the plan's header whose forward transform is scaled by `factor`.
+template <class T>
+FftPlan<T> scaledForward(const void* memory, T factor) {
+  FftPlan<T> scaled = fftHeader<T>(memory);
+  scaled.forwardScaled = 1;
+  scaled.scale = factor;
+  return scaled;
+}
+
 // The forward transform in place, times `factor`, which the FFT applies where it applies a plan's
 // own scale: on the way out of the last pass, or in a large order to the leaf rows. For a power of
 // two that is exact wherever no value on the way is subnormal, and gives the bits of a product
 // after the transform.
 template <class C>
 void runFftScaledForward(const void* memory, C* points, PartOf<C> factor, Qel8u* work) {
-  FftPlan<PartOf<C>> scaled = fftHeader<PartOf<C>>(memory);
-  scaled.forwardScaled = 1;
-  scaled.scale = factor;
+  const FftPlan<PartOf<C>> scaled = scaledForward(memory, factor);
   runFft<Direction::kForward, C>(&scaled, points, points, work);
+}
+
+// Whether the plan puts its points in bit-reversed order in a pass of their own, which can then
+// take them straight from a source.
+template <class C>
+bool fftReordersApart(const void* memory) {
+  return fft::reordersApart<PartOf<C>>(fftHeader<PartOf<C>>(memory).order);
+}
+
+// runFftScaledForward for such a plan, on the points of `source`, which go to `points` straight in
+// bit-reversed order: no array holds them in natural order first.
+template <class C, class Source>
+void runFftScaledForwardFrom(const void* memory, Source source, C* points, PartOf<C> factor,
+                             Qel8u* work) {
+  const FftPlan<PartOf<C>> scaled = scaledForward(memory, factor);
+  fft::bitReverseFrom(source, points, scaled.order, scaled.bitRev,
+                      alignUp<Qel8u>(work, kFftAlignment));
+  fft::transformReordered<Direction::kForward>(scaled, points, work);
 }
 
 }  // namespace qels

@@ -16,6 +16,17 @@ void transformInPasses(const FftPlan<PartOf<Data>>& plan, int order, In<Data> sr
   ownsFFTLarge<dir, Data>(plan, order, src, dst, work);
 }
 
+template <Direction dir, FloatComplex C>
+void transformReordered(const FftPlan<PartOf<C>>& plan, C* points, Qel8u* buffer) {
+  using T = PartOf<C>;
+  ownsFFTRows<dir, C>(plan, plan.order, 0, points, points, alignUp<T>(buffer, kFftAlignment));
+}
+
+template void transformReordered<Direction::kForward, Qel32fc>(const FftPlan<Qel32f>&, Qel32fc*,
+                                                               Qel8u*);
+template void transformReordered<Direction::kForward, Qel64fc>(const FftPlan<Qel64f>&, Qel64fc*,
+                                                               Qel8u*);
+
 // The real transforms run these at half their length.
 template void transformInPasses<Direction::kForward, Qel32fc>(const FftPlan<Qel32f>&, int,
                                                               const Qel32fc*, Qel32fc*, Qel8u*);

@@ -32,6 +32,18 @@ template <Direction dir, class Data>
 void transformInPasses(const FftPlan<PartOf<Data>>& plan, int order, In<Data> src, Out<Data> dst,
                        Qel8u* buffer);
 
+// Whether an order puts its points in bit-reversed order in a pass of its own, before the first
+// butterflies, rather than in its first pass.
+template <class T>
+constexpr bool reordersApart(int order) {
+  return order > Orders<T>::lastFused;
+}
+
+// For such an order: the transform of the plan's order on points that are in bit-reversed order
+// already, in place, with the plan's scale.
+template <Direction dir, FloatComplex C>
+void transformReordered(const FftPlan<PartOf<C>>& plan, C* points, Qel8u* buffer);
+
 // With the plan's scale. `order` is that of the plan's complex tables.
 template <Direction dir, class Data, class T>
 QELS_INLINE void transformComplex(const FftPlan<T>& plan, int order, In<Data> src, Out<Data> dst,

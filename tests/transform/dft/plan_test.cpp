@@ -1,3 +1,5 @@
+#include <bit>
+
 #include "transform/dft/bluestein.hpp"
 #include "transform/dft/plans.hpp"
 
@@ -118,6 +120,51 @@ TEST(DftPlan, PicksTheChirpFromTheRootsOfTwiceItsLength) {
   for (const int len : {106, 2 * 2809, 1208}) expectChirpOf<Qel32f>(kReal32, len);
   for (const int len : {97, 9409, 604, 65537}) expectChirpOf<Qel64f>(kInterleaved64, len);
   for (const int len : {194, 2 * 9409}) expectChirpOf<Qel64f>(kReal64, len);
+}
+
+// The filter's spectrum is that of the conjugate chirp wrapped around M points, through the FFT
+// scaled by 1/M, bit for bit, however the inner FFT reorders its points: in its first pass (4099),
+// by patches (16411, 32771; in single precision the 2^16 points of 16411 are a matrix of one row)
+// or by tiles (131101, 524309). The ends of the chirp fall inside the runs it is read in.
+template <class C, class Fft>
+void expectChirpSpectrum(const Kind& kind, int len, Fft fft) {
+  using T = decltype(C::re);
+  SCOPED_TRACE(testing::Message() << kind.name << " " << len);
+  const Planned planned(kind, len);
+  const Chirp<T>& chirp = planIn<T>(planned.as<Qel8u>()).bluestein;
+  const Count points = chirp.convolutionLen;
+  std::vector<C> wrapped(points);
+  for (Count k = 0; k < len; ++k) {
+    wrapped[k] = {chirp.chirp[k].re, -chirp.chirp[k].im};
+    if (k > 0) wrapped[points - k] = wrapped[k];
+  }
+  const int order = std::countr_zero(static_cast<unsigned>(points));
+  int sizes[3];
+  ASSERT_EQ(fft.getSize(order, qelScaleFwd, qelPreferDefault, &sizes[0], &sizes[1], &sizes[2]), 0);
+  std::vector<Qel8u> plan(sizes[0]), init(sizes[1]), work(sizes[2]);
+  typename decltype(fft)::Plan* pPlan = nullptr;
+  ASSERT_EQ(fft.init(&pPlan, order, qelScaleFwd, qelPreferDefault, plan.data(), init.data()), 0);
+  ASSERT_EQ(fft.forward(wrapped.data(), wrapped.data(), pPlan, work.data()), 0);
+  EXPECT_TRUE(sameBits(std::vector(chirp.chirpSpectrum, chirp.chirpSpectrum + points), wrapped));
+}
+
+template <class P, class C>
+struct ComplexFft {
+  using Plan = P;
+  QelStatusCode (*getSize)(int, QelScaleFlag, QelAccuracyHint, int*, int*, int*);
+  QelStatusCode (*init)(P**, int, QelScaleFlag, QelAccuracyHint, Qel8u*, Qel8u*);
+  QelStatusCode (*forward)(const C*, C*, const P*, Qel8u*);
+};
+
+TEST(DftPlan, StoresTheSpectrumOfTheWrappedChirp) {
+  const ComplexFft<QelsFFTPlan_C_32fc, Qel32fc> single{qelsFFTGetSize_C_32fc, qelsFFTInit_C_32fc,
+                                                       qelsFFTFwd_CToC_32fc};
+  const ComplexFft<QelsFFTPlan_C_64fc, Qel64fc> twice{qelsFFTGetSize_C_64fc, qelsFFTInit_C_64fc,
+                                                      qelsFFTFwd_CToC_64fc};
+  for (const int len : {4099, 16411, 32771, 524309})
+    expectChirpSpectrum<Qel32fc>(kInterleaved32, len, single);
+  for (const int len : {4099, 16411, 131101})
+    expectChirpSpectrum<Qel64fc>(kInterleaved64, len, twice);
 }
 
 // A refusal comes before any table is written, so a block for the record alone must do.

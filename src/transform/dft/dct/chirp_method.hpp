@@ -24,6 +24,11 @@ struct InnerFft {
   void forwardTimes(C* points, PartOf<C> factor) const {
     runFftScaledForward(plan, points, factor, work);
   }
+  bool reordersApart() const { return fftReordersApart<C>(plan); }
+  template <class Source>
+  void forwardTimesFrom(Source source, C* points, PartOf<C> factor) const {
+    runFftScaledForwardFrom(plan, source, points, factor, work);
+  }
   void inverse(C* points) const { runFft<Direction::kInverse, C>(plan, points, points, work); }
 };
 
