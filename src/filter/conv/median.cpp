@@ -253,7 +253,7 @@ struct Phases {
   alignas(kRegisterBytes) Qel32f evenFrom[kHalf + kLanes<Qel32f>];
   alignas(kRegisterBytes) Qel32f low[kPairs];
   alignas(kRegisterBytes) Qel32f high[kPairs];
-  // even[0] = x[0] and even[k + 1] = x[2k + 2], stored at the offset of odd[k].
+  // even[0] = x[0], and even[k + 1] = x[2k + 2] lies on a register boundary where odd[k] does.
   Qel32f* even() { return evenFrom + kLanes<Qel32f> - 1; }
 };
 
