@@ -524,6 +524,14 @@ Count filterByRuns(const T* src, T* dst, Count left, Count head) {
                                                                                     head);
 }
 
+// The first len of kMost elements, len <= kMost. A copy of a count that is known when the library
+// is compiled takes a few moves, where another calls the C library.
+template <Count kMost, class T>
+void copyUpTo(const T* src, T* dst, Count len) {
+  if (len == kMost) return copyElements(src, dst, kMost);
+  copyElements(src, dst, len);
+}
+
 // An output depends on no later sample, so going from the end to the start works in place.
 template <int Mask, class T>
 void filterByNetwork(const T* src, T* dst, Count len, const T* pDlySrc, T* pDlyDst) {
@@ -534,7 +542,7 @@ void filterByNetwork(const T* src, T* dst, Count len, const T* pDlySrc, T* pDlyD
   // The first outputs are those of a copy, in which the past precedes the signal.
   std::array<T, kPast + kHead> start{};
   loadPast(pDlySrc, src, start.data(), kPast);
-  copyElements(src, start.data() + kPast, std::min<Count>(len, kHead));
+  copyUpTo<kHead>(src, start.data() + kPast, std::min<Count>(len, kHead));
   std::array<T, kPast> outgoing;
   copyElements(len < kPast ? start.data() + len : src + len - kPast, outgoing.data(), kPast);
 
@@ -554,7 +562,7 @@ void filterByNetwork(const T* src, T* dst, Count len, const T* pDlySrc, T* pDlyD
   }
   std::array<T, kHead> head;
   for (int i = 0; i < kHead; i += kN) store(&head[i], medians<Mask>(&start[i], i));
-  copyElements(head.data(), dst, left);
+  copyUpTo<kHead>(head.data(), dst, left);
   if (pDlyDst != nullptr) copyElements(outgoing.data(), pDlyDst, kPast);
 }
 
