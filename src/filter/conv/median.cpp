@@ -156,17 +156,16 @@ QELS_INLINE Vec<T> medians(const T* x, Count first) {
   return median;
 }
 
-// The windows that start at x[0] ... x[2 kN - 1], in pairs that share all but their outer samples.
-// The windows that start at an even sample j and at j + 1 share x[j + 1] ... x[j + Mask - 1]: for
-// mask 3, with lo <= hi those two, the medians are max(lo, min(hi, x[j])) and
-// max(lo, min(hi, x[j + 3])); for mask 5, with s1 <= s2 the middle two of the four shared, they are
-// max(s1, min(s2, x[j])) and max(s1, min(s2, x[j + 5])). So one ordering serves two outputs. On
-// floating point that is another order of comparisons than the slots', which can show only where a
-// window holds a NaN or its median is zero or subnormal; where neither is so, any order gives the
-// same bits, and the operands stand in the order that needs the fewest copies of registers. `doubt`
-// is shown the first 2 kN samples and the medians, to look for those.
-template <int Mask, class T, class Doubt>
-QELS_INLINE Vec<T, 2 * kLanes<T>> mediansByStrides(const T* x, Doubt& doubt) {
+// Two windows next to each other share all but their outer samples: those that start at an even
+// sample j and at j + 1 share x[j + 1] ... x[j + Mask - 1]. For mask 3, with lo <= hi those two,
+// the medians are max(lo, min(hi, x[j])) and max(lo, min(hi, x[j + 3])); for mask 5, with
+// s1 <= s2 the middle two of the four shared, they are max(s1, min(s2, x[j])) and
+// max(s1, min(s2, x[j + 5])). So one ordering serves two outputs, and a register of such pairs
+// takes the even samples in one register and the odd ones in another.
+
+// The windows that start at x[0] ... x[2 kN - 1].
+template <int Mask, class T>
+QELS_INLINE Vec<T, 2 * kLanes<T>> mediansByStrides(const T* x) {
   constexpr int kStep = 2 * kLanes<T>;
   const Vec<T, kStep> samples = load<kStep>(x), shifted = load<kStep>(x + 2);
   const Vec<T> even = everySecond<0>(samples), odd = everySecond<1>(samples);
@@ -185,42 +184,18 @@ QELS_INLINE Vec<T, 2 * kLanes<T>> mediansByStrides(const T* x, Doubt& doubt) {
     ofEven = max(min(even, s2), s1);
     ofOdd = max(min(fifth, s2), s1);
   }
-  const Vec<T, kStep> medians = zip(ofEven, ofOdd);
-  doubt(samples, medians);
-  return medians;
+  return zip(ofEven, ofOdd);
 }
 
-// What a block of strides has seen: byte by byte, the least of the medians doubled, where the lanes
-// of NaN samples are cleared first. Doubled, an element has its exponent field, or for 64f the top
-// 8 bits of it, as its top byte: 0 for zeros and subnormals, on 64f for the least normal numbers
-// too (which only take the slower way), and for the lanes cleared. Kept so, the test takes one
-// comparison a stride on the pipes of the network's minima and maxima, the rest on integer pipes.
-template <class T>
-struct Doubts {
-  Vec<Qel8u> least = splat(Qel8u{0xFF});
-
-  QELS_INLINE static Vec<Qel8u> doubled(Vec<T> x) {
-    const __m128i bits = bitCast<Qel8u>(x);
-    return sizeof(T) == 4 ? _mm_add_epi32(bits, bits) : _mm_add_epi64(bits, bits);
+// Strides of 2 kN outputs of integers, down to `head` outputs. Returns the outputs left.
+template <int Mask, class T>
+Count filterByStrides(const T* src, T* dst, Count left, Count head) {
+  constexpr int kStep = 2 * kLanes<T>;
+  for (; left >= head + kStep; left -= kStep) {
+    store(dst + left - kStep, mediansByStrides<Mask>(src + left - kStep - (Mask - 1)));
   }
-  QELS_INLINE void operator()(Vec<T, 2 * kLanes<T>> samples, Vec<T, 2 * kLanes<T>> medians) {
-    least = min(least, doubled(without(medians.lo, eitherIsNaN(samples.lo, samples.hi))));
-    least = min(least, doubled(medians.hi));
-  }
-  // Samples that no stride's first 2 kN hold.
-  QELS_INLINE void see(Vec<T> samples) {
-    least = min(least, doubled(without(splat(T{1}), eitherIsNaN(samples, samples))));
-  }
-  QELS_INLINE bool any() const {
-    constexpr unsigned kTopBytes = sizeof(T) == 4 ? 0x8888 : 0x8080;
-    return (signBits(least == Vec<Qel8u>{}) & kTopBytes) != 0;
-  }
-};
-
-struct NoDoubt {
-  template <class... Any>
-  QELS_INLINE void operator()(Any...) const {}
-};
+  return left;
+}
 
 // The outputs of a block at x, the first of them output `first`, by the network and the slots.
 template <int Mask, class T>
@@ -260,43 +235,142 @@ QELS_INLINE Count filterByBlocks(const T* src, T* dst, Count left, Count head) {
   return left;
 }
 
-// A block of strides, two at a time and one on its own where their number is odd.
-template <int Mask, class T>
-QELS_INLINE bool blockByStrides(const T* x, T* out, Count len) {
-  constexpr int kN = kLanes<T>;
-  constexpr int kStep = 2 * kN;
-  Doubts<T> doubts;
-  // The samples after the last stride's first 2 kN.
-  for (Count d = len; d < len + Mask - 1; d += kN) {
-    doubts.see(load(x + std::min<Count>(d, len + Mask - 1 - kN)));
+// Singles by phases: a block's samples are split once, on the stack, into the odd ones and the
+// even ones, and each register that a stride of 8 outputs reads is a load from those, a lane or
+// two apart, so that a stride shuffles only to zip its medians. Pair k is samples 2k + 1 and
+// 2k + 2, odd[k] and even[k + 1]: the windows that start at 2k and 2k + 1 share pair k and, of
+// mask 5, pair k + 1, so mask 5 orders each pair once, as low[k] and high[k]. On floating point
+// these comparisons come in another order than the slots', which can show only where a window
+// holds a NaN or its median is zero or subnormal; where neither is so, any order gives the same
+// bits, and a block where one is so is done again.
+inline constexpr Count kPhasedBlock = 1024;
+
+template <int Mask>
+struct Phases {
+  static constexpr Count kHalf = kPhasedBlock / 2 + kLanes<Qel32f>;
+  static constexpr Count kPairs = Mask == 5 ? kHalf : 1;
+  alignas(kRegisterBytes) Qel32f odd[kHalf];
+  alignas(kRegisterBytes) Qel32f evenFrom[kHalf + kLanes<Qel32f>];
+  alignas(kRegisterBytes) Qel32f low[kPairs];
+  alignas(kRegisterBytes) Qel32f high[kPairs];
+  // even[0] = x[0], and even[k + 1] = x[2k + 2] lies on a register boundary where odd[k] does.
+  Qel32f* even() { return evenFrom + kLanes<Qel32f> - 1; }
+};
+
+// What a block has seen, byte by byte: the least of the lanes of its samples where they are not
+// NaNs, all ones, and of its medians doubled, whose top byte is their exponent field, 0 for zeros
+// and subnormals.
+struct Doubts {
+  Vec<Qel8u> least = splat(Qel8u{0xFF});
+
+  QELS_INLINE void seeSamples(Vec<Qel32f> a, Vec<Qel32f> b) {
+    least = min(bitCast<Qel8u>(bothOrdered(a, b)), least);
   }
-  Count at = len - kStep;
-  for (; at >= kStep; at -= 2 * kStep) {
-    store(out + at, mediansByStrides<Mask>(x + at, doubts));
-    store(out + at - kStep, mediansByStrides<Mask>(x + at - kStep, doubts));
+  QELS_INLINE void seeMedians(Vec<Qel32f> medians) {
+    const __m128i bits = bitCast<Qel8u>(medians);
+    least = min(Vec<Qel8u>{_mm_add_epi32(bits, bits)}, least);
   }
-  if (at == 0) store(out, mediansByStrides<Mask>(x, doubts));
+  QELS_INLINE bool any() const { return (signBits(least == Vec<Qel8u>{}) & 0x8888) != 0; }
+};
+
+// Samples 8u + 1 ... 8u + 8 into their phases. Where a pair is unordered, its low is the odd
+// sample and its high the even one, so that a NaN of either stands in one of them.
+template <int Mask>
+QELS_INLINE void splitPhases(const Qel32f* x, Count u, Phases<Mask>& p, Doubts& doubts) {
+  const Vec<Qel32f, 8> samples = load<8>(x + 8 * u + 1);
+  const Vec<Qel32f> odd = everySecond<0>(samples), even = everySecond<1>(samples);
+  store(p.odd + 4 * u, odd);
+  store(p.even() + 4 * u + 1, even);
+  if constexpr (Mask == 5) {
+    const Vec<Qel32f> high = max(odd, even), low = min(even, odd);
+    store(p.high + 4 * u, high);
+    store(p.low + 4 * u, low);
+    doubts.seeSamples(low, high);
+  } else {
+    doubts.seeSamples(even, odd);
+  }
+}
+
+// The 8 outputs that start at output 2s.
+template <int Mask>
+QELS_INLINE void strideOfPhases(Phases<Mask>& p, Count s, Qel32f* out, Doubts& doubts) {
+  const Qel32f* const even = p.even();
+  Vec<Qel32f> lo, hi;
+  if constexpr (Mask == 3) {
+    const Vec<Qel32f> odd = loadAligned(p.odd + s), next = loadAligned(even + s + 1);
+    lo = min(odd, next);
+    hi = max(odd, next);
+  } else {
+    const Vec<Qel32f> low = max(load(p.low + s + 1), loadAligned(p.low + s));
+    const Vec<Qel32f> high = min(load(p.high + s + 1), loadAligned(p.high + s));
+    lo = min(low, high);
+    hi = max(high, low);
+  }
+  const Vec<Qel32f> ofEven = max(min(load(even + s), hi), lo);
+  const Vec<Qel32f> ofOdd = max(min(load(p.odd + s + Mask / 2), hi), lo);
+  const Vec<Qel32f, 8> medians = zip(ofEven, ofOdd);
+  store(out + 2 * s, medians);
+  doubts.seeMedians(medians.lo);
+  doubts.seeMedians(medians.hi);
+}
+
+// The split runs this many groups of 8 samples ahead of the strides that read what it stores:
+// loads that straddle two stores still on their way to the cache wait for both, and a split and a
+// stride side by side keep the pipes of minima and maxima, of shuffles and of stores all busy,
+// where one after the other they take turns.
+inline constexpr Count kSplitAhead = 12;
+
+// A block of strides at x, from the end down.
+template <int Mask>
+QELS_INLINE bool blockByPhases(const Qel32f* x, Qel32f* out, Count len) {
+  Doubts doubts;
+  const Count groups = len / 8;
+  // x[0] and the samples after the last group, x[len + 1] ... x[len + Mask - 2].
+  const Vec<Qel32f> last = load(x + len + Mask - 5);
+  doubts.seeSamples(last, load(x));
+  if (groups <= kSplitAhead) {
+    // Too few for the split to run ahead: each stride splits its own registers.
+    for (Count t = groups - 1; t >= 0; --t) {
+      const Vec<Qel32f, 8> samples = load<8>(x + 8 * t),
+                           medians = mediansByStrides<Mask>(x + 8 * t);
+      store(out + 8 * t, medians);
+      doubts.seeSamples(samples.lo, samples.hi);
+      doubts.seeMedians(medians.lo);
+      doubts.seeMedians(medians.hi);
+    }
+    return doubts.any();
+  }
+  Phases<Mask> p;
+  storeLow<1>(p.even(), load(x));
+  if constexpr (Mask == 5) {
+    const Vec<Qel32f> odd = shuffle<1, 3, 1, 3>(last), next = shuffle<2, 2, 2, 2>(last);
+    store(p.odd + 4 * groups, odd);
+    store(p.high + 4 * groups, max(odd, next));
+    store(p.low + 4 * groups, min(next, odd));
+  } else {
+    store(p.odd + 4 * groups, shuffle<3, 3, 3, 3>(last));
+  }
+  Count u = groups - 1;
+  for (; u >= groups - kSplitAhead; --u) splitPhases(x, u, p, doubts);
+  for (; u >= 1; u -= 2) {
+    splitPhases(x, u, p, doubts);
+    strideOfPhases(p, 4 * (u + kSplitAhead), out, doubts);
+    splitPhases(x, u - 1, p, doubts);
+    strideOfPhases(p, 4 * (u - 1 + kSplitAhead), out, doubts);
+  }
+  if (u == 0) {
+    splitPhases(x, 0, p, doubts);
+    strideOfPhases(p, 4 * kSplitAhead, out, doubts);
+  }
+  for (Count t = kSplitAhead - 1; t >= 0; --t) strideOfPhases(p, 4 * t, out, doubts);
   return doubts.any();
 }
 
-// Strides of 2 kN outputs, down to `head` outputs. Integers take them one by one. Floating point
-// takes them in blocks and looks once a block for a NaN or a median of zero or subnormal. Returns
-// the outputs left.
-template <int Mask, bool Staged, class T>
-Count filterByStrides(const T* src, T* dst, Count left, Count head) {
-  constexpr int kPast = Mask - 1;
-  constexpr int kN = kLanes<T>;
-  constexpr int kStep = 2 * kN;
-  if constexpr (!std::floating_point<T>) {
-    NoDoubt none;
-    for (; left >= head + kStep; left -= kStep) {
-      store(dst + left - kStep, mediansByStrides<Mask>(src + left - kStep - kPast, none));
-    }
-  } else {
-    return filterByBlocks<Mask, Staged, 8 * kStep, kStep, blockByStrides<Mask, T>>(src, dst, left,
-                                                                                   head);
-  }
-  return left;
+// Strides of singles, down to `head` outputs, in blocks, each looked at once for a NaN or a median
+// of zero or subnormal. Returns the outputs left.
+template <int Mask, bool Staged>
+Count filterByPhases(const Qel32f* src, Qel32f* dst, Count left, Count head) {
+  return filterByBlocks<Mask, Staged, kPhasedBlock, 8, blockByPhases<Mask>>(src, dst, left, head);
 }
 
 // Runs side by side: a block of kN runs of `run` outputs each, run r in lane r, so that the windows
@@ -304,7 +378,7 @@ Count filterByStrides(const T* src, T* dst, Count left, Count head) {
 // registers that the runs start at, and the medians come out the same way; in between, register m
 // holds sample m of every run. Two windows next to each other share all but their outer samples,
 // and of mask 5 the window pairs that follow share a sorted pair as well: the pair of samples 3 and
-// 4 of one is that of samples 1 and 2 of the next. As in the strides, any order of comparisons
+// 4 of one is that of samples 1 and 2 of the next. As in the phases, any order of comparisons
 // gives the slots' bits unless a window holds a NaN or its median is zero or subnormal. The samples
 // are looked at for NaNs as they go in, whose lanes clear those of `least`, and the medians are
 // kept byte by byte and word by word as their least: an unsigned top byte of 0 is a positive zero
@@ -450,6 +524,14 @@ Count filterByRuns(const T* src, T* dst, Count left, Count head) {
                                                                                     head);
 }
 
+// The first len of kMost elements, len <= kMost. A copy of a count that is known when the library
+// is compiled takes a few moves, where another calls the C library.
+template <Count kMost, class T>
+void copyUpTo(const T* src, T* dst, Count len) {
+  if (len == kMost) return copyElements(src, dst, kMost);
+  copyElements(src, dst, len);
+}
+
 // An output depends on no later sample, so going from the end to the start works in place.
 template <int Mask, class T>
 void filterByNetwork(const T* src, T* dst, Count len, const T* pDlySrc, T* pDlyDst) {
@@ -460,29 +542,27 @@ void filterByNetwork(const T* src, T* dst, Count len, const T* pDlySrc, T* pDlyD
   // The first outputs are those of a copy, in which the past precedes the signal.
   std::array<T, kPast + kHead> start{};
   loadPast(pDlySrc, src, start.data(), kPast);
-  copyElements(src, start.data() + kPast, std::min<Count>(len, kHead));
+  copyUpTo<kHead>(src, start.data() + kPast, std::min<Count>(len, kHead));
   std::array<T, kPast> outgoing;
   copyElements(len < kPast ? start.data() + len : src + len - kPast, outgoing.data(), kPast);
 
-  // Doubles go by runs, and singles by strides, which ran as fast as four runs side by side at
-  // length and faster on short signals.
-  constexpr bool kByRuns = std::same_as<T, Qel64f>;
-  constexpr bool kByStrides = std::same_as<T, Qel32f> || (Mask == 5 && kN == 4);
+  // Doubles go by runs, singles by phases, and the 32s filters of mask 5 by strides.
   Count left = len;
-  if constexpr (kByRuns) {
+  if constexpr (std::same_as<T, Qel64f>) {
     left = overlap(src, len, dst, len) ? filterByRuns<Mask, true>(src, dst, left, kHead)
                                        : filterByRuns<Mask, false>(src, dst, left, kHead);
-  }
-  if constexpr (kByStrides) {
-    left = overlap(src, len, dst, len) ? filterByStrides<Mask, true>(src, dst, left, kHead)
-                                       : filterByStrides<Mask, false>(src, dst, left, kHead);
+  } else if constexpr (std::same_as<T, Qel32f>) {
+    left = overlap(src, len, dst, len) ? filterByPhases<Mask, true>(src, dst, left, kHead)
+                                       : filterByPhases<Mask, false>(src, dst, left, kHead);
+  } else if constexpr (Mask == 5 && kN == 4) {
+    left = filterByStrides<Mask>(src, dst, left, kHead);
   }
   for (; left > kHead; left -= kN) {
     store(dst + left - kN, medians<Mask>(src + left - kN - kPast, left - kN));
   }
   std::array<T, kHead> head;
   for (int i = 0; i < kHead; i += kN) store(&head[i], medians<Mask>(&start[i], i));
-  copyElements(head.data(), dst, left);
+  copyUpTo<kHead>(head.data(), dst, left);
   if (pDlyDst != nullptr) copyElements(outgoing.data(), pDlyDst, kPast);
 }
 

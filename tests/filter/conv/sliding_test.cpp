@@ -325,13 +325,12 @@ std::vector<T> mediansOfTheNetwork(const std::vector<T>& x, int mask) {
   return y;
 }
 
-// One cluster of tied zeros, or one NaN, in turn at every place of a signal that has no other: the
-// filter looks for them a block of samples at a time, and wherever one stands its windows come out
-// as the slots or the network give them, apart and in place.
-template <class T>
+// One cluster of tied zeros, or one NaN, in turn at every place of a signal of `kLen` samples that
+// has no other: the filter looks for them a block of samples at a time, and wherever one stands its
+// windows come out as the slots or the network give them, apart and in place.
+template <int kLen = 300, class T>
 void expectEachPlaceLookedAt(QelStatusCode (*median)(const T*, T*, int, int, const T*, T*, Qel8u*),
                              QelStatusCode (*inPlace)(T*, int, int, const T*, T*, Qel8u*)) {
-  constexpr int kLen = 300;
   constexpr T kTiny = std::numeric_limits<T>::denorm_min();
   constexpr T kCluster[] = {-0.0, 0.0, kTiny, -0.0};
   const std::vector<T> signal = noise<T>(kLen, 7, 1, 2);
@@ -365,6 +364,13 @@ void expectEachPlaceLookedAt(QelStatusCode (*median)(const T*, T*, int, int, con
 TEST(FilterMedian, FindsALoneTieOrNaNWhereverItStands) {
   expectEachPlaceLookedAt(qelsFilterMedian_32f, qelsFilterMedian_32f_I);
   expectEachPlaceLookedAt(qelsFilterMedian_64f, qelsFilterMedian_64f_I);
+}
+
+// Singles are split into their even and odd samples a block of 1,024 outputs at a time, from the
+// end: an odd length of two such blocks and more has samples that two blocks share, a shorter block
+// below them, and a few outputs left over at the start.
+TEST(FilterMedian, FindsALoneTieOrNaNWhereBlocksMeet) {
+  expectEachPlaceLookedAt<2 * 1024 + 91>(qelsFilterMedian_32f, qelsFilterMedian_32f_I);
 }
 
 TEST(FilterMedian, ChecksItsBufferLast) {
