@@ -516,9 +516,10 @@ QELS_INLINE bool blockByRuns(const T* x, T* out, Count len) {
 }
 
 // Blocks of kN runs, down to `head` outputs, each run a whole number of registers. Returns the
-// outputs left.
+// outputs left. Out of line, so that the code around it leaves the registers of the turns where
+// they are: inlined, a change elsewhere in the filter gave mask 3 four more copies a round.
 template <int Mask, bool Staged, class T>
-Count filterByRuns(const T* src, T* dst, Count left, Count head) {
+[[gnu::noinline]] Count filterByRuns(const T* src, T* dst, Count left, Count head) {
   constexpr int kN = kLanes<T>;
   return filterByBlocks<Mask, Staged, kMostRun * kN, kN * kN, blockByRuns<Mask, T>>(src, dst, left,
                                                                                     head);
