@@ -216,19 +216,18 @@ QELS_INLINE void unstage(const T (&staged)[kBlock], T* to, Count len) {
 }
 
 // Blocks of up to kBlock outputs in steps of kStep, from the end down to `head` outputs:
-// `kMedians(x, out, len)` gives a block's outputs from its samples at x and tells whether the
-// network and the slots are to do them again. A block is gathered on the stack first where the
-// destination may overwrite its samples (`Staged`). Returns the outputs left.
-template <int Mask, bool Staged, Count kBlock, Count kStep, auto kMedians, class T>
-QELS_INLINE Count filterByBlocks(const T* src, T* dst, Count left, Count head) {
+// `medians(x, out, first, len)` writes a block's outputs from its samples at x, the first of them
+// output `first`. A block is gathered on the stack first where the destination may overwrite its
+// samples (`Staged`). Returns the outputs left.
+template <int Mask, bool Staged, Count kBlock, Count kStep, class T, class Medians>
+QELS_INLINE Count filterByBlocks(const T* src, T* dst, Count left, Count head, Medians medians) {
   alignas(kRegisterBytes) T staged[Staged ? kBlock : 1];
   while (left >= head + kStep) {
     const Count len = std::min(kBlock, (left - head) / kStep * kStep);
     const Count first = left - len;  // the block's first output
     const T* x = src + first - (Mask - 1);
     T* const out = Staged ? staged : dst + first;
-    if (kMedians(x, out, len)) [[unlikely]]
-      mediansAgain<Mask>(x, out, first, len);
+    medians(x, out, first, len);
     if constexpr (Staged) unstage(staged, dst + first, len);
     left = first;
   }
@@ -320,26 +319,36 @@ QELS_INLINE void strideOfPhases(Phases<Mask>& p, Count s, Qel32f* out, Doubts& d
 // where one after the other they take turns.
 inline constexpr Count kSplitAhead = 12;
 
+// x[0] and the samples after a block's last group of 8, x[len + 1] ... x[len + Mask - 2].
+template <int Mask>
+QELS_INLINE Vec<Qel32f> samplesAtTheEnds(const Qel32f* x, Count len, Doubts& doubts) {
+  const Vec<Qel32f> last = load(x + len + Mask - 5);
+  doubts.seeSamples(last, load(x));
+  return last;
+}
+
+// A block too short for the split to run ahead: each stride splits its own registers.
+template <int Mask>
+QELS_INLINE bool blockInRegisters(const Qel32f* x, Qel32f* out, Count len) {
+  Doubts doubts;
+  samplesAtTheEnds<Mask>(x, len, doubts);
+  for (Count t = len / 8 - 1; t >= 0; --t) {
+    const Vec<Qel32f, 8> samples = load<8>(x + 8 * t), medians = mediansByStrides<Mask>(x + 8 * t);
+    store(out + 8 * t, medians);
+    doubts.seeSamples(samples.lo, samples.hi);
+    doubts.seeMedians(medians.lo);
+    doubts.seeMedians(medians.hi);
+  }
+  return doubts.any();
+}
+
 // A block of strides at x, from the end down.
 template <int Mask>
 QELS_INLINE bool blockByPhases(const Qel32f* x, Qel32f* out, Count len) {
-  Doubts doubts;
   const Count groups = len / 8;
-  // x[0] and the samples after the last group, x[len + 1] ... x[len + Mask - 2].
-  const Vec<Qel32f> last = load(x + len + Mask - 5);
-  doubts.seeSamples(last, load(x));
-  if (groups <= kSplitAhead) {
-    // Too few for the split to run ahead: each stride splits its own registers.
-    for (Count t = groups - 1; t >= 0; --t) {
-      const Vec<Qel32f, 8> samples = load<8>(x + 8 * t),
-                           medians = mediansByStrides<Mask>(x + 8 * t);
-      store(out + 8 * t, medians);
-      doubts.seeSamples(samples.lo, samples.hi);
-      doubts.seeMedians(medians.lo);
-      doubts.seeMedians(medians.hi);
-    }
-    return doubts.any();
-  }
+  if (groups <= kSplitAhead) return blockInRegisters<Mask>(x, out, len);
+  Doubts doubts;
+  const Vec<Qel32f> last = samplesAtTheEnds<Mask>(x, len, doubts);
   Phases<Mask> p;
   storeLow<1>(p.even(), load(x));
   if constexpr (Mask == 5) {
@@ -366,11 +375,36 @@ QELS_INLINE bool blockByPhases(const Qel32f* x, Qel32f* out, Count len) {
   return doubts.any();
 }
 
+// Zeros and NaNs come in runs, in silence and in signals of few levels, and a block is long: so a
+// block whose look fires is looked at again a part of 64 outputs at a time, and only the parts
+// whose look fires are done again by the network and the slots; and the blocks after it go by
+// parts from the start, until one passes whole.
+inline constexpr Count kPart = 64;
+static_assert(kPart / 8 <= kSplitAhead, "a part is strided in registers");
+
+template <int Mask>
+struct PhasedBlocks {
+  bool byParts = false;
+
+  QELS_INLINE void operator()(const Qel32f* x, Qel32f* out, Count first, Count len) {
+    if (!byParts && !blockByPhases<Mask>(x, out, len)) [[likely]]
+      return;
+    byParts = false;
+    for (Count at = 0; at < len; at += kPart) {
+      const Count part = std::min(kPart, len - at);
+      if (blockInRegisters<Mask>(x + at, out + at, part)) {
+        mediansAgain<Mask>(x + at, out + at, first + at, part);
+        byParts = true;
+      }
+    }
+  }
+};
+
 // Strides of singles, down to `head` outputs, in blocks, each looked at once for a NaN or a median
 // of zero or subnormal. Returns the outputs left.
 template <int Mask, bool Staged>
 Count filterByPhases(const Qel32f* src, Qel32f* dst, Count left, Count head) {
-  return filterByBlocks<Mask, Staged, kPhasedBlock, 8, blockByPhases<Mask>>(src, dst, left, head);
+  return filterByBlocks<Mask, Staged, kPhasedBlock, 8>(src, dst, left, head, PhasedBlocks<Mask>{});
 }
 
 // Runs side by side: a block of kN runs of `run` outputs each, run r in lane r, so that the windows
@@ -511,8 +545,9 @@ QELS_INLINE bool mediansByRuns(const T* x, T* out, Count run) {
 }
 
 template <int Mask, class T>
-QELS_INLINE bool blockByRuns(const T* x, T* out, Count len) {
-  return mediansByRuns<Mask>(x, out, len / kLanes<T>);
+QELS_INLINE void blockByRuns(const T* x, T* out, Count first, Count len) {
+  if (mediansByRuns<Mask>(x, out, len / kLanes<T>)) [[unlikely]]
+    mediansAgain<Mask>(x, out, first, len);
 }
 
 // Blocks of kN runs, down to `head` outputs, each run a whole number of registers. Returns the
@@ -521,8 +556,8 @@ QELS_INLINE bool blockByRuns(const T* x, T* out, Count len) {
 template <int Mask, bool Staged, class T>
 [[gnu::noinline]] Count filterByRuns(const T* src, T* dst, Count left, Count head) {
   constexpr int kN = kLanes<T>;
-  return filterByBlocks<Mask, Staged, kMostRun * kN, kN * kN, blockByRuns<Mask, T>>(src, dst, left,
-                                                                                    head);
+  return filterByBlocks<Mask, Staged, kMostRun * kN, kN * kN>(src, dst, left, head,
+                                                              blockByRuns<Mask, T>);
 }
 
 // The first len of kMost elements, len <= kMost. A copy of a count that is known when the library
